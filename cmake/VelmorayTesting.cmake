@@ -1,0 +1,19 @@
+# velmoray_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [QT])
+# Builds one GoogleTest executable. QT gives it a QApplication-based main that
+# runs on the offscreen platform; otherwise a plain main is used.
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+function(velmoray_add_test)
+  cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  if(T_QT)
+    target_link_libraries(${T_NAME} PRIVATE velmoray_test_main_qt)
+  else()
+    target_link_libraries(${T_NAME} PRIVATE velmoray_test_main)
+  endif()
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

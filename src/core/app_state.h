@@ -1,0 +1,78 @@
+#pragma once
+// The editor's shared state: the working bank set, the model's header and the
+// flags every subsystem reads. One instance per run (tests make their own).
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/bytes.h"
+#include "core/model.h"
+
+namespace velmoray {
+
+// One complete set of instrument data.
+struct BankSet {
+    std::vector<Bytes> GEData = std::vector<Bytes>(GESlotCount);
+    std::vector<std::string> GENames = std::vector<std::string>(GESlotCount);
+    bool UserGEPresent = false;
+
+    // PrgData[bank][slot]; banks 0..5 = A..F, 6 = GM.
+    std::vector<std::vector<Bytes>> PrgData =
+        std::vector<std::vector<Bytes>>(BankIndexCount, std::vector<Bytes>(PrgSlotCount));
+    std::array<bool, BankIndexCount> PrgBankPresent{};
+    Bytes CurProgram;
+
+    std::vector<std::vector<Bytes>> CmbData =
+        std::vector<std::vector<Bytes>>(BankIndexCount, std::vector<Bytes>(CmbSlotCount));
+    std::array<bool, BankIndexCount> CmbBankPresent{};
+    Bytes CurCombi;
+
+    std::vector<Bytes> DrumKits = std::vector<Bytes>(KitSlotCount);
+    int LastKit = LastUserKit;
+    bool KitsPresent = false;
+    std::size_t KitDataSize = 0;
+
+    Bytes GlobalData;
+    bool GlobalPresent = false;
+    std::size_t GlobalSize = velmoray::GlobalSize;
+
+    int PrgBankShown = 0;
+    int CmbBankShown = 0;
+    std::string AllDataFile, PrgBankFile, CmbBankFile, DrumKitFile, UserGEFile, GlobalFile;
+};
+
+struct AppState {
+    // The folder beside the program that holds the working store and settings.
+    std::filesystem::path DataDir;
+
+    BankSet WorkingSet;
+    std::array<std::string, 16> PrgCategoryNames{};
+    std::array<std::string, 16> CmbCategoryNames{};
+
+    int GlobalChannel = 0;  // 0..15, the g of the header F0 42 3g 5D
+    Bytes SysExHeader() const {
+        return Bytes{0xF0, 0x42, static_cast<std::uint8_t>(0x30 + (GlobalChannel & 0x0F)), 0x5D};
+    }
+
+    // Raised while received or loaded data is written into the editors; control
+    // events then send nothing.
+    bool IsUpdating = false;
+    // "OFF-LINE Editing": nothing built is sent and received system-exclusive
+    // messages are not dispatched.
+    bool OffLineEditing = false;
+    int CurrentMode = ModeCombi;
+
+    int CurPrgBank = 0;
+    int CurPrgNo = 0;
+    int CurCmbBank = 0;
+    int CurCmbNo = 0;
+    bool IsMossProgram = false;
+    int CurDrumKit = 0;
+
+    int PlayChannel = 0;     // 0..15
+    int PlayVelocity = 100;  // 0..127
+};
+
+}  // namespace velmoray
