@@ -2,6 +2,7 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+export CCACHE_BASEDIR="$ROOT"   # lets work trees in other folders share the cache
 PACKAGES=(build-essential cmake ninja-build pkg-config ccache
           qt6-base-dev qt6-svg-dev librtmidi-dev libsdl2-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
