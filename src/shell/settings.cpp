@@ -1,0 +1,134 @@
+#include "shell/settings.h"
+
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "core/sample_names.h"
+
+namespace velmoray {
+
+namespace {
+
+bool readText(const std::filesystem::path& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+const std::string& line(const std::vector<std::string>& lines, int i) {
+    static const std::string empty;
+    return i < static_cast<int>(lines.size()) ? lines[i] : empty;
+}
+
+}  // namespace
+
+int SettingsNumber(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    double value = 0;
+    bool digits = false;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        value = value * 10 + (text[i] - '0');
+        digits = true;
+        if (value > 1e9) return 0;
+    }
+    if (i < text.size() && text[i] == '.') {
+        double scale = 0.1;
+        for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, scale /= 10) {
+            value += (text[i] - '0') * scale;
+            digits = true;
+        }
+    }
+    if (!digits) return 0;
+    if (negative) value = -value;
+    const double whole = std::nearbyint(value);  // the default rounding mode rounds halves to even
+    if (whole < -32768 || whole > 32767) return 0;
+    return static_cast<int>(whole);
+}
+
+Settings ParseSettings(const std::string& text) {
+    Settings s;
+    s.SettingsLines = SplitTextLines(text);
+    const auto& L = s.SettingsLines;
+    auto num = [&](int i) { return SettingsNumber(line(L, i)); };
+    s.MidiInPort = num(3);
+    s.SpareNumber4 = num(4);
+    s.MidiOutPort = num(5);
+    s.JoyLeftCC = num(22);
+    s.JoyRightCC = num(23);
+    s.PlayVelocity = num(24);
+    s.JoyAutoResetOff = num(25);
+    s.GlobalChannel = num(26);
+    s.CurrentMode = num(27);
+    s.KbdInPort = num(28);
+    s.KbdRelayOn = num(29);
+    s.PlayChannel = num(31);
+    s.KbdControlCC = num(32);
+    s.SetupShown = num(33);
+    s.SpareNumber34 = num(34);
+    s.UpdateCubaseScript = num(35);
+    s.CubaseScriptPath = line(L, 36);
+    s.BankMap = num(37);
+    for (int k = 0; k < 4; ++k) s.TransmitIntervals[k] = num(38 + k);
+    s.ScriptByCategory = num(42);
+    s.CakewalkInsPath = line(L, 43);
+    s.MossBoard = num(51);
+    s.LocalThru = num(52);
+    return s;
+}
+
+std::string FormatSettings(const Settings& s) {
+    std::vector<std::string> out(SettingsLineCount);
+    const auto& L = s.SettingsLines;
+    auto n = [](int v) { return std::to_string(v); };
+    out[0] = SettingsHeader;
+    for (int i : {1, 2, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 30}) out[i] = line(L, i);
+    out[3] = n(s.MidiInPort);
+    out[4] = n(s.SpareNumber4);
+    out[5] = n(s.MidiOutPort);
+    for (int k = 0; k < 4; ++k) out[6 + k] = n(s.MainWindowTwips[k]);
+    out[21] = "";
+    out[22] = n(s.JoyLeftCC);
+    out[23] = n(s.JoyRightCC);
+    out[24] = n(s.PlayVelocity);
+    out[25] = n(s.JoyAutoResetOff);
+    out[26] = n(s.GlobalChannel);
+    out[27] = n(s.CurrentMode);
+    out[28] = n(s.KbdInPort);
+    out[29] = n(s.KbdRelayOn);
+    out[31] = n(s.PlayChannel);
+    out[32] = n(s.KbdControlCC);
+    out[33] = n(s.SetupShown);
+    out[34] = n(s.SpareNumber34);
+    out[35] = n(s.UpdateCubaseScript);
+    out[36] = s.CubaseScriptPath;
+    out[37] = n(s.BankMap);
+    for (int k = 0; k < 4; ++k) out[38 + k] = n(s.TransmitIntervals[k]);
+    out[42] = n(s.ScriptByCategory);
+    out[43] = s.CakewalkInsPath;
+    for (int i = 44; i <= 50; ++i) out[i] = "'(x)";
+    out[51] = n(s.MossBoard);
+    out[52] = n(s.LocalThru);
+    std::string text;
+    for (const auto& l : out) text += l + "\r\n";
+    return text;
+}
+
+Settings LoadSettings(const std::filesystem::path& file) {
+    std::string text;
+    if (!readText(file, text)) return Settings{};
+    return ParseSettings(text);
+}
+
+std::vector<std::string> LoadRecentFiles(const std::filesystem::path& file) {
+    std::string text;
+    if (!readText(file, text)) return {};
+    return SplitTextLines(text);
+}
+
+}  // namespace velmoray
