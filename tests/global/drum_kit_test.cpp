@@ -4,6 +4,7 @@
 
 #include "global/drum_fakes.h"
 #include "global/drum_kit.h"
+#include "global/drum_sample_naming.h"
 
 using namespace velmoray;
 using velmoray::testing::SmallNameTable;
@@ -143,5 +144,18 @@ TEST(DrumSoundText, NamesBothSamplesWithTheirBanks) {
         block.set(15, c.low[1]);
         block.set(16, c.low[2]);
         EXPECT_EQ(DrumSoundText(block, names), c.text);
+    }
+}
+
+TEST(DrumSoundText, ReadsTheEditorsNameTables) {
+    SampleNames tables;
+    BuildSampleNames(tables, std::filesystem::path("/nonexistent-velmoray-folder"));
+    BuildEXBSampleNames(tables);
+    SampleTableNaming names(tables);
+    struct Case { int bank, number; std::string text; };
+    for (const Case& c : {Case{0, 0, " ROM:000 BD-Dry 1"}, {0, 413, " ROM:413"}, {0, 65535, " ROM:65535"},
+                          {9, 2, " EXB:002 Vox-Wah Gtr 3"}, {9, 4, " EXB:4"}, {12, 0, " EXB:0"},
+                          {1, 5, " RAM:005"}, {200, 1, " EXB:1"}}) {
+        EXPECT_EQ(DrumSampleText(c.bank, c.number, names), c.text) << c.bank << "/" << c.number;
     }
 }
