@@ -1,0 +1,153 @@
+#include "karma/ge_defs.h"
+
+#include <fstream>
+
+#include "karma/file_write.h"
+
+namespace velmoray {
+
+namespace {
+
+constexpr std::size_t GEParamEntrySize = 42;
+constexpr std::size_t GEParamFirstPos = 34;
+
+int signed16(const Bytes& b, std::size_t pos) {
+    const int v = static_cast<int>(b.be16(pos));
+    return v >= 0x8000 ? v - 0x10000 : v;
+}
+
+std::string trimmed(const std::string& s) {
+    const std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    const std::size_t b = s.find_last_not_of(' ');
+    return s.substr(a, b - a + 1);
+}
+
+// Reads `size` bytes at `offset`; empty unless all of them are there.
+Bytes readWholeRecord(std::ifstream& in, std::uint64_t offset, std::size_t size) {
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(offset));
+    if (!in) return {};
+    Bytes rec(size);
+    in.read(reinterpret_cast<char*>(rec.data()), static_cast<std::streamsize>(size));
+    if (static_cast<std::size_t>(in.gcount()) != size) return {};
+    return rec;
+}
+
+}  // namespace
+
+bool IsGENumber(int ge) { return ge >= 0 && ge <= LastGENumber; }
+
+Bytes BlankGEDef() { return Bytes(GEDefSize, ' '); }
+
+GEParamEntry GEParam(const Bytes& def, int k) {
+    const std::size_t at = GEParamFirstPos + GEParamEntrySize * static_cast<std::size_t>(k);
+    GEParamEntry e;
+    e.Name = def.text(at, 36);
+    e.Lower = signed16(def, at + 36);
+    e.Upper = signed16(def, at + 38);
+    e.Value = signed16(def, at + 40);
+    return e;
+}
+
+Bytes ReadGEDef(const BankSet& set, const std::filesystem::path& folder, int n) {
+    if (!IsGENumber(n)) return {};
+    if (n >= FirstUserGE) return set.GEData[static_cast<std::size_t>(n)];
+    std::ifstream in(folder / GERomFileName, std::ios::binary);
+    if (!in) return {};
+    return readWholeRecord(in, static_cast<std::uint64_t>(n) * GEDefSize, GEDefSize);
+}
+
+int LoadUserGEs(BankSet& set, const std::filesystem::path& folder) {
+    std::ifstream in(folder / GEUserFileName, std::ios::binary);
+    int taken = 0;
+    for (int i = 0; i < UserGECount; ++i) {
+        Bytes rec;
+        if (in.is_open()) rec = readWholeRecord(in, static_cast<std::uint64_t>(i) * GEDefSize, GEDefSize);
+        if (rec.empty()) {
+            rec = BlankGEDef();
+        } else {
+            ++taken;
+        }
+        const auto ge = static_cast<std::size_t>(FirstUserGE + i);
+        set.GENames[ge] = rec.text(1, UserGENameSize);
+        set.GEData[ge] = std::move(rec);
+    }
+    return taken;
+}
+
+bool StoreGEDef(BankSet& set, int n, const Bytes& record) {
+    if (!IsGENumber(n) || record.size() != GEDefSize) return false;
+    const auto ge = static_cast<std::size_t>(n);
+    set.GEData[ge] = record;
+    set.GENames[ge] = record.text(1, GENameSize);
+    return true;
+}
+
+void ShowGEDef(AppState& app, KarmaState& st, int flag, int n, BankSet& set) {
+    if (flag != 0 || !IsGENumber(n)) return;
+    if (st.Receive != nullptr && st.Receive->receiving()) {
+        NextUserGE(app, st, n);
+        return;
+    }
+    const Bytes& rec = set.GEData[static_cast<std::size_t>(n)];
+    if (rec.empty()) return;
+    const std::string name = rec.text(1, GENameSize);
+    set.GENames[static_cast<std::size_t>(n)] = name;
+
+    GEDefShown shown;
+    shown.GE = n;
+    if (app.CurrentMode == ModeProgramEdit) {
+        shown.Caption = " Parameters GE Module A - " + name;
+    } else if (app.CurrentMode == ModeCombiEdit) {
+        shown.Caption = std::string(" Parameters GE Module ") + static_cast<char>('A' + st.CurCmbModule) + " - " + name;
+    }
+    for (int k = 0; k < GEParamCount; ++k) shown.Params[static_cast<std::size_t>(k)] = GEParam(rec, k);
+    if (st.Views) st.Views->showGEDef(shown);
+}
+
+void NextUserGE(AppState& app, KarmaState& st, int n) {
+    if (n < FirstUserGE || n > LastUserGE) return;
+    if (n < LastUserGE) {
+        if (st.Receive) {
+            const Bytes& rec = app.WorkingSet.GEData[static_cast<std::size_t>(n)];
+            st.Receive->showStatus("User GE: " + std::to_string(n) + "  " + trimmed(rec.text(1, GENameSize)) +
+                                   " received...");
+            st.Receive->setProgress(n + 1 - (FirstUserGE - 1));
+        }
+        if (st.RequestUserGE) st.RequestUserGE(n + 1);
+        return;
+    }
+    if (st.Receive) st.Receive->close();
+    const std::string error = WriteUserGEs(app.WorkingSet, app.DataDir);
+    if (!error.empty() && st.ShowMessage) {
+        st.ShowMessage("The received user GEs could not be saved to " + std::string(GEUserFileName) + ": " + error +
+                       "\r\nThey are kept until the program ends; the old file is unchanged.");
+    }
+}
+
+Bytes UserGEFileBytes(const BankSet& set) {
+    Bytes out;
+    out.reserve(UserGEBankSize);
+    for (int ge = FirstUserGE; ge <= LastUserGE; ++ge) {
+        Bytes rec = set.GEData[static_cast<std::size_t>(ge)];
+        rec.resize(GEDefSize, ' ');
+        out += rec;
+    }
+    return out;
+}
+
+std::string WriteUserGEs(const BankSet& set, const std::filesystem::path& folder) {
+    return WriteFileReplacing(folder / GEUserFileName, UserGEFileBytes(set));
+}
+
+void SelectKarmaModule(AppState& app, KarmaState& st, int m) {
+    if (m < 0 || m >= KarmaModuleCount) return;
+    st.CurCmbModule = m;
+    const bool was = app.IsUpdating;
+    app.IsUpdating = true;
+    if (st.Views) st.Views->moduleSelected(m);
+    app.IsUpdating = was;
+}
+
+}  // namespace velmoray
