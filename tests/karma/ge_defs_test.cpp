@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "karma/ge_defs.h"
+#include "karma_test_util.h"
+
+using namespace velmoray;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of its own for each test, removed afterwards.
+class GEFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("velmoray-ge-" + std::to_string(rd()));
+        fs::create_directories(dir);
+        app.DataDir = dir;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+    void write(const std::string& name, const Bytes& data) {
+        std::ofstream out(dir / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    }
+    Bytes read(const std::string& name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::vector<std::uint8_t> v((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return Bytes(std::move(v));
+    }
+    std::vector<std::string> files() {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;
+    AppState app;
+    KarmaState st;
+};
+
+// A GE record with a given name, the other bytes a pattern of the seed.
+Bytes geRecord(const std::string& name, int seed) {
+    Bytes rec(GEDefSize);
+    for (std::size_t i = 1; i <= GEDefSize; ++i) rec.set(i, static_cast<int>((i * 7 + seed) % 251));
+    std::string padded = name;
+    padded.resize(32, ' ');
+    rec.put(1, Bytes::fromText(padded));
+    return rec;
+}
+
+// Sets entry k of a record: name, lower and upper bound, value.
+void setEntry(Bytes& rec, int k, const std::string& name, Bytes bounds) {
+    std::string padded = name;
+    padded.resize(36, ' ');
+    const std::size_t at = 34 + 42 * static_cast<std::size_t>(k);
+    rec.put(at, Bytes::fromText(padded));
+    rec.put(at + 36, bounds);
+}
+
+struct RecordingViews : KarmaViews {
+    std::vector<GEDefShown> shown;
+    std::vector<int> selected;
+    bool updatingWhenSelected = false;
+    AppState* app = nullptr;
+    void showGEDef(const GEDefShown& s) override { shown.push_back(s); }
+    void moduleSelected(int m) override {
+        selected.push_back(m);
+        updatingWhenSelected = app && app->IsUpdating;
+    }
+};
+
+struct FakeReceive : UserGEReceiveWindow {
+    bool on = true;
+    std::vector<std::string> status;
+    std::vector<int> progress;
+    int closed = 0;
+    bool receiving() const override { return on; }
+    void showStatus(const std::string& t) override { status.push_back(t); }
+    void setProgress(int v) override { progress.push_back(v); }
+    void close() override {
+        ++closed;
+        on = false;
+    }
+};
+
+}  // namespace
+
+TEST_F(GEFolder, WithoutUserFileEveryUserGEIsBlank) {
+    EXPECT_EQ(LoadUserGEs(app.WorkingSet, dir), 0);
+    for (int ge = FirstUserGE; ge <= LastUserGE; ++ge) {
+        ASSERT_EQ(app.WorkingSet.GEData[ge], Bytes(2809, ' ')) << ge;
+        ASSERT_EQ(app.WorkingSet.GENames[ge], std::string(30, ' ')) << ge;
+    }
+    EXPECT_EQ(ReadGEDef(app.WorkingSet, dir, 1190), Bytes(2809, ' '));
+    EXPECT_TRUE(app.WorkingSet.GENames[1189].empty());  // ROM names are not touched
+    EXPECT_TRUE(app.WorkingSet.GENames[1510].empty());
+}
+
+TEST_F(GEFolder, UserFileGivesRecordsAndThirtyCharacterNames) {
+    Bytes file;
+    for (int i = 0; i < UserGECount; ++i) file += geRecord("User GE number " + std::to_string(i) + " with a long name", i);
+    file += Bytes::fromText("bytes after the last record are not read");
+    write(GEUserFileName, file);
+
+    EXPECT_EQ(LoadUserGEs(app.WorkingSet, dir), 320);
+    EXPECT_EQ(app.WorkingSet.GEData[1190], geRecord("User GE number 0 with a long name", 0));
+    EXPECT_EQ(app.WorkingSet.GEData[1509], geRecord("User GE number 319 with a long name", 319));
+    EXPECT_EQ(app.WorkingSet.GENames[1190], "User GE number 0 with a long n");
+    EXPECT_EQ(app.WorkingSet.GENames[1509].size(), 30u);
+    EXPECT_EQ(ReadGEDef(app.WorkingSet, dir, 1300), app.WorkingSet.GEData[1300]);
+}
+
+TEST_F(GEFolder, ShortUserFileGivesBlankRecordsNeverShortOnes) {
+    // Two whole records and half of a third.
+    Bytes file = geRecord("First", 1) + geRecord("Second", 2) + geRecord("Third", 3).mid(1, 1400);
+    write(GEUserFileName, file);
+
+    EXPECT_EQ(LoadUserGEs(app.WorkingSet, dir), 2);
+    EXPECT_EQ(app.WorkingSet.GEData[1191], geRecord("Second", 2));
+    EXPECT_EQ(app.WorkingSet.GEData[1192], Bytes(2809, ' '));
+    EXPECT_EQ(app.WorkingSet.GENames[1192], std::string(30, ' '));
+    for (int ge = FirstUserGE; ge <= LastUserGE; ++ge) ASSERT_EQ(app.WorkingSet.GEData[ge].size(), 2809u) << ge;
+}
+
+TEST_F(GEFolder, UnreadableUserFileGivesBlanks) {
+    fs::create_directory(dir / GEUserFileName);  // a folder where the file should be
+    EXPECT_EQ(LoadUserGEs(app.WorkingSet, dir), 0);
+    EXPECT_EQ(app.WorkingSet.GEData[1400], Bytes(2809, ' '));
+}
+
+TEST_F(GEFolder, RomGEsComeWholeFromTheirPlaceInTheFile) {
+    // Ten records, the last one cut short.
+    Bytes rom;
+    for (int n = 0; n < 10; ++n) rom += geRecord("ROM " + std::to_string(n), 100 + n);
+    rom.resize(rom.size() - 1);
+    write(GERomFileName, rom);
+
+    EXPECT_EQ(ReadGEDef(app.WorkingSet, dir, 5), rom.mid(14046, 2809));  // positions 14046..16854
+    EXPECT_EQ(ReadGEDef(app.WorkingSet, dir, 0), rom.mid(1, 2809));
+    EXPECT_TRUE(ReadGEDef(app.WorkingSet, dir, 9).empty());    // not whole in the file
+    EXPECT_TRUE(ReadGEDef(app.WorkingSet, dir, 10).empty());   // past its end
+    EXPECT_TRUE(ReadGEDef(app.WorkingSet, dir, 1189).empty());
+    for (int n : {-1, 1510, 5000, 65535}) EXPECT_TRUE(ReadGEDef(app.WorkingSet, dir, n).empty()) << n;
+
+    fs::remove(dir / GERomFileName);
+    EXPECT_TRUE(ReadGEDef(app.WorkingSet, dir, 5).empty());
+}
+
+TEST_F(GEFolder, StoringADefinitionChecksNumberAndLength) {
+    const Bytes rec = geRecord("Stored", 4);
+    EXPECT_TRUE(StoreGEDef(app.WorkingSet, 1300, rec));
+    EXPECT_EQ(app.WorkingSet.GEData[1300], rec);
+    EXPECT_EQ(app.WorkingSet.GENames[1300], rec.text(1, 32));
+
+    const BankSet before = app.WorkingSet;
+    EXPECT_FALSE(StoreGEDef(app.WorkingSet, 5000, rec));
+    EXPECT_FALSE(StoreGEDef(app.WorkingSet, 1510, rec));
+    EXPECT_FALSE(StoreGEDef(app.WorkingSet, -1, rec));
+    EXPECT_FALSE(StoreGEDef(app.WorkingSet, 1301, rec.mid(1, 2808)));
+    EXPECT_FALSE(StoreGEDef(app.WorkingSet, 1301, rec + Bytes{0}));
+    EXPECT_EQ(app.WorkingSet.GEData, before.GEData);
+    EXPECT_EQ(app.WorkingSet.GENames, before.GENames);
+}
+
+TEST_F(GEFolder, ShowingAGEFillsTheWindowAndTakesItsName) {
+    RecordingViews views;
+    st.Views = &views;
+    Bytes rec = geRecord("Funky Strum", 9);
+    setEntry(rec, 0, "Swing", Bytes{0xFF, 0x9C, 0x00, 0x64, 0xFF, 0xF6});  // -100..100, value -10
+    setEntry(rec, 15, "Range", Bytes{0x01, 0x00, 0x01, 0xF4, 0x01, 0x2C});  // 256..500, value 300
+    app.WorkingSet.GEData[1300] = rec;
+    app.WorkingSet.GENames[1300] = "old name";
+
+    app.CurrentMode = ModeProgramEdit;
+    ShowGEDef(app, st, 0, 1300, app.WorkingSet);
+    ASSERT_EQ(views.shown.size(), 1u);
+    const GEDefShown& s = views.shown[0];
+    const std::string name = "Funky Strum" + std::string(21, ' ');
+    EXPECT_EQ(s.GE, 1300);
+    EXPECT_EQ(s.Caption, " Parameters GE Module A - " + name);
+    EXPECT_EQ(app.WorkingSet.GENames[1300], name);
+    EXPECT_EQ(s.Params[0].Name, "Swing" + std::string(31, ' '));
+    EXPECT_EQ(s.Params[0].Lower, -100);
+    EXPECT_EQ(s.Params[0].Upper, 100);
+    EXPECT_EQ(s.Params[0].Value, -10);
+    EXPECT_EQ(s.Params[15].Lower, 256);
+    EXPECT_EQ(s.Params[15].Upper, 500);
+    EXPECT_EQ(s.Params[15].Value, 300);
+
+    app.CurrentMode = ModeCombiEdit;
+    st.CurCmbModule = 2;
+    ShowGEDef(app, st, 0, 1300, app.WorkingSet);
+    EXPECT_EQ(views.shown.back().Caption, " Parameters GE Module C - " + name);
+
+    app.CurrentMode = ModeGlobal;  // the window is filled, its caption stays
+    ShowGEDef(app, st, 0, 1300, app.WorkingSet);
+    EXPECT_FALSE(views.shown.back().Caption.has_value());
+    EXPECT_EQ(views.shown.size(), 3u);
+}
+
+TEST_F(GEFolder, ShowingChangesNothingWithoutAUsableGE) {
+    RecordingViews views;
+    st.Views = &views;
+    app.CurrentMode = ModeProgramEdit;
+    app.WorkingSet.GEData[1300] = geRecord("Kept", 1);
+    app.WorkingSet.GENames[1300] = "kept name";
+    app.WorkingSet.GENames[5] = "Rom Five/A5";  // a ROM GE whose record was never read
+    const BankSet before = app.WorkingSet;
+
+    ShowGEDef(app, st, 1, 1300, app.WorkingSet);  // a dump not meant for the window
+    ShowGEDef(app, st, 0, 5, app.WorkingSet);
+    for (int n : {-1, 1510, 5000, 65535}) ShowGEDef(app, st, 0, n, app.WorkingSet);
+
+    EXPECT_TRUE(views.shown.empty());
+    EXPECT_EQ(app.WorkingSet.GENames, before.GENames);
+    EXPECT_EQ(app.WorkingSet.GEData, before.GEData);
+}
+
+TEST_F(GEFolder, ReceivingAllUserGEsRewritesTheUserFile) {
+    FakeReceive receive;
+    RecordingViews views;
+    std::vector<int> requests;
+    st.Receive = &receive;
+    st.Views = &views;
+    st.RequestUserGE = [&](int ge) { requests.push_back(ge); };
+    LoadUserGEs(app.WorkingSet, dir);
+
+    Bytes expectedFile;
+    for (int ge = FirstUserGE; ge <= LastUserGE; ++ge) {
+        const Bytes rec = geRecord("  Received " + std::to_string(ge) + " ", ge);
+        ASSERT_TRUE(StoreGEDef(app.WorkingSet, ge, rec));
+        ShowGEDef(app, st, 0, ge, app.WorkingSet);
+        expectedFile += rec;
+        if (ge == FirstUserGE) {
+            EXPECT_EQ(receive.status.back(), "User GE: 1190  Received 1190 received...");
+            EXPECT_EQ(receive.progress.back(), 2);
+            EXPECT_EQ(requests.back(), 1191);
+            EXPECT_FALSE(fs::exists(dir / GEUserFileName));
+        }
+    }
+    EXPECT_EQ(requests.size(), 319u);
+    EXPECT_EQ(requests.back(), 1509);
+    EXPECT_EQ(receive.progress.back(), 320);
+    EXPECT_EQ(receive.closed, 1);
+    EXPECT_TRUE(views.shown.empty());  // the window is not filled while the chain runs
+
+    EXPECT_EQ(fs::file_size(dir / GEUserFileName), 898880u);
+    EXPECT_EQ(read(GEUserFileName), expectedFile);
+    EXPECT_EQ(files(), std::vector<std::string>{GEUserFileName});  // no temporary file left
+
+    // Loading the file again gives the same GEs.
+    BankSet again;
+    EXPECT_EQ(LoadUserGEs(again, dir), 320);
+    EXPECT_EQ(std::vector<Bytes>(again.GEData.begin() + 1190, again.GEData.begin() + 1510),
+              std::vector<Bytes>(app.WorkingSet.GEData.begin() + 1190, app.WorkingSet.GEData.begin() + 1510));
+}
+
+TEST_F(GEFolder, TheChainIgnoresNumbersOutsideTheUserGEs) {
+    FakeReceive receive;
+    std::vector<int> requests;
+    st.Receive = &receive;
+    st.RequestUserGE = [&](int ge) { requests.push_back(ge); };
+    LoadUserGEs(app.WorkingSet, dir);
+    app.WorkingSet.GEData[5] = geRecord("ROM", 5);
+
+    for (int n : {0, 5, 1189, 1510, 5000, -1}) {
+        ShowGEDef(app, st, 0, n, app.WorkingSet);
+        NextUserGE(app, st, n);
+    }
+    EXPECT_TRUE(receive.status.empty());
+    EXPECT_TRUE(receive.progress.empty());
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(receive.closed, 0);
+    EXPECT_FALSE(fs::exists(dir / GEUserFileName));
+}
+
+TEST_F(GEFolder, UserFileKeepsEveryGEInItsPlace) {
+    LoadUserGEs(app.WorkingSet, dir);
+    app.WorkingSet.GEData[1191] = Bytes::fromText("short");    // padded with blanks
+    app.WorkingSet.GEData[1192] = Bytes(3000, 'x');            // cut to one record
+    app.WorkingSet.GEData[1193].clear();
+    const Bytes file = UserGEFileBytes(app.WorkingSet);
+    ASSERT_EQ(file.size(), 898880u);
+    EXPECT_EQ(file.mid(2810, 2809), Bytes::fromText("short") + Bytes(2804, ' '));
+    EXPECT_EQ(file.mid(2 * 2809 + 1, 2809), Bytes(2809, 'x'));
+    EXPECT_EQ(file.mid(3 * 2809 + 1, 2809), Bytes(2809, ' '));
+}
+
+TEST_F(GEFolder, AFailedWriteIsToldAndLeavesNoTemporaryFile) {
+    FakeReceive receive;
+    std::vector<std::string> messages;
+    st.Receive = &receive;
+    st.ShowMessage = [&](const std::string& m) { messages.push_back(m); };
+    LoadUserGEs(app.WorkingSet, dir);
+    // A non-empty folder named like the file cannot be replaced by a file.
+    fs::create_directories(dir / GEUserFileName / "keep");
+
+    NextUserGE(app, st, LastUserGE);
+    EXPECT_EQ(receive.closed, 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("geuser.dat"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(dir / GEUserFileName / "keep"));
+    EXPECT_EQ(files(), std::vector<std::string>{GEUserFileName});
+    EXPECT_EQ(app.WorkingSet.GEData[1509], Bytes(2809, ' '));  // the GEs stay in memory
+}
+
+TEST_F(GEFolder, ReplacingTheUserFileKeepsItsRights) {
+    write(GEUserFileName, Bytes::fromText("old"));
+    fs::permissions(dir / GEUserFileName, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    LoadUserGEs(app.WorkingSet, dir);
+    EXPECT_EQ(WriteUserGEs(app.WorkingSet, dir), "");
+    EXPECT_EQ(fs::file_size(dir / GEUserFileName), 898880u);
+    EXPECT_EQ(fs::status(dir / GEUserFileName).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(GEFolder, SelectingAModuleRefillsTheWindowsWhileUpdating) {
+    RecordingViews views;
+    views.app = &app;
+    st.Views = &views;
+    SelectKarmaModule(app, st, 2);
+    EXPECT_EQ(st.CurCmbModule, 2);
+    EXPECT_EQ(views.selected, std::vector<int>{2});
+    EXPECT_TRUE(views.updatingWhenSelected);
+    EXPECT_FALSE(app.IsUpdating);
+
+    app.IsUpdating = true;  // a refill in the middle of a load gives the flag back as it found it
+    SelectKarmaModule(app, st, 0);
+    EXPECT_TRUE(app.IsUpdating);
+
+    SelectKarmaModule(app, st, 4);
+    SelectKarmaModule(app, st, -1);
+    EXPECT_EQ(st.CurCmbModule, 0);
+    EXPECT_EQ(views.selected.size(), 2u);
+}
