@@ -167,4 +167,22 @@ const NameList& TimbreParShortNames() {
     return list;
 }
 
+void BuildTimbreParNames() {
+    TimbreParLongNames();
+    TimbreParShortNames();
+}
+
+void BuildValueTables() {
+    LFOWaveNames();
+    ScaleTypeNames();
+    SwitchAssignNames();
+    KnobAssignNames();
+    DmodSourceNames();
+    AltModSourceNames();
+    MidiChannelNames();
+    BuildTimbreParNames();
+}
+
+void BuildFXNames() { MFXTypeNames(); }
+
 }  // namespace velmoray

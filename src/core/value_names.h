@@ -55,4 +55,12 @@ const NameList& TimbreParShortNames();
 
 inline constexpr int TimbreParCount = 39;
 
+// Start-up builds the lists in this order; a list is also built by its first
+// use, so calling these is only a matter of doing the work early.
+// BuildValueTables: LFO, scale, switch, knob, Dmod, alternate-modulation and
+// control-channel lists, then BuildTimbreParNames.
+void BuildValueTables();
+void BuildTimbreParNames();
+void BuildFXNames();
+
 }  // namespace velmoray
