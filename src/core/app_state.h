@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ struct AppState {
     BankSet WorkingSet;
     std::array<std::string, 16> PrgCategoryNames{};
     std::array<std::string, 16> CmbCategoryNames{};
+    // Set by the Global Settings window while it is loaded: shows a global block
+    // there. ApplyGlobalData calls it after taking the category names.
+    std::function<void(const Bytes&)> DisplayGlobals;
 
     int GlobalChannel = 0;  // 0..15, the g of the header F0 42 3g 5D
     Bytes SysExHeader() const {

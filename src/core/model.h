@@ -35,9 +35,30 @@ inline constexpr std::size_t MossBlockSize = 400;
 inline constexpr std::size_t DrumKitBankSize = 263168;   // 64 x 4112
 inline constexpr std::size_t UserGEBankSize = 898880;    // 320 x 2809
 inline constexpr std::size_t AllDataSize = 982354;
+inline constexpr std::size_t InsertSlotSize = 24;
+inline constexpr std::size_t MFXBlockSize = 20;
+inline constexpr std::size_t MFXClipSize = 100;
+
+// Whole banks: 128 records joined in slot order, and their system-exclusive
+// bank-dump form (8 header bytes, the 7-bit packed bank, F7).
+inline constexpr std::size_t PrgBankSize = 103936;       // 128 x 812
+inline constexpr std::size_t MossBankSize = 112128;      // 128 x 876
+inline constexpr std::size_t CmbBankSize = 131072;       // 128 x 1024
+inline constexpr std::size_t RomDrumKitsSize = 37008;    // 9 x 4112
+inline constexpr std::size_t PrgBankDumpSize = 118793;
+inline constexpr std::size_t MossBankDumpSize = 128156;
+inline constexpr std::size_t CmbBankDumpSize = 149806;
+inline constexpr std::size_t DrumKitBankDumpSize = 300773;
+inline constexpr std::size_t BankDumpHeaderSize = 8;     // F0 42 3g 5D fn 00 01 00
+inline constexpr int MossBankIndex = 5;                  // bank F holds the MOSS programs
 
 inline constexpr int MultisampleCount[2] = {424, 999};
 inline constexpr int DrumSampleCount[2] = {412, 3999};
+
+inline constexpr std::array<const char*, 7> PrgBankNames = {
+    "Bank A", "Bank B", "Bank C", "Bank D", "Bank E", "Bank F", "Bank GM"};
+inline constexpr std::array<const char*, 6> CmbBankNames = {
+    "Bank A", "Bank B", "Bank C", "Bank D", "Bank E", "Bank F"};
 
 // Record positions.
 inline constexpr std::size_t FXPartStart = 17;
@@ -50,6 +71,11 @@ inline constexpr std::array<std::size_t, 5> CmbIFXPos = {17, 41, 65, 89, 113};
 inline constexpr std::array<std::size_t, 2> PrgMFXPos = {137, 157};
 inline constexpr std::array<std::size_t, 2> CmbMFXPos = {137, 157};
 inline constexpr int PrgEQPage = 39;
+inline constexpr std::size_t MossMarkPos = 477;          // byte 477 mod 4 = 3 marks a MOSS program
+inline constexpr std::size_t MossBlockPos = 477;
+inline constexpr std::size_t GlobalPrgCategoryNamesPos = 329;   // 16 names x 16 characters
+inline constexpr std::size_t GlobalCmbCategoryNamesPos = 585;
+inline constexpr std::size_t CategoryNameLength = 16;
 
 // The instrument's mode numbers.
 inline constexpr int ModeCombi = 0;

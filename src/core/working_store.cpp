@@ -1,0 +1,279 @@
+// Loading the working bank set from the store at start-up and writing it back.
+
+#include "core/working_store.h"
+
+#include <fstream>
+#include <initializer_list>
+#include <system_error>
+
+#include "core/bank_store.h"
+#include "core/korg7bit.h"
+#include "core/records.h"
+
+namespace velmoray {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FileRead {
+    LoadStatus status = LoadStatus::Missing;
+    Bytes data;
+    std::string message;
+};
+
+std::string SizesText(std::initializer_list<std::size_t> sizes) {
+    std::string out;
+    std::size_t i = 0;
+    for (std::size_t s : sizes) {
+        if (i > 0) out += (i + 1 == sizes.size()) ? " or " : ", ";
+        out += std::to_string(s);
+        ++i;
+    }
+    return out;
+}
+
+// Reads a whole file when its length is one of `accepted`.
+FileRead ReadAccepted(const fs::path& path, std::initializer_list<std::size_t> accepted) {
+    FileRead r;
+    const std::string name = path.filename().string();
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (!fs::exists(st)) return r;
+    r.status = LoadStatus::Refused;
+    if (!fs::is_regular_file(st)) {
+        r.message = name + " is not a file.";
+        return r;
+    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) {
+        r.message = name + " could not be read (" + ec.message() + ").";
+        return r;
+    }
+    bool fits = false;
+    for (std::size_t a : accepted) fits = fits || size == a;
+    if (!fits) {
+        r.message = name + " holds " + std::to_string(size) + " bytes; it should hold " + SizesText(accepted) + ".";
+        return r;
+    }
+    std::ifstream in(path, std::ios::binary);
+    Bytes data(static_cast<std::size_t>(size));
+    if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size)) ||
+        static_cast<std::uintmax_t>(in.gcount()) != size) {
+        r.message = name + " could not be read.";
+        return r;
+    }
+    r.status = LoadStatus::Loaded;
+    r.data = std::move(data);
+    return r;
+}
+
+LoadResult FromRead(const FileRead& r) { return {r.status, r.message}; }
+
+LoadResult FromStore(const fs::path& path, const BankStoreResult& stored) {
+    if (stored) return {LoadStatus::Loaded, {}};
+    return {LoadStatus::Refused, path.filename().string() + ": " + stored.message};
+}
+
+// Renames a refused file to name.bad, keeping an older name.bad as name.bad.1.
+std::string SetAside(const fs::path& path) {
+    fs::path bad = path;
+    bad += ".bad";
+    fs::path older = path;
+    older += ".bad.1";
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(bad, ec))) {
+        fs::remove_all(older, ec);
+        fs::rename(bad, older, ec);
+    }
+    fs::rename(path, bad, ec);
+    if (ec)
+        return " It could not be set aside (" + ec.message() + ") and will be replaced when the banks are saved.";
+    return " It was set aside as " + bad.filename().string() + ".";
+}
+
+// Notes a refused file in the report; files this program writes back are renamed first.
+void Refused(StoreReport& report, const fs::path& path, const LoadResult& r, const std::string& fallback,
+             bool writtenBack) {
+    std::string line = r.message;
+    if (writtenBack) line += SetAside(path);
+    else line += " It was not used.";
+    report.problems.push_back(line + " " + fallback);
+}
+
+void FillBank(std::vector<Bytes>& slots, const Bytes& record) {
+    for (int i = 0; i <= SlotsPerBank; ++i) slots[i] = record;  // slots 0..128
+}
+
+WriteResult Unwritable(const fs::path& path, const std::string& why) {
+    return {false, "Could not save " + path.filename().string() + ": " + why};
+}
+
+}  // namespace
+
+void ApplyGlobalData(AppState& state, const Bytes& global) {
+    for (int c = 0; c < 16; ++c) {
+        state.PrgCategoryNames[c] = PrgCategoryNameIn(global, c);
+        state.CmbCategoryNames[c] = CmbCategoryNameIn(global, c);
+    }
+    if (state.DisplayGlobals) state.DisplayGlobals(global);
+}
+
+LoadResult LoadGlobalStore(AppState& state, const fs::path& path) {
+    FileRead r = ReadAccepted(path, {state.WorkingSet.GlobalSize});
+    if (r.status != LoadStatus::Loaded) return FromRead(r);
+    state.WorkingSet.GlobalData = std::move(r.data);
+    ApplyGlobalData(state, state.WorkingSet.GlobalData);
+    return {LoadStatus::Loaded, {}};
+}
+
+LoadResult LoadDrumKitStore(BankSet& set, const fs::path& path) {
+    FileRead r = ReadAccepted(path, {DrumKitBankSize, DrumKitBankDumpSize});
+    if (r.status == LoadStatus::Loaded && r.data.size() == DrumKitBankDumpSize) {
+        if (r.data.at(1) != 0xF0 || r.data.at(r.data.size()) != 0xF7) {
+            r.status = LoadStatus::Refused;
+            r.message = path.filename().string() + " is not a drum kit dump.";
+        } else {
+            r.data = DecodeBankDump(r.data);
+        }
+    }
+    if (r.status == LoadStatus::Loaded && r.data.size() != DrumKitBankSize) {
+        r.status = LoadStatus::Refused;
+        r.message = path.filename().string() + " could not be decoded.";
+    }
+    if (r.status != LoadStatus::Loaded) {
+        for (int k = 0; k <= set.LastKit; ++k) set.DrumKits[k] = InitialDrumKit();
+        return FromRead(r);
+    }
+    for (int k = 0; k <= set.LastKit; ++k) set.DrumKits[k] = r.data.mid(DrumKitSize * k + 1, DrumKitSize);
+    return {LoadStatus::Loaded, {}};
+}
+
+LoadResult LoadRomDrumKits(BankSet& set, const fs::path& path) {
+    const FileRead r = ReadAccepted(path, {RomDrumKitsSize});
+    if (r.status != LoadStatus::Loaded) return FromRead(r);
+    for (int k = 0; k < GMKitCount; ++k)
+        set.DrumKits[LastUserKit + 1 + k] = r.data.mid(DrumKitSize * k + 1, DrumKitSize);
+    return {LoadStatus::Loaded, {}};
+}
+
+LoadResult LoadProgramBankFile(BankSet& set, const fs::path& path, int bank) {
+    const FileRead r = ReadAccepted(path, {PrgBankSize, MossBankSize, PrgBankDumpSize, MossBankDumpSize});
+    if (r.status != LoadStatus::Loaded) return FromRead(r);
+    if (r.data.size() == PrgBankDumpSize || r.data.size() == MossBankDumpSize)
+        return FromStore(path, ReceiveProgramBank(set, bank, r.data));
+    return FromStore(path, StoreProgramBank(set, bank, r.data));
+}
+
+LoadResult LoadCombiBankFile(BankSet& set, const fs::path& path, int bank) {
+    const FileRead r = ReadAccepted(path, {CmbBankSize, CmbBankDumpSize});
+    if (r.status != LoadStatus::Loaded) return FromRead(r);
+    if (r.data.size() == CmbBankDumpSize) return FromStore(path, ReceiveCombiBank(set, bank, r.data));
+    return FromStore(path, StoreCombiBank(set, bank, r.data));
+}
+
+StoreReport LoadWorkingStore(AppState& state) {
+    StoreReport report;
+    BankSet& set = state.WorkingSet;
+
+    fs::path path = GlobalStorePath(state);
+    LoadResult r = LoadGlobalStore(state, path);
+    if (!r) {
+        set.GlobalData = InitialGlobal();
+        ApplyGlobalData(state, set.GlobalData);
+        if (r.status == LoadStatus::Refused)
+            Refused(report, path, r, "The global settings start from their initial values.", true);
+    }
+
+    path = DrumKitStorePath(state);
+    r = LoadDrumKitStore(set, path);
+    if (r.status == LoadStatus::Refused) Refused(report, path, r, "The user drum kits start empty.", true);
+
+    path = RomDrumKitsPath(state);
+    r = LoadRomDrumKits(set, path);
+    if (r.status == LoadStatus::Refused) Refused(report, path, r, "The GM drum kits stay empty.", false);
+
+    for (int bank = 0; bank <= PrgBankCount; ++bank) {  // A..F, then the GM bank
+        path = ProgramStorePath(state, bank);
+        r = LoadProgramBankFile(set, path, bank);
+        if (r) continue;
+        FillBank(set.PrgData[bank], bank == MossBankIndex ? InitialMossPrg() : InitialPcmPrg());
+        if (r.status == LoadStatus::Refused)
+            Refused(report, path, r, std::string("Program ") + PrgBankNames[bank] + " starts with initial programs.",
+                    bank != GMBankIndex);
+    }
+
+    for (int bank = 0; bank < CmbBankCount; ++bank) {
+        path = CombiStorePath(state, bank);
+        r = LoadCombiBankFile(set, path, bank);
+        if (r) continue;
+        FillBank(set.CmbData[bank], InitialCmb());
+        if (r.status == LoadStatus::Refused)
+            Refused(report, path, r,
+                    std::string("Combination ") + CmbBankNames[bank] + " starts with initial combinations.", true);
+    }
+    return report;
+}
+
+void MarkWorkingSetPresent(BankSet& set) {
+    for (int b = 0; b < PrgBankCount; ++b) set.PrgBankPresent[b] = true;
+    for (int b = 0; b < CmbBankCount; ++b) set.CmbBankPresent[b] = true;
+    set.KitsPresent = true;
+    set.GlobalPresent = true;
+}
+
+StoreReport SaveProgramStore(AppState& state, const FileWriter& write) {
+    StoreReport report;
+    for (int bank = 0; bank < PrgBankCount; ++bank) {
+        const fs::path path = ProgramStorePath(state, bank);
+        const Bytes data = JoinBankSlots(state.WorkingSet.PrgData[bank]);
+        WriteResult w;
+        if (data.size() != SlotsPerBank * ProgramSizeForBank(bank))
+            w = Unwritable(path, std::string("Program ") + PrgBankNames[bank] +
+                                     " holds a record of the wrong size; the file there was left as it was.");
+        else
+            w = write(path, data);
+        if (!w) report.problems.push_back(w.message);
+    }
+    return report;
+}
+
+StoreReport SaveCombiStore(AppState& state, const FileWriter& write) {
+    StoreReport report;
+    for (int bank = 0; bank < CmbBankCount; ++bank) {
+        const fs::path path = CombiStorePath(state, bank);
+        const Bytes data = JoinBankSlots(state.WorkingSet.CmbData[bank]);
+        WriteResult w;
+        if (data.size() != CmbBankSize)
+            w = Unwritable(path, std::string("Combination ") + CmbBankNames[bank] +
+                                     " holds a record of the wrong size; the file there was left as it was.");
+        else
+            w = write(path, data);
+        if (!w) report.problems.push_back(w.message);
+    }
+    return report;
+}
+
+StoreReport SaveBanksAtExit(AppState& state, const FileWriter& write) {
+    StoreReport report = SaveProgramStore(state, write);
+    const StoreReport combis = SaveCombiStore(state, write);
+    report.problems.insert(report.problems.end(), combis.problems.begin(), combis.problems.end());
+    return report;
+}
+
+WriteResult SaveGlobalStore(AppState& state, const FileWriter& write) {
+    return write(GlobalStorePath(state), state.WorkingSet.GlobalData);
+}
+
+WriteResult SaveDrumKitStore(AppState& state, int kit, const FileWriter& write) {
+    const fs::path path = DrumKitStorePath(state);
+    if (kit < 0 || kit > state.WorkingSet.LastKit)
+        return Unwritable(path, "kit " + std::to_string(kit) + " is not a user kit.");
+    FileRead r = ReadAccepted(path, {DrumKitBankSize});
+    Bytes file = r.status == LoadStatus::Loaded ? std::move(r.data) : Bytes(DrumKitBankSize, 0);
+    Bytes record = state.WorkingSet.DrumKits[kit];
+    record.resize(DrumKitSize, ' ');  // a short record is padded with blanks, a long one cut
+    file.put(DrumKitSize * kit + 1, record);
+    return write(path, file);
+}
+
+}  // namespace velmoray

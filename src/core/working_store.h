@@ -1,0 +1,129 @@
+#pragma once
+// The working store: the files in the data folder that hold the working bank set
+// between runs.
+//
+//   tkbglb.dat             global block (850 bytes)
+//   tkbdrk.dat             user drum kits 0..63 (263168 bytes, or its all-kits dump)
+//   romdrk.dat             the nine GM drum kits (37008 bytes; read only)
+//   tkbprg0..5.dat         program banks A..F (raw or bank dump)
+//   krmgm.dat              the GM program bank (read only)
+//   tkbcmb0..5.dat         combination banks A..F (raw or bank dump)
+//
+// Every file is replaced atomically: the new bytes go to a temporary file in the
+// same folder that is then renamed over the old one, so a failed write leaves the
+// old file as it was, and the failure is reported.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/app_state.h"
+#include "core/bytes.h"
+
+namespace velmoray {
+
+// ---- Writing files -------------------------------------------------------------
+
+struct WriteResult {
+    bool ok = false;
+    std::string message;  // what went wrong; empty on success
+    explicit operator bool() const { return ok; }
+};
+
+// Replaces the whole file at `path` with `bytes` (temporary file + rename).
+[[nodiscard]] WriteResult WriteWholeFile(const std::filesystem::path& path, const Bytes& bytes);
+
+// The writer the store's save routines use; tests pass one that fails or records.
+using FileWriter = std::function<WriteResult(const std::filesystem::path&, const Bytes&)>;
+
+// ---- The data folder -----------------------------------------------------------
+
+struct DataDirInputs {
+    std::optional<std::string> velmorayHome;  // $VELMORAY_HOME
+    std::filesystem::path exeDir;             // the folder of the running program
+    bool exeDirWritable = false;
+    std::optional<std::string> xdgDataHome;   // $XDG_DATA_HOME
+    std::optional<std::string> home;          // $HOME
+};
+
+// Which folder the store lives in: VELMORAY_HOME when set (and not empty); else the
+// program's folder when writable; else $XDG_DATA_HOME/velmoray, by default
+// ~/.local/share/velmoray.
+std::filesystem::path ChooseDataDir(const DataDirInputs& in);
+
+struct DataDirResult {
+    std::filesystem::path dir;
+    std::string problem;  // set when the folder could not be created
+};
+
+// Reads the environment, picks the folder with ChooseDataDir and creates it when missing.
+DataDirResult ResolveDataDir(const char* argv0);
+
+// ---- Paths ---------------------------------------------------------------------
+
+std::filesystem::path GlobalStorePath(const AppState& state);
+std::filesystem::path DrumKitStorePath(const AppState& state);
+std::filesystem::path RomDrumKitsPath(const AppState& state);
+std::filesystem::path ProgramStorePath(const AppState& state, int bank);  // bank 6: krmgm.dat
+std::filesystem::path CombiStorePath(const AppState& state, int bank);
+
+// ---- Loading -------------------------------------------------------------------
+
+enum class LoadStatus { Loaded, Missing, Refused };
+
+struct LoadResult {
+    LoadStatus status = LoadStatus::Missing;
+    std::string message;  // why a file was refused
+    explicit operator bool() const { return status == LoadStatus::Loaded; }
+};
+
+// Takes the category names out of a global block (untrimmed) and shows the block
+// in the Global Settings window when that is loaded.
+void ApplyGlobalData(AppState& state, const Bytes& global);
+
+// Each loader reads a whole file and takes it only at the lengths its kind
+// accepts; otherwise it changes nothing (the user-kit loader fills the user kits
+// with initial data itself when it refuses the file).
+LoadResult LoadGlobalStore(AppState& state, const std::filesystem::path& path);
+LoadResult LoadDrumKitStore(BankSet& set, const std::filesystem::path& path);
+LoadResult LoadRomDrumKits(BankSet& set, const std::filesystem::path& path);
+// Program bank files: 103936 or 112128 raw bytes, or the bank dump of either
+// (118793 / 128156 bytes); the bank store decides whether the records fit `bank`.
+LoadResult LoadProgramBankFile(BankSet& set, const std::filesystem::path& path, int bank);
+// Combination bank files: 131072 raw bytes or the 149806-byte bank dump.
+LoadResult LoadCombiBankFile(BankSet& set, const std::filesystem::path& path, int bank);
+
+struct StoreReport {
+    // One line per file set aside at start-up, or per file that could not be saved.
+    std::vector<std::string> problems;
+    bool ok() const { return problems.empty(); }
+    std::string text() const;  // the lines, one per line
+};
+
+// Loads the whole store into state.WorkingSet from state.DataDir. A missing file
+// gives initial data; a refused file gives initial data too and, when it is one
+// this program writes back, is renamed aside (name.bad, an older one kept as
+// name.bad.1) so that nothing overwrites it. The report says which.
+StoreReport LoadWorkingStore(AppState& state);
+
+// Start-up marks the working set's program banks A..F, combination banks, drum
+// kits and global block as present (the GM bank stays absent).
+void MarkWorkingSetPresent(BankSet& set);
+
+// ---- Saving --------------------------------------------------------------------
+
+// Program banks A..F to tkbprg0..5.dat, 128 records each, slot 0 first.
+StoreReport SaveProgramStore(AppState& state, const FileWriter& write = WriteWholeFile);
+// Combination banks A..F to tkbcmb0..5.dat.
+StoreReport SaveCombiStore(AppState& state, const FileWriter& write = WriteWholeFile);
+// At shutdown: program banks first, then combination banks.
+StoreReport SaveBanksAtExit(AppState& state, const FileWriter& write = WriteWholeFile);
+// The working global block to tkbglb.dat (after a global dump is received or sent).
+[[nodiscard]] WriteResult SaveGlobalStore(AppState& state, const FileWriter& write = WriteWholeFile);
+// User kit `kit` (0..63) as its 4112-byte record in tkbdrk.dat; a file of another
+// length is first replaced by 263168 zero bytes. Other records stay as they were.
+[[nodiscard]] WriteResult SaveDrumKitStore(AppState& state, int kit, const FileWriter& write = WriteWholeFile);
+
+}  // namespace velmoray
