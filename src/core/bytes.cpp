@@ -1,6 +1,7 @@
 #include "core/bytes.h"
 
 #include <cctype>
+#include <ostream>
 
 namespace velmoray {
 
@@ -91,6 +92,10 @@ Bytes& Bytes::append(const Bytes& other) {
     return *this;
 }
 
-std::string toString(const Bytes& b) { return "[" + b.hex(64) + (b.size() > 64 ? " ..." : "") + "]"; }
+std::string toString(const Bytes& b) {
+    return std::to_string(b.size()) + " bytes [" + b.hex(64) + (b.size() > 64 ? " ..." : "") + "]";
+}
+
+void PrintTo(const Bytes& b, std::ostream* os) { *os << toString(b); }
 
 }  // namespace velmoray

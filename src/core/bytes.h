@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,5 +91,6 @@ private:
 
 // Printed by test frameworks and diagnostics.
 std::string toString(const Bytes& b);
+void PrintTo(const Bytes& b, std::ostream* os);
 
 }  // namespace velmoray

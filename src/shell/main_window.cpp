@@ -1,8 +1,13 @@
 #include "shell/main_window.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QMdiArea>
+#include <QMessageBox>
+#include <cstdio>
 
 #include "core/app_state.h"
+#include "core/working_store.h"
 
 namespace velmoray {
 
@@ -13,6 +18,23 @@ MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent), 
     area->setObjectName("MDIArea");
     setCentralWidget(area);
     resize(1024, 720);
+}
+
+void MainWindow::reportProblems(const QString& text) {
+    if (quiet_) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        return;
+    }
+    QMessageBox::warning(this, windowTitle(), text);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const StoreReport saved = SaveBanksAtExit(state_);
+    QApplication::restoreOverrideCursor();
+    savedCleanly_ = saved.ok();
+    if (!saved.ok()) reportProblems(QString::fromLocal8Bit(saved.text().c_str()));
+    event->accept();
 }
 
 }  // namespace velmoray

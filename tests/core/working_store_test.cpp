@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+#include "core/bank_fixtures.h"
+#include "core/records.h"
+#include "core/working_store.h"
+
+using namespace velmoray;
+using velmoray::testing::BankDump;
+using velmoray::testing::MakeBank;
+namespace fs = std::filesystem;
+
+namespace {
+
+class StoreFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/velmoray-store-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        state.DataDir = dir;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+
+    void Put(const std::string& name, const Bytes& bytes) {
+        std::ofstream out(dir / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    Bytes Get(const std::string& name) const {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::vector<std::uint8_t> v((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return Bytes(std::move(v));
+    }
+    // File name -> size of everything in the folder.
+    std::map<std::string, std::uintmax_t> Listing() const {
+        std::map<std::string, std::uintmax_t> out;
+        for (const auto& e : fs::directory_iterator(dir))
+            out[e.path().filename().string()] = e.is_regular_file() ? e.file_size() : 0;
+        return out;
+    }
+
+    fs::path dir;
+    AppState state;
+};
+
+bool AllSlots(const std::vector<Bytes>& slots, const Bytes& rec, int last = 128) {
+    for (int i = 0; i <= last; ++i)
+        if (slots[i] != rec) return false;
+    return true;
+}
+
+// Limits the size of any file this process writes, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = old_;
+        lim.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+}  // namespace
+
+TEST_F(StoreFolder, EmptyFolderGivesInitialData) {
+    const StoreReport report = LoadWorkingStore(state);
+    EXPECT_TRUE(report.ok()) << report.text();
+    const BankSet& set = state.WorkingSet;
+
+    EXPECT_EQ(set.GlobalData, InitialGlobal());
+    EXPECT_EQ(state.PrgCategoryNames[15], "Drums           ");
+    EXPECT_EQ(state.CmbCategoryNames[2], "Bell/Mallet/Perc");
+    for (int k = 0; k <= 63; ++k) EXPECT_EQ(set.DrumKits[k], InitialDrumKit()) << k;
+    for (int k = 64; k <= 72; ++k) EXPECT_TRUE(set.DrumKits[k].empty()) << "no GM kit data without romdrk.dat";
+
+    for (int b : {0, 1, 2, 3, 4, 6}) EXPECT_TRUE(AllSlots(set.PrgData[b], InitialPcmPrg())) << b;
+    EXPECT_TRUE(AllSlots(set.PrgData[5], InitialMossPrg()));
+    EXPECT_EQ(set.PrgData[5][0].size(), 876u);
+    for (int b = 0; b < 6; ++b) EXPECT_TRUE(AllSlots(set.CmbData[b], InitialCmb())) << b;
+    EXPECT_TRUE(Listing().empty()) << "loading writes nothing";
+}
+
+TEST_F(StoreFolder, ExitWritesExactlyTheBankFilesProgramsFirst) {
+    LoadWorkingStore(state);
+    std::vector<std::string> order;
+    const StoreReport report = SaveBanksAtExit(state, [&](const fs::path& p, const Bytes& b) {
+        order.push_back(p.filename().string());
+        return WriteWholeFile(p, b);
+    });
+    EXPECT_TRUE(report.ok()) << report.text();
+    EXPECT_EQ(order, (std::vector<std::string>{"tkbprg0.dat", "tkbprg1.dat", "tkbprg2.dat", "tkbprg3.dat",
+                                               "tkbprg4.dat", "tkbprg5.dat", "tkbcmb0.dat", "tkbcmb1.dat",
+                                               "tkbcmb2.dat", "tkbcmb3.dat", "tkbcmb4.dat", "tkbcmb5.dat"}));
+    const std::map<std::string, std::uintmax_t> want = {
+        {"tkbprg0.dat", 103936}, {"tkbprg1.dat", 103936}, {"tkbprg2.dat", 103936}, {"tkbprg3.dat", 103936},
+        {"tkbprg4.dat", 103936}, {"tkbprg5.dat", 112128}, {"tkbcmb0.dat", 131072}, {"tkbcmb1.dat", 131072},
+        {"tkbcmb2.dat", 131072}, {"tkbcmb3.dat", 131072}, {"tkbcmb4.dat", 131072}, {"tkbcmb5.dat", 131072}};
+    EXPECT_EQ(Listing(), want) << "no global, kit, GM or ROM kit file, and no temporary file left";
+
+    // What was saved comes back.
+    AppState again;
+    again.DataDir = dir;
+    EXPECT_TRUE(LoadWorkingStore(again).ok());
+    for (int i = 0; i < 128; ++i) EXPECT_EQ(again.WorkingSet.PrgData[5][i], InitialMossPrg()) << i;
+    EXPECT_EQ(again.WorkingSet.CmbData[3][127], InitialCmb());
+}
+
+// Each store file at the lengths it accepts and at lengths it refuses. A refused
+// file gives initial data; one this program writes back is set aside first.
+TEST_F(StoreFolder, AcceptedAndRefusedSizesPerFile) {
+    Bytes global = InitialGlobal();
+    global.put(329, Bytes::fromText("My Keys         "));
+    const Bytes kits = MakeBank(4112, 64), romKits = MakeBank(4112, 9);
+    const Bytes pcm = MakeBank(812), moss = MakeBank(876), combis = MakeBank(1024);
+    Bytes kitDump{0xF0, 0x42, 0x30, 0x5D, 0x52, 0x00, 0x00, 0x00};
+    kitDump.append(EnCodeKorgLargeData(kits)).append(0xF7);
+
+    enum Part { Global, Kits, RomKits, Prg, Cmb };
+    struct Case {
+        const char* file;
+        Bytes content;
+        Part part;
+        int bank;
+        Bytes expectFirst;  // slot 0 / kit 0 (64) / the global block after loading; empty = the fallback
+        bool setAside;
+    };
+    const Case cases[] = {
+        {"tkbglb.dat", global, Global, 0, global, false},
+        {"tkbglb.dat", Bytes(849, 1), Global, 0, {}, true},
+        {"tkbglb.dat", Bytes(851, 1), Global, 0, {}, true},
+        {"tkbdrk.dat", kits, Kits, 0, kits.mid(1, 4112), false},
+        {"tkbdrk.dat", kitDump, Kits, 0, kits.mid(1, 4112), false},
+        {"tkbdrk.dat", Bytes(263167, 1), Kits, 0, {}, true},
+        {"romdrk.dat", romKits, RomKits, 0, romKits.mid(1, 4112), false},
+        {"romdrk.dat", Bytes(37007, 1), RomKits, 0, {}, false},
+        {"tkbprg2.dat", pcm, Prg, 2, pcm.mid(1, 812), false},
+        {"tkbprg2.dat", BankDump(pcm, 0x72), Prg, 2, pcm.mid(1, 812), false},
+        {"tkbprg2.dat", Bytes(103937, 1), Prg, 2, {}, true},
+        {"tkbprg2.dat", Bytes{}, Prg, 2, {}, true},
+        {"tkbprg2.dat", moss, Prg, 2, {}, true},
+        {"tkbprg5.dat", moss, Prg, 5, moss.mid(1, 876), false},
+        {"tkbprg5.dat", BankDump(moss, 0x72), Prg, 5, moss.mid(1, 876), false},
+        {"tkbprg5.dat", pcm, Prg, 5, {}, true},
+        {"tkbprg5.dat", BankDump(pcm, 0x72), Prg, 5, {}, true},
+        {"krmgm.dat", pcm, Prg, 6, pcm.mid(1, 812), false},
+        {"krmgm.dat", Bytes(103937, 1), Prg, 6, {}, false},
+        {"tkbcmb3.dat", combis, Cmb, 3, combis.mid(1, 1024), false},
+        {"tkbcmb3.dat", BankDump(combis, 0x73), Cmb, 3, combis.mid(1, 1024), false},
+        {"tkbcmb3.dat", Bytes(131071, 1), Cmb, 3, {}, true},
+        {"tkbcmb3.dat", BankDump(combis, 0x72), Cmb, 3, {}, true},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.file) + " of " + std::to_string(c.content.size()) + " bytes";
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        Put(c.file, c.content);
+        AppState s;
+        s.DataDir = dir;
+        const StoreReport report = LoadWorkingStore(s);
+        const BankSet& set = s.WorkingSet;
+        const bool refused = c.expectFirst.empty();
+
+        Bytes first;
+        switch (c.part) {
+            case Global: first = set.GlobalData; break;
+            case Kits: first = set.DrumKits[0]; break;
+            case RomKits: first = set.DrumKits[64]; break;
+            case Prg: first = set.PrgData[c.bank][0]; break;
+            case Cmb: first = set.CmbData[c.bank][0]; break;
+        }
+        if (refused) {
+            const Bytes fallback = c.part == Global ? InitialGlobal()
+                                   : c.part == Kits ? InitialDrumKit()
+                                   : c.part == RomKits ? Bytes{}
+                                   : c.part == Cmb ? InitialCmb()
+                                   : c.bank == 5 ? InitialMossPrg()
+                                                 : InitialPcmPrg();
+            EXPECT_EQ(first, fallback) << what;
+            ASSERT_EQ(report.problems.size(), 1u) << what << ": the user is told once";
+            EXPECT_NE(report.problems[0].find(c.file), std::string::npos) << report.problems[0];
+        } else {
+            EXPECT_EQ(first, c.expectFirst) << what;
+            EXPECT_TRUE(report.ok()) << what << ": " << report.text();
+        }
+        if (c.part == Prg && !refused) {
+            const Bytes& bank = c.bank == 5 ? moss : pcm;
+            const std::size_t size = c.bank == 5 ? 876 : 812;
+            for (int i = 0; i < 128; ++i)
+                EXPECT_EQ(set.PrgData[c.bank][i], bank.mid(size * i + 1, size)) << what << " slot " << i;
+        }
+        if (c.part == Global) {
+            EXPECT_EQ(s.PrgCategoryNames[0], first.text(329, 16)) << what;
+        }
+
+        const std::string bad = std::string(c.file) + ".bad";
+        EXPECT_EQ(fs::exists(dir / bad), c.setAside) << what;
+        EXPECT_EQ(fs::exists(dir / c.file), !c.setAside) << what;
+        if (c.setAside) {
+            EXPECT_EQ(Get(bad), c.content) << what << ": set aside unchanged";
+        }
+    }
+}
+
+TEST_F(StoreFolder, SettingAsideKeepsOneOlderCopy) {
+    Put("tkbcmb0.dat", Bytes::fromText("oldest"));
+    Put("tkbcmb0.dat.bad", Bytes::fromText("older"));
+    Put("tkbcmb0.dat.bad.1", Bytes::fromText("oldest kept so far"));
+    Put("tkbcmb0.dat", Bytes::fromText("newest"));
+    const StoreReport report = LoadWorkingStore(state);
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_NE(report.problems[0].find("tkbcmb0.dat.bad"), std::string::npos) << report.problems[0];
+    EXPECT_EQ(Get("tkbcmb0.dat.bad"), Bytes::fromText("newest"));
+    EXPECT_EQ(Get("tkbcmb0.dat.bad.1"), Bytes::fromText("older"));
+
+    // At exit the bank is written anew; the refused bytes stay where they were put.
+    EXPECT_TRUE(SaveBanksAtExit(state).ok());
+    EXPECT_EQ(Get("tkbcmb0.dat").size(), 131072u);
+    EXPECT_EQ(Get("tkbcmb0.dat.bad"), Bytes::fromText("newest"));
+}
+
+TEST_F(StoreFolder, AFolderInPlaceOfAFileIsSetAside) {
+    fs::create_directory(dir / "tkbprg1.dat");
+    const StoreReport report = LoadWorkingStore(state);
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(dir / "tkbprg1.dat.bad"));
+    EXPECT_TRUE(AllSlots(state.WorkingSet.PrgData[1], InitialPcmPrg()));
+    EXPECT_TRUE(SaveBanksAtExit(state).ok());
+}
+
+// A write that fails leaves the file that was there as it was, leaves no
+// temporary file behind and says what happened.
+TEST_F(StoreFolder, AFailedWriteKeepsTheOldFile) {
+    const Bytes old = Bytes::fromText("the bank as it was");
+    Put("tkbprg0.dat", old);
+    const Bytes bank(103936, 0x42);
+    {
+        FileSizeLimit limit(4096);  // the disk fills up half-way through the bank
+        const WriteResult w = WriteWholeFile(dir / "tkbprg0.dat", bank);
+        EXPECT_FALSE(w);
+        EXPECT_NE(w.message.find("tkbprg0.dat"), std::string::npos) << w.message;
+    }
+    EXPECT_EQ(Get("tkbprg0.dat"), old);
+    EXPECT_EQ(Listing().size(), 1u) << "temporary file removed";
+
+    fs::create_directory(dir / "tkbcmb0.dat");  // nothing can be renamed over a folder
+    EXPECT_FALSE(WriteWholeFile(dir / "tkbcmb0.dat", bank));
+    EXPECT_TRUE(fs::is_directory(dir / "tkbcmb0.dat"));
+    EXPECT_EQ(Listing().size(), 2u) << "temporary file removed";
+
+    EXPECT_FALSE(WriteWholeFile(dir / "no such folder" / "tkbglb.dat", bank));
+
+    ASSERT_TRUE(WriteWholeFile(dir / "tkbprg0.dat", bank));
+    EXPECT_EQ(Get("tkbprg0.dat"), bank);
+}
+
+TEST_F(StoreFolder, AReadOnlyFolderKeepsItsFiles) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+    Put("tkbglb.dat", InitialGlobal());
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    LoadWorkingStore(state);
+    state.WorkingSet.GlobalData.set(1, 5);
+    EXPECT_FALSE(SaveGlobalStore(state));
+    const StoreReport report = SaveBanksAtExit(state);
+    EXPECT_EQ(report.problems.size(), 12u);
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(Get("tkbglb.dat"), InitialGlobal());
+}
+
+// One bank that cannot be saved is reported; the others are still written.
+TEST_F(StoreFolder, ExitReportsEachBankThatCouldNotBeSaved) {
+    LoadWorkingStore(state);
+    state.WorkingSet.CmbData[4][7] = Bytes(1023, 0);  // a record of the wrong size
+    const StoreReport report = SaveBanksAtExit(state, [](const fs::path& p, const Bytes& b) {
+        if (p.filename() == "tkbprg2.dat") return WriteResult{false, "Could not save tkbprg2.dat: disk full"};
+        return WriteWholeFile(p, b);
+    });
+    ASSERT_EQ(report.problems.size(), 2u) << report.text();
+    EXPECT_NE(report.problems[0].find("tkbprg2.dat"), std::string::npos);
+    EXPECT_NE(report.problems[1].find("tkbcmb4.dat"), std::string::npos);
+    EXPECT_EQ(Listing().size(), 10u);
+    EXPECT_FALSE(fs::exists(dir / "tkbcmb4.dat")) << "a bank with a record of the wrong size is not cut into the file";
+}
+
+TEST_F(StoreFolder, OneDrumKitIsWrittenIntoItsRecord) {
+    LoadWorkingStore(state);
+    BankSet& set = state.WorkingSet;
+
+    set.DrumKits[3] = MakeBank(4112, 1);
+    ASSERT_TRUE(SaveDrumKitStore(state, 3));  // no file yet: a zero file is made first
+    Bytes file = Get("tkbdrk.dat");
+    ASSERT_EQ(file.size(), 263168u);
+    EXPECT_EQ(file.mid(1 + 4112 * 3, 4112), set.DrumKits[3]);
+    EXPECT_EQ(file.mid(1, 4112 * 3), Bytes(4112 * 3, 0));
+
+    set.DrumKits[63] = Bytes::fromText("SHORT KIT");  // padded with blanks
+    ASSERT_TRUE(SaveDrumKitStore(state, 63));
+    file = Get("tkbdrk.dat");
+    EXPECT_EQ(file.text(1 + 4112 * 63, 12), "SHORT KIT   ");
+    EXPECT_EQ(file.at(263168), ' ');
+    EXPECT_EQ(file.mid(1 + 4112 * 3, 4112), set.DrumKits[3]) << "other kits stay";
+
+    set.DrumKits[0] = Bytes(5000, 9);  // cut to its record
+    ASSERT_TRUE(SaveDrumKitStore(state, 0));
+    file = Get("tkbdrk.dat");
+    EXPECT_EQ(file.size(), 263168u);
+    EXPECT_EQ(file.at(4113), 0);
+
+    EXPECT_FALSE(SaveDrumKitStore(state, 64)) << "GM kits are not user kits";
+    EXPECT_FALSE(SaveDrumKitStore(state, -1));
+    EXPECT_EQ(Get("tkbdrk.dat"), file);
+
+    Put("tkbdrk.dat", Bytes(1000, 7));  // a file of another length is replaced whole
+    ASSERT_TRUE(SaveDrumKitStore(state, 1));
+    file = Get("tkbdrk.dat");
+    ASSERT_EQ(file.size(), 263168u);
+    EXPECT_EQ(file.mid(1, 4112), Bytes(4112, 0));
+}
+
+TEST_F(StoreFolder, GlobalStoreRoundTrip) {
+    LoadWorkingStore(state);
+    std::vector<Bytes> shown;
+    state.DisplayGlobals = [&](const Bytes& g) { shown.push_back(g); };
+    state.WorkingSet.GlobalData.put(585 + 16 * 14, Bytes::fromText("Mine  with gaps "));
+    ASSERT_TRUE(SaveGlobalStore(state));
+    EXPECT_EQ(Listing(), (std::map<std::string, std::uintmax_t>{{"tkbglb.dat", 850}}));
+
+    AppState again;
+    again.DataDir = dir;
+    std::vector<Bytes> shownAgain;
+    again.DisplayGlobals = [&](const Bytes& g) { shownAgain.push_back(g); };
+    ASSERT_TRUE(LoadGlobalStore(again, GlobalStorePath(again)));
+    EXPECT_EQ(again.WorkingSet.GlobalData, state.WorkingSet.GlobalData);
+    EXPECT_EQ(again.CmbCategoryNames[14], "Mine  with gaps ");
+    ASSERT_EQ(shownAgain.size(), 1u);
+    EXPECT_EQ(shownAgain[0], state.WorkingSet.GlobalData);
+
+    Put("tkbglb.dat", Bytes(850 - 1, 0));
+    AppState third;
+    third.DataDir = dir;
+    EXPECT_EQ(LoadGlobalStore(third, GlobalStorePath(third)).status, LoadStatus::Refused);
+    EXPECT_TRUE(third.WorkingSet.GlobalData.empty()) << "a refused file changes nothing";
+    EXPECT_EQ(LoadGlobalStore(third, dir / "missing.dat").status, LoadStatus::Missing);
+}
+
+TEST(DataDir, ChoosesTheFirstUsableFolder) {
+    struct Case {
+        const char* what;
+        DataDirInputs in;
+        fs::path want;
+    };
+    const Case cases[] = {
+        {"VELMORAY_HOME wins", {"/v/home", "/opt/bin", true, "/x", "/home/u"}, "/v/home"},
+        {"empty VELMORAY_HOME is not set", {"", "/opt/bin", true, "/x", "/home/u"}, "/opt/bin"},
+        {"program folder when writable", {std::nullopt, "/opt/bin", true, "/x", "/home/u"}, "/opt/bin"},
+        {"XDG data folder", {std::nullopt, "/opt/bin", false, "/x", "/home/u"}, "/x/velmoray"},
+        {"default data folder", {std::nullopt, "/opt/bin", false, std::nullopt, "/home/u"},
+         "/home/u/.local/share/velmoray"},
+        {"empty XDG is not set", {std::nullopt, "/opt/bin", false, "", "/home/u"}, "/home/u/.local/share/velmoray"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ChooseDataDir(c.in), c.want) << c.what;
+}
+
+TEST(DataDir, IsCreatedWhenMissing) {
+    char tmpl[] = "/tmp/velmoray-home-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const fs::path want = fs::path(tmpl) / "nested" / "store";
+    const char* old = std::getenv("VELMORAY_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("VELMORAY_HOME", want.c_str(), 1);
+    const DataDirResult r = ResolveDataDir("velmoray");
+    if (old) ::setenv("VELMORAY_HOME", saved.c_str(), 1);
+    else ::unsetenv("VELMORAY_HOME");
+    EXPECT_EQ(r.dir, want);
+    EXPECT_TRUE(r.problem.empty()) << r.problem;
+    EXPECT_TRUE(fs::is_directory(want));
+
+    // A file where the folder should be cannot become the folder.
+    const fs::path blocked = fs::path(tmpl) / "blocked";
+    std::ofstream(blocked).put('x');
+    ::setenv("VELMORAY_HOME", (blocked / "store").c_str(), 1);
+    const DataDirResult bad = ResolveDataDir("velmoray");
+    if (old) ::setenv("VELMORAY_HOME", saved.c_str(), 1);
+    else ::unsetenv("VELMORAY_HOME");
+    EXPECT_FALSE(bad.problem.empty());
+    fs::remove_all(tmpl);
+}
