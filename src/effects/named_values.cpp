@@ -34,7 +34,7 @@ const L<2> kTO{"-----", "OVER"}, kPOLAR{"+", "-"}, kNUD{"NORMAL", "UP/DOWN"},
     kXCTCMP{"XCT->CMP", "CMP->XCT"}, kXCTLMT{"XCT->LMT", "LMT->XCT"}, kODAMP{"OD->AMP", "AMP->OD"},
     kODFLNGOD{"OD->FL/CH", "FL/CH->OD"}, kODPHSOD{"OD->PSH", "PSH->OD"},
     kWAHAMPWAH{"WAH->AMP", "AMP->WAH"}, kDECIAMP{"DECI->AMP", "AMP->DECI"},
-    kDECICMP{"DECI->CMP", "CMP->DECI"}, kOFFON{"OFF", "ON"};
+    kDECICMP{"DECI->CMP", "CMP->DECI"};
 
 // Zero or not.
 const L<2> kOVERHIGAIN{"OVERDRIVE", "HI GAIN"}, kNOTEFIX{"NOTE", "FIXED"};
@@ -74,7 +74,7 @@ const L<21> kRHMP{"* - - -", "- - - -", "- * - -", "- - * -", "- - - *", "* * - 
                   "* - - *", "- * * -", "- * - *", "* - * *", "* * * -", "* * - *", "- - * *",
                   "- * * *", "* * * *", "- . - 3", "- - . 3", ". . - 3", ". - . 3", ". . . 3"};
 
-// The note names of "VPKEY" are made in value_text.cpp.
+// "OFFON" and "VPKEY" use the system's own OffOnText and NoteOctaveText (value_text.cpp).
 
 const NamedKey kKeys[] = {
     {"TO", kTO}, {"POLAR", kPOLAR}, {"NUD", kNUD}, {"NormalWI", kNormalWI}, {"PSH", kPSH},
@@ -89,7 +89,7 @@ const NamedKey kKeys[] = {
     {"LMTLMT", kLMTLMT}, {"LMTFLNG", kLMTFLNG}, {"LMTPHSLMT", kLMTPHSLMT},
     {"LMTDLYLMT", kLMTDLYLMT}, {"XCTCMP", kXCTCMP}, {"XCTLMT", kXCTLMT}, {"ODAMP", kODAMP},
     {"ODFLNGOD", kODFLNGOD}, {"ODPHSOD", kODPHSOD}, {"WAHAMPWAH", kWAHAMPWAH},
-    {"DECIAMP", kDECIAMP}, {"DECICMP", kDECICMP}, {"OFFON", kOFFON},
+    {"DECIAMP", kDECIAMP}, {"DECICMP", kDECICMP},
     {"OVERHIGAIN", kOVERHIGAIN, true}, {"NOTEFIX", kNOTEFIX, true},
     {"AMPSYM", kAMPSYM}, {"AutoLFO", kAutoLFO}, {"ManDmod", kManDmod},
     {"StepZod_Ran", kStepZod_Ran}, {"SPRPM", kSPRPM}, {"AlwaysFade", kAlwaysFade},

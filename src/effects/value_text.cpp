@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/formatters.h"
 #include "effects/named_values.h"
 
 namespace velmoray {
@@ -227,6 +228,8 @@ std::string Angle(long long degrees, bool plus) {
 
 using Rule = std::string (*)(long long v);
 
+bool InRange(long long v) { return v >= INT_MIN && v <= INT_MAX; }
+
 std::string DryWet(long long v) {
     if (v == 0) return "DRY";
     if (v == 100) return "WET";
@@ -277,14 +280,8 @@ const std::unordered_map<std::string_view, Rule>& FunctionKeys() {
              if (v == 0) return "CNT";
              return Digits(v) + "R";
          }},
-        // Note name and octave: 0 "C-1", 60 "C4", 107 "B7".
-        {"VPKEY",
-         [](long long v) -> std::string {
-             static const char* const names[12] = {"C",  "C#", "D",  "D#", "E",  "F",
-                                                   "F#", "G",  "G#", "A",  "A#", "B"};
-             if (v < 0) return {};
-             return names[v % 12] + Digits(v / 12 - 1);
-         }},
+        {"VPKEY", [](long long v) { return InRange(v) ? NoteOctaveText(static_cast<int>(v)) : std::string(); }},
+        {"OFFON", [](long long v) { return InRange(v) ? OffOnText(static_cast<int>(v)) : std::string(); }},
     };
     return keys;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "effects/effect_block.h"
+
 namespace velmoray {
 
 namespace {
@@ -110,9 +112,7 @@ void WriteTempoSyncFlag(Bytes& block, const TempoSyncFlag& sync) {
     bool on = true;
     for (int i = 0; i < sync.conditionCount; ++i) {
         const SyncCondition& c = sync.conditions[i];
-        unsigned v = 0;
-        for (const FieldPiece& p : c.field.list()) v = (v << p.width()) | block.bits(p.byte, p.hi, p.lo);
-        if (static_cast<int>(v) != c.value) on = false;
+        if (static_cast<int>(ReadMFXField(block, c.field)) != c.value) on = false;
     }
     const FieldPiece& bit = sync.flag.pieces[0];
     PutMFXBits(block, 2, 1 << bit.lo, bit.byte, 0, on ? 1 : 0);
