@@ -70,8 +70,6 @@ namespace velmoray {
 
 inline constexpr int MFXTypeCount = LastFXType + 1;  // types 0..102
 inline constexpr int MFXParamBytes = 16;              // parameters live in bytes 1..16
-inline constexpr int MFXBlockSize = 20;
-inline constexpr int InsertSlotSize = 24;
 inline constexpr int MFXMaxRows = 24;                 // indexes 0..23
 
 // One piece of a field: bits hi..lo of byte `byte` (1..16).

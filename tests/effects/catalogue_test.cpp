@@ -180,7 +180,7 @@ TEST(EffectCatalogue, WritingOneRowLeavesEverythingElseAndReadsBack) {
                     MessageBytes(v, high, low);
                     ASSERT_EQ(EncodeMFXParam(block, t, row.index, high, low), MFXWrite::Written);
                     ASSERT_EQ(DecodeMFXParam(block, row), v) << "fill " << fill;
-                    for (int i = 1; i <= InsertSlotSize; ++i)
+                    for (int i = 1; i <= static_cast<int>(InsertSlotSize); ++i)
                         ASSERT_EQ(block.at(i) & ~keep[i], before.at(i) & ~keep[i])
                             << "value " << v << " fill " << fill << " byte " << i;
                     const DecodedMFXBlock now = DecodeMFXBlock(block);
@@ -211,7 +211,7 @@ TEST(EffectCatalogue, AnyMessageValueStaysInsideTheRowsField) {
                 for (int low : {0, 1, 63, 64, 126, 127}) {
                     Bytes block = before;
                     EncodeMFXParam(block, t, row.index, high, low);
-                    for (int i = 1; i <= InsertSlotSize; ++i)
+                    for (int i = 1; i <= static_cast<int>(InsertSlotSize); ++i)
                         ASSERT_EQ(block.at(i) & ~keep[i], before.at(i) & ~keep[i])
                             << "high " << high << " low " << low << " byte " << i;
                     const int v = DecodeMFXParam(block, row);
