@@ -3,8 +3,10 @@
 #include <utility>
 #include <vector>
 
+#include "combination/combi_common.h"
 #include "combination/combi_record.h"
 #include "core/model.h"
+#include "core/records.h"
 
 namespace velmoray {
 namespace {
@@ -49,6 +51,17 @@ TEST(CombiRecord, UnpackThenPackGivesTheSameBytes) {
     EXPECT_EQ(r.Common, packed.mid(789, 10));
     EXPECT_EQ(r.Timbre[0], packed.mid(801, 28));
     EXPECT_EQ(r.Timbre[7], packed.mid(997, 28));
+}
+
+TEST(CombiRecord, InitialCombinationSurvivesUnpackAndPack) {
+    const Bytes initial = InitialCmb();
+    ASSERT_EQ(initial.size(), CombiSize);
+    CombiState state;
+    ASSERT_TRUE(UnpackCombi(state, initial));
+    EXPECT_EQ(GetCombiData(state.CmbRec), initial);
+    EXPECT_EQ(CombiName(state.CmbRec), "KARMA COMBI INIT");
+    EXPECT_EQ(CombiCategory(state.CmbRec), 0);
+    EXPECT_EQ(CmbRealtimeControls(state.CmbRec.Common), 1);  // bit 7 of common byte 7 is set
 }
 
 TEST(CombiRecord, PanelIsHandedEveryBlockInOrder) {

@@ -5,6 +5,7 @@
 
 #include "combination/combi_record.h"
 #include "combination/timbre_table.h"
+#include "core/records.h"
 
 namespace velmoray {
 namespace {
@@ -107,6 +108,25 @@ TEST(TimbreTable, SignedFieldsAsTheInstrumentStoresThem) {
     EXPECT_EQ(TimbreValue(block, 13), -231);
     EXPECT_EQ(TimbreValue(block, 18), -1);
     EXPECT_EQ(TimbreValue(block, 14), -1);
+}
+
+TEST(TimbreTable, InitialTimbreReadsAsTheGridShowsIt) {
+    const Bytes timbre = InitialCmb().mid(TimbrePos, TimbreSize);
+    struct Case {
+        int m, value;
+    };
+    const std::vector<Case> cases = {
+        {0, 16},   // the global channel
+        {1, 100},  {2, 64}, {11, 0}, {12, 0},  // bus DKit; kit IFX patch beside carried bits
+        {13, 0},   {14, 0}, {15, -25}, {18, -1},  // bend range and portamento: the program's own
+        {23, 1},   {30, 0}, {31, 0},   {38, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TimbreValue(timbre, c.m), c.value) << c.m;
+
+    Bytes edited = timbre;
+    ASSERT_TRUE(SetTimbreValue(edited, 12, 5));
+    EXPECT_EQ(edited.at(16), 136 + 5);  // bits 3..7 of byte 16 are carried
+    EXPECT_EQ(edited.at(15), timbre.at(15));
 }
 
 TEST(TimbreTable, BadWritesAreRefusedWhole) {
