@@ -94,11 +94,12 @@ ModelParameter FindModelParameter(int group, int number) {
 int GetMossPar(const MossState& state, int row) {
     const MossParDef& def = MossRow(state, row);
     if (!def.IsParameter() || !HasBlock(state)) return 0;
-    int value = ReadField(def, state.CurMossBlock.at(static_cast<std::size_t>(def.ByteOffset) + 1));
-    if (StoredOneUp(def)) {
-        value -= 1;
-        if (IsAmpModEG(def) && (value < 0 || value > 4)) value = 4;
-    }
+    const std::uint8_t raw = state.CurMossBlock.at(static_cast<std::size_t>(def.ByteOffset) + 1);
+    if (!StoredOneUp(def)) return ReadField(def, raw);
+    // These rows are never negative: taking the byte as signed first would
+    // read the stored 5 of "DualBP ( A/B )" as -252.
+    const int value = raw - 1;
+    if (IsAmpModEG(def) && (value < 0 || value > 4)) return 4;
     return value;
 }
 
