@@ -231,7 +231,8 @@ Rule RuleFor(int group, int n) {
     case 65:
         if (n == 0) return Rule::InputSource;
         if (In(n, {2, 4, 8, 14, 20, 26, 30})) return Rule::Ams;
-        if (In(n, {13, 19, 25})) return Rule::PlusOne;
+        // "Frequency Coarse" of all four band-pass filters counts from 1.
+        if (In(n, {7, 13, 19, 25})) return Rule::PlusOne;
         return Rule::Number;
     case 66:
         if (n == 0) return Rule::InputSource;
