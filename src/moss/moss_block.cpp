@@ -13,7 +13,7 @@ constexpr int FirstModelGroup = 62;
 constexpr int LastModelGroup = 74;
 constexpr int MaxStaticNumber = 31;
 
-bool HasBlock(const MossState& state) { return state.CurMossBlock.size() == MossBlockLength; }
+bool HasBlock(const MossState& state) { return state.CurMossBlock.size() == MossBlockSize; }
 
 // Filter types and amplifier "Mod.EG" sources are kept one up in the block.
 bool StoredOneUp(const MossParDef& def) {
@@ -111,7 +111,7 @@ MossChange PutMossPar(MossState& state, int row, int value) {
 }
 
 MossChange PutMossRaw(MossState& state, int offset, int value) {
-    if (offset < 0 || offset >= static_cast<int>(MossBlockLength)) return MossChange::NoParameter;
+    if (offset < 0 || offset >= static_cast<int>(MossBlockSize)) return MossChange::NoParameter;
     if (!HasBlock(state)) return MossChange::NoBlock;
     MossParDef whole;
     whole.MinValue = -128;

@@ -10,11 +10,10 @@
 
 #include <optional>
 
+#include "core/model.h"
 #include "moss/moss_state.h"
 
 namespace velmoray {
-
-inline constexpr std::size_t MossBlockLength = 400;
 
 // What became of one write.
 enum class MossChange {

@@ -3,7 +3,6 @@
 // parameter table with the model page built last, and the state of the page
 // the panel shows. One instance per run (tests make their own).
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,14 +26,6 @@ public:
     virtual void AmpEenvel() {}
 };
 
-// Texts the MOSS value texts borrow from the shared formatters: the note name
-// with its octave (60 = "C4") and the pan text (0 "RND", 64 "CNT"). Wired at
-// start-up; while one is missing its values show as plain numbers.
-struct MossTextServices {
-    std::function<std::string(int)> NoteOctaveText;
-    std::function<std::string(int)> PanText;
-};
-
 struct MossState {
     MossState();  // builds the parameter table
 
@@ -54,7 +45,6 @@ struct MossState {
     int MossOscParCount = 0;   // per-oscillator count of the model page shown; 0 on static pages
 
     MossPanelListener* Panel = nullptr;
-    MossTextServices Texts;
 };
 
 // Fills rows 0..186 and then, through BuildMossTable2, rows 187..392; rows

@@ -1,5 +1,7 @@
 #include "moss/moss_text.h"
 
+#include "core/formatters.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -125,7 +127,7 @@ std::string Upper(std::string s) {
     return s;
 }
 
-std::string BusText(int n) {
+std::string MossBusText(int n) {
     if (n == 0) return "L/R";
     if (n >= 1 && n <= 5) return "IFX " + Num(n);
     if (n >= 6 && n <= 9) return "OUT " + Num(n - 5);
@@ -135,7 +137,7 @@ std::string BusText(int n) {
     return Num(n);
 }
 
-std::string OscTypeText(int n) {
+std::string MossOscTypeText(int n) {
     if (n < 0 || n >= static_cast<int>(OscTypeNames.size())) return Num(n);
     char digits[16];
     std::snprintf(digits, sizeof digits, "%02d", n);
@@ -286,8 +288,6 @@ Rule RuleFor(int group, int n) {
     }
 }
 
-std::string Borrowed(const std::function<std::string(int)>& text, int n) { return text ? text(n) : Num(n); }
-
 }  // namespace
 
 std::string MossParText(const MossState& state, int row, int value) {
@@ -309,10 +309,10 @@ std::string MossParText(const MossState& state, int row, int value) {
     }
     switch (rule) {
     case Rule::PlusOne: return Num(value + 1);
-    case Rule::Note: return Borrowed(state.Texts.NoteOctaveText, value);
-    case Rule::Pan: return Borrowed(state.Texts.PanText, value);
-    case Rule::Bus: return BusText(value);
-    case Rule::OscType: return OscTypeText(value);
+    case Rule::Note: return NoteOctaveText(value);
+    case Rule::Pan: return PanText(value);
+    case Rule::Bus: return MossBusText(value);
+    case Rule::OscType: return MossOscTypeText(value);
     case Rule::LfoNumber: return "LFO " + Num(value + 1);
     case Rule::Db: return Num(value) + " dB";
     case Rule::Ramp: return Decimal(value * 2, 1);

@@ -23,9 +23,9 @@ public:
 // A state whose block is 400 bytes of noise, so that a write that spills shows.
 MossState NoisyState(unsigned seed = 7) {
     MossState state;
-    state.CurMossBlock = Bytes(MossBlockLength);
+    state.CurMossBlock = Bytes(MossBlockSize);
     std::mt19937 rng(seed);
-    for (std::size_t i = 1; i <= MossBlockLength; ++i) state.CurMossBlock.set(i, static_cast<int>(rng() & 0xFF));
+    for (std::size_t i = 1; i <= MossBlockSize; ++i) state.CurMossBlock.set(i, static_cast<int>(rng() & 0xFF));
     return state;
 }
 

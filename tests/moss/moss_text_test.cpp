@@ -82,7 +82,7 @@ TEST(MossParText, ModelRowsByTheirOsc1Number) {
 // over from another row: a filter type stored as 0 reads -1 and shows "-1".
 TEST(MossParText, UnnamedValuesAndTextlessRows) {
     MossState s;
-    s.CurMossBlock = Bytes(MossBlockLength);
+    s.CurMossBlock = Bytes(MossBlockSize);
     ASSERT_TRUE(SelectMossPage(s, 6));
     EXPECT_EQ(MossParText(s, 296, 4), "DUALBP ( A/B )");
     EXPECT_EQ(MossParText(s, 296, GetMossPar(s, 296)), "-1");
@@ -95,22 +95,19 @@ TEST(MossParText, UnnamedValuesAndTextlessRows) {
     for (const auto& c : cases) EXPECT_EQ(MossParText(s, c.row, c.value), c.text) << "row " << c.row;
 }
 
-TEST(MossParText, NotesAndPanComeFromTheSharedFormatters) {
+TEST(MossParText, NotesAndPan) {
     MossState s;
     ASSERT_TRUE(SelectMossPage(s, 4));
-    // Until the formatters are wired, notes and pans show their numbers.
-    EXPECT_EQ(MossParText(s, 194, 60), "60");
-    EXPECT_EQ(MossParText(s, 286, 64), "64");
-    s.Texts.NoteOctaveText = [](int n) { return "note " + std::to_string(n); };
-    s.Texts.PanText = [](int n) { return "pan " + std::to_string(n); };
     const struct { int row; int value; const char* text; } cases[] = {
-        {194, 60, "note 60"}, {210, 0, "note 0"}, {300, 127, "note 127"}, {317, 1, "note 1"},
-        {358, 2, "note 2"}, {369, 3, "note 3"}, {286, 64, "pan 64"}, {286, 0, "pan 0"},
-        {288, 5, "5"},  // the pan's intensity is a plain number
+        {194, 60, "C4"}, {210, 0, "C-1"}, {226, 127, "G9"}, {300, 61, "C#4"}, {317, 1, "C#-1"},
+        {358, 59, "B3"}, {369, 72, "C5"},
+        // The output "Pan" (group 52, number 16).
+        {286, 64, "CNT"}, {286, 0, "RND"}, {286, 1, "L63"}, {286, 127, "R63"},
+        {288, 5, "5"},  // its intensity is a plain number
     };
     for (const auto& c : cases) EXPECT_EQ(MossParText(s, c.row, c.value), c.text) << "row " << c.row;
     ASSERT_TRUE(SelectMossPage(s, 112));
-    EXPECT_EQ(MossParText(s, 421, 48), "note 48");  // Bowed "Key"
+    EXPECT_EQ(MossParText(s, 421, 48), "C3");  // Bowed "Key"
 }
 
 class EnvelopePanel : public MossPanelListener {
