@@ -84,14 +84,12 @@ bool StoreGEDef(BankSet& set, int n, const Bytes& record) {
     return true;
 }
 
-void ShowGEDef(AppState& app, KarmaState& st, int flag, int n, BankSet& set) {
-    if (flag != 0 || !IsGENumber(n)) return;
-    if (st.Receive != nullptr && st.Receive->receiving()) {
-        NextUserGE(app, st, n);
-        return;
-    }
+namespace {
+
+// Takes the name of GE n and fills the GE window from its record.
+bool showDefinition(const AppState& app, const KarmaState& st, int n, BankSet& set) {
     const Bytes& rec = set.GEData[static_cast<std::size_t>(n)];
-    if (rec.empty()) return;
+    if (rec.empty()) return false;
     const std::string name = rec.text(1, GENameSize);
     set.GENames[static_cast<std::size_t>(n)] = name;
 
@@ -100,10 +98,42 @@ void ShowGEDef(AppState& app, KarmaState& st, int flag, int n, BankSet& set) {
     if (app.CurrentMode == ModeProgramEdit) {
         shown.Caption = " Parameters GE Module A - " + name;
     } else if (app.CurrentMode == ModeCombiEdit) {
-        shown.Caption = std::string(" Parameters GE Module ") + static_cast<char>('A' + st.CurCmbModule) + " - " + name;
+        const int m = st.CurCmbModule >= 0 && st.CurCmbModule < KarmaModuleCount ? st.CurCmbModule : 0;
+        shown.Caption = std::string(" Parameters GE Module ") + static_cast<char>('A' + m) + " - " + name;
     }
     for (int k = 0; k < GEParamCount; ++k) shown.Params[static_cast<std::size_t>(k)] = GEParam(rec, k);
     if (st.Views) st.Views->showGEDef(shown);
+    return true;
+}
+
+}  // namespace
+
+void ShowGEDef(AppState& app, KarmaState& st, int flag, int n, BankSet& set) {
+    if (flag != 0 || !IsGENumber(n)) return;
+    if (st.Receive != nullptr && st.Receive->receiving()) {
+        NextUserGE(app, st, n);
+        return;
+    }
+    showDefinition(app, st, n, set);
+}
+
+int ShownModuleGE(const AppState& app, const KarmaState& st) {
+    int ge = NoGE;
+    if (app.CurrentMode == ModeProgramEdit) {
+        ge = st.PrgModuleGE;
+    } else if (app.CurrentMode == ModeCombiEdit && st.CurCmbModule >= 0 && st.CurCmbModule < KarmaModuleCount) {
+        ge = st.CmbModuleGE[static_cast<std::size_t>(st.CurCmbModule)];
+    }
+    return IsGENumber(ge) ? ge : NoGE;
+}
+
+bool ShowModuleGEDef(AppState& app, KarmaState& st) {
+    const int ge = ShownModuleGE(app, st);
+    if (ge == NoGE) return false;
+    Bytes rec = ReadGEDef(app.WorkingSet, app.DataDir, ge);
+    if (rec.empty()) return false;
+    app.WorkingSet.GEData[static_cast<std::size_t>(ge)] = std::move(rec);
+    return showDefinition(app, st, ge, app.WorkingSet);
 }
 
 void NextUserGE(AppState& app, KarmaState& st, int n) {

@@ -55,6 +55,17 @@ bool StoreGEDef(BankSet& set, int n, const Bytes& record);
 // changes nothing.
 void ShowGEDef(AppState& app, KarmaState& st, int flag, int n, BankSet& set);
 
+// The GE of the module that the module and GE windows show: the program's in
+// Program Edit, combination module CurCmbModule's in Combination Edit; NoGE in
+// other modes or when the module holds no valid GE.
+int ShownModuleGE(const AppState& app, const KarmaState& st);
+
+// The GE window's refill: reads the definition of ShownModuleGE (a ROM GE from
+// `gerom.dat`), keeps it in the working set and shows it as ShowGEDef does.
+// Unlike a received dump it never steps the user-GE receive chain. False, with
+// nothing changed, when there is no GE or no definition to read.
+bool ShowModuleGEDef(AppState& app, KarmaState& st);
+
 // One step of the chain that receives all user GEs: after GE 1190..1508 shows
 // the progress and requests the next GE; after GE 1509 closes the receive
 // window and rewrites `geuser.dat` (in app.DataDir) with all user GEs. A GE

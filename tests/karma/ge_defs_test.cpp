@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "karma/ge_defs.h"
+#include "karma/karma_setters.h"
 #include "karma_test_util.h"
 
 using namespace velmoray;
@@ -343,4 +344,77 @@ TEST_F(GEFolder, SelectingAModuleRefillsTheWindowsWhileUpdating) {
     SelectKarmaModule(app, st, -1);
     EXPECT_EQ(st.CurCmbModule, 0);
     EXPECT_EQ(views.selected.size(), 2u);
+}
+
+TEST_F(GEFolder, TheGEWindowReadsTheShownModulesGE) {
+    RecordingViews views;
+    st.Views = &views;
+    Bytes rom;
+    for (int n = 0; n < 8; ++n) rom += geRecord("ROM " + std::to_string(n), n);
+    write(GERomFileName, rom);
+    LoadUserGEs(app.WorkingSet, dir);
+    app.WorkingSet.GENames[5] = "Rom Five/A5";
+
+    app.CurrentMode = ModeProgramEdit;
+    st.PrgModuleGE = 5;
+    ASSERT_TRUE(ShowModuleGEDef(app, st));
+    EXPECT_EQ(app.WorkingSet.GEData[5], rom.mid(5 * 2809 + 1, 2809));  // kept from now on
+    EXPECT_EQ(app.WorkingSet.GENames[5], "ROM 5" + std::string(27, ' '));
+    EXPECT_EQ(views.shown.back().GE, 5);
+
+    app.CurrentMode = ModeCombiEdit;
+    st.CurCmbModule = 2;
+    st.CmbModuleGE = {5, 5, 1300, 5};
+    ASSERT_TRUE(ShowModuleGEDef(app, st));
+    EXPECT_EQ(views.shown.back().GE, 1300);
+    EXPECT_EQ(views.shown.back().Caption, " Parameters GE Module C - " + std::string(32, ' '));
+}
+
+TEST_F(GEFolder, TheGEWindowKeepsWhatItShowsWithoutADefinition) {
+    RecordingViews views;
+    st.Views = &views;
+    app.WorkingSet.GENames[5] = "Rom Five/A5";
+    const BankSet before = app.WorkingSet;
+
+    app.CurrentMode = ModeProgramEdit;
+    Bytes block(104);
+    block.setBe16(1, 65535);
+    KarmaModuleLoaded(st, KarmaOwner::Program, 0, block);  // a module GE field of 65535
+    EXPECT_EQ(ShownModuleGE(app, st), NoGE);
+    EXPECT_FALSE(ShowModuleGEDef(app, st));
+
+    st.PrgModuleGE = 5;  // a ROM GE, but there is no gerom.dat
+    EXPECT_FALSE(ShowModuleGEDef(app, st));
+
+    app.CurrentMode = ModeGlobal;
+    EXPECT_EQ(ShownModuleGE(app, st), NoGE);
+    EXPECT_FALSE(ShowModuleGEDef(app, st));
+
+    EXPECT_TRUE(views.shown.empty());
+    EXPECT_EQ(app.WorkingSet.GENames, before.GENames);
+    EXPECT_EQ(app.WorkingSet.GEData, before.GEData);
+}
+
+// Refilling the GE window while the user GEs are being received must not step
+// the chain: GE 1509 on the module would otherwise end the receive early and
+// write a half-received geuser.dat.
+TEST_F(GEFolder, RefillingTheGEWindowDoesNotStepTheReceiveChain) {
+    FakeReceive receive;
+    RecordingViews views;
+    std::vector<int> requests;
+    st.Receive = &receive;
+    st.Views = &views;
+    st.RequestUserGE = [&](int ge) { requests.push_back(ge); };
+    LoadUserGEs(app.WorkingSet, dir);
+
+    app.CurrentMode = ModeProgramEdit;
+    st.PrgModuleGE = 1509;
+    EXPECT_TRUE(ShowModuleGEDef(app, st));
+    st.PrgModuleGE = 1300;
+    EXPECT_TRUE(ShowModuleGEDef(app, st));
+    EXPECT_EQ(views.shown.size(), 2u);
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(receive.closed, 0);
+    EXPECT_TRUE(receive.status.empty());
+    EXPECT_FALSE(fs::exists(dir / GEUserFileName));
 }
