@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "karma/file_write.h"
+#include "core/working_store.h"
 
 namespace velmoray {
 
@@ -151,8 +151,7 @@ void NextUserGE(AppState& app, KarmaState& st, int n) {
     if (st.Receive) st.Receive->close();
     const std::string error = WriteUserGEs(app.WorkingSet, app.DataDir);
     if (!error.empty() && st.ShowMessage) {
-        st.ShowMessage("The received user GEs could not be saved to " + std::string(GEUserFileName) + ": " + error +
-                       "\r\nThey are kept until the program ends; the old file is unchanged.");
+        st.ShowMessage(error + "\r\nThe received user GEs stay in memory until the program ends.");
     }
 }
 
@@ -168,7 +167,8 @@ Bytes UserGEFileBytes(const BankSet& set) {
 }
 
 std::string WriteUserGEs(const BankSet& set, const std::filesystem::path& folder) {
-    return WriteFileReplacing(folder / GEUserFileName, UserGEFileBytes(set));
+    const WriteResult result = WriteWholeFile(folder / GEUserFileName, UserGEFileBytes(set));
+    return result ? std::string() : (result.message.empty() ? std::string("writing failed") : result.message);
 }
 
 void SelectKarmaModule(AppState& app, KarmaState& st, int m) {

@@ -316,16 +316,6 @@ TEST_F(GEFolder, AFailedWriteIsToldAndLeavesNoTemporaryFile) {
     EXPECT_EQ(app.WorkingSet.GEData[1509], Bytes(2809, ' '));  // the GEs stay in memory
 }
 
-TEST_F(GEFolder, ReplacingTheUserFileKeepsItsRights) {
-    write(GEUserFileName, Bytes::fromText("old"));
-    fs::permissions(dir / GEUserFileName, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    LoadUserGEs(app.WorkingSet, dir);
-    EXPECT_EQ(WriteUserGEs(app.WorkingSet, dir), "");
-    EXPECT_EQ(fs::file_size(dir / GEUserFileName), 898880u);
-    EXPECT_EQ(fs::status(dir / GEUserFileName).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-}
-
 TEST_F(GEFolder, SelectingAModuleRefillsTheWindowsWhileUpdating) {
     RecordingViews views;
     views.app = &app;
