@@ -1,0 +1,75 @@
+#include "midi/fx_addressing.h"
+
+#include "core/model.h"
+
+namespace velmoray {
+
+namespace {
+
+bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
+bool IsEditMode(int mode) { return mode == ModeProgramEdit || mode == ModeCombiEdit; }
+
+// Program Edit pages that move for a MOSS program.
+constexpr int PrgFXTypePage[2] = {30, 77};
+constexpr int PrgMFXPage[2] = {36, 78};
+constexpr int CmbFXTypePage = 14;
+constexpr int CmbMFXPage = 20;
+constexpr int CmbEQPage = 23;
+
+}  // namespace
+
+std::optional<ParAddress> EQParAddress(int mode, int parameter) {
+    if (!IsEditMode(mode)) return std::nullopt;
+    return ParAddress{mode == ModeProgramEdit ? PrgEQPage : CmbEQPage, parameter};
+}
+
+std::optional<ParAddress> MFXCommonParAddress(int mode, bool moss, int parameter) {
+    if (!IsEditMode(mode)) return std::nullopt;
+    return ParAddress{mode == ModeProgramEdit ? PrgMFXPage[moss] : CmbMFXPage, parameter};
+}
+
+std::optional<ParAddress> MFXSlotParAddress(int mode, bool moss, int slot, int which) {
+    if (!IsEditMode(mode) || !In(slot, FirstMasterFXSlot, LastFXSlot) || !In(which, 0, 1)) return std::nullopt;
+    const int n = slot - FirstMasterFXSlot;
+    if (mode == ModeProgramEdit) {
+        // A program has no control-channel entry for its master effects: only the
+        // on/off switch is addressed (parameters 2 and 3).
+        if (which == 0) return std::nullopt;
+        return ParAddress{PrgMFXPage[moss], 2 + n};
+    }
+    return ParAddress{CmbMFXPage, which == 1 ? 2 + n : 10 + n};
+}
+
+std::optional<ParAddress> MFXParAddress(int mode, int slot, int parameter) {
+    if (!IsEditMode(mode) || !In(slot, 0, LastFXSlot)) return std::nullopt;
+    const bool prg = mode == ModeProgramEdit;
+    if (slot < FirstMasterFXSlot) return ParAddress{(prg ? 31 : 15) + slot, parameter};
+    return ParAddress{(prg ? 37 : 21) + slot - FirstMasterFXSlot, parameter};
+}
+
+std::optional<ParAddress> MFXTypeAddress(int mode, bool moss, int slot) {
+    if (!IsEditMode(mode) || !In(slot, 0, LastFXSlot)) return std::nullopt;
+    const bool prg = mode == ModeProgramEdit;
+    if (slot < FirstMasterFXSlot) return ParAddress{prg ? PrgFXTypePage[moss] : CmbFXTypePage, slot};
+    return ParAddress{prg ? PrgMFXPage[moss] : CmbMFXPage, slot - FirstMasterFXSlot};
+}
+
+std::optional<ParAddress> IFXRoutingAddress(int mode, bool moss, int slot, int kind) {
+    if (!IsEditMode(mode) || !In(slot, 0, FirstMasterFXSlot - 1)) return std::nullopt;
+    int offset = -1;
+    switch (kind) {
+    case IFXKind::ControlChannel: offset = mode == ModeCombiEdit ? 35 : -1; break;
+    case IFXKind::OnOff: offset = 5; break;
+    case IFXKind::Chain2: offset = mode == ModeCombiEdit ? 30 : -1; break;
+    case IFXKind::Chain: offset = 30; break;
+    case IFXKind::Pan: offset = 10; break;
+    case IFXKind::Bus: offset = 15; break;
+    case IFXKind::Send1: offset = 20; break;
+    case IFXKind::Send2: offset = 25; break;
+    default: break;
+    }
+    if (offset < 0) return std::nullopt;
+    return ParAddress{mode == ModeProgramEdit ? PrgFXTypePage[moss] : CmbFXTypePage, slot + offset};
+}
+
+}  // namespace velmoray

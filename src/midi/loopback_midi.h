@@ -1,0 +1,68 @@
+#pragma once
+// In-process stand-ins for the instrument side: an output port that keeps every
+// byte it is given, and recorders of the receive road and the status labels.
+// They let any part of the editor be exercised, byte for byte, without hardware.
+
+#include <vector>
+
+#include "midi/midi_port.h"
+#include "midi/receive_road.h"
+
+namespace velmoray {
+
+class LoopbackMidi : public MidiOutPort {
+public:
+    // Every message as it went on the wire, in order.
+    std::vector<Bytes> Sent;
+
+    // Knobs for failure paths.
+    bool Ready = true;        // the MIDI system can be reached
+    bool RefuseOpen = false;  // Open() fails
+
+    LoopbackMidi() = default;
+
+    bool InterfaceReady() const override { return Ready; }
+    int InterfaceErrorNumber() const override { return Ready ? 0 : 8; }
+    std::string InterfaceErrorText() const override { return Ready ? "" : "loopback switched off"; }
+
+    std::vector<std::string> PortNames() const override { return {"Loopback"}; }
+    bool Open(int device) override;
+    void Close() override { open_ = false; }
+    bool IsOpen() const override { return open_; }
+
+    void SendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override;
+    void SendSysex(const Bytes& message) override;
+
+    // The system-exclusive messages (F0 ..) and the channel messages sent, apart.
+    std::vector<Bytes> SysexSent() const;
+    std::vector<Bytes> ShortSent() const;
+    void Clear() { Sent.clear(); }
+
+    // Reports an error as the port would while in use.
+    void RaiseError(const std::string& description) const { ReportError(description); }
+
+private:
+    bool open_ = true;  // ready to use as built; Close() / Open() model the real port
+};
+
+class RecordingReceiveRoad : public ReceiveRoad {
+public:
+    std::vector<Bytes> Received;      // ReceiveSysex
+    std::vector<Bytes> ParChanges;    // ApplyParChange
+    std::vector<Bytes> DrumChanges;   // ApplyDrumParChange
+
+    void ReceiveSysex(const Bytes& message) override { Received.push_back(message); }
+    void ApplyParChange(const Bytes& body) override { ParChanges.push_back(body); }
+    void ApplyDrumParChange(const Bytes& body) override { DrumChanges.push_back(body); }
+    void Clear() { Received.clear(); ParChanges.clear(); DrumChanges.clear(); }
+};
+
+class RecordingStatus : public StatusSink {
+public:
+    std::string StatA, StatB;
+    int Writes = 0;
+    void SetStatA(const std::string& text) override { StatA = text; ++Writes; }
+    void SetStatB(const std::string& text) override { StatB = text; ++Writes; }
+};
+
+}  // namespace velmoray

@@ -1,0 +1,48 @@
+#include "midi/midi_port.h"
+
+#include "core/app_state.h"
+
+namespace velmoray {
+
+static std::uint8_t Clamp7(std::uint8_t v) { return v > 0x7F ? 0x7F : v; }
+
+Bytes ShortMessageBytes(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
+    if (status < 0x80 || status > 0xEF) return {};
+    const std::uint8_t kind = status & 0xF0;
+    if (kind == 0xC0 || kind == 0xD0) return Bytes{status, Clamp7(data1)};
+    return Bytes{status, Clamp7(data1), Clamp7(data2)};
+}
+
+std::string PortFailureText(const std::string& tag) { return tag + "\nInterface could not be set!"; }
+
+std::string InterfaceFailureText(int number, const std::string& description) {
+    return "Midi Interface could not be set!\nError # " + std::to_string(number) + "\r" + description +
+           "\nMidi Interface is not setup or available at this time";
+}
+
+bool OpenMidiOut(MidiOutPort& port, int listIndex, const ShowMessageFn& showMessage) {
+    if (port.Open(listIndex - 1)) return true;
+    if (showMessage) showMessage(PortFailureText(port.Tag()));
+    return false;
+}
+
+void CloseMidiOut(MidiOutPort& port) {
+    if (port.IsOpen()) port.Close();
+}
+
+bool OpenMidiPorts(AppState& state, MidiOutPort& out, int outListIndex, const ShowMessageFn& showMessage) {
+    state.OffLineEditing = true;
+    CloseMidiPorts(out);
+    if (!out.InterfaceReady()) {
+        // Nothing can be sent at all: stay off-line so that editing goes on locally.
+        if (showMessage) showMessage(InterfaceFailureText(out.InterfaceErrorNumber(), out.InterfaceErrorText()));
+        return false;
+    }
+    const bool opened = OpenMidiOut(out, outListIndex, showMessage);
+    state.OffLineEditing = false;
+    return opened;
+}
+
+void CloseMidiPorts(MidiOutPort& out) { CloseMidiOut(out); }
+
+}  // namespace velmoray

@@ -1,0 +1,230 @@
+#include "midi/midi_transmit.h"
+
+#include "midi/fx_addressing.h"
+
+namespace velmoray {
+
+MIDI_Transmit::MIDI_Transmit(AppState& state, MidiOutPort& port, ReceiveRoad& road, StatusSink& status)
+    : state_(state), port_(&port), road_(road), status_(status) {}
+
+// ---- raw senders ---------------------------------------------------------------
+
+bool MIDI_Transmit::SendSysex(const Bytes& message) {
+    if (!IsCleanSysex(message)) return false;
+    if (!state_.OffLineEditing) port_->SendSysex(message);
+    return true;
+}
+
+bool MIDI_Transmit::SendShortMsg(int status, int data1, int data2) {
+    if (data1 < 0 || status < 0x80 || status > 0xEF) return false;
+    if (state_.OffLineEditing) return true;
+    const auto clamp = [](int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : v > 127 ? 127 : v); };
+    port_->SendShort(static_cast<std::uint8_t>(status), clamp(data1), clamp(data2));
+    return true;
+}
+
+void MIDI_Transmit::ShowSysexHex(const Bytes& message) { status_.SetStatA(SysexHexText(message)); }
+
+bool MIDI_Transmit::SetHeaderChannel(int channel) {
+    if (channel < 0 || channel > 15) return false;
+    state_.GlobalChannel = channel;
+    return true;
+}
+
+// ---- parameter changes -------------------------------------------------------------
+
+bool MIDI_Transmit::SendParMessage(const Bytes& message) {
+    if (message.empty()) return false;
+    SendSysex(message);
+    road_.ApplyParChange(ParChangeBody(message));
+    ShowSysexHex(message);
+    return true;
+}
+
+bool MIDI_Transmit::SendParChange(int mode, int page, int parameter, int msb, int lsb) {
+    return SendParMessage(BuildParChangeSplit(Header(), mode, page, parameter, msb, lsb));
+}
+
+bool MIDI_Transmit::SendPrgPar(int mode, int page, int parameter, int value) {
+    // A MOSS program keeps its KARMA pages at 75 and 76.
+    if (mode == ModeProgramEdit && state_.IsMossProgram) {
+        if (page == 28) page = 75;
+        else if (page == 29) page = 76;
+    }
+    return SendParMessage(BuildParChange(Header(), mode, page, parameter, value));
+}
+
+bool MIDI_Transmit::SendCmbPar(int mode, int page, int parameter, int value) {
+    return SendParMessage(BuildParChange(Header(), mode, page, parameter, value));
+}
+
+bool MIDI_Transmit::SendFxPar(int mode, int page, int parameter, int value) {
+    return SendParMessage(BuildParChange(Header(), mode, page, parameter, value));
+}
+
+bool MIDI_Transmit::SendDrumParChange(int kit, int key, int parameter, int value) {
+    const Bytes message = BuildDrumParChange(Header(), kit, key, parameter, value);
+    if (message.empty()) return false;
+    SendSysex(message);
+    road_.ApplyDrumParChange(DrumParChangeBody(message));
+    ShowSysexHex(message);
+    return true;
+}
+
+// ---- effects and master EQ -----------------------------------------------------------
+
+bool MIDI_Transmit::SendEQPar(int parameter, int value) {
+    const auto at = EQParAddress(state_.CurrentMode, parameter);
+    if (!at) return false;
+    if (state_.CurrentMode == ModeProgramEdit) return SendPrgPar(ModeProgramEdit, at->page, at->parameter, value);
+    return SendCmbPar(ModeCombiEdit, at->page, at->parameter, value);
+}
+
+bool MIDI_Transmit::SendMFXCommonPar(int parameter, int value) {
+    const auto at = MFXCommonParAddress(state_.CurrentMode, state_.IsMossProgram, parameter);
+    return at && SendFxPar(state_.CurrentMode, at->page, at->parameter, value);
+}
+
+bool MIDI_Transmit::SendMFXSlotPar(int slot, int which, int value) {
+    const auto at = MFXSlotParAddress(state_.CurrentMode, state_.IsMossProgram, slot, which);
+    return at && SendFxPar(state_.CurrentMode, at->page, at->parameter, value);
+}
+
+bool MIDI_Transmit::SendMFXPar(int slot, int parameter, int value) {
+    const auto at = MFXParAddress(state_.CurrentMode, slot, parameter);
+    return at && SendFxPar(state_.CurrentMode, at->page, at->parameter, value);
+}
+
+bool MIDI_Transmit::SendMFXType(int slot, int type) {
+    if (type < 0 || type > LastFXType) return false;
+    const auto at = MFXTypeAddress(state_.CurrentMode, state_.IsMossProgram, slot);
+    return at && SendFxPar(state_.CurrentMode, at->page, at->parameter, type);
+}
+
+bool MIDI_Transmit::SendIFXRouting(int slot, int kind, int value) {
+    const auto at = IFXRoutingAddress(state_.CurrentMode, state_.IsMossProgram, slot, kind);
+    return at && SendFxPar(state_.CurrentMode, at->page, at->parameter, value);
+}
+
+// ---- dumps -----------------------------------------------------------------------------
+
+bool MIDI_Transmit::SendAndEcho(const Bytes& message) {
+    if (message.empty()) return false;
+    SendSysex(message);
+    road_.ReceiveSysex(message);
+    return true;
+}
+
+bool MIDI_Transmit::ParkOrSend(const Bytes& message) {
+    if (message.empty()) return false;
+    if (BulkTransmitOn)
+        ParkedMessage = message;
+    else
+        SendSysex(message);
+    return true;
+}
+
+bool MIDI_Transmit::SendProgramDump(const Bytes& program) { return SendAndEcho(BuildProgramDump(Header(), program)); }
+bool MIDI_Transmit::SendCombiDump(const Bytes& combi) { return SendAndEcho(BuildCombiDump(Header(), combi)); }
+bool MIDI_Transmit::SendGlobalDump(const Bytes& global) { return SendAndEcho(BuildGlobalDump(Header(), global)); }
+
+bool MIDI_Transmit::SendProgramToSlot(const Bytes& program, int bank, int slot, bool echo) {
+    const Bytes message = BuildProgramToSlot(Header(), program, bank, slot);
+    if (!ParkOrSend(message)) return false;
+    if (echo) road_.ReceiveSysex(message);
+    return true;
+}
+
+bool MIDI_Transmit::SendCombiToSlot(const Bytes& combi, int bank, int slot, bool echo) {
+    const Bytes message = BuildCombiToSlot(Header(), combi, bank, slot);
+    if (!ParkOrSend(message)) return false;
+    if (echo) road_.ReceiveSysex(message);
+    return true;
+}
+
+bool MIDI_Transmit::SendDrumKitDump(const Bytes& kitRecord, int kit, bool echo) {
+    const Bytes message = BuildDrumKitDump(Header(), kitRecord, kit);
+    if (!ParkOrSend(message)) return false;
+    if (echo)
+        road_.ReceiveSysex(message);
+    else if (Hooks.SaveDrumKitStore)
+        Hooks.SaveDrumKitStore(kit);  // the kit is already in the working bank set
+    return true;
+}
+
+bool MIDI_Transmit::SendGEDump(const Bytes& geRecord, int ge, bool echo) {
+    const Bytes message = BuildGEDump(Header(), geRecord, ge);
+    if (!ParkOrSend(message)) return false;
+    if (echo) road_.ReceiveSysex(message);
+    return true;
+}
+
+namespace {
+
+// The program length a bank keeps: F holds MOSS programs, A..E PCM ones.
+bool FitsProgramBank(const Bytes& program, int bank) {
+    if (bank < 0 || bank >= PrgBankCount) return false;
+    return program.size() == (bank == PrgBankCount - 1 ? MossProgramSize : PcmProgramSize);
+}
+
+bool InSlot(int slot) { return slot >= 0 && slot < SlotsPerBank; }
+
+}  // namespace
+
+bool MIDI_Transmit::SendCurrentProgram() {
+    if (!Hooks.GetProgramData) return false;
+    const Bytes program = Hooks.GetProgramData();
+    if (BuildProgramDump(Header(), program).empty()) return false;
+    // The working bank set keeps the edit only where it fits; the GM bank is never written.
+    if (FitsProgramBank(program, state_.CurPrgBank) && InSlot(state_.CurPrgNo))
+        state_.WorkingSet.PrgData[state_.CurPrgBank][state_.CurPrgNo] = program;
+    return SendProgramDump(program);
+}
+
+bool MIDI_Transmit::SendCurrentCombi() {
+    if (!Hooks.GetCombiData) return false;
+    const Bytes combi = Hooks.GetCombiData();
+    if (combi.size() != CombiSize) return false;
+    if (state_.CurCmbBank >= 0 && state_.CurCmbBank < CmbBankCount && InSlot(state_.CurCmbNo))
+        state_.WorkingSet.CmbData[state_.CurCmbBank][state_.CurCmbNo] = combi;
+    return SendCombiDump(combi);
+}
+
+// ---- requests and mode -------------------------------------------------------------
+
+bool MIDI_Transmit::RequestDump(int code, int a, int b) {
+    const Bytes message = BuildRequest(Header(), code, a, b);
+    if (message.empty()) return false;
+    SendSysex(message);
+    ShowSysexHex(message);
+    return true;
+}
+
+bool MIDI_Transmit::SendModeChange(int mode) {
+    const Bytes message = BuildModeChange(Header(), mode);
+    if (message.empty()) return false;
+    SendSysex(message);
+    return true;
+}
+
+// ---- selection -----------------------------------------------------------------------
+
+bool MIDI_Transmit::SendShortList(const std::vector<ShortMsg>& list) {
+    for (const ShortMsg& m : list) SendShortMsg(m.status, m.data1, m.data2);
+    return !list.empty();
+}
+
+bool MIDI_Transmit::SendPrgSelect(int channel, int bank, int program) {
+    return SendShortList(PrgSelectMessages(channel, bank, program, BankMap));
+}
+bool MIDI_Transmit::SendExbPrgSelect(int channel, int bank, int program) {
+    return SendShortList(ExbPrgSelectMessages(channel, bank, program, BankMap));
+}
+bool MIDI_Transmit::SendCmbSelect(int channel, int bank, int program) {
+    return SendShortList(CmbSelectMessages(channel, bank, program, BankMap));
+}
+bool MIDI_Transmit::SendIntCmbSelect(int channel, int bank, int program) {
+    return SendShortList(IntCmbSelectMessages(channel, bank, program, BankMap));
+}
+
+}  // namespace velmoray

@@ -1,0 +1,106 @@
+#pragma once
+// MIDI_Transmit: every sender of the editor. Each builds its message with the
+// pure builders (sysex_messages.h, channel_messages.h, fx_addressing.h), sends
+// it unless OFF-LINE Editing is on, and then does everything else exactly as
+// on line:
+//  - a parameter change applies its body through the receive road
+//    (ApplyParChange / ApplyDrumParChange) and shows the message in the status line;
+//  - a dump of the edit buffer (program, combination, global data) is fed back,
+//    as sent, to ReceiveSysex, so that the editors show exactly what was sent;
+//    slot writes, drum kits and GEs only when the caller asks for the echo.
+// A sender given arguments that make no valid message builds nothing, sends
+// nothing, applies nothing and shows nothing; it returns false.
+
+#include <functional>
+
+#include "core/app_state.h"
+#include "midi/channel_messages.h"
+#include "midi/fx_addressing.h"
+#include "midi/midi_port.h"
+#include "midi/receive_road.h"
+#include "midi/sysex_messages.h"
+
+namespace velmoray {
+
+// What the senders need from the editors that do not live here.
+struct TransmitHooks {
+    std::function<Bytes()> GetProgramData;          // packs the program being edited
+    std::function<Bytes()> GetCombiData;            // packs the combination being edited
+    std::function<void(int kit)> SaveDrumKitStore;  // writes a user kit to the working store
+};
+
+class MIDI_Transmit {
+public:
+    MIDI_Transmit(AppState& state, MidiOutPort& port, ReceiveRoad& road, StatusSink& status);
+
+    void SetPort(MidiOutPort& port) { port_ = &port; }
+    MidiOutPort& Port() const { return *port_; }
+
+    TransmitHooks Hooks;
+    // `BankMap`: 1 Korg bank map, otherwise GM (a setting of the MIDI setup).
+    int BankMap = BankMapGM;
+    // While raised, slot writes, drum kits and GEs are parked in ParkedMessage
+    // instead of being sent; the bulk transmit takes them from there.
+    bool BulkTransmitOn = false;
+    Bytes ParkedMessage;
+
+    // Raw senders. SendSysex takes a whole clean message (F0 .., no byte of 80h or
+    // more inside, .. F7); SendShortMsg one channel message (status 80h..EFh), with
+    // data 1 negative meaning "nothing" and the data bytes held to 0..127.
+    bool SendSysex(const Bytes& message);
+    bool SendShortMsg(int status, int data1, int data2);
+    void ShowSysexHex(const Bytes& message);
+    // Takes the instrument's global channel (0..15); the header follows it.
+    bool SetHeaderChannel(int channel);
+    Bytes Header() const { return state_.SysExHeader(); }
+
+    // Parameter changes.
+    bool SendParChange(int mode, int page, int parameter, int msb, int lsb);
+    bool SendPrgPar(int mode, int page, int parameter, int value);
+    bool SendCmbPar(int mode, int page, int parameter, int value);
+    bool SendFxPar(int mode, int page, int parameter, int value);
+    bool SendDrumParChange(int kit, int key, int parameter, int value);
+
+    // Effect and master-EQ edits of the current program or combination, addressed
+    // by CurrentMode (and IsMossProgram in Program Edit).
+    bool SendEQPar(int parameter, int value);
+    bool SendMFXCommonPar(int parameter, int value);
+    bool SendMFXSlotPar(int slot, int which, int value);
+    bool SendMFXPar(int slot, int parameter, int value);
+    bool SendMFXType(int slot, int type);
+    bool SendIFXRouting(int slot, int kind, int value);
+
+    // Dumps.
+    bool SendProgramDump(const Bytes& program);
+    bool SendCombiDump(const Bytes& combi);
+    bool SendGlobalDump(const Bytes& global);
+    bool SendProgramToSlot(const Bytes& program, int bank, int slot, bool echo);
+    bool SendCombiToSlot(const Bytes& combi, int bank, int slot, bool echo);
+    bool SendDrumKitDump(const Bytes& kitRecord, int kit, bool echo);
+    bool SendGEDump(const Bytes& geRecord, int ge, bool echo);
+    bool SendCurrentProgram();
+    bool SendCurrentCombi();
+
+    // Requests and mode.
+    bool RequestDump(int code, int a, int b);
+    bool SendModeChange(int mode);
+
+    // Selection by channel messages.
+    bool SendPrgSelect(int channel, int bank, int program);
+    bool SendExbPrgSelect(int channel, int bank, int program);
+    bool SendCmbSelect(int channel, int bank, int program);
+    bool SendIntCmbSelect(int channel, int bank, int program);
+
+private:
+    bool SendParMessage(const Bytes& message);
+    bool SendShortList(const std::vector<ShortMsg>& list);
+    bool ParkOrSend(const Bytes& message);
+    bool SendAndEcho(const Bytes& message);
+
+    AppState& state_;
+    MidiOutPort* port_;
+    ReceiveRoad& road_;
+    StatusSink& status_;
+};
+
+}  // namespace velmoray
