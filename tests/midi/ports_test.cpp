@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "core/app_state.h"
+#include "midi/loopback_midi.h"
+#include "midi/rtmidi_out.h"
+
+using namespace velmoray;
+
+namespace {
+
+struct Messages {
+    std::vector<std::string> shown;
+    ShowMessageFn fn() {
+        return [this](const std::string& t) { shown.push_back(t); };
+    }
+};
+
+}  // namespace
+
+TEST(Ports, OpeningTheOutputTakesTheProgramOnLine) {
+    AppState state;
+    LoopbackMidi port;
+    Messages msg;
+    EXPECT_TRUE(OpenMidiPorts(state, port, 0, msg.fn()));  // entry 0: the default output
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_FALSE(state.OffLineEditing);
+    EXPECT_TRUE(msg.shown.empty());
+}
+
+TEST(Ports, APortThatFailsSaysSoAndTheProgramGoesOnLine) {
+    AppState state;
+    LoopbackMidi port;
+    port.RefuseOpen = true;
+    Messages msg;
+    EXPECT_FALSE(OpenMidiPorts(state, port, 1, msg.fn()));
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(state.OffLineEditing);
+    EXPECT_EQ(msg.shown, std::vector<std::string>{"MIDI OUT Sysex\nInterface could not be set!"});
+}
+
+TEST(Ports, NoMidiSystemLeavesTheProgramOffLine) {
+    AppState state;
+    LoopbackMidi port;
+    port.Ready = false;
+    Messages msg;
+    EXPECT_FALSE(OpenMidiPorts(state, port, 1, msg.fn()));
+    EXPECT_TRUE(state.OffLineEditing);
+    EXPECT_EQ(msg.shown, std::vector<std::string>{"Midi Interface could not be set!\nError # 8\rloopback switched off\n"
+                                                  "Midi Interface is not setup or available at this time"});
+}
+
+TEST(Ports, ErrorEventShowsTheTagAndTheDescription) {
+    LoopbackMidi port;
+    std::string shown;
+    port.SetErrorHandler([&](const std::string& t) { shown = t; });
+    port.RaiseError("device unplugged");
+    EXPECT_EQ(shown, "MIDI OUT Sysex\ndevice unplugged");
+}
+
+TEST(Ports, ClosedOutputDropsWhatItIsGiven) {
+    LoopbackMidi port;
+    port.Close();
+    port.SendShort(0x90, 60, 100);
+    port.SendSysex(Bytes::fromHex("F0 7E 7F 06 01 F7"));
+    EXPECT_TRUE(port.Sent.empty());
+}
+
+// On a machine without an ALSA sequencer (as the build machines are) the port is
+// still built, says why it cannot work, and leaves the program off-line.
+TEST(Ports, RtMidiWithoutAlsaFailsCleanly) {
+    RtMidiOutPort port;
+    if (port.InterfaceReady()) {
+        // A machine with ALSA: listing works and the default output opens.
+        (void)port.PortNames();
+        GTEST_SKIP() << "an ALSA sequencer is present here";
+    }
+    EXPECT_FALSE(port.InterfaceErrorText().empty());
+    EXPECT_TRUE(port.PortNames().empty());
+    EXPECT_FALSE(port.Open(-1));
+    EXPECT_FALSE(port.IsOpen());
+    port.SendShort(0x90, 60, 100);  // no crash, nothing happens
+    port.SendSysex(Bytes::fromHex("F0 7E 7F 06 01 F7"));
+
+    AppState state;
+    Messages msg;
+    EXPECT_FALSE(OpenMidiPorts(state, port, 0, msg.fn()));
+    EXPECT_TRUE(state.OffLineEditing);
+    ASSERT_EQ(msg.shown.size(), 1u);
+    EXPECT_EQ(msg.shown[0].rfind("Midi Interface could not be set!\nError # ", 0), 0u);
+    EXPECT_NE(msg.shown[0].find(port.InterfaceErrorText()), std::string::npos);
+}
+
+TEST(Ports, ShortMessagesTakeTheirLengthOnTheWire) {
+    EXPECT_EQ(ShortMessageBytes(0x80, 60, 0), (Bytes{0x80, 60, 0}));
+    EXPECT_EQ(ShortMessageBytes(0xCF, 3, 9), (Bytes{0xCF, 3}));
+    EXPECT_EQ(ShortMessageBytes(0xD0, 200, 9), (Bytes{0xD0, 127}));
+    EXPECT_EQ(ShortMessageBytes(0xB0, 7, 0xFF), (Bytes{0xB0, 7, 127}));
+    EXPECT_TRUE(ShortMessageBytes(0x7F, 1, 1).empty());
+    EXPECT_TRUE(ShortMessageBytes(0xF0, 1, 1).empty());
+}
