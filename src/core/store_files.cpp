@@ -73,6 +73,12 @@ WriteResult WriteWholeFile(const fs::path& path, const Bytes& bytes) {
         ::unlink(tmpl.c_str());
         return Failed(path, "the new file could not take its place", err);
     }
+    // Make the rename itself last through a power cut; a failure here changes nothing.
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
     return {true, {}};
 }
 

@@ -44,8 +44,10 @@ TEST(Korg7Bit, RoundTripOfAllUserKitsWorth) {
 }
 
 TEST(Korg7Bit, OddPackedInput) {
-    // A lone trailing top-bits byte gives nothing.
+    // A lone trailing top-bits byte gives nothing: 8k + 1 packed bytes give 7k.
     EXPECT_EQ(DeCodeKorgData(Bytes(8 * 3 + 1, 0)).size(), 21u);
+    const Bytes data = Bytes::fromHex("FF 80 01 7F 00 AA 55 10 20 30 C0 D0 E0 F0");
+    EXPECT_EQ(DeCodeKorgLargeData(EnCodeKorgData(data) + Bytes{0x7F}), data);
     // Bytes of 128 and more (only a file can hold them) never make a value above 255.
     const Bytes out = DeCodeKorgData(Bytes(16, 0xFF));
     ASSERT_EQ(out.size(), 14u);
