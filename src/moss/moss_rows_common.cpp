@@ -2,6 +2,9 @@
 // Columns of each line, in MossParDef order: caption; min, max; group, number;
 // byte offset, bit position, bit count (0 = whole byte); kind; label left, top,
 // width; value left, top, width; value colour or slider left; slider top, length.
+// "Category" (row 5) is the program's category byte, whose high bits are not the
+// category's: the row is its low 4 bits, so that nothing written through the
+// table ever changes the rest of that byte.
 
 #include "moss/moss_rows.h"
 
@@ -13,7 +16,7 @@ const std::array<MossParDef, 187> CommonRows{{
     {"Key Priority", 0, 2, 40, 2, 0, 4, 2, MossKind::Menu, 279, 21, 58, 338, 21, 100, MossValueColor, 0, 0},  // 2
     {"Hold", 0, 1, 40, 1, 0, 7, 1, MossKind::Switch, 217, 21, 28, 246, 23, 23, 0, 0, 0},  // 3
     {"Bus Select", 0, 12, 40, 9, 1, 0, 0, MossKind::HSlider, 6, 40, 71, 111, 40, 36, 148, 40, 119},  // 4
-    {"Category", 0, 15, 40, 0, 2, 0, 0, MossKind::Menu, 225, -30, 56, 275, -30, 120, MossValueColor, 0, 0},  // 5
+    {"Category", 0, 15, 40, 0, 2, 0, 4, MossKind::Menu, 225, -30, 56, 275, -30, 120, MossValueColor, 0, 0},  // 5
     {"Scale Type", 0, 26, 40, 10, 3, 0, 0, MossKind::Menu, 6, 59, 100, 111, 59, 100, MossValueColor, 0, 0},  // 6
     {"Scale Key", 0, 11, 40, 11, 4, 0, 0, MossKind::HSlider, 221, 59, 50, 275, 59, 28, 304, 59, 108},  // 7
     {"Random Intensity", 0, 99, 40, 12, 5, 0, 0, MossKind::HSlider, 6, 78, 100, 111, 78, 28, 140, 78, 127},  // 8

@@ -72,6 +72,12 @@ TEST(MossBlock, SignedBytesBitFieldsAndTheOneUpRows) {
     }
     EXPECT_EQ(Byte(s, 303), 3);
 
+    // The category row holds only the low 4 bits of the program's category byte.
+    s.CurMossBlock.set(3, 0xA7);
+    EXPECT_EQ(GetMossPar(s, 5), 7);
+    EXPECT_EQ(PutMossPar(s, 5, 12), MossChange::Stored);
+    EXPECT_EQ(Byte(s, 2), 0xAC);
+
     // "Key Priority" 2 into 0x88 (Hold on, Voice Assign 2) gives 0xA8.
     s.CurMossBlock.set(1, 0x88);
     EXPECT_EQ(GetMossPar(s, 3), 1);  // Hold

@@ -186,6 +186,47 @@ TEST(MossTable, EveryRangeFitsItsField) {
         }
 }
 
+// Every control stands inside the 828-pixel-wide panel and has what its kind
+// needs: a coloured value text for menus, a slider for slider rows.
+TEST(MossTable, ControlsHaveTheirPlaces) {
+    auto check = [](const MossParDef& d, const std::string& where) {
+        SCOPED_TRACE(where + " " + std::string(d.Caption));
+        EXPECT_FALSE(d.Caption.empty());
+        EXPECT_GT(d.LabelWidth, 0);
+        EXPECT_LE(d.LabelLeft + d.LabelWidth, 828);
+        switch (d.Kind) {
+        case MossKind::Menu:
+            EXPECT_EQ(d.ValueColor(), MossValueColor);
+            EXPECT_GT(d.ValueWidth, 0);
+            EXPECT_LE(d.ValueLeft + d.ValueWidth, 828);
+            break;
+        case MossKind::HSlider:
+        case MossKind::VSlider:
+            EXPECT_GT(d.ValueWidth, 0);
+            EXPECT_GT(d.SliderLength, 0);
+            EXPECT_GT(d.SliderLeft(), 0);
+            EXPECT_LE(d.SliderLeft() + (d.Kind == MossKind::HSlider ? d.SliderLength : 0), 828);
+            EXPECT_EQ(d.ValueColor(), 0);
+            break;
+        case MossKind::Switch:
+            EXPECT_EQ(d.ValueWidth, 23);
+            EXPECT_GT(d.ValueLeft, 0);
+            break;
+        default: break;
+        }
+    };
+    for (int row = 0; row < MossStaticRowCount; ++row) check(MossStaticRow(row), "row " + std::to_string(row));
+    for (int t = 0; t < MossOscTypeCount; ++t)
+        for (const MossParDef& d : MossModelPageOf(t)->Defs) check(d, "type " + std::to_string(t));
+    // A few places given whole.
+    EXPECT_EQ(std::tie(MossStaticRow(4).ValueLeft, MossStaticRow(4).ColorOrSliderLeft, MossStaticRow(4).SliderLength),
+              std::tuple(111, 148, 119));
+    EXPECT_EQ(std::tie(MossStaticRow(377).ValueTop, MossStaticRow(377).SliderTop, MossStaticRow(377).SliderLength),
+              std::tuple(264, 136, 127));
+    EXPECT_EQ(std::tie(MossStaticRow(294).ValueLeft, MossStaticRow(294).ValueTop), std::tuple(625, 62));
+    EXPECT_EQ(MossStaticRow(5).LabelTop, -30);  // "Category" lies above the visible panel
+}
+
 // The documented row of each model parameter k (OSC 1 numbering) on its page.
 int DocumentedModelRow(int g, int k) {
     auto r = [&](std::initializer_list<std::tuple<int, int, int>> ranges) {
