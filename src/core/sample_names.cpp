@@ -13,9 +13,10 @@ namespace {
 const std::string kEmpty;
 
 std::string numbered(int n, int digits, const std::string& rest) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*d", digits, n);
-    return buf + rest;
+    std::string out(static_cast<std::size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0 && n > 0; --i, n /= 10) out[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+    out += rest;
+    return out;
 }
 
 // A built-in list: known entries where the instrument's names are given, and a
@@ -45,10 +46,8 @@ std::string readFile(const std::filesystem::path& file, bool& ok) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void readUserColumn(SampleNameTable& table, const std::filesystem::path& file, int last) {
-    bool ok = false;
-    const std::string text = readFile(file, ok);
-    const std::vector<std::string> lines = ok ? SplitTextLines(text) : std::vector<std::string>{};
+void fillUserColumn(SampleNameTable& table, const std::string& text, int last) {
+    const std::vector<std::string> lines = SplitTextLines(text);
     int n = 0;
     for (; n < static_cast<int>(lines.size()) && n <= last; ++n) {
         // Below 1000: three digits and a blank; from 1000 on the number runs straight into the name.
@@ -56,6 +55,11 @@ void readUserColumn(SampleNameTable& table, const std::filesystem::path& file, i
     }
     for (; n <= last; ++n) table.setName(n, 1, numbered(n, n < 1000 ? 3 : 4, ""));
     table.setBound(1, last);
+}
+
+void readUserColumn(SampleNameTable& table, const std::filesystem::path& file, int last) {
+    bool ok = false;
+    fillUserColumn(table, readFile(file, ok), last);
 }
 
 }  // namespace
@@ -108,6 +112,14 @@ void ReadMultisampleNames(SampleNames& names, const std::filesystem::path& file)
 
 void ReadDrumSampleNames(SampleNames& names, const std::filesystem::path& file) {
     readUserColumn(names.DrumSampleNames, file, DrumSampleCount[1]);
+}
+
+void SetMultisampleNamesFromText(SampleNames& names, const std::string& text) {
+    fillUserColumn(names.MultisampleNames, text, MultisampleCount[1]);
+}
+
+void SetDrumSampleNamesFromText(SampleNames& names, const std::string& text) {
+    fillUserColumn(names.DrumSampleNames, text, DrumSampleCount[1]);
 }
 
 void BuildSampleNames(SampleNames& names, const std::filesystem::path& folder) {

@@ -41,6 +41,9 @@ void BuildSampleNames(SampleNames& names, const std::filesystem::path& folder);
 // as the bare number. A missing file is not an error: the whole column is numbers.
 void ReadMultisampleNames(SampleNames& names, const std::filesystem::path& file);
 void ReadDrumSampleNames(SampleNames& names, const std::filesystem::path& file);
+// The same from a list's text already read.
+void SetMultisampleNamesFromText(SampleNames& names, const std::string& text);
+void SetDrumSampleNamesFromText(SampleNames& names, const std::string& text);
 // Columns 6..13, the expansion boards.
 void BuildEXBSampleNames(SampleNames& names);
 // "Vintage Archives" .. "New 1" for columns 6..13, "" for any other.
