@@ -127,9 +127,16 @@ TEST(EffectCatalogue, RowsHaveSoundFieldsRangesAndKeys) {
             }
             ASSERT_GE(s.conditionCount, 1);
             for (int i = 0; i < s.conditionCount; ++i) {
+                // The condition reads a row's field or part of it (type 20's
+                // switch is bit 0 of its whole-byte "BPM/MIDISync" row).
                 bool isRow = false;
-                for (const MFXParamDef& row : def.rows)
-                    isRow |= FieldMask(row.field) == FieldMask(s.conditions[i].field);
+                const Mask c = FieldMask(s.conditions[i].field);
+                for (const MFXParamDef& row : def.rows) {
+                    const Mask r = FieldMask(row.field);
+                    bool inside = true;
+                    for (int b = 1; b <= 16; ++b) inside &= (c[b] & ~r[b]) == 0;
+                    isRow |= inside;
+                }
                 EXPECT_TRUE(isRow) << "condition " << i << " reads a row's field";
             }
         }
