@@ -150,7 +150,10 @@ Bytes BuildGEDump(const Bytes& header, const Bytes& geRecord, int ge) {
 }
 
 Bytes BuildProgramToSlot(const Bytes& header, const Bytes& program, int bank, int slot) {
-    if (!GoodHeader(header) || !IsProgramRecord(program) || !In(bank, 0, PrgBankCount - 1) ||
+    // Bank F keeps MOSS programs (876 bytes), A..E PCM ones (812): a record of the
+    // other kind would be refused by the bank it lands in.
+    const std::size_t fits = bank == PrgBankCount - 1 ? MossProgramSize : PcmProgramSize;
+    if (!GoodHeader(header) || program.size() != fits || !In(bank, 0, PrgBankCount - 1) ||
         !In(slot, 0, SlotsPerBank - 1))
         return {};
     return Finish(Start(header, Fn::ProgramToSlot) + Bytes{MossFlag(program), B(0x20 + bank), B(slot)} +

@@ -87,7 +87,8 @@ Bytes BuildDrumKitDump(const Bytes& header, const Bytes& kitRecord, int kit);
 // One user GE: H 71 00 (GE div 128) (GE mod 128) 00 d F7, the layout the
 // instrument answers a GE request with and the receiver reads.
 Bytes BuildGEDump(const Bytes& header, const Bytes& geRecord, int ge);
-// Writes into a bank slot: bank 0..5 (A..F), slot 0..127.
+// Writes into a bank slot: bank 0..5 (A..F), slot 0..127. Bank F takes MOSS
+// programs only, banks A..E PCM programs only.
 Bytes BuildProgramToSlot(const Bytes& header, const Bytes& program, int bank, int slot);
 Bytes BuildCombiToSlot(const Bytes& header, const Bytes& combi, int bank, int slot);
 

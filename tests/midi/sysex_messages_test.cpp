@@ -125,6 +125,8 @@ TEST(Dumps, WrongRecordsAndPlacesBuildNothing) {
     EXPECT_TRUE(BuildProgramToSlot(H0, pcm, GMBankIndex, 0).empty());  // the GM bank is read-only
     EXPECT_TRUE(BuildProgramToSlot(H0, pcm, -1, 0).empty());
     EXPECT_TRUE(BuildProgramToSlot(H0, pcm, 0, 128).empty());
+    EXPECT_TRUE(BuildProgramToSlot(H0, pcm, 5, 0).empty());  // bank F keeps MOSS programs only
+    EXPECT_TRUE(BuildProgramToSlot(H0, Record(MossProgramSize), 4, 0).empty());
     EXPECT_TRUE(BuildCombiToSlot(H0, cmb, CmbBankCount, 0).empty());
     EXPECT_TRUE(BuildProgramDump(H0, Bytes()).empty());
     EXPECT_TRUE(BuildProgramDump(H0, Record(813)).empty());
