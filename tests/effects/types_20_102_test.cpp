@@ -394,6 +394,28 @@ TEST(EffectTypes20To102, TypesThatFillEveryBit) {
     for (int type : {35, 59, 60, 61, 62, 98}) EXPECT_EQ(covered(type), 128u) << type;
 }
 
+// From type 40 on every wet/dry balance is 0..100 with the "D~W" text, except the
+// signed balance of the modulation delay and the plain number of the dynamic delay;
+// from type 60 on "WL", "WS" and "WA" are always three indexes in a row.
+TEST(EffectTypes20To102, WetDryRowsOfTheLaterTypes) {
+    for (int type = 40; type <= 102; ++type) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        const MFXParamDef* wl = nullptr;
+        for (const MFXParamDef& row : MFXType(type)->rows)
+            if (row.kind() == MFXRowKind::WetDry) wl = &row;
+        ASSERT_NE(wl, nullptr);
+        const std::string key = type == 46 ? "-Wet~Wet" : type == 47 ? "N" : "D~W";
+        EXPECT_EQ(wl->key, key);
+        EXPECT_EQ(wl->min, type == 46 ? -100 : 0);
+        EXPECT_EQ(wl->max, 100);
+        if (type >= 60) {
+            ASSERT_NE(FindMFXParam(type, wl->index + 2), nullptr);
+            EXPECT_EQ(FindMFXParam(type, wl->index + 1)->kind(), MFXRowKind::WetSource);
+            EXPECT_EQ(FindMFXParam(type, wl->index + 2)->kind(), MFXRowKind::WetAmount);
+        }
+    }
+}
+
 TEST(EffectTypes20To102, LargestTypesPlaceTheirWetDryRows) {
     EXPECT_STREQ(FindMFXParam(94, 1)->caption, "WL");
     EXPECT_STREQ(FindMFXParam(94, 3)->caption, "WA");
