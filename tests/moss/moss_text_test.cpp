@@ -110,6 +110,29 @@ TEST(MossParText, NotesAndPan) {
     EXPECT_EQ(MossParText(s, 421, 48), "C3");  // Bowed "Key"
 }
 
+// Every value of every menu has a name of its own: a list that is shorter than
+// its row's range would show bare numbers in the value menu.
+TEST(MossParText, EveryMenuValueIsNamed) {
+    auto sweep = [](const MossState& s, int row) {
+        const MossParDef& d = MossRow(s, row);
+        if (d.Kind != MossKind::Menu || (d.Group == 40 && d.Number == 0)) return;  // not the hidden category
+        for (int v = d.MinValue; v <= d.MaxValue; ++v) {
+            const std::string text = MossParText(s, row, v);
+            EXPECT_NE(text, std::to_string(v)) << "row " << row << " " << d.Caption << " value " << v;
+            EXPECT_FALSE(text.empty()) << "row " << row;
+        }
+    };
+    MossState s;
+    for (int row = 0; row < MossStaticRowCount; ++row) sweep(s, row);
+    for (int osc : {0, 1}) {
+        s.MossPageOsc = osc;
+        for (int type = 0; type < MossOscTypeCount; ++type) {
+            ASSERT_TRUE(SelectMossPage(s, MossModelPageBase + type));
+            for (int row = 401; row <= 400 + s.MossPageRows; ++row) sweep(s, row);
+        }
+    }
+}
+
 class EnvelopePanel : public MossPanelListener {
 public:
     std::vector<int> redrawn;  // 1..4 EG, 0 amp EG
