@@ -30,13 +30,12 @@ RtMidiOutPort::RtMidiOutPort(const std::string& clientName) {
 RtMidiOutPort::~RtMidiOutPort() = default;
 
 void RtMidiOutPort::OnRtMidiError(int type, const std::string& text) {
-    auto* port = this;
-    if (port->quiet_) {
-        if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING) port->openFailed_ = true;
+    if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
+    if (quiet_) {
+        openFailed_ = true;  // told by the caller's own message
         return;
     }
-    if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
-    port->ReportError(text);
+    ReportError(text);
 }
 
 std::vector<std::string> RtMidiOutPort::PortNames() const {
