@@ -148,6 +148,21 @@ TEST(EffectCatalogue, RowsHaveSoundFieldsRangesAndKeys) {
     }
 }
 
+TEST(EffectCatalogue, HoldsEveryRowOfTheInstrument) {
+    int rows = 0, longRows = 0, syncTypes = 0;
+    for (int t = 1; t < MFXTypeCount; ++t) {
+        const EffectTypeDef& def = *MFXType(t);
+        EXPECT_GE(def.rows.size(), 4u) << "type " << t;
+        EXPECT_LE(def.rows.size(), 24u) << "type " << t;
+        rows += static_cast<int>(def.rows.size());
+        for (const MFXParamDef& row : def.rows) longRows += row.longForm;
+        syncTypes += def.sync.has_value();
+    }
+    EXPECT_EQ(rows, 1682);
+    EXPECT_EQ(longRows, 29);
+    EXPECT_EQ(syncTypes, 19);
+}
+
 // A block of the type with every parameter byte set from `fill` (0, FF, or a
 // mixed pattern) and the insert routing bytes set, so that a stray write shows.
 Bytes Filled(int type, int fill) {
@@ -317,6 +332,23 @@ TEST(EffectBlock, DefaultBlocks) {
         EXPECT_EQ(b.at(17), t);
         EXPECT_EQ(b.at(18), 0x50);
         EXPECT_EQ(b.at(19) + b.at(20), 0);
+    }
+}
+
+// Some default blocks hold values outside a row's range; they read as they decode.
+TEST(EffectBlock, DefaultBlocksDecodeAsStored) {
+    struct Case {
+        int type, index, value;
+    };
+    const Case cases[] = {{24, 18, 206}, {39, 10, 251}, {58, 16, 100}, {90, 6, 100}, {8, 2, 0}};
+    for (const Case& c : cases) {
+        const DecodedMFXBlock d = DecodeMFXBlock(MFXDefaultBlock(c.type));
+        ASSERT_NE(d.find(c.index), nullptr) << c.type;
+        EXPECT_EQ(d.find(c.index)->value, c.value) << "type " << c.type << " row " << c.index;
+    }
+    for (int t = 91; t <= 102; ++t) {
+        const DecodedMFXBlock d = DecodeMFXBlock(MFXDefaultBlock(t));
+        for (int i = 0; i < d.count; ++i) EXPECT_EQ(d.params[i].value, 0) << "type " << t;
     }
 }
 
