@@ -262,10 +262,10 @@ TEST(UpdateMFXParam, OutOfRangeValuesAreLimitedToWhatTheFieldHolds) {
     }
 }
 
-TEST(UpdateMFXParam, TypeEightyOnceItsRowsExist) {
+TEST(UpdateMFXParam, TypeEightyLowCutoffGainOnAZeroedBlock) {
     // Type 80 index 4 ("LowCutoff:Gain", b1[1:0] + b2[7:4]) -3 on a zeroed block.
     const MFXParamDef* row = FindMFXParam(80, 4);
-    if (!row) return;  // not yet in the catalogue
+    ASSERT_NE(row, nullptr);
     Bytes block(20, 0);
     block.set(17, 80);
     UpdateMFXParam(block, 2, 4, 127, 125);
