@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/korg7bit.h"
+#include "core/records.h"
 
 namespace velmoray {
 
@@ -125,10 +126,10 @@ void DrumKitModel::tellUnsaved() {
 void DrumKitModel::ShowDrumKit() {
     BankSet& set = app_.WorkingSet;
     const int kit = app_.CurDrumKit;
-    Bytes shown(DrumKitSize, 0);
+    Bytes shown = InitialDrumKit();
     if (kit >= 0 && static_cast<std::size_t>(kit) < set.DrumKits.size()) {
         Bytes& record = set.DrumKits[static_cast<std::size_t>(kit)];
-        if (!HasDrumKitData(record)) record = Bytes(DrumKitSize, 0);  // the empty kit
+        if (!HasDrumKitData(record)) record = InitialDrumKit();
         shown = record;
     }
     if (!links_.view) return;

@@ -6,10 +6,38 @@
 #include <utility>
 #include <vector>
 
+#include <random>
+
 #include "core/app_state.h"
+#include "core/korg7bit.h"
 #include "global/drum_links.h"
 
 namespace velmoray::testing {
+
+inline Bytes RandomBytes(std::size_t n, std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    Bytes b(n);
+    for (std::size_t i = 1; i <= n; ++i) b.set(i, static_cast<int>(rng() & 0xFF));
+    return b;
+}
+
+// The instrument's one-kit dump: F0 42 3g 5D 52 01 kit 00, the packed kit, F7.
+inline Bytes OneKitDump(const AppState& app, int kit, const Bytes& record) {
+    Bytes m = app.SysExHeader();
+    m += Bytes{0x52, 0x01, static_cast<std::uint8_t>(kit & 0x7F), 0x00};
+    m += EnCodeKorgData(record);
+    m.append(0xF7);
+    return m;
+}
+
+// The dump of all user kits: F0 42 3g 5D 52 00 x x, the packed kits, F7.
+inline Bytes AllKitsDump(const AppState& app, const Bytes& kits) {
+    Bytes m = app.SysExHeader();
+    m += Bytes{0x52, 0x00, 0x00, 0x00};
+    m += EnCodeKorgLargeData(kits);
+    m.append(0xF7);
+    return m;
+}
 
 struct RecordingSender : DrumSender {
     struct Request { int code, a, b; };

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <random>
-
-#include "core/korg7bit.h"
 #include "global/drum_fakes.h"
 #include "global/drum_kit_model.h"
 
@@ -10,31 +7,6 @@ using namespace velmoray;
 using namespace velmoray::testing;
 
 namespace {
-
-Bytes RandomBytes(std::size_t n, std::uint32_t seed) {
-    std::mt19937 rng(seed);
-    Bytes b(n);
-    for (std::size_t i = 1; i <= n; ++i) b.set(i, static_cast<int>(rng() & 0xFF));
-    return b;
-}
-
-// The instrument's one-kit dump: F0 42 3g 5D 52 01 kit 00, the packed kit, F7.
-Bytes OneKitDump(const AppState& app, int kit, const Bytes& record) {
-    Bytes m = app.SysExHeader();
-    m += Bytes{0x52, 0x01, static_cast<std::uint8_t>(kit & 0x7F), 0x00};
-    m += EnCodeKorgData(record);
-    m.append(0xF7);
-    return m;
-}
-
-// The dump of all user kits: F0 42 3g 5D 52 00 x x, the packed kits, F7.
-Bytes AllKitsDump(const AppState& app, const Bytes& kits) {
-    Bytes m = app.SysExHeader();
-    m += Bytes{0x52, 0x00, 0x00, 0x00};
-    m += EnCodeKorgLargeData(kits);
-    m.append(0xF7);
-    return m;
-}
 
 class DrumModelTest : public ::testing::Test {
 protected:
