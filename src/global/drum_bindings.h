@@ -36,8 +36,7 @@ public:
 
     bool SaveDrumKitStore(int kit) override;
     bool WriteDrumKitFile(const Bytes& allUserKits) override;
-    // What went wrong with the last write that failed.
-    const std::string& Problem() const { return problem_; }
+    std::string Problem() const override { return problem_; }
 
 private:
     bool done(const WriteResult& result);

@@ -120,7 +120,9 @@ void DrumKitModel::showUpdating() {
 }
 
 void DrumKitModel::tellUnsaved() {
-    if (links_.messages) links_.messages->ShowMessage(kUnsavedText);
+    if (!links_.messages) return;
+    const std::string why = links_.store ? links_.store->Problem() : std::string();
+    links_.messages->ShowMessage(why.empty() ? std::string(kUnsavedText) : kUnsavedText + std::string("\r\n") + why);
 }
 
 void DrumKitModel::ShowDrumKit() {

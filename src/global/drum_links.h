@@ -36,6 +36,8 @@ public:
     virtual bool SaveDrumKitStore(int kit) = 0;
     // Replaces the whole file by the user kits 0..63 joined (263,168 bytes).
     virtual bool WriteDrumKitFile(const Bytes& allUserKits) = 0;
+    // What went wrong with the last write that failed ("" when nothing is known).
+    virtual std::string Problem() const { return {}; }
 };
 
 // The drum-sample name tables.

@@ -135,8 +135,8 @@ TEST_F(DrumStoreTest, AFailedWriteLeavesTheFileAndSaysSo) {
     EXPECT_EQ(model.ReceiveAllDrumKits(AllKitsDump(app, RandomBytes(DrumKitBankSize, 12))),
               DrumDumpResult::StoredUnsaved);
     EXPECT_EQ(ReadFile(KitFile()), before);
-    EXPECT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(failing.Problem(), "disk full");
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_NE(messages.shown[0].find("\r\ndisk full"), std::string::npos) << messages.shown[0];
 }
 
 TEST_F(DrumStoreTest, BulkReceiveAsksForEachNextKitOnTheWire) {
