@@ -264,14 +264,30 @@ WriteResult SaveGlobalStore(AppState& state, const FileWriter& write) {
     return write(GlobalStorePath(state), state.WorkingSet.GlobalData);
 }
 
+Bytes JoinUserDrumKits(const BankSet& set) {
+    Bytes all;
+    all.reserve(DrumKitSize * static_cast<std::size_t>(set.LastKit + 1));
+    for (int k = 0; k <= set.LastKit; ++k) {
+        Bytes record = set.DrumKits[static_cast<std::size_t>(k)];
+        if (record.empty()) record = InitialDrumKit();
+        record.resize(DrumKitSize, ' ');  // a short record is padded with blanks, a long one cut
+        all += record;
+    }
+    return all;
+}
+
 WriteResult SaveDrumKitStore(AppState& state, int kit, const FileWriter& write) {
     const fs::path path = DrumKitStorePath(state);
     if (kit < 0 || kit > state.WorkingSet.LastKit)
         return Unwritable(path, "kit " + std::to_string(kit) + " is not a user kit.");
+    // Only a file of exactly 64 raw records takes one record in place. Any other
+    // file (missing, set aside, or kept as an all-kits dump) is rewritten whole
+    // from the kits in memory, so no other user kit is ever lost to zeros.
     FileRead r = ReadAccepted(path, {DrumKitBankSize});
-    Bytes file = r.status == LoadStatus::Loaded ? std::move(r.data) : Bytes(DrumKitBankSize, 0);
+    if (r.status != LoadStatus::Loaded) return write(path, JoinUserDrumKits(state.WorkingSet));
+    Bytes file = std::move(r.data);
     Bytes record = state.WorkingSet.DrumKits[kit];
-    record.resize(DrumKitSize, ' ');  // a short record is padded with blanks, a long one cut
+    record.resize(DrumKitSize, ' ');
     file.put(DrumKitSize * kit + 1, record);
     return write(path, file);
 }

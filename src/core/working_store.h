@@ -112,6 +112,9 @@ StoreReport LoadWorkingStore(AppState& state);
 // kits and global block as present (the GM bank stays absent).
 void MarkWorkingSetPresent(BankSet& set);
 
+// The user kits 0..LastKit joined, 4112 bytes each (an empty kit as the initial kit).
+Bytes JoinUserDrumKits(const BankSet& set);
+
 // ---- Saving --------------------------------------------------------------------
 
 // Program banks A..F to tkbprg0..5.dat, 128 records each, slot 0 first.
@@ -122,8 +125,9 @@ StoreReport SaveCombiStore(AppState& state, const FileWriter& write = WriteWhole
 StoreReport SaveBanksAtExit(AppState& state, const FileWriter& write = WriteWholeFile);
 // The working global block to tkbglb.dat (after a global dump is received or sent).
 [[nodiscard]] WriteResult SaveGlobalStore(AppState& state, const FileWriter& write = WriteWholeFile);
-// User kit `kit` (0..63) as its 4112-byte record in tkbdrk.dat; a file of another
-// length is first replaced by 263168 zero bytes. Other records stay as they were.
+// User kit `kit` (0..63) as its 4112-byte record in tkbdrk.dat; other records stay
+// as they were. A file that is not exactly the 64 raw records (missing, or kept as
+// an all-kits dump) is written whole from the user kits in memory instead.
 [[nodiscard]] WriteResult SaveDrumKitStore(AppState& state, int kit, const FileWriter& write = WriteWholeFile);
 
 }  // namespace velmoray

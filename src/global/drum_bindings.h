@@ -46,8 +46,4 @@ private:
     std::string problem_;
 };
 
-// The user kits 0..LastKit joined, each as its 4,112-byte record (a kit without
-// data as the empty kit).
-Bytes JoinUserDrumKits(const BankSet& set);
-
 }  // namespace velmoray

@@ -306,11 +306,13 @@ TEST_F(StoreFolder, OneDrumKitIsWrittenIntoItsRecord) {
     BankSet& set = state.WorkingSet;
 
     set.DrumKits[3] = MakeBank(4112, 1);
-    ASSERT_TRUE(SaveDrumKitStore(state, 3));  // no file yet: a zero file is made first
+    set.DrumKits[2] = MakeBank(4112, 3).mid(1 + 4112 * 2, 4112);
+    ASSERT_TRUE(SaveDrumKitStore(state, 3));  // no file yet: every user kit is written
     Bytes file = Get("tkbdrk.dat");
     ASSERT_EQ(file.size(), 263168u);
     EXPECT_EQ(file.mid(1 + 4112 * 3, 4112), set.DrumKits[3]);
-    EXPECT_EQ(file.mid(1, 4112 * 3), Bytes(4112 * 3, 0));
+    EXPECT_EQ(file.mid(1 + 4112 * 2, 4112), set.DrumKits[2]) << "the other kits come from memory, never zeros";
+    EXPECT_EQ(file.mid(1, 4112), set.DrumKits[0]);
 
     set.DrumKits[63] = Bytes::fromText("SHORT KIT");  // padded with blanks
     ASSERT_TRUE(SaveDrumKitStore(state, 63));
@@ -329,11 +331,17 @@ TEST_F(StoreFolder, OneDrumKitIsWrittenIntoItsRecord) {
     EXPECT_FALSE(SaveDrumKitStore(state, -1));
     EXPECT_EQ(Get("tkbdrk.dat"), file);
 
-    Put("tkbdrk.dat", Bytes(1000, 7));  // a file of another length is replaced whole
-    ASSERT_TRUE(SaveDrumKitStore(state, 1));
-    file = Get("tkbdrk.dat");
-    ASSERT_EQ(file.size(), 263168u);
-    EXPECT_EQ(file.mid(1, 4112), Bytes(4112, 0));
+    // A file kept as an all-kits dump (or of any other length) is replaced whole by
+    // the user kits in memory: saving one kit never wipes the other 63.
+    for (std::size_t length : {std::size_t{1000}, std::size_t{300773}}) {
+        Put("tkbdrk.dat", Bytes(length, 7));
+        set.DrumKits[1] = MakeBank(4112, 6).mid(1 + 4112 * 5, 4112);
+        ASSERT_TRUE(SaveDrumKitStore(state, 1));
+        file = Get("tkbdrk.dat");
+        ASSERT_EQ(file.size(), 263168u) << length;
+        EXPECT_EQ(file, JoinUserDrumKits(set)) << length;
+        EXPECT_EQ(file.mid(1 + 4112 * 2, 4112), set.DrumKits[2]) << length;
+    }
 }
 
 TEST_F(StoreFolder, GlobalStoreRoundTrip) {
