@@ -273,4 +273,31 @@ Bytes GetProgramData(ProgramContext c) {
     return out;
 }
 
+namespace {
+
+constexpr std::size_t CategoryByte = PrgCategoryPos - PrgCommonPos + 1;
+
+// Byte 479 of the program held: common byte 3, or MOSS block byte 3.
+Bytes* CategoryBlock(ProgramContext c) {
+    Bytes* block = nullptr;
+    if (c.Prg.Held == HeldProgram::Pcm) block = &c.Prg.PrgRec.Common;
+    if (c.Prg.Held == HeldProgram::Moss) block = &c.Moss.CurMossBlock;
+    return block && block->has(CategoryByte) ? block : nullptr;
+}
+
+}  // namespace
+
+int CurrentPrgCategory(ProgramContext c) {
+    const Bytes* block = CategoryBlock(c);
+    return block ? static_cast<int>(block->bits(CategoryByte, 3, 0)) : -1;
+}
+
+bool SetCurrentPrgCategory(ProgramContext c, int category) {
+    Bytes* block = CategoryBlock(c);
+    if (!block || category < 0 || category > 15) return false;
+    block->setBits(CategoryByte, 3, 0, static_cast<unsigned>(category));
+    if (c.Prg.Overview) c.Prg.Overview->ShowCategory(category);
+    return true;
+}
+
 }  // namespace velmoray

@@ -32,4 +32,12 @@ bool UnpackProgram(ProgramContext c, const Bytes& text);
 // that store or send it refuse.
 Bytes GetProgramData(ProgramContext c);
 
+// The category (0..15) of the current program: the low 4 bits of its byte 479
+// (common byte 3 of a PCM program, MOSS block byte 3 of a MOSS program); -1
+// when the record holds no program.
+int CurrentPrgCategory(ProgramContext c);
+// Writes the category into those 4 bits only and shows it on the overview
+// panel. A category outside 0..15, or no program held, changes nothing (false).
+bool SetCurrentPrgCategory(ProgramContext c, int category);
+
 }  // namespace velmoray

@@ -147,6 +147,24 @@ TEST_F(PackTest, MossUnpackShowsOscillatorTypesAndModelPageInProgramEdit) {
     EXPECT_EQ(moss.MossPageShown, 104);
 }
 
+// Only the low 4 bits of byte 479 are the category, for either kind.
+TEST_F(PackTest, CategoryWritesItsFourBitsOnly) {
+    EXPECT_EQ(CurrentPrgCategory(ctx()), -1);
+    EXPECT_FALSE(SetCurrentPrgCategory(ctx(), 3));
+    for (std::size_t size : {PcmProgramSize, MossProgramSize}) {
+        Bytes program = PatternProgram(size);
+        program.set(479, 0xA5);
+        ASSERT_TRUE(Unpack(program));
+        EXPECT_EQ(CurrentPrgCategory(ctx()), 5);
+        EXPECT_TRUE(SetCurrentPrgCategory(ctx(), 12));
+        EXPECT_TRUE(views.has("Category 12"));
+        EXPECT_FALSE(SetCurrentPrgCategory(ctx(), 16));
+        EXPECT_FALSE(SetCurrentPrgCategory(ctx(), -1));
+        program.set(479, 0xAC);
+        EXPECT_EQ(Pack(), program) << size;
+    }
+}
+
 TEST(PrgBlockTest, BlocksByStartPosition) {
     ProgramRecord rec;
     EXPECT_TRUE(SetPrgBlock(rec, 477, Bytes{1, 2}));
