@@ -1,0 +1,139 @@
+#pragma once
+// The editor's MIDI inputs: the instrument's input ("MIDI IN Sysex") and the
+// extra keyboard ("MIDI IN - Midi Controller"). The MIDI system delivers each
+// message on a thread of its own; an input only copies the bytes into a value
+// and puts it on its MidiInputQueue, and the window thread takes the messages
+// from there. So every message is handled on the window thread, one at a time,
+// in order of arrival.
+
+#include <atomic>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/bytes.h"
+
+namespace velmoray {
+
+// First-in first-out hand-over of whole messages from the MIDI thread to the
+// window thread.
+class MidiInputQueue {
+public:
+    // Any thread. When the queue was empty, the wake-up is called (on the
+    // pushing thread): it should post "input arrived" to the window thread.
+    void Push(Bytes message);
+    // Window thread: the oldest message, false when there is none.
+    bool Take(Bytes& message);
+    std::size_t Size() const;
+    void Clear();
+    // Set before input can arrive (before the port opens).
+    void SetWake(std::function<void()> wake);
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<Bytes> messages_;
+    std::function<void()> wake_;
+};
+
+class MidiInPort {
+public:
+    explicit MidiInPort(std::string tag) : tag_(std::move(tag)) {}
+    virtual ~MidiInPort() = default;
+    MidiInPort(const MidiInPort&) = delete;
+    MidiInPort& operator=(const MidiInPort&) = delete;
+
+    // Name shown in front of this port's error messages.
+    const std::string& Tag() const { return tag_; }
+
+    // Whether the MIDI system itself could be reached; when not, the port never opens.
+    virtual bool InterfaceReady() const = 0;
+    virtual int InterfaceErrorNumber() const { return 0; }
+    virtual std::string InterfaceErrorText() const { return {}; }
+
+    virtual std::vector<std::string> PortNames() const = 0;
+    // Opens input device `device` (0-based) and starts delivery. False when it
+    // cannot be opened; the port stays closed.
+    virtual bool Open(int device) = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+
+    // The delivery switch: while stopped, what arrives is dropped (a file
+    // dialog stops the instrument's input while it is up).
+    void StopDelivery() { delivering_ = false; }
+    void StartDelivery() { delivering_ = true; }
+    bool Delivering() const { return delivering_; }
+
+    MidiInputQueue& Queue() { return queue_; }
+
+    // Error event of the port while in use: gets the port's Tag, a line break and the description.
+    void SetErrorHandler(std::function<void(const std::string&)> handler) { onError_ = std::move(handler); }
+
+protected:
+    // Called on the MIDI system's thread with each whole message.
+    void Deliver(Bytes message) {
+        if (delivering_ && !message.empty()) queue_.Push(std::move(message));
+    }
+    void ReportError(const std::string& description) const {
+        if (onError_) onError_(tag_ + "\n" + description);
+    }
+
+private:
+    std::string tag_;
+    std::atomic<bool> delivering_{true};
+    MidiInputQueue queue_;
+    std::function<void(const std::string&)> onError_;
+};
+
+inline constexpr const char* InstrumentInTag = "MIDI IN Sysex";
+inline constexpr const char* KeyboardInTag = "MIDI IN - Midi Controller";
+
+// An input fed by the program itself (tests, the simulated instrument).
+class LoopbackMidiIn : public MidiInPort {
+public:
+    explicit LoopbackMidiIn(std::string tag = InstrumentInTag) : MidiInPort(std::move(tag)) {}
+
+    bool Ready = true;        // the MIDI system can be reached
+    bool RefuseOpen = false;  // Open() fails
+    std::vector<std::string> Devices{"Loopback In"};
+    int OpenedDevice = -1;
+
+    bool InterfaceReady() const override { return Ready; }
+    int InterfaceErrorNumber() const override { return Ready ? 0 : 8; }
+    std::string InterfaceErrorText() const override { return Ready ? "" : "loopback switched off"; }
+    std::vector<std::string> PortNames() const override { return Devices; }
+    bool Open(int device) override;
+    void Close() override { open_ = false; }
+    bool IsOpen() const override { return open_; }
+
+    // A message arriving as from the wire (dropped while the port is closed or stopped).
+    void Inject(const Bytes& message) {
+        if (open_) Deliver(message);
+    }
+    void RaiseError(const std::string& description) const { ReportError(description); }
+
+private:
+    bool open_ = true;
+};
+
+// Stops an input's delivery for as long as it lives (a file dialog is up) and
+// starts it again afterwards in every case.
+class MidiInputPause {
+public:
+    explicit MidiInputPause(MidiInPort* port) : port_(port), was_(port && port->Delivering()) {
+        if (port_) port_->StopDelivery();
+    }
+    ~MidiInputPause() {
+        if (port_ && was_) port_->StartDelivery();
+    }
+    MidiInputPause(const MidiInputPause&) = delete;
+    MidiInputPause& operator=(const MidiInputPause&) = delete;
+
+private:
+    MidiInPort* port_;
+    bool was_;
+};
+
+}  // namespace velmoray

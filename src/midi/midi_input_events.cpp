@@ -1,0 +1,118 @@
+#include "midi/midi_input_events.h"
+
+#include <exception>
+
+#include "core/formatters.h"
+
+namespace velmoray {
+
+namespace {
+
+bool isChannelMessage(const Bytes& m) { return !m.empty() && m.at(1) >= 0x80 && m.at(1) <= 0xEF; }
+
+std::uint8_t data7(int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : v > 127 ? 127 : v); }
+
+}  // namespace
+
+MidiInputHandler::MidiInputHandler(AppState& app, MidiOutPort& out, ReceiveRoad& road, StatusSink& status)
+    : app_(app), out_(&out), road_(road), status_(status) {}
+
+int MidiInputHandler::OnInstrumentInput(MidiInPort& in) {
+    int taken = 0;
+    Bytes message;
+    while (in.Queue().Take(message)) {
+        ++taken;
+        try {
+            if (message.at(1) == 0xF0) {
+                if (!app_.OffLineEditing) road_.ReceiveSysex(message);
+            } else if (Options.LocalThru == 1 && isChannelMessage(message)) {
+                out_->SendShort(message.at(1), data7(message.at(2)), data7(message.at(3)));
+            }
+        } catch (const std::exception&) {
+            // That message is abandoned; the next one is handled as usual.
+        }
+    }
+    return taken;
+}
+
+int MidiInputHandler::OnKeyboardInput(MidiInPort& kbd) {
+    int taken = 0;
+    int lastValue = -1;
+    Bytes message;
+    while (kbd.Queue().Take(message)) {
+        ++taken;
+        try {
+            relay(message, lastValue);
+        } catch (const std::exception&) {
+        }
+    }
+    if (lastValue >= 0 && Keyboard.ShowJoystickLevel) Keyboard.ShowJoystickLevel(lastValue);
+    return taken;
+}
+
+void MidiInputHandler::relay(const Bytes& message, int& lastValue) {
+    // Only channel messages go on to the instrument: system-exclusive, clock and
+    // other system messages from the keyboard stay here.
+    if (!isChannelMessage(message)) return;
+    int status = message.at(1);
+    const std::uint8_t data1 = data7(message.at(2)), data2 = data7(message.at(3));
+    lastValue = data2;
+
+    const int playChannel = app_.PlayChannel & 0x0F;
+    if (Options.KbdControlCC > 0 && status == 0xB0 + playChannel && data1 == Options.KbdControlCC) {
+        if (Keyboard.ExtKbdDriveControl) Keyboard.ExtKbdDriveControl(data2);
+        return;
+    }
+    if (!Options.KbdChannelThru) status -= status % 16;
+    if (Options.KbdStatusBar) {
+        if (Keyboard.ShowProgress) Keyboard.ShowProgress(127, data2);
+        status_.SetStatA("Ext. Kbd Playing Chn: " + std::to_string(status % 16 + 1) +
+                         " Note: " + NoteOctaveText(data1));
+    }
+    out_->SendShort(static_cast<std::uint8_t>(status), data1, data2);
+}
+
+// ---- ports --------------------------------------------------------------------------
+
+bool OpenMidiIn(MidiInPort& port, int device, const ShowMessageFn& showMessage) {
+    if (port.Open(device)) return true;
+    if (showMessage) showMessage(PortFailureText(port.Tag()));
+    return false;
+}
+
+void CloseMidiIn(MidiInPort& port) {
+    if (port.IsOpen()) port.Close();
+    port.Queue().Clear();
+}
+
+PortsOpened OpenMidiPorts(AppState& app, MidiPorts ports, PortChoice& choice, const ShowMessageFn& showMessage) {
+    PortsOpened opened;
+    app.OffLineEditing = true;
+    CloseMidiPorts(ports);
+    // Without the MIDI system nothing can be opened: stay off-line and say why.
+    for (const auto& [ready, number, text] :
+         {std::tuple{ports.In.InterfaceReady(), ports.In.InterfaceErrorNumber(), ports.In.InterfaceErrorText()},
+          std::tuple{ports.Out.InterfaceReady(), ports.Out.InterfaceErrorNumber(), ports.Out.InterfaceErrorText()}}) {
+        if (!ready) {
+            if (showMessage) showMessage(InterfaceFailureText(number, text));
+            return opened;
+        }
+    }
+    opened.Interface = true;
+    opened.In = OpenMidiIn(ports.In, choice.MidiInPort, showMessage);
+    if (choice.KbdActivate && choice.KbdInPort != choice.MidiInPort)
+        opened.Kbd = OpenMidiIn(ports.Kbd, choice.KbdInPort, showMessage);
+    else
+        choice.KbdActivate = false;
+    opened.Out = OpenMidiOut(ports.Out, choice.MidiOutPort, showMessage);
+    app.OffLineEditing = false;
+    return opened;
+}
+
+void CloseMidiPorts(MidiPorts ports) {
+    CloseMidiIn(ports.In);
+    CloseMidiIn(ports.Kbd);
+    CloseMidiOut(ports.Out);
+}
+
+}  // namespace velmoray

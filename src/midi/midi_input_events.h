@@ -1,0 +1,98 @@
+#pragma once
+// The events of the MIDI inputs, on the window thread: the instrument's input
+// (system-exclusive messages to the receive dispatcher, notes and controllers
+// echoed back when "Keyboard LOCAL ON-OFF" is on) and the extra keyboard's
+// relay to the instrument; and the opening and closing of all three ports.
+//
+// Wiring: each input's queue wake-up posts a call of OnInstrumentInput /
+// OnKeyboardInput to the window thread; they empty the queue in one go.
+
+#include <functional>
+
+#include "core/app_state.h"
+#include "midi/midi_input.h"
+#include "midi/midi_port.h"
+#include "midi/receive_road.h"
+
+namespace velmoray {
+
+struct MidiInputOptions {
+    int LocalThru = 0;            // 1: echo the instrument's channel messages back to it
+    bool KbdChannelThru = false;  // "Midi Channel Thru": the relay keeps the keyboard's channel
+    bool KbdStatusBar = false;    // "Status Bar": relayed notes are shown on the main window
+    int KbdControlCC = 0;         // the controller that drives an on-screen control (0 = off)
+};
+
+// Where the relay reaches the main window and the performance tools.
+struct KeyboardLinks {
+    // The learned controller's value, for the focused on-screen control.
+    std::function<void(int value)> ExtKbdDriveControl;
+    // The main window's progress bar (maximum, value).
+    std::function<void(int maximum, int value)> ShowProgress;
+    // The joystick window's level indicator, after each batch (when that window is loaded).
+    std::function<void(int value)> ShowJoystickLevel;
+};
+
+class MidiInputHandler {
+public:
+    MidiInputHandler(AppState& app, MidiOutPort& out, ReceiveRoad& road, StatusSink& status);
+
+    MidiInputOptions Options;
+    KeyboardLinks Keyboard;
+
+    void SetOutput(MidiOutPort& out) { out_ = &out; }
+
+    // Data arrival on the instrument's input: every queued message in turn.
+    // System-exclusive ones go to ReceiveSysex unless OFF-LINE Editing is on;
+    // channel messages are echoed when LocalThru is 1 (also off-line), else dropped.
+    // Returns how many messages were taken off the queue.
+    int OnInstrumentInput(MidiInPort& in);
+
+    // Data arrival on the extra keyboard's input: channel messages only are
+    // relayed to the instrument (also off-line), on channel 1 unless
+    // "Midi Channel Thru"; the learned controller on the play channel drives the
+    // on-screen control instead.
+    int OnKeyboardInput(MidiInPort& kbd);
+
+private:
+    void relay(const Bytes& message, int& lastValue);
+
+    AppState& app_;
+    MidiOutPort* out_;
+    ReceiveRoad& road_;
+    StatusSink& status_;
+};
+
+// The three ports and the devices chosen for them.
+struct MidiPorts {
+    MidiInPort& In;   // "MIDI IN Sysex"
+    MidiInPort& Kbd;  // "MIDI IN - Midi Controller"
+    MidiOutPort& Out; // "MIDI OUT Sysex"
+};
+
+struct PortChoice {
+    int MidiInPort = 0;        // input device of the instrument
+    int MidiOutPort = 0;       // the Setup window's output entry: 0 default output, k device k - 1
+    int KbdInPort = 0;         // input device of the extra keyboard
+    bool KbdActivate = false;  // the "Activate" box of the extra keyboard
+};
+
+struct PortsOpened {
+    bool Interface = false;  // the MIDI system could be reached
+    bool In = false, Kbd = false, Out = false;
+};
+
+// Opens an input: on failure shows the port's Tag and "Interface could not be set!".
+bool OpenMidiIn(MidiInPort& port, int device, const ShowMessageFn& showMessage);
+void CloseMidiIn(MidiInPort& port);
+
+// Opens all ports from the choice with OFF-LINE Editing raised meanwhile. A
+// port that fails shows its own message and the others still open; the program
+// then goes on line. The extra keyboard opens only when activated and on a
+// device other than the instrument's (else "Activate" is unchecked in `choice`).
+// When the MIDI system itself cannot be reached, nothing opens, the program
+// stays off-line and the message box says why.
+PortsOpened OpenMidiPorts(AppState& app, MidiPorts ports, PortChoice& choice, const ShowMessageFn& showMessage);
+void CloseMidiPorts(MidiPorts ports);
+
+}  // namespace velmoray
