@@ -1,0 +1,211 @@
+#include "midi/fake_instrument.h"
+
+#include "core/korg7bit.h"
+#include "midi/sysex_messages.h"
+
+namespace velmoray::testing {
+
+Bytes FakeRecord(std::size_t size, const std::string& name, int seed) {
+    Bytes r(size);
+    for (std::size_t i = 1; i <= size; ++i) r.set(i, static_cast<int>((i * 37 + 11 + seed * 101) & 0xFF));
+    Bytes label = Bytes::fromText(name);
+    label.resize(16, ' ');
+    r.put(1, label);
+    return r;
+}
+
+namespace {
+
+std::string slotLabel(int bank, int slot) {
+    std::string s(1, static_cast<char>('A' + bank));
+    const std::string n = std::to_string(slot);
+    return s + std::string(3 - n.size(), '0') + n;
+}
+
+}  // namespace
+
+FakeInstrument::FakeInstrument(LoopbackMidiIn& cable, int globalChannel)
+    : GlobalChannel(globalChannel), cable_(cable) {
+    CurrentProgram = FakeRecord(PcmProgramSize, "FAKE CURRENT", 1);
+    CurrentCombi = FakeRecord(CombiSize, "FAKE COMBI", 2);
+    Global = FakeRecord(GlobalSize, "FAKE GLOBAL", 3);
+    for (int k = 0; k <= LastUserKit; ++k) Kits.push_back(FakeRecord(DrumKitSize, "KIT " + std::to_string(k), 10 + k));
+    for (int b = 0; b < PrgBankCount; ++b)
+        for (int s = 0; s < SlotsPerBank; ++s) {
+            const std::size_t size = b == MossBankIndex ? MossProgramSize : PcmProgramSize;
+            Programs[b][s] = FakeRecord(size, "PRG " + slotLabel(b, s), 100 + b * 128 + s);
+            Combis[b][s] = FakeRecord(CombiSize, "CMB " + slotLabel(b, s), 1000 + b * 128 + s);
+        }
+}
+
+Bytes FakeInstrument::Header() const {
+    return Bytes{0xF0, 0x42, static_cast<std::uint8_t>(0x30 + (GlobalChannel & 0x0F)), 0x5D};
+}
+
+Bytes FakeInstrument::GE(int n) const {
+    const auto it = GEs.find(n);
+    return it != GEs.end() ? it->second : FakeRecord(GEDefSize, "GE " + std::to_string(n), 5000 + n);
+}
+
+Bytes FakeInstrument::GEDump(int n) const {
+    Bytes m = Header();
+    m += Bytes{0x71, 0x00, static_cast<std::uint8_t>((n / 128) & 0x7F), static_cast<std::uint8_t>(n % 128), 0x00};
+    m += EnCodeKorgData(GE(n));
+    return m.append(0xF7);
+}
+
+Bytes FakeInstrument::AllKitsDump() const {
+    Bytes joined;
+    for (const Bytes& kit : Kits) joined += kit;
+    Bytes m = Header();
+    m += Bytes{0x52, 0x00, 0x00, 0x00};
+    m += EnCodeKorgData(joined);
+    return m.append(0xF7);
+}
+
+Bytes FakeInstrument::IdentityReply() const {
+    return Bytes{0xF0, 0x7E, static_cast<std::uint8_t>(GlobalChannel & 0x0F), 0x06, 0x02, 0x42, 0x5D, 0x00, 0x00,
+                 0x00, static_cast<std::uint8_t>(SystemNumber), 0x00, static_cast<std::uint8_t>(OsVersion), 0x00,
+                 0xF7};
+}
+
+void FakeInstrument::Send(const Bytes& message) { cable_.Inject(message); }
+
+void FakeInstrument::InjectParChange(int mode, int page, int parameter, int value) {
+    Send(BuildParChange(Header(), mode, page, parameter, value));
+}
+
+void FakeInstrument::InjectDrumParChange(int kit, int key, int parameter, int value) {
+    Send(BuildDrumParChange(Header(), kit, key, parameter, value));
+}
+
+void FakeInstrument::InjectShort(int status, int data1, int data2) {
+    const Bytes wire = ShortMessageBytes(static_cast<std::uint8_t>(status), static_cast<std::uint8_t>(data1),
+                                         static_cast<std::uint8_t>(data2));
+    Send(wire);
+}
+
+void FakeInstrument::SendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
+    if (!open_) return;
+    Bytes wire = ShortMessageBytes(status, data1, data2);
+    if (!wire.empty()) Heard.push_back(std::move(wire));
+}
+
+void FakeInstrument::SendSysex(const Bytes& message) {
+    if (!open_ || message.empty()) return;
+    Heard.push_back(message);
+    if (Answers) answer(message);
+}
+
+std::vector<Bytes> FakeInstrument::HeardSysex() const {
+    std::vector<Bytes> out;
+    for (const Bytes& m : Heard)
+        if (m.at(1) == 0xF0) out.push_back(m);
+    return out;
+}
+
+std::vector<Bytes> FakeInstrument::HeardShort() const {
+    std::vector<Bytes> out;
+    for (const Bytes& m : Heard)
+        if (m.at(1) != 0xF0) out.push_back(m);
+    return out;
+}
+
+void FakeInstrument::acknowledge() {
+    ++Acknowledged;
+    Send(Header() + Bytes{0x23, 0xF7});
+}
+
+void FakeInstrument::answer(const Bytes& m) {
+    if (m == BuildDeviceInquiry()) {
+        Send(IdentityReply());
+        return;
+    }
+    if (m.size() < 6 || m.mid(1, 4) != Header() || m.at(m.size()) != 0xF7) return;  // not for this instrument
+    const Bytes h = Header();
+    const auto data = [&m](std::size_t first) { return DeCodeKorgData(m.mid(first, m.size() - first)); };
+    const int bank = m.at(6) - 0x20, slot = m.at(7);
+    const bool slotOk = slot >= 0 && slot < SlotsPerBank;
+    switch (m.at(5)) {
+        case Fn::ProgramRequest:
+            Send(BuildProgramDump(h, CurrentProgram));
+            break;
+        case Fn::CombiRequest:
+            Send(BuildCombiDump(h, CurrentCombi));
+            break;
+        case Fn::ProgramSlotRequest:
+            if (bank >= 0 && bank < PrgBankCount && slotOk) Send(BuildProgramToSlot(h, Programs[bank][slot], bank, slot));
+            break;
+        case Fn::CombiSlotRequest:
+            if (bank >= 0 && bank < CmbBankCount && slotOk) Send(BuildCombiToSlot(h, Combis[bank][slot], bank, slot));
+            break;
+        case Fn::DrumKitRequest:
+            if (m.at(6) == 0)
+                Send(AllKitsDump());
+            else if (m.at(7) <= LastUserKit)
+                Send(BuildDrumKitDump(h, Kits[m.at(7)], m.at(7)));
+            break;
+        case Fn::GlobalRequest:
+            Send(BuildGlobalDump(h, Global));
+            break;
+        case Fn::GERequest:
+            Send(GEDump(m.at(7) * 128 + m.at(8)));
+            break;
+        case Fn::ModeRequest:
+            Send(h + Bytes{0x42, static_cast<std::uint8_t>(Mode), 0xF7});
+            break;
+        case Fn::ModeChange:
+            Mode = m.at(6);
+            break;
+        case Fn::ProgramDump:
+            CurrentProgram = data(7);
+            acknowledge();
+            break;
+        case Fn::CombiDump:
+            CurrentCombi = data(7);
+            acknowledge();
+            break;
+        case Fn::GlobalDump:
+            Global = data(7);
+            acknowledge();
+            break;
+        case Fn::DrumKitDump:
+            if (m.at(6) == 1 && m.at(7) <= LastUserKit) Kits[m.at(7)] = data(9);
+            acknowledge();
+            break;
+        case Fn::ProgramToSlot:
+            if (bank >= 0 && bank < PrgBankCount) Programs[bank][m.at(8)] = data(9);
+            acknowledge();
+            break;
+        case Fn::CombiToSlot:
+            if (bank >= 0 && bank < CmbBankCount) Combis[bank][m.at(8)] = data(9);
+            acknowledge();
+            break;
+        case Fn::GEDump:
+            GEs[m.at(7) * 128 + m.at(8)] = data(10);
+            acknowledge();
+            break;
+        default:
+            break;  // parameter changes and the rest: taken silently
+    }
+}
+
+// ---- the rig ---------------------------------------------------------------------------------
+
+InstrumentRig::InstrumentRig() {
+    receive.Links.Transmit = &tx;
+    receive.Links.Timers = &timers;
+    receive.Links.ShowMessage = [this](const std::string& t) { messages.push_back(t); };
+}
+
+int InstrumentRig::Pump() {
+    int taken = 0;
+    for (;;) {
+        const int now = input.OnInstrumentInput(in);
+        const int applied = receive.DrainParChangeQueue() + receive.DrainDrumParChangeQueue();
+        taken += now;
+        if (now == 0 && applied == 0) return taken;
+    }
+}
+
+}  // namespace velmoray::testing

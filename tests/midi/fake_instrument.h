@@ -1,0 +1,115 @@
+#pragma once
+// A simulated instrument on the other end of the cable, for tests of any folder.
+// It is the editor's output port: whatever the editor sends reaches it, and it
+// answers each request with its dump on the editor's instrument input, as the
+// real one does:
+//   10h -> 40h current program        19h -> 49h current combination
+//   1Ch -> 72h program of a slot      1Dh -> 73h combination of a slot
+//   0Dh -> 52h one kit or all kits    0Eh -> 51h global data
+//   3Ah -> 71h one GE                 12h -> 42h mode data
+//   F0 7E 7F 06 01 F7 -> the identity reply
+// It takes dumps and slot writes into its memory and acknowledges each with 23h,
+// and it can send parameter changes and notes of its own accord.
+//
+// InstrumentRig wires the whole road: the fake, the editor's instrument input,
+// the senders, the dispatcher and the input handler, on global channel 0.
+
+#include <array>
+#include <map>
+#include <vector>
+
+#include "core/app_state.h"
+#include "midi/loopback_midi.h"
+#include "midi/midi_input.h"
+#include "midi/midi_input_events.h"
+#include "midi/midi_transmit.h"
+#include "midi/receive_dispatcher.h"
+
+namespace velmoray::testing {
+
+// A record of `size` bytes that uses all eight bits, named `name` (16 bytes).
+Bytes FakeRecord(std::size_t size, const std::string& name, int seed);
+
+class FakeInstrument : public MidiOutPort {
+public:
+    // `cable` is the editor's instrument input; replies arrive there.
+    explicit FakeInstrument(LoopbackMidiIn& cable, int globalChannel = 0);
+
+    // The instrument's memory, each record distinct.
+    Bytes CurrentProgram;  // 812 bytes
+    Bytes CurrentCombi;    // 1024
+    Bytes Global;          // 850
+    std::vector<Bytes> Kits;                                   // user kits 0..63
+    std::array<std::array<Bytes, 128>, PrgBankCount> Programs;  // bank F: 876-byte MOSS programs
+    std::array<std::array<Bytes, 128>, CmbBankCount> Combis;
+    std::map<int, Bytes> GEs;  // written GEs; others are made up from their number
+    Bytes GE(int n) const;
+    int Mode = ModeProgramEdit;
+    int GlobalChannel = 0;
+    int SystemNumber = 1;
+    int OsVersion = 2;
+
+    bool Answers = true;  // false: the instrument stays silent (a reply that never comes)
+    std::vector<Bytes> Heard;  // every message the editor sent, in order
+    int Acknowledged = 0;      // 23h replies given
+
+    // Messages of its own accord.
+    void Send(const Bytes& message);
+    void InjectParChange(int mode, int page, int parameter, int value);
+    void InjectDrumParChange(int kit, int key, int parameter, int value);
+    void InjectShort(int status, int data1, int data2);
+
+    // The messages it would send for these (also usable on their own).
+    Bytes Header() const;
+    Bytes AllKitsDump() const;
+    Bytes GEDump(int n) const;
+    Bytes IdentityReply() const;
+
+    // MidiOutPort.
+    bool InterfaceReady() const override { return true; }
+    std::vector<std::string> PortNames() const override { return {"Fake KARMA"}; }
+    bool Open(int) override { return open_ = true; }
+    void Close() override { open_ = false; }
+    bool IsOpen() const override { return open_; }
+    void SendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override;
+    void SendSysex(const Bytes& message) override;
+
+    std::vector<Bytes> HeardSysex() const;
+    std::vector<Bytes> HeardShort() const;
+
+private:
+    void answer(const Bytes& message);
+    void acknowledge();
+
+    LoopbackMidiIn& cable_;
+    bool open_ = true;
+};
+
+// Records which of the main window's timers the dispatcher switched on.
+struct RecordingTimers : ParTimerSwitch {
+    int ParTmr = 0, DmParTmr = 0;
+    void EnableParTmr() override { ++ParTmr; }
+    void EnableDmParTmr() override { ++DmParTmr; }
+};
+
+// The editor and the fake instrument, wired both ways.
+struct InstrumentRig {
+    AppState app;
+    ReceiveState rx;
+    RecordingStatus status;
+    LoopbackMidiIn in{InstrumentInTag};
+    FakeInstrument karma{in};
+    MIDI_Receive receive{app, rx, status};
+    MIDI_Transmit tx{app, karma, receive, status};
+    MidiInputHandler input{app, karma, receive, status};
+    RecordingTimers timers;
+    std::vector<std::string> messages;
+
+    InstrumentRig();
+
+    // Runs the window thread until nothing is left: input events and the
+    // timers that were switched on. Returns the number of messages taken.
+    int Pump();
+};
+
+}  // namespace velmoray::testing
