@@ -14,6 +14,13 @@ Bytes FakeRecord(std::size_t size, const std::string& name, int seed) {
     return r;
 }
 
+Bytes FakeCombi(const std::string& name, int seed) {
+    Bytes r = FakeRecord(CombiSize, name, seed);
+    r.set(799, 0);  // the two bytes after the common block are always zero
+    r.set(800, 0);
+    return r;
+}
+
 namespace {
 
 std::string slotLabel(int bank, int slot) {
@@ -27,14 +34,14 @@ std::string slotLabel(int bank, int slot) {
 FakeInstrument::FakeInstrument(LoopbackMidiIn& cable, int globalChannel)
     : GlobalChannel(globalChannel), cable_(cable) {
     CurrentProgram = FakeRecord(PcmProgramSize, "FAKE CURRENT", 1);
-    CurrentCombi = FakeRecord(CombiSize, "FAKE COMBI", 2);
+    CurrentCombi = FakeCombi("FAKE COMBI", 2);
     Global = FakeRecord(GlobalSize, "FAKE GLOBAL", 3);
     for (int k = 0; k <= LastUserKit; ++k) Kits.push_back(FakeRecord(DrumKitSize, "KIT " + std::to_string(k), 10 + k));
     for (int b = 0; b < PrgBankCount; ++b)
         for (int s = 0; s < SlotsPerBank; ++s) {
             const std::size_t size = b == MossBankIndex ? MossProgramSize : PcmProgramSize;
             Programs[b][s] = FakeRecord(size, "PRG " + slotLabel(b, s), 100 + b * 128 + s);
-            Combis[b][s] = FakeRecord(CombiSize, "CMB " + slotLabel(b, s), 1000 + b * 128 + s);
+            Combis[b][s] = FakeCombi("CMB " + slotLabel(b, s), 1000 + b * 128 + s);
         }
 }
 
@@ -174,11 +181,11 @@ void FakeInstrument::answer(const Bytes& m) {
             acknowledge();
             break;
         case Fn::ProgramToSlot:
-            if (bank >= 0 && bank < PrgBankCount) Programs[bank][m.at(8)] = data(9);
+            if (m.at(7) >= 0x20 && m.at(7) < 0x20 + PrgBankCount) Programs[m.at(7) - 0x20][m.at(8)] = data(9);
             acknowledge();
             break;
         case Fn::CombiToSlot:
-            if (bank >= 0 && bank < CmbBankCount) Combis[bank][m.at(8)] = data(9);
+            if (m.at(7) >= 0x20 && m.at(7) < 0x20 + CmbBankCount) Combis[m.at(7) - 0x20][m.at(8)] = data(9);
             acknowledge();
             break;
         case Fn::GEDump:

@@ -29,6 +29,8 @@ namespace velmoray::testing {
 
 // A record of `size` bytes that uses all eight bits, named `name` (16 bytes).
 Bytes FakeRecord(std::size_t size, const std::string& name, int seed);
+// A combination of that kind, with the zero bytes 799..800 the instrument keeps.
+Bytes FakeCombi(const std::string& name, int seed);
 
 class FakeInstrument : public MidiOutPort {
 public:
