@@ -10,6 +10,8 @@
 #include "karma/karma_state.h"
 #include "midi/combi_editor_link.h"
 #include "midi/fake_instrument.h"
+#include "midi/program_editor_link.h"
+#include "moss/moss_state.h"
 #include "midi/receive_fakes.h"
 #include "midi/sysex_messages.h"
 
@@ -155,4 +157,52 @@ TEST(Instrument, ASilentInstrumentChangesNothing) {
     t.tx.RequestDump(Request::CurrentProgram, 0, 0);
     EXPECT_EQ(t.Pump(), 0);
     EXPECT_TRUE(t.program.Unpacked.empty());
+}
+
+// ---- with the program editor itself -------------------------------------------------------------
+
+namespace {
+
+struct WithProgramEditor : InstrumentRig {
+    ProgramState prg;
+    KarmaState karmaState;
+    MossState moss;
+    ProgramStateEditor editor{ProgramContext{app, prg, karmaState, moss}};
+    WithProgramEditor() {
+        receive.Links.Program = &editor;
+        receive.Links.Karma = &karmaState;
+    }
+    Bytes Packed() { return editor.GetProgramData(); }
+};
+
+}  // namespace
+
+TEST(Instrument, TheReceivedProgramIsTheProgramRecordByteForByte) {
+    for (int bank : {0, MossBankIndex}) {
+        SCOPED_TRACE(bank);
+        WithProgramEditor t;
+        t.karma.CurrentProgram = t.karma.Programs[bank][7];
+        t.tx.SendPrgSelect(0, bank, 7);
+        t.tx.RequestDump(Request::CurrentProgram, bank, 7);
+        t.Pump();
+        EXPECT_EQ(t.Packed(), t.karma.CurrentProgram);
+        EXPECT_EQ(t.prg.Held, bank == MossBankIndex ? HeldProgram::Moss : HeldProgram::Pcm);
+        EXPECT_FALSE(t.app.IsUpdating);
+    }
+}
+
+TEST(Instrument, ReportedProgramChangesReachTheRecordAndTheEditorsOwnEditsToo) {
+    WithProgramEditor t;
+    t.tx.RequestDump(Request::CurrentProgram, 0, 0);
+    t.Pump();
+    // Master EQ (page 39), low gain: byte 1 of the EQ block takes the low part.
+    t.karma.InjectParChange(ModeProgramEdit, PrgEQPage, 0, 30);
+    t.Pump();
+    EXPECT_EQ(t.prg.PrgRec.EQ.at(1), 30);
+
+    // The editor's own edit is sent and applied through the same road.
+    t.tx.SendPrgPar(ModeProgramEdit, PrgEQPage, 0, 12);
+    EXPECT_EQ(t.prg.PrgRec.EQ.at(1), 12);
+    EXPECT_EQ(t.karma.HeardSysex().back(), BuildParChange(t.tx.Header(), ModeProgramEdit, PrgEQPage, 0, 12));
+    EXPECT_FALSE(t.app.IsUpdating);
 }
