@@ -428,4 +428,43 @@ void MIDI_Receive::ReceiveCombiStep(int bank, int slot, const Bytes& message) {
     rx->UnloadReceiveWindow();
 }
 
+bool MIDI_Receive::ReceiveProgramBank(int bank, const Bytes& message) {
+    BankSet& set = app_.WorkingSet;
+    const BankStoreResult stored = velmoray::ReceiveProgramBank(set, bank, message);
+    if (!stored) {
+        tell(stored.message);
+        return false;
+    }
+    if (Links.Banks)
+        for (int s = 0; s < SlotsPerBank; ++s) Links.Banks->ShowProgramSlotName(bank, s, ProgramName(set.PrgData[bank][s]));
+    BulkReceiveWindow* rx = Links.Receive;
+    if (!rx) return true;
+    if (!rx->BulkReceiveOn()) {
+        rx->UnloadReceiveWindow();
+    } else if (rx->ReceiveAllOn()) {
+        const int next = bank + 1;
+        rx->SetRecBank(next < PrgBankCount ? next : 0);
+        rx->Start_Receive(next < PrgBankCount ? Request::ProgramSlot : Request::CombiSlot);
+    }
+    return true;
+}
+
+bool MIDI_Receive::ReceiveCombiBank(int bank, const Bytes& message) {
+    BankSet& set = app_.WorkingSet;
+    const BankStoreResult stored = velmoray::ReceiveCombiBank(set, bank, message);
+    if (!stored) {
+        tell(stored.message);
+        return false;
+    }
+    if (Links.Banks)
+        for (int s = 0; s < SlotsPerBank; ++s) Links.Banks->ShowCombiSlotName(bank, s, CombiName(set.CmbData[bank][s]));
+    BulkReceiveWindow* rx = Links.Receive;
+    if (rx && rx->BulkReceiveOn() && rx->ReceiveAllOn()) {
+        const int next = bank + 1;
+        rx->SetRecBank(next < CmbBankCount ? next : 0);
+        rx->Start_Receive(next < CmbBankCount ? Request::CombiSlot : Request::DrumKit);
+    }
+    return true;
+}
+
 }  // namespace velmoray

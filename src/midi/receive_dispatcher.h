@@ -17,6 +17,7 @@
 #include <deque>
 
 #include "core/app_state.h"
+#include "core/bank_store.h"
 #include "core/working_store.h"
 #include "midi/receive_links.h"
 #include "midi/receive_road.h"
@@ -116,6 +117,11 @@ public:
     void LoadCurrentCombi(const Bytes& combination);
     void ReceiveProgramStep(int bank, int slot, const Bytes& message);
     void ReceiveCombiStep(int bank, int slot, const Bytes& message);
+    // A whole bank in system-exclusive form (a bank file): stored, its names
+    // shown, and a receive-all run goes on with the next bank or kind. A bank
+    // that does not fit is refused with a message and nothing changes.
+    bool ReceiveProgramBank(int bank, const Bytes& message);
+    bool ReceiveCombiBank(int bank, const Bytes& message);
 
 private:
     Dispatch dispatch(const Bytes& message);

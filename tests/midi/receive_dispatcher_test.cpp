@@ -496,3 +496,62 @@ TEST(ReceiveSysex, AnEchoedProgramDumpLoadsAlsoOffLine) {
     EXPECT_TRUE(r.karma.Heard.empty());
     EXPECT_EQ(r.program.Unpacked, std::vector<Bytes>{sample().Programs[0][3]});
 }
+
+// ---- whole banks in system-exclusive form ----------------------------------------------------------
+
+TEST(ReceiveBank, AWholeBankIsStoredAndAReceiveAllRunGoesOn) {
+    const auto bankDump = [](std::uint8_t fn, const std::vector<Bytes>& slots) {
+        Bytes joined;
+        for (const Bytes& s : slots) joined += s;
+        Bytes m = sample().Header() + Bytes{fn, 0x00, 0x01, 0x00};
+        m += EnCodeKorgData(joined);
+        return m.append(0xF7);
+    };
+    const auto programs = [](int bank) {
+        return std::vector<Bytes>(sample().Programs[bank].begin(), sample().Programs[bank].end());
+    };
+    const auto combis = [](int bank) {
+        return std::vector<Bytes>(sample().Combis[bank].begin(), sample().Combis[bank].end());
+    };
+    struct Case {
+        const char* what;
+        bool program;
+        int bank;
+        Bytes message;
+        bool bulk, all;
+        bool stored;
+        std::vector<int> started;
+        int recBank, unloaded;
+    };
+    const std::vector<Case> cases = {
+        {"a bank file", true, 2, bankDump(0x72, programs(2)), false, false, true, {}, -1, 1},
+        {"all data: B to C", true, 1, bankDump(0x72, programs(1)), true, true, true, {28}, 2, 0},
+        {"all data: F to the combinations", true, 5, bankDump(0x72, programs(5)), true, true, true, {29}, 0, 0},
+        {"all data: the last combination bank to the kits", false, 5, bankDump(0x73, combis(5)), true, true, true,
+         {269}, 0, 0},
+        {"a combination bank file", false, 0, bankDump(0x73, combis(0)), false, false, true, {}, -1, 0},
+        {"PCM programs into bank F", true, 5, bankDump(0x72, programs(0)), false, false, false, {}, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Road r;
+        r.window.Bulk = c.bulk;
+        r.window.All = c.all;
+        const Snapshot before(r);
+        const bool stored = c.program ? r.receive.ReceiveProgramBank(c.bank, c.message)
+                                      : r.receive.ReceiveCombiBank(c.bank, c.message);
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(r.window.Started, c.started);
+        EXPECT_EQ(r.window.RecBank, c.recBank);
+        EXPECT_EQ(r.window.Unloaded, c.unloaded);
+        if (!c.stored) {
+            EXPECT_TRUE(Snapshot(r) == before);
+            EXPECT_EQ(r.messages.size(), 1u);
+            continue;
+        }
+        const auto& slots = c.program ? r.app.WorkingSet.PrgData[c.bank] : r.app.WorkingSet.CmbData[c.bank];
+        const auto expected = c.program ? programs(c.bank) : combis(c.bank);
+        for (int s = 0; s < SlotsPerBank; ++s) ASSERT_EQ(slots[s], expected[s]) << s;
+        EXPECT_EQ((c.program ? r.banks.ProgramRows : r.banks.CombiRows).size(), 128u);
+    }
+}
