@@ -2,22 +2,271 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
-#include <QMessageBox>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <cstdio>
 
 #include "core/app_state.h"
 #include "core/working_store.h"
+#include "shell/help_window.h"
+#include "shell/message_boxes.h"
+#include "shell/shell_pictures.h"
 
 namespace velmoray {
 
-MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent), state_(state) {
-    setObjectName("ZOD_Main");
-    setWindowTitle("Velmoray");
-    auto* area = new QMdiArea(this);
-    area->setObjectName("MDIArea");
-    setCentralWidget(area);
-    resize(1024, 720);
+MainWindow::MainWindow(AppState& state, MainWindowLinks links, QWidget* parent)
+    : QMainWindow(parent),
+      state_(state),
+      links_(std::move(links)),
+      modes_(state, windows_),
+      shortcuts_(windows_) {
+    setObjectName("Qmain");
+    setWindowTitle(ProgramTitle);
+    setAcceptDrops(true);
+
+    auto* centre = new QWidget(this);
+    auto* column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    MDIArea = new QMdiArea(centre);
+    MDIArea->setObjectName("MDIArea");
+    column->addWidget(MDIArea, 1);
+    setCentralWidget(centre);
+
+    buildMenus();
+    buildToolbar();
+    buildPiano();
+    column->addWidget(VPiano);
+    buildStatusPanel();
+
+    ParTmr = new QTimer(this);
+    ParTmr->setObjectName("ParTmr");
+    ParTmr->setInterval(1);
+    connect(ParTmr, &QTimer::timeout, this, &MainWindow::ParTmr_Timer);
+    DmParTmr = new QTimer(this);
+    DmParTmr->setObjectName("DmParTmr");
+    DmParTmr->setInterval(1);
+    connect(DmParTmr, &QTimer::timeout, this, &MainWindow::DmParTmr_Timer);
+    Queues().StartParTimer = [this] { ParTmr->start(); };
+    Queues().StartDrumTimer = [this] { DmParTmr->start(); };
+
+    RegisteredWindow& self = windows_.Add("Qmain", this);
+    self.menuShort = [this](int key) { MENUSHORT(key); };
+
+    modes_.Transmit = links_.Transmit;
+    modes_.View = this;
+    if (const ModeLook* look = ModeLookOf(state_.CurrentMode)) ShowModeLook(*look);
+
+    filter_ = new ShortcutFilter(shortcuts_, windows_, this);
+    filter_->Piano = links_.Piano;
+    qApp->installEventFilter(filter_);
+
+    // The frame fills the screen but for a margin at the right and the bottom.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        resize(std::max(640, area.width() - 16), std::max(480, area.height() - 67));
+    } else {
+        resize(1024, 720);
+    }
+}
+
+MainWindow::~MainWindow() {
+    if (filter_) qApp->removeEventFilter(filter_);
+}
+
+MENUS& MainWindow::Menus() {
+    if (!menus_) {
+        PopupLinks popups = links_.Popups;
+        if (!popups.Transmit) popups.Transmit = links_.Transmit;
+        auto playMode = popups.SetPlayMode;
+        popups.SetPlayMode = [this, playMode](int mode, const QString& caption) {
+            if (playMode) playMode(mode, caption);
+            PiLab->setText(QString(caption).remove('&'));
+        };
+        menus_ = new MENUS(state_, std::move(popups), this);
+    }
+    return *menus_;
+}
+
+// ---- window parts ------------------------------------------------------------------
+
+void MainWindow::buildStatusPanel() {
+    SSPanel1 = new QWidget(this);
+    SSPanel1->setObjectName("SSPanel1");
+    auto* row = new QHBoxLayout(SSPanel1);
+    row->setContentsMargins(4, 0, 4, 0);
+    StatA = new QLabel(SSPanel1);
+    StatA->setObjectName("StatA");
+    StatA->setMinimumWidth(360);
+    StatA->setFrameShape(QFrame::Panel);
+    StatA->setFrameShadow(QFrame::Sunken);
+    StatB = new QLabel(SSPanel1);
+    StatB->setObjectName("StatB");
+    StatB->setMinimumWidth(200);
+    StatB->setFrameShape(QFrame::Panel);
+    StatB->setFrameShadow(QFrame::Sunken);
+    pbar = new QProgressBar(SSPanel1);
+    pbar->setObjectName("pbar");
+    pbar->setRange(0, 127);
+    pbar->setValue(0);
+    pbar->setTextVisible(false);
+    pbar->setMaximumWidth(160);
+    FLY = new QLabel(SSPanel1);
+    FLY->setObjectName("FLY");
+    FLY->setFrameShape(QFrame::Panel);
+    FLY->setStyleSheet("background: #ffffe1;");
+    FLY->hide();
+    row->addWidget(StatA, 3);
+    row->addWidget(StatB, 2);
+    row->addWidget(pbar, 1);
+    row->addWidget(FLY, 2);
+    statusBar()->addWidget(SSPanel1, 1);
+    statusBar()->setSizeGripEnabled(false);
+}
+
+void MainWindow::buildPiano() {
+    VPiano = new QWidget(this);
+    VPiano->setObjectName("VPiano");
+    auto* column = new QVBoxLayout(VPiano);
+    column->setContentsMargins(4, 4, 4, 4);
+    auto* keys = new QHBoxLayout;
+    keys->setSpacing(0);
+    const QPixmap white = KeyPicture(false);
+    const QPixmap black = KeyPicture(true);
+    for (int note = 0; note < 128; ++note) {
+        auto* key = new QLabel(VPiano);
+        key->setObjectName(QString("PianoG_%1").arg(note));
+        const int pc = note % 12;
+        const bool isBlack = pc == 1 || pc == 3 || pc == 6 || pc == 8 || pc == 10;
+        key->setPixmap(isBlack ? black : white);
+        key->setProperty("black", isBlack);
+        key->setFixedSize(8, 48);
+        key->installEventFilter(this);
+        keys->addWidget(key);
+        PianoG.push_back(key);
+    }
+    keys->addStretch();
+    column->addLayout(keys);
+
+    auto* controls = new QHBoxLayout;
+    VolS = new QSlider(Qt::Horizontal, VPiano);
+    VolS->setObjectName("VolS");
+    VolS->setRange(0, 127);
+    VolS->setToolTip("Note Velocity");
+    VolS->setMaximumWidth(200);
+    VolP = new QLabel(VPiano);
+    VolP->setObjectName("VolP");
+    VolP->setMinimumWidth(32);
+    MidS = new QSlider(Qt::Horizontal, VPiano);
+    MidS->setObjectName("MidS");
+    MidS->setRange(0, 15);
+    MidS->setToolTip("Midi Channel");
+    MidS->setMaximumWidth(160);
+    MidP = new QLabel("Ch. 1", VPiano);
+    MidP->setObjectName("MidP");
+    MidP->setMinimumWidth(48);
+    PiLab = new QLabel("Key", VPiano);
+    PiLab->setObjectName("PiLab");
+    PiLab->setToolTip("Piano Mode");
+    PiLab->setFrameShape(QFrame::Panel);
+    PiLab->setMinimumWidth(90);
+    PiLab->installEventFilter(this);
+    VPiano->installEventFilter(this);
+    connect(VolS, &QSlider::valueChanged, this, [this](int v) {
+        VolP->setText(QString::number(v));
+        state_.PlayVelocity = v;
+    });
+    connect(MidS, &QSlider::valueChanged, this, [this](int v) {
+        MidP->setText(QString("Ch. %1").arg(v + 1));
+        state_.PlayChannel = v;
+    });
+    VolS->setValue(state_.PlayVelocity);
+    VolP->setText(QString::number(state_.PlayVelocity));
+    controls->addWidget(VolS);
+    controls->addWidget(VolP);
+    controls->addSpacing(16);
+    controls->addWidget(MidS);
+    controls->addWidget(MidP);
+    controls->addSpacing(16);
+    controls->addWidget(PiLab);
+    controls->addStretch();
+    column->addLayout(controls);
+    VPiano->hide();
+}
+
+void MainWindow::ToggleVPiano() { VPiano->setVisible(!VPiano->isVisible()); }
+
+void MainWindow::popupPlayModes(const QPoint& at) { Menus().ShowPiano->popup(at); }
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool onKey = watched != PiLab && watched != VPiano;
+        // Left-button playing on the keys belongs to the piano; the right button,
+        // and any click on the panel or its mode label, picks the play mode.
+        if (!onKey || mouse->button() == Qt::RightButton) popupPlayModes(mouse->globalPosition().toPoint());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- status, modes, timers -------------------------------------------------------------
+
+void MainWindow::SetStatA(const std::string& text) { StatA->setText(MessageText(text)); }
+void MainWindow::SetStatB(const std::string& text) { StatB->setText(MessageText(text)); }
+
+void MainWindow::ShowModeLook(const ModeLook& look) {
+    for (const char* key : ModeButtonKeys)
+        if (QAction* b = Button(key)) b->setChecked(QString(key) == look.pressed);
+    for (std::size_t i = 0; i < ModeTooltipKeys.size(); ++i)
+        if (QAction* b = Button(ModeTooltipKeys[i])) b->setToolTip(look.tooltips[i]);
+    for (int i = 0; i < 3; ++i) ModeItem[i]->setChecked(i == look.checkedItem);
+}
+
+void MainWindow::ParTmr_Timer() {
+    ParTmr->stop();
+    if (links_.Road) DrainParChanges(Queues().ParChangeQueue, state_, *links_.Road, *this);
+}
+
+void MainWindow::DmParTmr_Timer() {
+    DmParTmr->stop();
+    if (links_.Road) DrainDrumParChanges(Queues().DrumParChangeQueue, state_, *links_.Road, *this);
+}
+
+// ---- events ------------------------------------------------------------------------------
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        MidS->setValue(state_.PlayChannel);
+        VolS->setValue(state_.PlayVelocity);
+        if (SetupShown == 0) windows_.ShowRestored("MIDI_IO");
+        SetupShown = 1;
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+    if (links_.Actions.OpenDroppedDataFile) links_.Actions.OpenDroppedDataFile(urls.first().toLocalFile(), 29);
+    event->acceptProposedAction();
 }
 
 void MainWindow::reportProblems(const QString& text) {
@@ -25,10 +274,15 @@ void MainWindow::reportProblems(const QString& text) {
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
         return;
     }
-    QMessageBox::warning(this, windowTitle(), text);
+    ShowMessage(text, this);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (links_.Actions.Shutdown) {
+        links_.Actions.Shutdown();
+        event->accept();
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const StoreReport saved = SaveBanksAtExit(state_);
     QApplication::restoreOverrideCursor();

@@ -1,32 +1,182 @@
 #pragma once
+// Qmain: the editor's multiple-document frame. It holds the bank windows and
+// editors as child windows, carries the menus, the toolbar, the status panel and
+// the piano panel, and drains the queues of received parameter changes with its
+// two 1 ms timers. It also owns the window registry, the mode switcher, the
+// shortcut dispatcher (installed for the whole application) and the popup menus.
+//
+// Build it with the state and what it sends through; everything in the links may
+// be left out (or filled in later through links()), and an action without its
+// collaborator does nothing.
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVector>
+#include <functional>
+#include <map>
+#include <memory>
 
+#include "midi/receive_road.h"
+#include "shell/modes.h"
+#include "shell/par_change_queues.h"
+#include "shell/popup_menus.h"
+#include "shell/shortcuts.h"
+#include "shell/help_window.h"
+#include "shell/window_registry.h"
+
+class QAction;
 class QCloseEvent;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QProgressBar;
+class QSlider;
+class QTimer;
+class QToolBar;
 
 namespace velmoray {
 
 struct AppState;
+class MIDI_Transmit;
+class HelpWindow;
 
-class MainWindow : public QMainWindow {
+// Menu and toolbar actions that belong to other parts of the editor.
+struct MainWindowActions {
+    std::function<void()> LoadAllData;   // "&Load All Karma Data": the Bank Manager with a new empty set
+    std::function<void()> SaveAllData;   // "&Save All Karma Data": the working set to an all-data file
+    std::function<void()> BankManager;   // "&Karma Banks Manager"
+    std::function<void()> ReceiveAllData;   // the Receive window, job 35, modal
+    std::function<void()> TransmitAllData;  // the Transmit window, job 35, modal
+    std::function<void()> WriteDialog;      // the Write dialog, modal
+    // "Open": a program (kind 5) or combination (kind 7) bank file into the working
+    // set; true when it loaded. "Save": kind 6 or 8.
+    std::function<bool(int bank, int kind)> AskLoadSetPart;
+    std::function<void(int bank, int kind)> SaveToFile;
+    std::function<void(int bank)> RefreshProgramBankNames;
+    std::function<void(int bank)> RefreshCombiBankNames;
+    // A file dropped on the window (kind 29: all-data or PCG file).
+    std::function<void(const QString& path, int kind)> OpenDroppedDataFile;
+    // Closing the window: the shutdown sequence.
+    std::function<void()> Shutdown;
+    // Opens an address in the desktop browser (QDesktopServices when not set).
+    std::function<bool(const QUrl&)> OpenUrl;
+};
+
+struct MainWindowLinks {
+    MIDI_Transmit* Transmit = nullptr;
+    ReceiveRoad* Road = nullptr;          // where the timers apply received changes
+    ParChangeQueues* Queues = nullptr;    // none: the window keeps its own
+    PcKeyboardPiano* Piano = nullptr;
+    MainWindowActions Actions;
+    PopupLinks Popups;                    // for MENUS (its Transmit defaults to the one above)
+};
+
+class MainWindow : public QMainWindow, public StatusSink, public ModeView {
     Q_OBJECT
 public:
-    explicit MainWindow(AppState& state, QWidget* parent = nullptr);
+    explicit MainWindow(AppState& state, MainWindowLinks links = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    // Quiet: problems go to the error output instead of a message box (used when
-    // the program is started only to check that it starts).
+    MainWindowLinks& links() { return links_; }
+    WindowRegistry& Windows() { return windows_; }
+    ModeSwitcher& Modes() { return modes_; }
+    ShortcutDispatcher& Shortcuts() { return shortcuts_; }
+    ParChangeQueues& Queues() { return links_.Queues ? *links_.Queues : ownQueues_; }
+    // The popup menus window, loaded on first use.
+    MENUS& Menus();
+
+    // Window parts.
+    QMdiArea* MDIArea = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QWidget* SSPanel1 = nullptr;
+    QLabel* StatA = nullptr;
+    QLabel* StatB = nullptr;
+    QProgressBar* pbar = nullptr;
+    QLabel* FLY = nullptr;
+    QWidget* VPiano = nullptr;
+    QVector<QLabel*> PianoG;  // 128 key pictures, one per note
+    QSlider* VolS = nullptr;
+    QLabel* VolP = nullptr;
+    QSlider* MidS = nullptr;
+    QLabel* MidP = nullptr;
+    QLabel* PiLab = nullptr;
+    QTimer* ParTmr = nullptr;
+    QTimer* DmParTmr = nullptr;
+
+    // Menus and their items.
+    QMenu* FileMenu = nullptr;
+    QMenu* ModeMenu = nullptr;
+    QMenu* MidiMenu = nullptr;
+    QMenu* OptionsMenu = nullptr;
+    QMenu* ToolsMenu = nullptr;
+    QMenu* HelpMenu = nullptr;
+    QAction* ModeItem[3] = {};      // "&PROGRAM", "&COMBINATION", "&SEQUENCER"
+    QAction* OffLineItem = nullptr; // "OFF-LINE Editing"
+    QAction* TipsItem = nullptr;    // "Help Tips ON/OFF"
+    QAction* VersionItem = nullptr; // "Ver. "
+    // Toolbar buttons by key ("PRGmode" ... "piano"), separators not included.
+    QAction* Button(const QString& key) const;
+    // Every toolbar entry in order, separators included (20).
+    QList<QAction*> ToolbarEntries() const;
+
+    // The address the Help Contents item opens (a setting; empty: the built-in
+    // contents).
+    QString TutorialAddress;
+    // 0 until the MIDI Setup window has been shown once (a setting).
+    int SetupShown = 1;
+
+    // Actions, as the menus, the toolbar and the keys reach them.
+    void ButtonClick(const QString& key);
+    void MENUSHORT(int key);
+    void ToggleVPiano();
+    void ShowHelp(int context);
+    HelpWindow* Help() const { return help_; }
+
+    // StatusSink: the two status labels.
+    void SetStatA(const std::string& text) override;
+    void SetStatB(const std::string& text) override;
+    // ModeView: the mode buttons, the mode tooltips and the Mode menu check.
+    void ShowModeLook(const ModeLook& look) override;
+
+    // Timer ticks (also callable directly).
+    void ParTmr_Timer();
+    void DmParTmr_Timer();
+
+    // Kept for start-up: problems are printed rather than shown when quiet.
     void setQuiet(bool quiet) { quiet_ = quiet; }
-    // Shows one message about the store (files set aside, files not saved).
     void reportProblems(const QString& text);
-    // False when closing could not save every bank.
     bool savedCleanly() const { return savedCleanly_; }
 
 protected:
-    // Closing saves the program banks, then the combination banks, to the store.
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusPanel();
+    void buildPiano();
+    void helpAboutToShow();
+    void helpContents();
+    bool inProgramModes() const;
+    bool inCombiModes() const;
+    void popupPlayModes(const QPoint& at);
+
     AppState& state_;
+    MainWindowLinks links_;
+    ParChangeQueues ownQueues_;
+    WindowRegistry windows_;
+    ModeSwitcher modes_;
+    ShortcutDispatcher shortcuts_;
+    ShortcutFilter* filter_ = nullptr;
+    std::map<QString, QAction*> buttons_;
+    QPointer<MENUS> menus_;
+    QPointer<HelpWindow> help_;
     bool quiet_ = false;
     bool savedCleanly_ = true;
 };

@@ -1,0 +1,134 @@
+#include "shell/message_boxes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velmoray {
+
+namespace {
+
+QLabel* CentredLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setTextFormat(Qt::PlainText);
+    label->setMinimumWidth(260);
+    label->setContentsMargins(16, 12, 16, 12);
+    return label;
+}
+
+void BeepOnActivation(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) QApplication::beep();
+}
+
+}  // namespace
+
+QString MessageText(const std::string& text) {
+    QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    s.replace("\r\n", "\n");
+    s.replace('\r', '\n');
+    return s;
+}
+
+Mesx::Mesx(const QString& text, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint) {
+    setObjectName("Mesx");
+    setWindowTitle(ProgramTitle);
+    setProperty("noPianoKeys", true);
+    auto* layout = new QVBoxLayout(this);
+    Label = CentredLabel(text, this);
+    Label->setObjectName("Label");
+    layout->addWidget(Label);
+    OK = new QPushButton("OK", this);
+    OK->setObjectName("OK");
+    OK->setDefault(true);
+    OK->setAutoDefault(true);
+    layout->addWidget(OK, 0, Qt::AlignHCenter);
+    connect(OK, &QPushButton::clicked, this, &QDialog::accept);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool Mesx::event(QEvent* event) {
+    BeepOnActivation(event);
+    return QDialog::event(event);
+}
+
+MsOK::MsOK(const QString& text, bool cancelShown, bool checkShown, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint) {
+    setObjectName("MsOK");
+    setWindowTitle(ProgramTitle);
+    setProperty("noPianoKeys", true);
+    auto* layout = new QVBoxLayout(this);
+    label = CentredLabel(text, this);
+    label->setObjectName("label");
+    layout->addWidget(label);
+    DontShow = new QCheckBox("Do not show this again", this);
+    DontShow->setVisible(checkShown);
+    layout->addWidget(DontShow, 0, Qt::AlignHCenter);
+    auto* buttons = new QHBoxLayout;
+    cmdOK[1] = new QPushButton("OK", this);
+    cmdOK[0] = new QPushButton("Cancel", this);
+    cmdOK[1]->setObjectName("cmdOK_1");
+    cmdOK[0]->setObjectName("cmdOK_0");
+    cmdOK[1]->setDefault(true);
+    cmdOK[0]->setVisible(cancelShown);
+    buttons->addStretch();
+    buttons->addWidget(cmdOK[1]);
+    buttons->addWidget(cmdOK[0]);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    for (QWidget* w : std::initializer_list<QWidget*>{this, cmdOK[0], cmdOK[1], DontShow}) w->installEventFilter(this);
+    connect(cmdOK[1], &QPushButton::clicked, this, [this] { answer(ConfirmOK); });
+    connect(cmdOK[0], &QPushButton::clicked, this, [this] { answer(ConfirmCancel); });
+}
+
+bool MsOK::event(QEvent* event) {
+    BeepOnActivation(event);
+    return QDialog::event(event);
+}
+
+bool MsOK::eventFilter(QObject* watched, QEvent* event) {
+    // The box sees Enter and Esc before any of its controls: Enter on the focused
+    // "Cancel" still means OK.
+    if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            answer(ConfirmOK);
+            return true;
+        case Qt::Key_Escape:
+            answer(ConfirmCancel);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void MsOK::answer(int value) {
+    ConfirmAnswer = value;
+    done(value == ConfirmOK ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void ShowMessage(const QString& text, QWidget* parent) {
+    if (!parent) parent = QApplication::activeWindow();
+    Mesx box(text, parent);
+    box.exec();
+}
+
+int AskConfirm(const QString& text, bool cancelShown, bool checkShown, QWidget* parent) {
+    if (!parent) parent = QApplication::activeWindow();
+    MsOK box(text, cancelShown, checkShown, parent);
+    box.exec();
+    return box.ConfirmAnswer;
+}
+
+}  // namespace velmoray

@@ -1,0 +1,61 @@
+#pragma once
+// The one message box and the one OK/Cancel box of the editor. Both carry the
+// program title, beep when they come up and block their caller until closed.
+
+#include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace velmoray {
+
+inline constexpr const char* ProgramTitle = "Karma Orbisande";
+
+// Answers of the OK/Cancel box.
+inline constexpr int ConfirmOK = -1;
+inline constexpr int ConfirmCancel = 0;
+
+// The message box: a centred text (lines separated by line breaks) and "OK".
+class Mesx : public QDialog {
+    Q_OBJECT
+public:
+    explicit Mesx(const QString& text, QWidget* parent = nullptr);
+    QLabel* Label = nullptr;
+    QPushButton* OK = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+};
+
+// The OK/Cancel box: cmdOK[1] "OK" (the default), cmdOK[0] "Cancel"; Enter acts
+// as OK and Esc as Cancel wherever the focus is.
+class MsOK : public QDialog {
+    Q_OBJECT
+public:
+    MsOK(const QString& text, bool cancelShown, bool checkShown, QWidget* parent = nullptr);
+    QLabel* label = nullptr;
+    std::array<QPushButton*, 2> cmdOK{};
+    QCheckBox* DontShow = nullptr;
+    int ConfirmAnswer = ConfirmCancel;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void answer(int value);
+};
+
+// Shows the message modally; returns when the user has closed it.
+void ShowMessage(const QString& text, QWidget* parent = nullptr);
+
+// Asks OK or Cancel modally and returns the answer: ConfirmOK (-1) or
+// ConfirmCancel (0). Closing the box any other way counts as Cancel.
+int AskConfirm(const QString& text, bool cancelShown = true, bool checkShown = false, QWidget* parent = nullptr);
+
+// Message texts come from the model as Latin-1 bytes with CR LF or LF between lines.
+QString MessageText(const std::string& text);
+
+}  // namespace velmoray

@@ -1,0 +1,157 @@
+#include "shell/shortcuts.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "shell/pc_keys.h"
+#include "shell/window_registry.h"
+
+namespace velmoray {
+
+int VirtualKeyCode(const QKeyEvent& event) {
+    const int key = event.key();
+    const bool keypad = event.modifiers() & Qt::KeypadModifier;
+    if (keypad) {
+        if (key >= Qt::Key_0 && key <= Qt::Key_9) return VKey::Numpad0 + (key - Qt::Key_0);
+        switch (key) {
+        case Qt::Key_Asterisk: return VKey::Multiply;
+        case Qt::Key_Plus: return VKey::Add;
+        case Qt::Key_Minus: return VKey::Subtract;
+        case Qt::Key_Period:
+        case Qt::Key_Comma: return VKey::Decimal;
+        case Qt::Key_Slash: return VKey::Divide;
+        case Qt::Key_Enter: return VKey::Enter;
+        default: break;
+        }
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VKey::F1 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VKey::Enter;
+    case Qt::Key_Escape: return VKey::Escape;
+    case Qt::Key_Space: return VKey::Space;
+    case Qt::Key_Shift: return VKey::Shift;
+    case Qt::Key_Control: return VKey::Control;
+    case Qt::Key_Alt: return VKey::Alt;
+    // The punctuation keys by their place on the keyboard, shifted or not.
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon: return VKey::Semicolon;
+    case Qt::Key_Equal:
+    case Qt::Key_Plus: return VKey::Equals;
+    case Qt::Key_Comma:
+    case Qt::Key_Less: return VKey::Comma;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: return VKey::Minus;
+    case Qt::Key_Period:
+    case Qt::Key_Greater: return VKey::Period;
+    case Qt::Key_Slash:
+    case Qt::Key_Question: return VKey::Slash;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde: return VKey::Grave;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft: return VKey::BracketLeft;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar: return VKey::Backslash;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight: return VKey::BracketRight;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl: return VKey::Quote;
+    default: return 0;
+    }
+}
+
+int ShiftState(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers m = event.modifiers();
+    return (m & Qt::ShiftModifier ? ShiftBit : 0) | (m & Qt::ControlModifier ? CtrlBit : 0) |
+           (m & Qt::AltModifier ? AltBit : 0);
+}
+
+bool ShortcutDispatcher::HandleShortcut(int w, int key, int shift, const QWidget* from) {
+    if (key >= VKey::F1 && key <= VKey::F10) {
+        if (key != VKey::F6) return false;
+        if (shift == ShiftBit) return windows_.ShowRestored("jsk");
+        if (shift == CtrlBit) return windows_.ShowOnTop("CntCnt");
+        return false;
+    }
+    if (shift != CtrlBit) return false;
+    bool acted = false;
+    if (key == 'G') acted = windows_.ShowRestored("A_Cnt_Glb");
+    return windows_.MenuShort(w, key, from) || acted;
+}
+
+ShortcutFilter::ShortcutFilter(ShortcutDispatcher& dispatcher, WindowRegistry& windows, QObject* parent)
+    : QObject(parent), dispatcher_(dispatcher), windows_(windows) {}
+
+namespace {
+
+bool TakesText(const QWidget* w) {
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+        qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
+        return true;
+    if (const auto* combo = qobject_cast<const QComboBox*>(w)) return combo->isEditable();
+    return false;
+}
+
+}  // namespace
+
+bool ShortcutFilter::isPropagation(QWidget* target, const QKeyEvent* event) {
+    // A key a child left unused travels on to its parents; it was handled already.
+    const bool same = lastTarget_ && event->type() == lastType_ && event->key() == lastKey_ &&
+                      event->timestamp() == lastTime_ && lastTarget_ != target && target->isAncestorOf(lastTarget_);
+    lastTarget_ = target;
+    lastType_ = event->type();
+    lastKey_ = event->key();
+    lastTime_ = event->timestamp();
+    return same;
+}
+
+bool ShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!target) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (isPropagation(target, key)) return false;
+
+    // Menus, unregistered dialogs and windows that read their own keys keep them.
+    QWidget* window = target->window();
+    if (qobject_cast<QMenu*>(window) || window->property("noPianoKeys").toBool()) return false;
+    if (qobject_cast<QDialog*>(window) && !windows_.FindHolding(target)) return false;
+
+    if (event->type() == QEvent::KeyRelease) {
+        if (key->isAutoRepeat() || !Piano || TakesText(target)) return false;
+        Piano->PcKeyUp(VirtualKeyCode(*key));
+        return false;
+    }
+    return keyDown(target, key);
+}
+
+bool ShortcutFilter::keyDown(QWidget* target, QKeyEvent* event) {
+    const int code = VirtualKeyCode(*event);
+    if (code == 0) return false;
+    const int shift = ShiftState(*event);
+    RegisteredWindow* holder = windows_.FindHolding(target);
+    if (code == VKey::Escape && shift == 0) {
+        if (holder && holder->escCloses && holder->widget) {
+            holder->widget->close();
+            return true;
+        }
+        return false;
+    }
+    if (shift != 0) {
+        const int w = holder ? holder->windowId : 0;
+        return dispatcher_.HandleShortcut(w, code, shift, target);
+    }
+    if (TakesText(target) || !Piano) return false;
+    return Piano->PcKeyDown(code);
+}
+
+}  // namespace velmoray

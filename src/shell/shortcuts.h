@@ -1,0 +1,68 @@
+#pragma once
+// The shortcut dispatcher every window uses. One application-wide event filter
+// reads every key of every window: keys without a modifier go to the PC-keyboard
+// piano, keys with Shift, Ctrl or Alt to HandleShortcut with the window's number,
+// key releases to the piano's key-up; Esc closes a tool window. Text boxes keep
+// their plain keys for typing, and dialogs that nobody registered (file dialogs,
+// the message boxes) keep all of theirs.
+
+#include <QObject>
+#include <QPointer>
+
+class QKeyEvent;
+class QWidget;
+
+namespace velmoray {
+
+class WindowRegistry;
+
+// The PC-keyboard piano, as the windows hand it their keys.
+class PcKeyboardPiano {
+public:
+    virtual ~PcKeyboardPiano() = default;
+    // True when the key was used up (the focused control must not see it).
+    virtual bool PcKeyDown(int key) = 0;
+    virtual void PcKeyUp(int key) = 0;
+};
+
+// The key code of a Qt key event (0 for keys the editor has no code for).
+int VirtualKeyCode(const QKeyEvent& event);
+// The shift state bits (1 Shift, 2 Ctrl, 4 Alt) of a key event.
+int ShiftState(const QKeyEvent& event);
+
+class ShortcutDispatcher {
+public:
+    explicit ShortcutDispatcher(WindowRegistry& windows) : windows_(windows) {}
+
+    // Shift+F6 the joystick window "jsk"; Ctrl+F6 the controller window "CntCnt"
+    // on top; Ctrl+G Global Settings "A_Cnt_Glb", then every Ctrl+letter to the
+    // MENUSHORT of window number `w` (for an effect-slot window, 22, the one in
+    // `from`). Anything else does nothing. Returns whether something acted.
+    bool HandleShortcut(int w, int key, int shift, const QWidget* from = nullptr);
+
+private:
+    WindowRegistry& windows_;
+};
+
+class ShortcutFilter : public QObject {
+    Q_OBJECT
+public:
+    ShortcutFilter(ShortcutDispatcher& dispatcher, WindowRegistry& windows, QObject* parent = nullptr);
+    PcKeyboardPiano* Piano = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool keyDown(QWidget* target, QKeyEvent* event);
+    bool isPropagation(QWidget* target, const QKeyEvent* event);
+
+    ShortcutDispatcher& dispatcher_;
+    WindowRegistry& windows_;
+    QPointer<QWidget> lastTarget_;
+    int lastType_ = 0;
+    int lastKey_ = 0;
+    unsigned long long lastTime_ = 0;
+};
+
+}  // namespace velmoray
