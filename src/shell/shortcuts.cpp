@@ -147,6 +147,8 @@ bool ShortcutFilter::keyDown(QWidget* target, QKeyEvent* event) {
         return false;
     }
     if (shift != 0) {
+        // Pressing the modifier itself is no shortcut yet.
+        if (code == VKey::Shift || code == VKey::Control || code == VKey::Alt) return false;
         const int w = holder ? holder->windowId : 0;
         return dispatcher_.HandleShortcut(w, code, shift, target);
     }

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/pc_keys.h"
+#include "shell/shortcuts.h"
+#include "shell/window_registry.h"
+
+using namespace velmoray;
+
+namespace {
+
+struct RecordingPiano : PcKeyboardPiano {
+    std::vector<int> down, up;
+    bool consume = false;
+    bool PcKeyDown(int key) override {
+        down.push_back(key);
+        return consume;
+    }
+    void PcKeyUp(int key) override { up.push_back(key); }
+};
+
+// Tool windows, each with a child control that has the focus, the three windows
+// the dispatcher shows, and the dispatcher installed for the whole application.
+struct ShortcutRig {
+    WindowRegistry windows;
+    ShortcutDispatcher dispatcher{windows};
+    ShortcutFilter filter{dispatcher, windows};
+    RecordingPiano piano;
+    std::map<std::string, std::unique_ptr<QWidget>> owned;
+    std::map<std::string, QWidget*> inner;  // a control inside each window
+    std::vector<std::string> menuShorts;    // "window:key"
+
+    ShortcutRig() {
+        filter.Piano = &piano;
+        for (const char* n : {"jsk", "CntCnt", "A_Cnt_Glb"}) windows.Add(n, make(n));
+        for (const char* n : {"BANKS_Prg", "Lib_PRG", "FXWindows1", "FXWindows2", "A_Cnt_EQ"}) {
+            RegisteredWindow& w = windows.Add(n, make(n));
+            if (std::string(n) != "A_Cnt_EQ")
+                w.menuShort = [this, n](int key) { menuShorts.push_back(std::string(n) + ":" + char(key)); };
+        }
+        make("unregistered");
+        qApp->installEventFilter(&filter);
+    }
+    ~ShortcutRig() { qApp->removeEventFilter(&filter); }
+
+    QWidget* make(const std::string& name) {
+        auto w = std::make_unique<QWidget>();
+        w->setAttribute(Qt::WA_DontShowOnScreen);
+        auto* child = new QWidget(w.get());  // ignores keys: they travel on to the window
+        inner[name] = child;
+        QWidget* raw = w.get();
+        owned[name] = std::move(w);
+        return raw;
+    }
+    void press(const std::string& window, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(inner[window], key, mods);
+    }
+    bool visible(const std::string& name) { return owned[name]->isVisible(); }
+};
+
+}  // namespace
+
+TEST(Shortcuts, FunctionKeysAndCtrlGReachTheirWindowsFromEveryWindow) {
+    for (const char* from : {"BANKS_Prg", "Lib_PRG", "FXWindows2", "A_Cnt_EQ", "unregistered"}) {
+        SCOPED_TRACE(from);
+        ShortcutRig rig;
+        rig.press(from, Qt::Key_F6, Qt::ControlModifier);
+        EXPECT_TRUE(rig.visible("CntCnt"));
+        EXPECT_TRUE(rig.owned["CntCnt"]->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_FALSE(rig.visible("jsk"));
+        rig.press(from, Qt::Key_F6, Qt::ShiftModifier);
+        EXPECT_TRUE(rig.visible("jsk"));
+        EXPECT_FALSE(rig.visible("A_Cnt_Glb"));
+        rig.press(from, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_TRUE(rig.visible("A_Cnt_Glb"));
+        EXPECT_TRUE(rig.piano.down.empty());
+    }
+}
+
+TEST(Shortcuts, CtrlLettersGoToTheMenuShortOfTheWindowThatHasTheKey) {
+    struct Case {
+        const char* from;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        std::vector<std::string> reached;
+    };
+    const std::vector<Case> cases = {
+        {"Lib_PRG", Qt::Key_S, Qt::ControlModifier, {"Lib_PRG:S"}},
+        {"BANKS_Prg", Qt::Key_C, Qt::ControlModifier, {"BANKS_Prg:C"}},
+        {"BANKS_Prg", Qt::Key_G, Qt::ControlModifier, {"BANKS_Prg:G"}},  // after Global Settings
+        {"FXWindows2", Qt::Key_C, Qt::ControlModifier, {"FXWindows2:C"}},
+        {"FXWindows1", Qt::Key_V, Qt::ControlModifier, {"FXWindows1:V"}},
+        {"A_Cnt_EQ", Qt::Key_S, Qt::ControlModifier, {}},      // no shortcuts of its own
+        {"unregistered", Qt::Key_S, Qt::ControlModifier, {}},
+        {"Lib_PRG", Qt::Key_F5, Qt::ControlModifier, {}},
+        {"Lib_PRG", Qt::Key_S, Qt::AltModifier, {}},
+        {"Lib_PRG", Qt::Key_S, Qt::ShiftModifier, {}},
+        {"Lib_PRG", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " " + QKeySequence(c.key | c.mods).toString().toStdString());
+        ShortcutRig rig;
+        rig.press(c.from, c.key, c.mods);
+        EXPECT_EQ(rig.menuShorts, c.reached);
+        EXPECT_TRUE(rig.piano.down.empty());
+        EXPECT_FALSE(rig.visible("jsk") || rig.visible("CntCnt"));
+    }
+    ShortcutRig rig;
+    rig.press("Lib_PRG", Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    rig.press("Lib_PRG", Qt::Key_F6, Qt::AltModifier);
+    EXPECT_FALSE(rig.visible("jsk") || rig.visible("CntCnt"));
+}
+
+TEST(Shortcuts, PlainKeysPlayThePianoOnceAndTextBoxesKeepThem) {
+    ShortcutRig rig;
+    rig.press("Lib_PRG", Qt::Key_X);
+    rig.press("unregistered", Qt::Key_Apostrophe);
+    EXPECT_EQ(rig.piano.down, (std::vector<int>{88, 222}));
+    EXPECT_EQ(rig.piano.up, (std::vector<int>{88, 222}));
+
+    auto* box = new QLineEdit(rig.owned["Lib_PRG"].get());
+    QTest::keyClicks(box, "xz");
+    EXPECT_EQ(box->text(), "xz");
+    EXPECT_EQ(rig.piano.down.size(), 2u);
+
+    // A key the piano uses up never reaches the control; one it leaves does.
+    for (bool consume : {true, false}) {
+        rig.piano.consume = consume;
+        auto* check = new QCheckBox(rig.owned["Lib_PRG"].get());
+        QTest::keyClick(check, Qt::Key_Space);
+        EXPECT_EQ(rig.piano.down.back(), 32);
+        EXPECT_EQ(check->isChecked(), !consume);
+    }
+}
+
+TEST(Shortcuts, EscClosesToolWindowsButNotTheBankWindows) {
+    ShortcutRig rig;
+    for (const char* n : {"Lib_PRG", "BANKS_Prg", "FXWindows1", "unregistered"}) rig.owned[n]->show();
+    for (const char* n : {"Lib_PRG", "BANKS_Prg", "FXWindows1", "unregistered"}) rig.press(n, Qt::Key_Escape);
+    EXPECT_FALSE(rig.visible("Lib_PRG"));
+    EXPECT_FALSE(rig.visible("FXWindows1"));
+    EXPECT_TRUE(rig.visible("BANKS_Prg"));
+    EXPECT_TRUE(rig.visible("unregistered"));
+    EXPECT_TRUE(rig.piano.down.empty());
+}
+
+TEST(Shortcuts, KeyCodesOfQtKeys) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int code;
+    };
+    const Case cases[] = {
+        {Qt::Key_A, Qt::NoModifier, 65},        {Qt::Key_Z, Qt::ShiftModifier, 90},
+        {Qt::Key_0, Qt::NoModifier, 48},        {Qt::Key_0, Qt::KeypadModifier, 96},
+        {Qt::Key_9, Qt::KeypadModifier, 105},   {Qt::Key_Asterisk, Qt::KeypadModifier, 106},
+        {Qt::Key_Plus, Qt::KeypadModifier, 107}, {Qt::Key_Minus, Qt::KeypadModifier, 109},
+        {Qt::Key_Period, Qt::KeypadModifier, 110}, {Qt::Key_Slash, Qt::KeypadModifier, 111},
+        {Qt::Key_F1, Qt::NoModifier, 112},      {Qt::Key_F10, Qt::NoModifier, 121},
+        {Qt::Key_Space, Qt::NoModifier, 32},    {Qt::Key_Escape, Qt::NoModifier, 27},
+        {Qt::Key_Comma, Qt::NoModifier, 188},   {Qt::Key_Less, Qt::ShiftModifier, 188},
+        {Qt::Key_Period, Qt::NoModifier, 190},  {Qt::Key_Semicolon, Qt::NoModifier, 186},
+        {Qt::Key_Colon, Qt::ShiftModifier, 186}, {Qt::Key_Slash, Qt::NoModifier, 191},
+        {Qt::Key_Apostrophe, Qt::NoModifier, 222}, {Qt::Key_QuoteLeft, Qt::NoModifier, 192},
+        {Qt::Key_Minus, Qt::NoModifier, 189},   {Qt::Key_Plus, Qt::ShiftModifier, 187},
+        {Qt::Key_Eacute, Qt::NoModifier, 0},
+    };
+    for (const Case& c : cases) {
+        QKeyEvent e(QEvent::KeyPress, c.key, c.mods);
+        EXPECT_EQ(VirtualKeyCode(e), c.code) << QKeySequence(c.key).toString().toStdString();
+    }
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_F6, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ShiftState(e), ShiftBit | CtrlBit | AltBit);
+}
+
+TEST(Shortcuts, NoteKeyTableCoversSeventeenKeysFromOneBelowTheBase) {
+    const auto& keys = PcNoteKeys();
+    ASSERT_EQ(keys.size(), 17u);
+    for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(keys[i].offset, static_cast<int>(i) - 1);
+    EXPECT_EQ(PcNoteOffset('X'), 0);
+    EXPECT_EQ(PcNoteOffset(VKey::Quote), 15);
+    EXPECT_EQ(PcNoteOffset('Q'), NoNoteKey);
+}
