@@ -207,7 +207,7 @@ void MainWindow::buildPiano() {
     VPiano->hide();
 }
 
-void MainWindow::ToggleVPiano() { VPiano->setVisible(!VPiano->isVisible()); }
+void MainWindow::ToggleVPiano() { VPiano->setVisible(VPiano->isHidden()); }
 
 void MainWindow::popupPlayModes(const QPoint& at) { Menus().ShowPiano->popup(at); }
 
@@ -263,10 +263,13 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+    if (FilesDropped(event->mimeData()->urls())) event->acceptProposedAction();
+}
+
+bool MainWindow::FilesDropped(const QList<QUrl>& urls) {
+    if (urls.isEmpty() || !urls.first().isLocalFile()) return false;
     if (links_.Actions.OpenDroppedDataFile) links_.Actions.OpenDroppedDataFile(urls.first().toLocalFile(), 29);
-    event->acceptProposedAction();
+    return true;
 }
 
 void MainWindow::reportProblems(const QString& text) {

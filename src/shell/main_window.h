@@ -132,6 +132,8 @@ public:
     void MENUSHORT(int key);
     void ToggleVPiano();
     void ShowHelp(int context);
+    // Files dropped from the desktop: the first one opens in the Bank Manager.
+    bool FilesDropped(const QList<QUrl>& urls);
     HelpWindow* Help() const { return help_; }
 
     // StatusSink: the two status labels.
