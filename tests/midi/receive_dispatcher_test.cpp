@@ -555,3 +555,53 @@ TEST(ReceiveBank, AWholeBankIsStoredAndAReceiveAllRunGoesOn) {
         EXPECT_EQ((c.program ? r.banks.ProgramRows : r.banks.CombiRows).size(), 128u);
     }
 }
+
+// Damaged copies of every kind of message: cut, lengthened, bytes changed. The
+// dispatcher never reads outside a message, always lowers the flag, and queues
+// only whole parameter changes of this instrument.
+TEST(ReceiveSysex, DamagedMessagesAreHandledSafely) {
+    const Bytes h = sample().Header();
+    const std::vector<Bytes> originals = {
+        programDump(),
+        slotDump(5, 3),
+        BuildCombiDump(h, sample().CurrentCombi),
+        BuildCombiToSlot(h, sample().Combis[2][2], 2, 2),
+        BuildGlobalDump(h, sample().Global),
+        BuildDrumKitDump(h, sample().Kits[1], 1),
+        sample().GEDump(1500),
+        BuildParChange(h, ModeProgramEdit, 2, 7, -1),
+        BuildDrumParChange(h, 3, 36, 0, 5),
+        h + Bytes{0x4E, 0x03, 0xF7},
+        h + Bytes{0x23, 0xF7},
+        sample().IdentityReply(),
+    };
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    Road r;
+    for (int round = 0; round < 600; ++round) {
+        Bytes m = originals[next(static_cast<std::uint32_t>(originals.size()))];
+        switch (next(4)) {
+            case 0: m.resize(next(static_cast<std::uint32_t>(m.size()) + 1)); break;
+            case 1: m.resize(m.size() + 1 + next(8), static_cast<std::uint8_t>(next(256))); break;
+            default:
+                for (int k = 0, n = 1 + static_cast<int>(next(3)); k < n && !m.empty(); ++k)
+                    m.set(1 + next(static_cast<std::uint32_t>(m.size())), static_cast<int>(next(256)));
+        }
+        r.receive.ReceiveSysex(m);
+        ASSERT_FALSE(r.app.IsUpdating);
+        for (const Bytes& q : r.rx.ParChangeQueue) ASSERT_TRUE(q.size() == 13 && IsOwnSysex(r.app, q));
+        for (const Bytes& q : r.rx.DrumParChangeQueue) ASSERT_TRUE(q.size() == 12 && q.at(6) <= LastUserKit);
+        r.receive.DrainParChangeQueue();
+        r.receive.DrainDrumParChangeQueue();
+    }
+    for (int b = 0; b < PrgBankCount; ++b)
+        for (int s = 0; s < SlotsPerBank; ++s) {
+            const std::size_t n = r.app.WorkingSet.PrgData[b][s].size();
+            ASSERT_TRUE(n == 0 || n == (b == MossBankIndex ? MossProgramSize : PcmProgramSize)) << b << " " << s;
+        }
+    for (int k = 0; k <= LastUserKit; ++k) ASSERT_EQ(r.app.WorkingSet.DrumKits[k].size(), DrumKitSize);
+    EXPECT_EQ(r.app.WorkingSet.GlobalData.size(), GlobalSize);
+}
