@@ -59,7 +59,6 @@ Dispatch MIDI_Receive::Receive(const Bytes& message) {
     {
         app_.IsUpdating = true;
         LowerUpdatingAtEnd lower(app_);
-        st_.InMessage = message;
         verdict = dispatch(message);
     }
     showHex(message);

@@ -46,7 +46,6 @@ struct ReceiveState {
     ParkedSlot ExchangeProgramPark;
     ParkedSlot ExchangeCombiPark;
     bool MossBoard = false;  // "MOSS BOARD preset": a receive-all run takes bank F
-    Bytes InMessage;         // the message being dispatched
 };
 
 // Lengths of the messages the dispatcher takes.
