@@ -1,6 +1,7 @@
 #include "midi/midi_input_events.h"
 
 #include <exception>
+#include <tuple>
 
 #include "core/formatters.h"
 

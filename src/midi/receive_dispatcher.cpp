@@ -111,8 +111,10 @@ Dispatch MIDI_Receive::dispatch(const Bytes& message) {
             return onDrumKitDump(message);
 
         case Fn::DrumParChange:
-            // Kit and key of a user kit: the GM kits are not edited on the instrument.
-            if (n != RxLength::DrumParChange || message.at(6) > LastUserKit) return Dispatch::Refused;
+            // A user kit (the GM kits are not edited on the instrument) and one of the
+            // 32 drum parameters, which never need the parameter's high byte.
+            if (n != RxLength::DrumParChange || message.at(6) > LastUserKit || message.at(8) != 0)
+                return Dispatch::Refused;
             showHex(message);
             st_.DrumParChangeQueue.push_back(message);
             if (Links.Timers) Links.Timers->EnableDmParTmr();

@@ -174,6 +174,7 @@ TEST(ReceiveSysex, MessagesThatFailACheckChangeNothing) {
         {"parameter change a byte short", resized(par, 12)},
         {"drum parameter change for kit 64", withByte(drumPar, 6, 64)},
         {"drum parameter change a byte long", resized(drumPar, 13)},
+        {"drum parameter 133", BuildDrumParChange(h, 3, 36, 133, 5)},
         {"data load completed of 7 bytes", h + Bytes{0x23, 0x00, 0xF7}},
         {"a KARMA identity reply cut short", Bytes{0xF0, 0x7E, 0x00, 0x06, 0x02, 0x42, 0x5D, 0x00, 0xF7}},
         {"empty", Bytes{}},
