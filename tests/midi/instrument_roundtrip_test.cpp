@@ -8,6 +8,7 @@
 #include "combination/combi_record.h"
 #include "global/drum_kit_model.h"
 #include "karma/karma_state.h"
+#include "karma/karma_setters.h"
 #include "midi/combi_editor_link.h"
 #include "midi/fake_instrument.h"
 #include "midi/program_editor_link.h"
@@ -205,4 +206,27 @@ TEST(Instrument, ReportedProgramChangesReachTheRecordAndTheEditorsOwnEditsToo) {
     EXPECT_EQ(t.prg.PrgRec.EQ.at(1), 12);
     EXPECT_EQ(t.karma.HeardSysex().back(), BuildParChange(t.tx.Header(), ModeProgramEdit, PrgEQPage, 0, 12));
     EXPECT_FALSE(t.app.IsUpdating);
+}
+
+// KARMA changes of a combination: switch/common page 9 (also a parameter above
+// 127, carried in two bytes) and the module pages 10..13 reach the right block.
+TEST(Instrument, ReportedCombinationKarmaChangesReachTheirBlocks) {
+    struct Case {
+        int page, parameter, value;
+    };
+    for (const Case c : {Case{9, 0, 1}, Case{9, 150, 3}, Case{10, 3, 5}, Case{13, 4, 7}}) {
+        SCOPED_TRACE(std::to_string(c.page) + "/" + std::to_string(c.parameter));
+        Talk t;
+        t.tx.RequestDump(Request::CurrentCombi, 0, 0);
+        t.Pump();
+        CombiRecord expected = t.combiState.CmbRec;
+        KarmaState karmaCopy = t.karmaState;
+        ASSERT_TRUE(ApplyCmbKarmaPar(karmaCopy, KarmaBlocksRef{expected.KarmaSwitch, expected.KarmaCommon,
+                                                                 expected.KarmaModule},
+                                     c.page, c.parameter, 0, c.value));
+        ASSERT_FALSE(expected == t.combiState.CmbRec);  // the change is visible
+        t.karma.InjectParChange(ModeCombiEdit, c.page, c.parameter, c.value);
+        t.Pump();
+        EXPECT_TRUE(t.combiState.CmbRec == expected);
+    }
 }
