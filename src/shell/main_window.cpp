@@ -60,8 +60,6 @@ MainWindow::MainWindow(AppState& state, MainWindowLinks links, QWidget* parent)
     DmParTmr->setObjectName("DmParTmr");
     DmParTmr->setInterval(1);
     connect(DmParTmr, &QTimer::timeout, this, &MainWindow::DmParTmr_Timer);
-    Queues().StartParTimer = [this] { ParTmr->start(); };
-    Queues().StartDrumTimer = [this] { DmParTmr->start(); };
 
     RegisteredWindow& self = windows_.Add("Qmain", this);
     self.menuShort = [this](int key) { MENUSHORT(key); };
@@ -236,14 +234,17 @@ void MainWindow::ShowModeLook(const ModeLook& look) {
     for (int i = 0; i < 3; ++i) ModeItem[i]->setChecked(i == look.checkedItem);
 }
 
+void MainWindow::EnableParTmr() { ParTmr->start(); }
+void MainWindow::EnableDmParTmr() { DmParTmr->start(); }
+
 void MainWindow::ParTmr_Timer() {
     ParTmr->stop();
-    if (links_.Road) DrainParChanges(Queues().ParChangeQueue, state_, *links_.Road, *this);
+    if (links_.Receive) links_.Receive->DrainParChangeQueue();
 }
 
 void MainWindow::DmParTmr_Timer() {
     DmParTmr->stop();
-    if (links_.Road) DrainDrumParChanges(Queues().DrumParChangeQueue, state_, *links_.Road, *this);
+    if (links_.Receive) links_.Receive->DrainDrumParChangeQueue();
 }
 
 // ---- events ------------------------------------------------------------------------------

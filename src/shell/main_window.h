@@ -1,8 +1,9 @@
 #pragma once
 // Qmain: the editor's multiple-document frame. It holds the bank windows and
 // editors as child windows, carries the menus, the toolbar, the status panel and
-// the piano panel, and drains the queues of received parameter changes with its
-// two 1 ms timers. It also owns the window registry, the mode switcher, the
+// the piano panel, and drains the receive dispatcher's queues of received
+// parameter changes with its two 1 ms timers (the dispatcher switches them on
+// through ParTimerSwitch). It also owns the window registry, the mode switcher, the
 // shortcut dispatcher (installed for the whole application) and the popup menus.
 //
 // Build it with the state and what it sends through; everything in the links may
@@ -18,9 +19,9 @@
 #include <map>
 #include <memory>
 
+#include "midi/receive_dispatcher.h"
 #include "midi/receive_road.h"
 #include "shell/modes.h"
-#include "shell/par_change_queues.h"
 #include "shell/popup_menus.h"
 #include "shell/shortcuts.h"
 #include "shell/help_window.h"
@@ -66,14 +67,13 @@ struct MainWindowActions {
 
 struct MainWindowLinks {
     MIDI_Transmit* Transmit = nullptr;
-    ReceiveRoad* Road = nullptr;          // where the timers apply received changes
-    ParChangeQueues* Queues = nullptr;    // none: the window keeps its own
+    MIDI_Receive* Receive = nullptr;      // whose queues the timers drain
     PcKeyboardPiano* Piano = nullptr;
     MainWindowActions Actions;
     PopupLinks Popups;                    // for MENUS (its Transmit defaults to the one above)
 };
 
-class MainWindow : public QMainWindow, public StatusSink, public ModeView {
+class MainWindow : public QMainWindow, public StatusSink, public ModeView, public ParTimerSwitch {
     Q_OBJECT
 public:
     explicit MainWindow(AppState& state, MainWindowLinks links = {}, QWidget* parent = nullptr);
@@ -83,7 +83,6 @@ public:
     WindowRegistry& Windows() { return windows_; }
     ModeSwitcher& Modes() { return modes_; }
     ShortcutDispatcher& Shortcuts() { return shortcuts_; }
-    ParChangeQueues& Queues() { return links_.Queues ? *links_.Queues : ownQueues_; }
     // The popup menus window, loaded on first use.
     MENUS& Menus();
 
@@ -142,6 +141,9 @@ public:
     // ModeView: the mode buttons, the mode tooltips and the Mode menu check.
     void ShowModeLook(const ModeLook& look) override;
 
+    // ParTimerSwitch: the dispatcher has queued a change.
+    void EnableParTmr() override;
+    void EnableDmParTmr() override;
     // Timer ticks (also callable directly).
     void ParTmr_Timer();
     void DmParTmr_Timer();
@@ -171,7 +173,6 @@ private:
 
     AppState& state_;
     MainWindowLinks links_;
-    ParChangeQueues ownQueues_;
     WindowRegistry windows_;
     ModeSwitcher modes_;
     ShortcutDispatcher shortcuts_;

@@ -36,7 +36,6 @@ struct WindowRig : TransmitRig {
     MainWindowLinks links() {
         MainWindowLinks l;
         l.Transmit = &tx;
-        l.Road = &road;
         MainWindowActions& a = l.Actions;
         auto record = [this](std::string what) { return [this, what] { calls.push_back(what); }; };
         a.LoadAllData = record("load all");
@@ -311,61 +310,66 @@ TEST(MainWindow, OffLineCheckMarkAlwaysShowsTheFlag) {
 
 namespace {
 
-// A road that notes whether IsUpdating was raised while each change was applied.
-struct WatchingRoad : RecordingReceiveRoad {
+// Program and combination editors that note each change and whether IsUpdating
+// was raised while it was applied.
+struct WatchingEditors : ProgramEditor, CombiEditor {
     AppState* state = nullptr;
+    std::vector<Bytes> changes;
     std::vector<bool> updating;
-    void ApplyParChange(const Bytes& body) override {
+    void UnpackProgram(const Bytes&) override {}
+    void UpdateProgram(const Bytes& body) override { note(body); }
+    Bytes GetProgramData() override { return Bytes(PcmProgramSize); }
+    void UnpackCombi(const Bytes&) override {}
+    void UpdateCombi(const Bytes& body) override { note(body); }
+    void note(const Bytes& body) {
+        changes.push_back(body);
         updating.push_back(state->IsUpdating);
-        RecordingReceiveRoad::ApplyParChange(body);
-    }
-    void ApplyDrumParChange(const Bytes& body) override {
-        updating.push_back(state->IsUpdating);
-        RecordingReceiveRoad::ApplyDrumParChange(body);
     }
 };
 
 }  // namespace
 
-TEST(MainWindow, TimersApplyQueuedChangesInArrivalOrder) {
+TEST(MainWindow, TimersApplyReceivedChangesInArrivalOrder) {
     WindowRig rig;
-    WatchingRoad road;
-    road.state = &rig.state;
-    rig.window.links().Road = &road;
-    ParChangeQueues& queues = rig.window.Queues();
+    ReceiveState received;
+    MIDI_Receive rx(rig.state, received, rig.window);
+    WatchingEditors editors;
+    editors.state = &rig.state;
+    rx.Links.Program = &editors;
+    rx.Links.Combi = &editors;
+    rx.Links.Timers = &rig.window;
+    rig.window.links().Receive = &rx;
+
     const std::vector<Bytes> burst = {Bytes::fromHex("F0 42 30 5D 41 03 00 02 00 05 00 10 F7"),
                                       Bytes::fromHex("F0 42 30 5D 41 03 00 00 01 01 7F 7F F7"),
                                       Bytes::fromHex("F0 42 30 5D 41 01 00 0B 00 03 00 01 F7")};
-    for (const Bytes& m : burst) queues.Push(m);
-    queues.PushDrum(Bytes::fromHex("F0 42 30 5D 53 05 3C 00 02 00 40 F7"));
+    for (const Bytes& m : burst) rx.Receive(m);
+    rx.Receive(Bytes::fromHex("F0 42 30 5D 53 05 3C 00 02 00 40 F7"));
+    EXPECT_TRUE(editors.changes.empty());  // nothing is applied before the tick
     EXPECT_TRUE(rig.window.ParTmr->isActive());
     EXPECT_TRUE(rig.window.DmParTmr->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(queues.ParChangeQueue.empty() && queues.DrumParChangeQueue.empty(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(received.ParChangeQueue.empty() && received.DrumParChangeQueue.empty(), 2000);
 
-    EXPECT_EQ(road.ParChanges, (std::vector<Bytes>{Bytes::fromHex("03 00 02 00 05 00 10"),
+    EXPECT_EQ(editors.changes, (std::vector<Bytes>{Bytes::fromHex("03 00 02 00 05 00 10"),
                                                   Bytes::fromHex("03 00 00 01 01 7F 7F"),
                                                   Bytes::fromHex("01 00 0B 00 03 00 01")}));
-    EXPECT_EQ(road.DrumChanges, std::vector<Bytes>{Bytes::fromHex("05 3C 00 02 00 40")});
-    EXPECT_EQ(road.updating, std::vector<bool>(4, true));
+    EXPECT_EQ(editors.updating, std::vector<bool>(3, true));
     EXPECT_FALSE(rig.state.IsUpdating);
     EXPECT_FALSE(rig.window.ParTmr->isActive());
     EXPECT_FALSE(rig.window.DmParTmr->isActive());
-    EXPECT_FALSE(rig.window.StatA->text().isEmpty());
+    EXPECT_EQ(rig.window.StatA->text(), "F0,42,30,5D,53,5,3C,0,2,0,40,F7");
 }
 
-TEST(MainWindow, DrainShowsEveryMessageAndDropsOnesTooShortToApply) {
-    AppState state;
-    RecordingReceiveRoad road;
-    RecordingStatus status;
-    std::deque<Bytes> queue = {Bytes::fromHex("F0 42 30 5D 41 03 00 02 00 05 00 10 F7"),
-                               Bytes::fromHex("F0 42 30 5D 41 03 00 02"),
-                               Bytes::fromHex("F0 42 30 5D 41 03 00 02 00 06 00 11 F7")};
-    EXPECT_EQ(DrainParChanges(queue, state, road, status), 2);
-    EXPECT_TRUE(queue.empty());
-    EXPECT_EQ(status.Writes, 3);
-    EXPECT_EQ(road.ParChanges, (std::vector<Bytes>{Bytes::fromHex("03 00 02 00 05 00 10"),
-                                                  Bytes::fromHex("03 00 02 00 06 00 11")}));
-    EXPECT_EQ(status.StatA, "F0,42,30,5D,41,3,0,2,0,6,0,11,F7");
+TEST(MainWindow, AModeChangeFromTheInstrumentSendsNothingBack) {
+    WindowRig rig;
+    ReceiveState received;
+    MIDI_Receive rx(rig.state, received, rig.window);
+    rx.Links.ChangeMode = [&](int mode) { rig.window.Modes().ChangeMode(mode); };
+    rig.state.CurrentMode = ModeCombi;
+    rx.Receive(Bytes::fromHex("F0 42 30 5D 4E 02 F7"));
+    EXPECT_EQ(rig.state.CurrentMode, ModeProgram);
+    EXPECT_TRUE(rig.window.Button("PRGmode")->isChecked());
+    EXPECT_TRUE(rig.sent().empty());
 }
 
 TEST(MainWindow, PianoSlidersSetChannelAndVelocity) {
