@@ -85,17 +85,26 @@ MainWindow::~MainWindow() {
     if (filter_) qApp->removeEventFilter(filter_);
 }
 
+void MainWindow::SetLinks(MainWindowLinks links) {
+    links_ = std::move(links);
+    modes_.Transmit = links_.Transmit;
+    filter_->Piano = links_.Piano;
+    if (menus_) menus_->Links = popupLinks();
+}
+
+PopupLinks MainWindow::popupLinks() {
+    PopupLinks popups = links_.Popups;
+    if (!popups.Transmit) popups.Transmit = links_.Transmit;
+    auto playMode = popups.SetPlayMode;
+    popups.SetPlayMode = [this, playMode](int mode, const QString& caption) {
+        if (playMode) playMode(mode, caption);
+        PiLab->setText(QString(caption).remove('&'));
+    };
+    return popups;
+}
+
 MENUS& MainWindow::Menus() {
-    if (!menus_) {
-        PopupLinks popups = links_.Popups;
-        if (!popups.Transmit) popups.Transmit = links_.Transmit;
-        auto playMode = popups.SetPlayMode;
-        popups.SetPlayMode = [this, playMode](int mode, const QString& caption) {
-            if (playMode) playMode(mode, caption);
-            PiLab->setText(QString(caption).remove('&'));
-        };
-        menus_ = new MENUS(state_, std::move(popups), this);
-    }
+    if (!menus_) menus_ = new MENUS(state_, popupLinks(), this);
     return *menus_;
 }
 

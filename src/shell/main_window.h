@@ -79,7 +79,11 @@ public:
     explicit MainWindow(AppState& state, MainWindowLinks links = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    MainWindowLinks& links() { return links_; }
+    // The collaborators may come after the window (the MIDI side takes the window
+    // as its status labels): SetLinks hands them to the mode switcher, the
+    // shortcut dispatcher and the popup menus as well.
+    void SetLinks(MainWindowLinks links);
+    const MainWindowLinks& links() const { return links_; }
     WindowRegistry& Windows() { return windows_; }
     ModeSwitcher& Modes() { return modes_; }
     ShortcutDispatcher& Shortcuts() { return shortcuts_; }
@@ -170,6 +174,7 @@ private:
     bool inProgramModes() const;
     bool inCombiModes() const;
     void popupPlayModes(const QPoint& at);
+    PopupLinks popupLinks();
 
     AppState& state_;
     MainWindowLinks links_;

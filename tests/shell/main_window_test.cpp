@@ -338,7 +338,9 @@ TEST(MainWindow, TimersApplyReceivedChangesInArrivalOrder) {
     rx.Links.Program = &editors;
     rx.Links.Combi = &editors;
     rx.Links.Timers = &rig.window;
-    rig.window.links().Receive = &rx;
+    MainWindowLinks links = rig.window.links();
+    links.Receive = &rx;
+    rig.window.SetLinks(links);
 
     const std::vector<Bytes> burst = {Bytes::fromHex("F0 42 30 5D 41 03 00 02 00 05 00 10 F7"),
                                       Bytes::fromHex("F0 42 30 5D 41 03 00 00 01 01 7F 7F F7"),
@@ -358,6 +360,27 @@ TEST(MainWindow, TimersApplyReceivedChangesInArrivalOrder) {
     EXPECT_FALSE(rig.window.ParTmr->isActive());
     EXPECT_FALSE(rig.window.DmParTmr->isActive());
     EXPECT_EQ(rig.window.StatA->text(), "F0,42,30,5D,53,5,3C,0,2,0,40,F7");
+}
+
+TEST(MainWindow, CollaboratorsGivenAfterTheWindowReachEveryPart) {
+    AppState state;
+    MainWindow window(state);
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.Menus();  // made before the sender is known
+    LoopbackMidi port;
+    RecordingReceiveRoad road;
+    MIDI_Transmit tx(state, port, road, window);
+    MainWindowLinks links;
+    links.Transmit = &tx;
+    window.SetLinks(links);
+
+    state.CurrentMode = ModeProgram;
+    window.ModeItem[2]->trigger();
+    window.Menus().FiltType->actions()[0]->trigger();
+    window.ButtonClick("GETdump");  // Sequencer: nothing
+    EXPECT_EQ(port.SysexSent(), (std::vector<Bytes>{Bytes::fromHex("F0 42 30 5D 4E 04 F7"),
+                                                   Bytes::fromHex("F0 42 30 5D 41 03 00 06 00 00 00 00 F7")}));
+    EXPECT_EQ(window.StatA->text(), "F0,42,30,5D,41,3,0,6,0,0,0,0,F7");  // the sender's status line
 }
 
 TEST(MainWindow, AModeChangeFromTheInstrumentSendsNothingBack) {
