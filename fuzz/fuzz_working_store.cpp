@@ -226,7 +226,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (inPlace == setAside) Fail("the file is neither in place nor set aside");
     if ((inPlace ? after : aside) != file) Fail("loading changed the file");
     if (setAside && report.ok()) Fail("a file was set aside without a word");
-    const bool taken = report.ok() && inPlace;
 
     // Writing the part back: only this file is written; every other one is left out.
     const FileWriter onlyThis = [&](const fs::path& p, const Bytes& bytes) {
@@ -254,14 +253,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default: again = LoadCombiBankFile(set, path, f.bank); break;
     }
     if (!again) Fail("the file written back is refused");
-    if (f.kind == UserKits) {
-        // The saved kit always reads back; the other kits too when the file was taken.
-        if (reloaded.WorkingSet.DrumKits[savedKit] != state.WorkingSet.DrumKits[savedKit])
-            Fail("the saved kit reads back changed");
-        if (taken && !SamePart(reloaded.WorkingSet, state.WorkingSet, f))
-            Fail("saving one kit changed the others");
-    } else if (!SamePart(reloaded.WorkingSet, state.WorkingSet, f)) {
-        Fail("the file written back reads back changed");
-    }
+    if (!SamePart(reloaded.WorkingSet, state.WorkingSet, f)) Fail("the file written back reads back changed");
     return 0;
 }

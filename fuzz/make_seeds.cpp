@@ -1,0 +1,130 @@
+// Writes the seed corpora of the fuzz targets from records and messages the
+// editor itself builds:  fuzz_make_seeds <fuzz/corpus folder>
+// Each file is named after what it holds; running it again gives the same files.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/korg7bit.h"
+#include "core/records.h"
+#include "fuzz_input.h"
+#include "midi/sysex_messages.h"
+
+using namespace velmoray;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path gRoot;
+
+void Seed(const std::string& target, const std::string& name, const Bytes& bytes) {
+    const fs::path dir = gRoot / target;
+    fs::create_directories(dir);
+    fuzz::WriteFile(dir / name, bytes);
+}
+
+Bytes B(std::initializer_list<int> list) {
+    Bytes out;
+    for (int v : list) out.append(static_cast<std::uint8_t>(v));
+    return out;
+}
+
+Bytes Text(const char* text) { return Bytes::fromText(text); }
+
+Bytes U16(std::size_t n) { return B({static_cast<int>(n >> 8), static_cast<int>(n & 0xFF)}); }
+
+// ---- working store: file, form, bytes -------------------------------------------
+void WorkingStoreSeeds() {
+    const char* names[] = {"global", "user_kits", "rom_kits", "prg_a", "prg_b", "prg_c", "prg_d",
+                           "prg_e",  "prg_f",     "gm",       "cmb_a", "cmb_b", "cmb_c", "cmb_d",
+                           "cmb_e",  "cmb_f"};
+    for (int f = 0; f < 16; ++f) {
+        const std::string n = names[f];
+        Seed("working_store", n + "_own", B({f, 3}));                        // the editor's own file
+        Seed("working_store", n + "_tiled", B({f, 1}) + Text("KARMA PROGRAM"));  // first accepted length
+        Seed("working_store", n + "_short", B({f, 0}) + Text("KARMA"));
+    }
+    // Dump forms: the own dump, a dump of repeated bytes, and one with a foreign header.
+    for (int f : {1, 3, 8, 10}) {
+        const std::string n = names[f];
+        Seed("working_store", n + "_own_dump", B({f, 7}));
+        Seed("working_store", n + "_dump", B({f, 2}) + Text("INITIAL"));
+        Seed("working_store", n + "_dump_header", B({f, 0x12, 0xF0, 0x42, 0x35, 0x5D, 0x72, 0, 1, 0}) + Text("X"));
+    }
+    // The MOSS-sized bank in a PCM bank's file and the reverse.
+    Seed("working_store", "prg_a_moss_sized", B({3, 5}) + Text("INITIAL MOSS PRG"));
+    Seed("working_store", "prg_f_pcm_sized", B({8, 1}) + Text("KARMA PROGRAM"));
+    // The user kit file as a dump whose closing byte was lost.
+    Seed("working_store", "user_kits_dump_cut", B({1, 7, 0x04, 0x96, 0xE4, 0x00}));
+}
+
+// ---- receive: mode, flags, channel, then messages -------------------------------
+Bytes Raw(const Bytes& message) { return B({0}) + U16(message.size()) + message; }
+
+void ReceiveSeeds() {
+    const Bytes h = B({0xF0, 0x42, 0x30, 0x5D});
+    const Bytes pcm = InitialPcmPrg(), moss = InitialMossPrg(), cmb = InitialCmb();
+    const Bytes start = B({3, 0, 0});  // Program Edit, on line, channel 1
+    const Bytes combiEdit = B({1, 0, 0});
+    struct Message {
+        const char* name;
+        Bytes bytes;
+    };
+    const std::vector<Message> messages = {
+        {"program_dump", BuildProgramDump(h, pcm)},
+        {"moss_program_dump", BuildProgramDump(h, moss)},
+        {"combi_dump", BuildCombiDump(h, cmb)},
+        {"global_dump", BuildGlobalDump(h, InitialGlobal())},
+        {"ge_dump", BuildGEDump(h, InitialUserGE(), 1190)},
+        {"program_to_slot", BuildProgramToSlot(h, pcm, 2, 17)},
+        {"moss_to_slot", BuildProgramToSlot(h, moss, 5, 127)},
+        {"combi_to_slot", BuildCombiToSlot(h, cmb, 0, 127)},
+        {"mode_change", BuildModeChange(h, 3)},
+        {"data_load_completed", h + B({0x23, 0xF7})},
+        {"mode_data", h + B({0x42, 0x03, 0xF7})},
+        {"identity_reply", B({0xF0, 0x7E, 0x00, 0x06, 0x02, 0x42, 0x5D, 0x00, 0x01, 0x00, 0x00, 0x01, 0x00, 0x01,
+                              0xF7})},
+        {"drum_par_change", BuildDrumParChange(h, 3, 36, 4, 100)},
+    };
+    for (const Message& m : messages) Seed("receive", m.name, start + Raw(m.bytes));
+    // A program dump followed by changes of its pages, applied at the next tick.
+    Bytes edits = start + Raw(BuildProgramDump(h, pcm));
+    for (int page : {0, 1, 2, 15, 28, 29, 30, 31, 36, 37, 39})
+        edits += Raw(BuildParChangeSplit(h, ModeProgramEdit, page, 3, 0, 64));
+    Seed("receive", "program_changes", edits);
+    Bytes mossEdits = start + Raw(BuildProgramDump(h, moss));
+    for (int page : {40, 45, 50, 62, 70, 75, 77})
+        mossEdits += Raw(BuildParChangeSplit(h, ModeProgramEdit, page, 2, 1, 3));
+    Seed("receive", "moss_changes", mossEdits);
+    Seed("receive", "combi_changes",
+         combiEdit + Raw(BuildCombiDump(h, cmb)) + Raw(BuildParChangeSplit(h, ModeCombiEdit, 0, 1, 0, 5)));
+    // One user kit and a change of it (the kit dump is a shape: the whole one is too long here).
+    Seed("receive", "drum_kit", start + B({2, 4, 1, 7, 0, 8}) + Text("KIT NAME") + Raw(BuildDrumParChange(h, 7, 60, 1, 3)));
+    Seed("receive", "all_drum_kits", start + B({2, 5, 0, 0, 0, 4}) + Text("KITS"));
+    // The last slot of a bulk receive of bank E, with the board and the whole run.
+    Seed("receive", "bulk_last_slot", B({3, 2 | 4 | 16, 0}) + Raw(BuildProgramToSlot(h, pcm, 4, 127)));
+    Seed("receive", "bulk_user_ge", B({3, 2, 0}) + B({2, 6, 0, 11, 101, 0, 4}) + Text("User"));
+    // Off-line: the same program dump and a slot dump of a bulk receive.
+    Seed("receive", "offline_bulk", B({0, 1 | 2, 0}) + Raw(BuildProgramToSlot(h, pcm, 0, 3)));
+    // Other channels: a message for channel 5 reaches an editor on channel 1 and one on 5.
+    const Bytes h5 = B({0xF0, 0x42, 0x34, 0x5D});
+    Seed("receive", "channel_5", B({3, 0, 4}) + Raw(BuildGlobalDump(h5, InitialGlobal())));
+    Seed("receive", "other_channel", B({3, 0, 0}) + Raw(BuildGlobalDump(h5, InitialGlobal())));
+    // The exchange of two slots: the second written at the data-load-completed reply.
+    Seed("receive", "pending_write", B({3, 1 << 5, 0}) + Raw(BuildProgramDump(h, pcm)));
+    Seed("receive", "pending_moss_clipboard", B({3, 3 << 5, 0}) + Raw(BuildProgramDump(h, moss)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    gRoot = argv[1];
+    WorkingStoreSeeds();
+    ReceiveSeeds();
+    return 0;
+}
