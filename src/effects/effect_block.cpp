@@ -33,7 +33,7 @@ MFXSlotFlags ReadMFXFlags(const Bytes& slot) {
 }
 
 bool SetMFXControlChannel(Bytes& slot, int channel) {
-    if (channel < 0 || channel >= MFXChannelCount) return false;
+    if (channel < 0 || channel >= MFXChannelCount || !slot.has(18)) return false;
     slot.setBits(18, 4, 0, static_cast<unsigned>(channel));
     return true;
 }

@@ -49,8 +49,8 @@ struct MFXSlotFlags {
 };
 inline constexpr int MFXChannelCount = 18;  // 0..17
 MFXSlotFlags ReadMFXFlags(const Bytes& slot);
-// Replaces bits 4..0 and keeps bits 7..5; a channel outside 0..17 changes
-// nothing and gives false.
+// Replaces bits 4..0 and keeps bits 7..5; a channel outside 0..17, or a slot
+// string without byte 18, changes nothing and gives false.
 bool SetMFXControlChannel(Bytes& slot, int channel);
 void SetMFXOn(Bytes& slot, bool on);
 void SetMFXChain(Bytes& slot, bool chain);

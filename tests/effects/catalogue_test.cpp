@@ -310,6 +310,9 @@ TEST(EffectBlock, FlagsByteKeepsChainAndOnWhenTheChannelChanges) {
         EXPECT_FALSE(SetMFXControlChannel(slot, bad)) << bad;
         EXPECT_EQ(slot.at(18), 0xC3);
     }
+    Bytes cut = slot.mid(1, 17);  // a slot string without its flags byte
+    EXPECT_FALSE(SetMFXControlChannel(cut, 3));
+    EXPECT_EQ(cut, slot.mid(1, 17));
     SetMFXOn(slot, false);
     SetMFXChain(slot, false);
     EXPECT_EQ(slot.at(18), 0x03);
