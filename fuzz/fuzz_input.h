@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/bytes.h"
+#include "core/korg7bit.h"
 
 namespace velmoray::fuzz {
 
@@ -62,6 +63,16 @@ inline Bytes Tile(const Bytes& seed, std::size_t length) {
         std::memcpy(out.data() + done, out.data(), step);
         done += step;
     }
+    return out;
+}
+
+// The 7-bit packing of `length` bytes made of `seed` repeated with a period of 7
+// (the seed cut or repeated to 7 bytes): one packed group repeated, then the
+// packed tail. The same bytes as packing the whole, at a fraction of the work.
+inline Bytes PackedTile(const Bytes& seed, std::size_t length) {
+    const Bytes unit = Tile(seed, 7);
+    Bytes out = Tile(EnCodeKorgData(unit), 8 * (length / 7));
+    out += EnCodeKorgData(unit.mid(1, length % 7));
     return out;
 }
 

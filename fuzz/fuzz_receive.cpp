@@ -130,7 +130,7 @@ Bytes MakeMessage(const AppState& app, Input& in) {
     Bytes message = app.SysExHeader();
     message.append(shape.function);
     for (int i = 0; i < shape.addressBytes; ++i) message.append(in.byte() & 0x7F);
-    if (shape.dataSize > 0) message += EnCodeKorgData(Tile(in.take(in.byte()), shape.dataSize));
+    if (shape.dataSize > 0) message += PackedTile(in.take(in.byte()), shape.dataSize);
     message.append(0xF7);
     return message;
 }

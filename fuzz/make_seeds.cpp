@@ -116,6 +116,68 @@ void ReceiveSeeds() {
     Seed("receive", "pending_moss_clipboard", B({3, 3 << 5, 0}) + Raw(BuildProgramDump(h, moss)));
 }
 
+// ---- effects: slot, then changes (what, index, high, low) ------------------------
+void EffectSeeds() {
+    // Default blocks of a few types as insert slots, each with a change of every kind.
+    for (int type : {1, 8, 20, 52, 80, 90, 102}) {
+        Seed("effects", "type_" + std::to_string(type),
+             B({0xC0, type, 0, 3, 0, 64, 4, 5, 0x7F, 0x7F, 2, 9, 0, 0, 3, 17, 0, 0}));
+    }
+    Seed("effects", "master_slot", B({0x80, 47, 1 << 2 | 5 << 2, 2, 1, 0}));
+    Seed("effects", "type_byte_past_102", B({20}) + fuzz::Tile(B({0x10, 0x20}), 16) + B({0x7F, 0x50, 0, 0}) + B({0, 1, 0, 5}));
+    Seed("effects", "initial_insert_slot", B({24}) + InitialIFX() + B({0, 0, 0, 100, 3, 18, 0, 0}));
+}
+
+// ---- MOSS: block form, page, changes (group, number, msb, lsb) ------------------
+void MossSeeds() {
+    const Bytes block = InitialMossBlock();
+    Seed("moss", "initial_block_static", B({(40 << 1) | 1}) + block.mid(1, 40) + B({0, 40 - 36, 1, 0, 5, 45 - 36, 3, 127, 100}));
+    Seed("moss", "model_page", B({0, 0x80 | (2 << 1)}) + B({62 - 36, 0, 0, 64, 63 - 36, 5, 1, 3, 74 - 36, 2, 2, 0}));
+    Seed("moss", "repeated_block", B({6 << 1, 3}) + Text("MOSS!!") + B({50 - 36, 7, 0, 99, 61 - 36, 31, 127, 0}));
+}
+
+// ---- program: mode, held kind, form, then bodies of seven bytes -------------------
+void ProgramSeeds() {
+    Seed("program", "pcm_changes",
+         B({1, 0, 2}) + B({3, 0, 0, 0, 5, 0, 64, 3, 0, 1, 0, 2, 0, 10, 3, 0, 2, 0, 7, 0, 99, 3, 0, 30, 0, 2, 0, 50}) +
+             B({3, 0, 31, 0, 3, 0, 20, 3, 0, 39, 0, 4, 0, 12, 0x7F, 9, 0, 0, 0, 0, 0}));
+    Seed("program", "moss_changes", B({1, 1, 6}) + B({3, 0, 40, 0, 2, 0, 3, 3, 0, 75, 0, 1, 0, 1, 3, 0, 77, 0, 0, 0, 9}));
+    Seed("program", "repeated_pcm", B({0, 0, 1 | (4 << 2)}) + Text("PROG"));
+    Seed("program", "repeated_moss", B({1, 0, 1 | 0x80 | (4 << 2)}) + Text("MOSS"));
+    Seed("program", "short_record", B({0, 1, 0, 0x03, 0x2B}) + Text("KARMA PROGRAM"));
+}
+
+// ---- combination: form, then operations of six bytes ------------------------------
+void CombinationSeeds() {
+    Seed("combination", "initial_changes",
+         B({1, 2}) + B({0, 1, 0, 0, 50, 0x80, 0, 10, 3, 0, 1, 0x80, 1, 0, 2, 0, 9, 0, 1, 0, 6, 0, 1, 0, 2, 5, 0, 0, 0, 0}));
+    Seed("combination", "repeated", B({0, 1 | (4 << 2)}) + Text("COMB"));
+    Seed("combination", "short_record", B({1, 0, 0x03, 0xFF}) + Text("Combination"));
+}
+
+// ---- GE files: which, length, GE, bytes --------------------------------------------
+void GEFileSeeds() {
+    const Bytes ge = InitialUserGE().mid(1, 40);
+    Seed("ge_files", "user_whole", B({1, 0x0D, 0xB7, 0x40, 0, 0}) + ge);       // 898880 bytes
+    Seed("ge_files", "user_one_and_a_bit", B({1, 0, 0x0B, 0x00, 0, 0}) + ge);  // 2816 bytes
+    Seed("ge_files", "rom_first", B({0, 0, 0x0A, 0xF9, 0, 0}) + ge);           // GE 0 of a 2809-byte file
+    Seed("ge_files", "rom_last", B({0, 0x33, 0x01, 0xF6, 0x04, 0xA5}) + ge);   // GE 1189, the whole file
+    Seed("ge_files", "rom_cut", B({0, 0x00, 0x20, 0x00, 0x00, 0x03}) + ge);    // GE 3, file too short
+    Seed("ge_files", "user_ge_number", B({0, 0x32, 0x00, 0x00, 0x05, 0xE5}));  // 1509
+}
+
+// ---- drum dumps: channel, flags, operations -------------------------------------
+void DrumSeeds() {
+    const Bytes h = B({0xF0, 0x42, 0x30, 0x5D});
+    const Bytes kitDump = BuildDrumKitDump(h, InitialDrumKit(), 9);
+    Seed("drum_dumps", "one_kit_built", B({0, 0, 0, 9, 0}) + U16(kitDump.size()) + kitDump + B({9, 9, 36}));
+    Seed("drum_dumps", "one_kit_shaped", B({0, 1, 0, 5, 1, 5, 4}) + Text("KIT1") + B({5}) + B({5, 36, 0, 3, 0, 100}));
+    Seed("drum_dumps", "all_kits_bulk", B({0, 3, 4, 1, 0, 4}) + Text("KITS"));
+    Seed("drum_dumps", "all_kits_short", B({0, 0, 4, 5 | (3 << 3), 0, 4}) + Text("KITS"));
+    Seed("drum_dumps", "paste_and_show", B({0, 0, 9, 2, 60, 12, 4}) + Text("SNDS") + B({9, 70, 10}));
+    Seed("drum_dumps", "last_kit_bulk", B({0, 1, 0, 63, 1, 63, 2}) + Text("Z!"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,5 +188,11 @@ int main(int argc, char** argv) {
     gRoot = argv[1];
     WorkingStoreSeeds();
     ReceiveSeeds();
+    EffectSeeds();
+    MossSeeds();
+    ProgramSeeds();
+    CombinationSeeds();
+    GEFileSeeds();
+    DrumSeeds();
     return 0;
 }
