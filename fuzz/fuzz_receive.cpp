@@ -1,10 +1,12 @@
 // Any bytes from the instrument's input, in every mode and with OFF-LINE Editing
-// on or off, go through the receive dispatcher without harm: every record of the
-// working set keeps its size, the change queues empty at each timer tick, and
-// nothing goes out while the editor is off-line.
+// on or off, go through the MIDI road the shell drives (input events, receive
+// dispatcher, the timers' ticks) without harm: every record of the working set
+// keeps its size, and off-line nothing is sent and the input changes nothing.
+// Messages handed to ReceiveSysex directly (the local echo of what was sent) are
+// dispatched off-line too.
 //
 // Input: mode, flags, global channel, then messages. Each message is a form byte
-// and its bytes:
+// (bit 7: straight to ReceiveSysex rather than through the input) and its bytes:
 //   form 0  length (2 bytes) and the bytes as they arrive
 //   form 1  length (2 bytes) and the bytes between our header and F7
 //   form 2  the shape of one of our functions: a kind, its address bytes and a
@@ -19,12 +21,12 @@
 #include "fuzz_input.h"
 #include "global/drum_kit_model.h"
 #include "karma/karma_state.h"
+#include "midi/combi_editor_link.h"
 #include "midi/loopback_midi.h"
-#include "midi/midi_transmit.h"
-#include "midi/receive_dispatcher.h"
+#include "midi/midi_input.h"
+#include "midi/midi_road.h"
+#include "midi/program_editor_link.h"
 #include "moss/moss_state.h"
-#include "program/program_pack.h"
-#include "program/program_update.h"
 
 using namespace velmoray;
 using namespace velmoray::fuzz;
@@ -49,18 +51,6 @@ constexpr Shape kShapes[] = {
 };
 
 constexpr int kModes[] = {ModeCombi, ModeCombiEdit, ModeProgram, ModeProgramEdit, ModeSequencer, ModeGlobal, 5, 6};
-
-// The program and combination editors, the real ones behind the dispatcher's interfaces.
-struct Editors : ProgramEditor, CombiEditor {
-    ProgramContext program;
-    CombiState& combi;
-    Editors(ProgramContext p, CombiState& c) : program(p), combi(c) {}
-    void UnpackProgram(const Bytes& record) override { velmoray::UnpackProgram(program, record); }
-    void UpdateProgram(const Bytes& body) override { velmoray::UpdateProgram(program, body); }
-    Bytes GetProgramData() override { return velmoray::GetProgramData(program); }
-    void UnpackCombi(const Bytes& record) override { velmoray::UnpackCombi(combi, record); }
-    void UpdateCombi(const Bytes&) override {}
-};
 
 struct Window : BulkReceiveWindow, UserGEReceiveWindow {
     bool bulk = false, all = false, allBanks = false;
@@ -122,8 +112,8 @@ const ScratchDir& Dir() {
     return dir;
 }
 
-Bytes MakeMessage(const AppState& app, Input& in) {
-    const std::uint8_t form = in.byte() % 3;
+Bytes MakeMessage(const AppState& app, std::uint8_t form, Input& in) {
+    form = (form & 0x7F) % 3;
     if (form == 0) return in.take(in.u16());
     if (form == 1) return app.SysExHeader() + in.take(in.u16()) + Bytes{0xF7};
     const Shape& shape = kShapes[in.pick(std::size(kShapes))];
@@ -152,6 +142,12 @@ void CheckComplete(const BankSet& set) {
     if (!set.CurCombi.empty() && set.CurCombi.size() != CombiSize) Fail("current combination size");
 }
 
+bool SameData(const BankSet& a, const BankSet& b) {
+    return a.PrgData == b.PrgData && a.CmbData == b.CmbData && a.DrumKits == b.DrumKits &&
+           a.GlobalData == b.GlobalData && a.GEData == b.GEData && a.CurProgram == b.CurProgram &&
+           a.CurCombi == b.CurCombi;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -160,14 +156,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app.DataDir = Dir().path();
     app.CurrentMode = kModes[in.pick(std::size(kModes))];
     const std::uint8_t flags = in.byte();
-    app.OffLineEditing = (flags & 1) != 0;
     app.GlobalChannel = in.byte() & 0x0F;
 
     ProgramState program;
     KarmaState karma;
     MossState moss = PristineMoss();
     CombiState combi;
-    Editors editors({app, program, karma, moss}, combi);
+    ProgramStateEditor programEditor({app, program, karma, moss});
+    CombiStateEditor combiEditor(app, combi, &karma);
     Window window;
     window.bulk = (flags & 2) != 0;
     window.all = (flags & 4) != 0;
@@ -179,33 +175,51 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DrumState drumState;
     DrumKitModel drums(app, drumState, DrumLinks{nullptr, &kitStore, &naming, nullptr, nullptr, nullptr});
 
-    LoopbackMidi port;
     Status status;
-    ReceiveState rx;
-    rx.MossBoard = (flags & 16) != 0;
-    rx.PendingAction = (flags >> 5) & 3;
-    MIDI_Receive receive(app, rx, status);
-    MIDI_Transmit transmit(app, port, receive, status);
-    receive.Links.Program = &editors;
-    receive.Links.Combi = &editors;
-    receive.Links.Drums = &drums;
-    receive.Links.Karma = &karma;
-    receive.Links.Transmit = &transmit;
-    receive.Links.Receive = &window;
-    receive.WriteFile = [](const std::filesystem::path&, const Bytes& bytes) {
+    auto cable = std::make_unique<LoopbackMidiIn>(InstrumentInTag);
+    auto out = std::make_unique<LoopbackMidi>();
+    LoopbackMidiIn& input = *cable;
+    LoopbackMidi& port = *out;
+    MidiRoad road(app, status, std::move(cable), std::make_unique<LoopbackMidiIn>(KeyboardInTag), std::move(out));
+    PortChoice choice{0, 1, 0, false};
+    if (!road.Open(choice, {}).In) Fail("the loopback input does not open");
+    app.OffLineEditing = (flags & 1) != 0;
+    road.Input.Options.LocalThru = (flags >> 7) & 1;
+    road.Rx.MossBoard = (flags & 16) != 0;
+    road.Rx.PendingAction = (flags >> 5) & 3;
+    ReceiveLinks& links = road.Receive.Links;
+    links.Program = &programEditor;
+    links.Combi = &combiEditor;
+    links.Drums = &drums;
+    links.Karma = &karma;
+    links.Receive = &window;
+    road.Receive.WriteFile = [](const std::filesystem::path&, const Bytes& bytes) {
         if (bytes.size() != GlobalSize) Fail("the global file was written at the wrong size");
         return WriteResult{true, {}};
     };
 
     Dir().clear();
+    bool direct = false;
     while (in.left() > 0) {
-        receive.ReceiveSysex(MakeMessage(app, in));
+        const std::uint8_t form = in.byte();
+        const Bytes message = MakeMessage(app, form, in);
+        if (form & 0x80) {
+            direct = true;
+            road.Receive.ReceiveSysex(message);
+        } else {
+            input.Inject(message);
+            road.OnInstrumentInput();
+        }
         if (app.IsUpdating) Fail("the applying-data flag stayed raised");
-        receive.DrainParChangeQueue();
-        receive.DrainDrumParChangeQueue();
+        road.ParTmrTick();
+        road.DmParTmrTick();
         if (app.IsUpdating) Fail("the applying-data flag stayed raised after the changes");
     }
     CheckComplete(app.WorkingSet);
-    if (app.OffLineEditing && !port.Sent.empty()) Fail("something was sent while off-line");
+    if (app.OffLineEditing) {
+        // Channel messages echoed back to the instrument (LOCAL ON-OFF) go out off-line too.
+        if (!port.SysexSent().empty()) Fail("a system-exclusive message was sent while off-line");
+        if (!direct && !SameData(app.WorkingSet, Pristine().WorkingSet)) Fail("input off-line changed the data");
+    }
     return 0;
 }

@@ -107,6 +107,11 @@ void ReceiveSeeds() {
     Seed("receive", "bulk_user_ge", B({3, 2, 0}) + B({2, 6, 0, 11, 101, 0, 4}) + Text("User"));
     // Off-line: the same program dump and a slot dump of a bulk receive.
     Seed("receive", "offline_bulk", B({0, 1 | 2, 0}) + Raw(BuildProgramToSlot(h, pcm, 0, 3)));
+    // The local echo of a sent dump reaches the dispatcher off-line too.
+    Seed("receive", "offline_echo", B({3, 1, 0, 0x80}) + Raw(BuildProgramDump(h, pcm)).from(2));
+    // Off-line with LOCAL ON-OFF: a note is echoed, a dump is dropped.
+    Seed("receive", "offline_local_thru",
+         B({3, 1 | 0x80, 0}) + Raw(B({0x90, 60, 100})) + Raw(BuildGlobalDump(h, InitialGlobal())));
     // Other channels: a message for channel 5 reaches an editor on channel 1 and one on 5.
     const Bytes h5 = B({0xF0, 0x42, 0x34, 0x5D});
     Seed("receive", "channel_5", B({3, 0, 4}) + Raw(BuildGlobalDump(h5, InitialGlobal())));
