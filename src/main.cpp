@@ -1,33 +1,40 @@
 #include <QApplication>
-#include <QMessageBox>
-#include <QString>
 #include <QTimer>
 #include <cstring>
 
-#include "core/app_state.h"
 #include "core/working_store.h"
+#include "shell/application.h"
 #include "shell/main_window.h"
 
 int main(int argc, char** argv) {
+    // --quit-after-start: start up completely, then close at once (used to check
+    // that the editor starts and stops cleanly).
     bool quitAfterStart = false;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--quit-after-start") == 0) quitAfterStart = true;
 
     QApplication app(argc, argv);
-    velmoray::AppState state;
+    app.setQuitOnLastWindowClosed(false);  // the splash closes before the main window shows
 
-    // The working bank set comes from the store before any window shows it.
     const velmoray::DataDirResult dataDir = velmoray::ResolveDataDir(argv[0]);
-    state.DataDir = dataDir.dir;
-    velmoray::StoreReport loaded = velmoray::LoadWorkingStore(state);
-    if (!dataDir.problem.empty()) loaded.problems.insert(loaded.problems.begin(), dataDir.problem);
-    velmoray::MarkWorkingSetPresent(state.WorkingSet);
+    velmoray::Application::Options options;
+    options.DataDir = dataDir.dir;
+    options.DataDirProblem = dataDir.problem;
+    options.Quiet = quitAfterStart;
+    velmoray::Application editor(std::move(options));
+    editor.Main();
 
-    velmoray::MainWindow window(state);
-    window.setQuiet(quitAfterStart);
-    window.show();
-    if (!loaded.ok()) window.reportProblems(QString::fromLocal8Bit(loaded.text().c_str()));
-    if (quitAfterStart) QTimer::singleShot(0, &window, &QWidget::close);
+    if (quitAfterStart) {
+        // Close as soon as the main window has been shown (splash tick 8).
+        auto* poll = new QTimer(&app);
+        QObject::connect(poll, &QTimer::timeout, [&editor, poll] {
+            if (editor.Window && editor.Window->isVisible()) {
+                poll->stop();
+                editor.Window->close();
+            }
+        });
+        poll->start(50);
+    }
     const int rc = app.exec();
-    return rc != 0 ? rc : (window.savedCleanly() ? 0 : 1);
+    return rc != 0 ? rc : (editor.Problems().empty() ? 0 : 1);
 }

@@ -17,10 +17,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cstdio>
 
 #include "core/app_state.h"
-#include "core/working_store.h"
 #include "shell/help_window.h"
 #include "shell/message_boxes.h"
 #include "shell/shell_pictures.h"
@@ -282,25 +280,10 @@ bool MainWindow::FilesDropped(const QList<QUrl>& urls) {
     return true;
 }
 
-void MainWindow::reportProblems(const QString& text) {
-    if (quiet_) {
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-        return;
-    }
-    ShowMessage(text, this);
-}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (links_.Actions.Shutdown) {
-        links_.Actions.Shutdown();
-        event->accept();
-        return;
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const StoreReport saved = SaveBanksAtExit(state_);
-    QApplication::restoreOverrideCursor();
-    savedCleanly_ = saved.ok();
-    if (!saved.ok()) reportProblems(QString::fromLocal8Bit(saved.text().c_str()));
+    // Closing never stops: the shutdown sequence runs and the program ends.
+    if (links_.Actions.Shutdown) links_.Actions.Shutdown();
     event->accept();
 }
 

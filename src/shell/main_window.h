@@ -152,10 +152,6 @@ public:
     void ParTmr_Timer();
     void DmParTmr_Timer();
 
-    // Kept for start-up: problems are printed rather than shown when quiet.
-    void setQuiet(bool quiet) { quiet_ = quiet; }
-    void reportProblems(const QString& text);
-    bool savedCleanly() const { return savedCleanly_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -185,8 +181,6 @@ private:
     std::map<QString, QAction*> buttons_;
     QPointer<MENUS> menus_;
     QPointer<HelpWindow> help_;
-    bool quiet_ = false;
-    bool savedCleanly_ = true;
 };
 
 }  // namespace velmoray

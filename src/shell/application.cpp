@@ -1,0 +1,264 @@
+#include "shell/application.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QScreen>
+#include <cstdio>
+
+#include "core/ge_names.h"
+#include "core/value_names.h"
+#include "karma/ge_defs.h"
+#include "program/program_pack.h"
+#include "shell/main_window.h"
+#include "shell/message_boxes.h"
+#include "shell/splash_window.h"
+
+namespace velmoray {
+
+namespace fs = std::filesystem;
+
+// ---- Status before the main window exists ----------------------------------------
+
+void StatusRelay::SetStatA(const std::string& text) {
+    LastA = text;
+    if (sink_) sink_->SetStatA(text);
+}
+
+void StatusRelay::SetStatB(const std::string& text) {
+    LastB = text;
+    if (sink_) sink_->SetStatB(text);
+}
+
+void StatusRelay::Attach(StatusSink* sink) { sink_ = sink; }
+
+fs::path SettingsPath(const AppState& state) { return state.DataDir / "velmoray.ini"; }
+fs::path RecentFilesPath(const AppState& state) { return state.DataDir / "files.log"; }
+
+// The windows closed at shutdown, in this order; a window nobody made is skipped.
+static const char* const kUnloadOrder[] = {
+    "KDial", "Cmb_Mix", "Krm_Com", "Krm_GE", "Krm_Mod", "Krm_Sw", "Krmc_Chord", "A_Cnt_EQ", "A_Cnt_Glb",
+    "A_Cnt_Scale", "A_Snd_Voice", "A_Drm_Voice", "BANKS_Drm", "BANKS_Prg", "BANKS_Cmb", "Cmb_Common",
+    "Cmb_PrgSel", "Cmb_Flow", "Cnt_PCG", "CntCnt", "GENE", "jsk", "Lib_MOSS", "Lib_PRG", "Lib_CMB", "PROP_CMB",
+    "PCG_Prop", "RPQ", "MENUS", "PatchView", "Phan_CMB", "Phan_PRG", "PhanFX", "Phan_MOSS", "PhanDrm",
+    "Prg_Common", "Prg_Out", "Prg_PitchEG", "PROP_PRG", "Seq_Main", "Seq_Cnt", "SNAP", "FXWindows0",
+    "FXWindows1", "FXWindows2", "FXWindows3", "FXWindows4", "FXWindows5", "FXWindows6", "ZOD_MFX", "Zod_Load",
+    "WRITE_Edit"};
+
+// ---- Start-up ---------------------------------------------------------------------
+
+Application::Application(Options options) : options_(std::move(options)) {
+    State.DataDir = options_.DataDir;
+    if (!options_.DataDirProblem.empty()) problems_.push_back(options_.DataDirProblem);
+}
+
+Application::~Application() {
+    // The windows go before the MIDI side and the states they point into.
+    delete Splash.data();
+    Window.reset();
+}
+
+void Application::ShowMessage(const std::string& text) {
+    if (options_.ShowMessage) {
+        options_.ShowMessage(text);
+    } else if (options_.Quiet) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+    } else {
+        velmoray::ShowMessage(MessageText(text), Window.get());
+    }
+}
+
+void Application::Main(bool showSplash) {
+    // The line break is CR LF throughout the text files the editor writes.
+    LoadSettings();
+    // The model: the header takes the global channel just read; the name tables.
+    State.GlobalChannel = SettingsFile.GlobalChannel & 0x0F;
+    State.CurrentMode = SettingsFile.CurrentMode;
+    State.PlayChannel = SettingsFile.PlayChannel & 0x0F;
+    BuildSampleNames(Samples, State.DataDir);
+    BuildFXNames();
+    // Whatever the file held, the piano starts at velocity 100.
+    State.PlayVelocity = 100;
+    OctaveBase = 48;
+    std::error_code ec;
+    LastFolder = fs::current_path(ec);
+    LoadMidiWindow();
+    HelpFile = State.DataDir / "velmoray.hlp";
+    BuildValueTables();
+    BuildGENames();
+    BuildMossTable(Moss);
+    BuildEXBSampleNames(Samples);
+    RecentFiles = LoadRecentFiles(RecentFilesPath(State));
+    MarkWorkingSetPresent(State.WorkingSet);
+    if (showSplash) {
+        Splash = new intr([this](int tick) { SplashStage(tick); });
+        Splash->setAttribute(Qt::WA_DeleteOnClose);
+        Splash->show();
+    }
+}
+
+void Application::LoadSettings() { SettingsFile = velmoray::LoadSettings(SettingsPath(State)); }
+
+void Application::BuildGENames() {
+    BuildPresetGENames(State.WorkingSet);
+    LoadUserGEs(State.WorkingSet, State.DataDir);
+    KarmaNameIDs = BuildIDNames();
+}
+
+// The MIDI side is made here, before any window; its status texts wait for the
+// main window.
+void Application::LoadMidiWindow() {
+    Midi = options_.MakeMidi ? options_.MakeMidi(State, Status) : MidiRoad::WithRtMidi(State, Status);
+    Midi->Rx.MossBoard = SettingsFile.MossBoard != 0;
+    Midi->Input.Options.LocalThru = SettingsFile.LocalThru != 0;
+    Midi->Input.Options.KbdControlCC = SettingsFile.KbdControlCC;
+    Midi->Transmit.BankMap = SettingsFile.BankMap;
+
+    ProgramContext programContext{State, Program, Karma, Moss};
+    programEditor_ = std::make_unique<ProgramStateEditor>(programContext);
+    combiEditor_ = std::make_unique<CombiStateEditor>(State, Combi, &Karma);
+    drumSender_ = std::make_unique<TransmitDrumSender>(Midi->Transmit);
+    drumStore_ = std::make_unique<WorkingDrumKitStore>(State);
+    drumNames_ = std::make_unique<SampleTableNaming>(Samples);
+    DrumLinks drumLinks;
+    drumLinks.sender = drumSender_.get();
+    drumLinks.store = drumStore_.get();
+    drumLinks.names = drumNames_.get();
+    drumModel_ = std::make_unique<DrumKitModel>(State, Drums, drumLinks);
+
+    ReceiveLinks& links = Midi->Receive.Links;
+    links.Program = programEditor_.get();
+    links.Combi = combiEditor_.get();
+    links.Drums = drumModel_.get();
+    links.Karma = &Karma;
+    links.Transmit = &Midi->Transmit;
+    links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+
+    TransmitHooks& hooks = Midi->Transmit.Hooks;
+    hooks.GetProgramData = [this] { return programEditor_->GetProgramData(); };
+    hooks.GetCombiData = [this] { return GetCombiData(Combi.CmbRec); };
+    hooks.SaveDrumKitStore = [this](int kit) {
+        if (!drumStore_->SaveDrumKitStore(kit)) ShowMessage(drumStore_->Problem());
+    };
+
+    Karma.RequestUserGE = [this](int ge) { Midi->Transmit.RequestDump(58, 0, ge); };
+    Karma.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+
+    // Input arrives on the MIDI system's thread; only a queued call crosses over.
+    QObject* context = qApp;
+    MidiRoad* road = Midi.get();
+    Midi->SetWakeUps(
+        [context, road] { QMetaObject::invokeMethod(context, [road] { road->OnInstrumentInput(); }, Qt::QueuedConnection); },
+        [context, road] { QMetaObject::invokeMethod(context, [road] { road->OnKeyboardInput(); }, Qt::QueuedConnection); });
+    Midi->SetErrorHandler([context, this](const std::string& text) {
+        QMetaObject::invokeMethod(context, [this, text] { ShowMessage(text); }, Qt::QueuedConnection);
+    });
+}
+
+void Application::SplashStage(int tick) {
+    switch (tick) {
+        case 2: {
+            const StoreReport report = LoadWorkingStore(State);
+            problems_.insert(problems_.end(), report.problems.begin(), report.problems.end());
+            break;
+        }
+        case 3:
+            LoadMainWindow();
+            break;
+        case 6:
+            OpenPorts();
+            break;
+        case 8:
+            ShowMainWindow();
+            break;
+        default:
+            break;
+    }
+}
+
+void Application::LoadMainWindow() {
+    Window = std::make_unique<MainWindow>(State);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        Window->resize(area.width() - 240 / 15, area.height() - 1000 / 15);
+    }
+    MainWindowLinks links;
+    links.Transmit = &Midi->Transmit;
+    links.Receive = &Midi->Receive;
+    links.Actions.Shutdown = [this] { Shutdown(); };
+    Window->SetLinks(links);
+    Window->SetupShown = SettingsFile.SetupShown;
+    if (const ModeLook* look = ModeLookOf(State.CurrentMode)) Window->ShowModeLook(*look);
+    Status.Attach(Window.get());
+    Midi->Receive.Links.Timers = Window.get();
+    Midi->Receive.Links.ChangeMode = [this](int mode) { Window->Modes().ChangeMode(mode); };
+}
+
+void Application::OpenPorts() {
+    PortChoice choice{SettingsFile.MidiInPort, SettingsFile.MidiOutPort, SettingsFile.KbdInPort,
+                      SettingsFile.KbdRelayOn != 0};
+    Midi->Open(choice, [this](const std::string& text) { ShowMessage(text); });
+    SettingsFile.KbdRelayOn = choice.KbdActivate ? 1 : 0;
+}
+
+void Application::ShowMainWindow() {
+    if (!Window) return;
+    Window->show();
+    if (!problems_.empty()) {
+        std::string text;
+        for (const auto& p : problems_) text += (text.empty() ? "" : "\n") + p;
+        ShowMessage(text);
+        problems_.clear();
+    }
+}
+
+// ---- Shutdown ---------------------------------------------------------------------
+
+void Application::AllNotesOff() {
+    for (int channel = 0; channel < 16; ++channel) Midi->Transmit.SendShortMsg(0xB0 + channel, 123, 0);
+}
+
+void Application::SaveSettings() {
+    Settings& s = SettingsFile;
+    s.PlayVelocity = State.PlayVelocity;
+    s.PlayChannel = State.PlayChannel;
+    s.GlobalChannel = State.GlobalChannel;
+    s.CurrentMode = State.CurrentMode;
+    s.BankMap = Midi->Transmit.BankMap;
+    if (Window) {
+        s.SetupShown = Window->SetupShown;
+        // Top, left, width and height in twips (15 to a pixel).
+        const QRect g = Window->geometry();
+        s.MainWindowTwips = {g.top() * 15, g.left() * 15, g.width() * 15, g.height() * 15};
+    }
+    const WriteResult written = options_.Write(SettingsPath(State), Bytes::fromText(FormatSettings(s)));
+    if (!written) problems_.push_back(written.message);
+}
+
+void Application::UnloadAllWindows() {
+    if (!Window) return;
+    for (const char* name : kUnloadOrder) Window->Windows().CloseIfOpen(name);
+    Window->Windows().CloseIfOpen("MIDI_IO");
+}
+
+void Application::Shutdown() {
+    if (ended_) return;
+    ended_ = true;
+    AllNotesOff();
+    SaveSettings();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const StoreReport banks = SaveBanksAtExit(State, options_.Write);
+    problems_.insert(problems_.end(), banks.problems.begin(), banks.problems.end());
+    UnloadAllWindows();
+    Midi->Close();
+    QApplication::restoreOverrideCursor();
+    if (!problems_.empty()) {
+        std::string text;
+        for (const auto& p : problems_) text += (text.empty() ? "" : "\n") + p;
+        ShowMessage(text);
+    }
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+}  // namespace velmoray

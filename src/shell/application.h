@@ -1,0 +1,126 @@
+#pragma once
+// One run of the editor: everything it holds and the order in which it starts
+// and stops. Main() runs the start-up until the splash window shows; the
+// splash's 200 ms ticks finish it (the working store at tick 2, the main window
+// at tick 3, the MIDI ports at tick 6, the main window shown at tick 8); closing
+// the main window runs Shutdown().
+
+#include <QPointer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "combination/combi_record.h"
+#include "core/app_state.h"
+#include "core/sample_names.h"
+#include "core/working_store.h"
+#include "global/drum_bindings.h"
+#include "global/drum_kit_model.h"
+#include "global/drum_sample_naming.h"
+#include "karma/karma_state.h"
+#include "midi/combi_editor_link.h"
+#include "midi/midi_road.h"
+#include "midi/program_editor_link.h"
+#include "moss/moss_state.h"
+#include "program/program_state.h"
+#include "shell/settings.h"
+
+namespace velmoray {
+
+class MainWindow;
+class intr;
+
+// Passes the status texts on to the main window once it exists; before that
+// (the ports open before the window shows) they are kept as the last texts.
+class StatusRelay : public StatusSink {
+public:
+    void SetStatA(const std::string& text) override;
+    void SetStatB(const std::string& text) override;
+    void Attach(StatusSink* sink);
+    std::string LastA, LastB;
+
+private:
+    StatusSink* sink_ = nullptr;
+};
+
+class Application {
+public:
+    struct Options {
+        std::filesystem::path DataDir;
+        std::string DataDirProblem;  // told with the store's problems
+        // Problems go to the error output instead of message boxes.
+        bool Quiet = false;
+        // The MIDI side; unset: RtMidi on ALSA.
+        std::function<std::unique_ptr<MidiRoad>(AppState&, StatusSink&)> MakeMidi;
+        // Writes the settings file and the banks at exit.
+        FileWriter Write = WriteWholeFile;
+        // Tells the user something; unset: the message box (or the error output when quiet).
+        std::function<void(const std::string&)> ShowMessage;
+    };
+
+    explicit Application(Options options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The start-up routine, up to showing the splash window.
+    void Main(bool showSplash = true);
+    // One stage of the splash timer (ticks 1..8).
+    void SplashStage(int tick);
+    // Closing the main window: notes off, settings, banks, windows, ports.
+    void Shutdown();
+
+    void ShowMessage(const std::string& text);
+    // Problems met at start-up and shutdown, one per line (empty when none).
+    const std::vector<std::string>& Problems() const { return problems_; }
+    bool Ended() const { return ended_; }
+
+    AppState State;
+    Settings SettingsFile;
+    SampleNames Samples;
+    std::vector<std::string> KarmaNameIDs;
+    std::vector<std::string> RecentFiles;
+    int OctaveBase = 0;
+    std::filesystem::path LastFolder;
+    std::filesystem::path HelpFile;
+
+    KarmaState Karma;
+    MossState Moss;
+    ProgramState Program;
+    CombiState Combi;
+    DrumState Drums;
+
+    StatusRelay Status;
+    std::unique_ptr<MidiRoad> Midi;
+    std::unique_ptr<MainWindow> Window;
+    QPointer<intr> Splash;
+
+private:
+    void LoadSettings();
+    void SaveSettings();
+    void BuildGENames();
+    void LoadMidiWindow();
+    void LoadMainWindow();
+    void OpenPorts();
+    void ShowMainWindow();
+    void UnloadAllWindows();
+    void AllNotesOff();
+
+    Options options_;
+    std::unique_ptr<ProgramStateEditor> programEditor_;
+    std::unique_ptr<CombiStateEditor> combiEditor_;
+    std::unique_ptr<TransmitDrumSender> drumSender_;
+    std::unique_ptr<WorkingDrumKitStore> drumStore_;
+    std::unique_ptr<SampleTableNaming> drumNames_;
+    std::unique_ptr<DrumKitModel> drumModel_;
+    std::vector<std::string> problems_;
+    bool ended_ = false;
+};
+
+// The settings file and the recent-files list beside the program.
+std::filesystem::path SettingsPath(const AppState& state);
+std::filesystem::path RecentFilesPath(const AppState& state);
+
+}  // namespace velmoray

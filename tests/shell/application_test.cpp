@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/sample_names.h"
+#include "midi/loopback_midi.h"
+#include "midi/midi_input.h"
+#include "shell/application.h"
+#include "shell/main_window.h"
+
+using namespace velmoray;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("velmoray-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        app.reset();
+        fs::remove_all(dir);
+    }
+
+    // An editor on loopback ports whose file writes and messages are recorded.
+    Application& Make() {
+        Application::Options o;
+        o.DataDir = dir;
+        o.Quiet = true;
+        o.MakeMidi = [this](AppState& state, StatusSink& status) {
+            auto loop = std::make_unique<LoopbackMidi>();
+            loop->Close();  // closed until the ports are opened
+            out = loop.get();
+            return std::make_unique<MidiRoad>(state, status, std::make_unique<LoopbackMidiIn>(),
+                                              std::make_unique<LoopbackMidiIn>(KeyboardInTag), std::move(loop));
+        };
+        o.Write = [this](const fs::path& path, const Bytes& bytes) {
+            writes.push_back({path.filename().string(), out ? out->Sent.size() : 0, out && out->IsOpen()});
+            return WriteWholeFile(path, bytes);
+        };
+        o.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
+        app = std::make_unique<Application>(std::move(o));
+        return *app;
+    }
+
+    void RunStages(Application& a) {
+        for (int tick = 1; tick <= 8; ++tick) a.SplashStage(tick);
+    }
+
+    std::vector<std::string> IniLines() const {
+        std::ifstream in(dir / "velmoray.ini", std::ios::binary);
+        return SplitTextLines(std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+
+    struct Write {
+        std::string file;
+        std::size_t sentBefore;
+        bool portOpen;
+    };
+
+    fs::path dir;
+    std::unique_ptr<Application> app;
+    LoopbackMidi* out = nullptr;
+    std::vector<Write> writes;
+    std::vector<std::string> messages;
+};
+
+}  // namespace
+
+TEST_F(ApplicationTest, FirstStartRunsItsStagesInOrder) {
+    Application& a = Make();
+    a.Main(false);
+    EXPECT_EQ(a.State.PlayVelocity, 100);
+    EXPECT_EQ(a.OctaveBase, 48);
+    EXPECT_EQ(a.State.CurrentMode, 0);
+    EXPECT_EQ(a.Samples.MultisampleNames.name(7, 1), "007");
+    EXPECT_EQ(a.Samples.DrumSampleNames.name(0, 0), "000 BD-Dry 1");
+    EXPECT_EQ(a.Samples.MultisampleNames.name(0, 13), "000 Concert Grand-L");
+    EXPECT_EQ(a.KarmaNameIDs.at(5), "5 ID");
+    EXPECT_EQ(a.State.WorkingSet.GENames[0], "Arp Model 01 Up/Dn");
+    EXPECT_EQ(a.State.WorkingSet.GENames[1190].find_first_not_of(' '), std::string::npos);
+    EXPECT_TRUE(a.State.WorkingSet.PrgBankPresent[0]);
+
+    // Nothing of the store before tick 2, no window before tick 3, no ports before tick 6.
+    a.SplashStage(1);
+    EXPECT_TRUE(a.State.WorkingSet.PrgData[0][0].empty());
+    a.SplashStage(2);
+    EXPECT_EQ(a.State.WorkingSet.PrgData[0][0].text(1, 16), "KARMA PROGRAM   ");
+    EXPECT_EQ(a.State.WorkingSet.PrgData[5][0].size(), 876u);
+    EXPECT_EQ(a.Window, nullptr);
+    a.SplashStage(3);
+    ASSERT_NE(a.Window, nullptr);
+    EXPECT_FALSE(a.Window->isVisible());
+    EXPECT_FALSE(out->IsOpen());
+    a.SplashStage(4);
+    a.SplashStage(5);
+    a.SplashStage(6);
+    EXPECT_TRUE(out->IsOpen());
+    EXPECT_FALSE(a.State.OffLineEditing);
+    a.SplashStage(7);
+    EXPECT_FALSE(a.Window->isVisible());
+    a.SplashStage(8);
+    EXPECT_TRUE(a.Window->isVisible());
+    EXPECT_TRUE(out->Sent.empty()) << "nothing is sent at start-up";
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ApplicationTest, ShutdownRunsInItsOrder) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    QApplication::setActiveWindow(a.Window.get());  // the first activation offers the MIDI setup
+    QApplication::processEvents();
+    a.Window->close();
+    ASSERT_TRUE(a.Ended());
+
+    // All notes off on all sixteen channels first.
+    ASSERT_GE(out->Sent.size(), 16u);
+    for (int ch = 0; ch < 16; ++ch) EXPECT_EQ(out->Sent[ch], (Bytes{static_cast<std::uint8_t>(0xB0 + ch), 123, 0}));
+
+    // Then the settings, the program banks and the combination banks, with the ports still open.
+    std::vector<std::string> order;
+    for (const Write& w : writes) {
+        order.push_back(w.file);
+        EXPECT_EQ(w.sentBefore, 16u) << w.file;
+        EXPECT_TRUE(w.portOpen) << w.file;
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"velmoray.ini", "tkbprg0.dat", "tkbprg1.dat", "tkbprg2.dat",
+                                               "tkbprg3.dat", "tkbprg4.dat", "tkbprg5.dat", "tkbcmb0.dat",
+                                               "tkbcmb1.dat", "tkbcmb2.dat", "tkbcmb3.dat", "tkbcmb4.dat",
+                                               "tkbcmb5.dat"}));
+    // The ports close last.
+    EXPECT_FALSE(out->IsOpen());
+
+    const auto ini = IniLines();
+    ASSERT_EQ(ini.size(), 53u);
+    EXPECT_EQ(ini[0], "[Karma-Quorvane]");
+    EXPECT_EQ(ini[21], "");
+    for (int i = 44; i <= 50; ++i) EXPECT_EQ(ini[i], "'(x)");
+    EXPECT_EQ(ini[24], "100");
+    EXPECT_EQ(ini[33], "1") << "the setup has been offered once";
+    EXPECT_FALSE(fs::exists(dir / "tkbglb.dat"));
+    EXPECT_FALSE(fs::exists(dir / "tkbdrk.dat"));
+}
+
+TEST_F(ApplicationTest, SettingsComeBackAndVelocityStartsAt100) {
+    std::vector<std::string> lines(53, "0");
+    lines[1] = "carried line one ";
+    lines[24] = "64";
+    lines[26] = "3";
+    lines[27] = "2";
+    lines[36] = "/home/me/cubase.txt";
+    {
+        std::ofstream f(dir / "velmoray.ini", std::ios::binary);
+        for (const auto& l : lines) f << l << "\r\n";
+    }
+    Application& a = Make();
+    a.Main(false);
+    EXPECT_EQ(a.State.PlayVelocity, 100);
+    EXPECT_EQ(a.State.GlobalChannel, 3);
+    EXPECT_EQ(a.State.SysExHeader(), (Bytes{0xF0, 0x42, 0x33, 0x5D}));
+    EXPECT_EQ(a.State.CurrentMode, 2);
+    RunStages(a);
+    a.State.PlayVelocity = 90;
+    a.Window->close();
+    const auto ini = IniLines();
+    EXPECT_EQ(ini[1], "carried line one ");
+    EXPECT_EQ(ini[24], "90");
+    EXPECT_EQ(ini[26], "3");
+    EXPECT_EQ(ini[27], "2");
+    EXPECT_EQ(ini[36], "/home/me/cubase.txt");
+}
+
+TEST_F(ApplicationTest, ProblemsAreToldWhenTheWindowShowsAndAtExit) {
+    {
+        std::ofstream f(dir / "tkbprg2.dat", std::ios::binary);
+        f << std::string(103937, '\0');
+    }
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("tkbprg2.dat"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "tkbprg2.dat.bad"));
+    a.Window->close();
+    EXPECT_EQ(fs::file_size(dir / "tkbprg2.dat"), 103936u);
+    EXPECT_EQ(fs::file_size(dir / "tkbprg2.dat.bad"), 103937u) << "the set-aside file is kept";
+}
