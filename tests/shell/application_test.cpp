@@ -43,6 +43,8 @@ protected:
         };
         o.Write = [this](const fs::path& path, const Bytes& bytes) {
             writes.push_back({path.filename().string(), out ? out->Sent.size() : 0, out && out->IsOpen()});
+            if (failSettingsWrite && path.filename() == "velmoray.ini")
+                return WriteResult{false, "velmoray.ini could not be written"};
             return WriteWholeFile(path, bytes);
         };
         o.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
@@ -70,6 +72,7 @@ protected:
     LoopbackMidi* out = nullptr;
     std::vector<Write> writes;
     std::vector<std::string> messages;
+    bool failSettingsWrite = false;
 };
 
 }  // namespace
@@ -192,4 +195,20 @@ TEST_F(ApplicationTest, ProblemsAreToldWhenTheWindowShowsAndAtExit) {
     a.Window->close();
     EXPECT_EQ(fs::file_size(dir / "tkbprg2.dat"), 103936u);
     EXPECT_EQ(fs::file_size(dir / "tkbprg2.dat.bad"), 103937u) << "the set-aside file is kept";
+}
+
+TEST_F(ApplicationTest, AFailedSettingsWriteKeepsTheOldFileAndSaysSo) {
+    {
+        std::ofstream f(dir / "velmoray.ini", std::ios::binary);
+        f << "[Karma-Quorvane]\r\nold carried\r\n";
+    }
+    failSettingsWrite = true;
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    a.Window->close();
+    EXPECT_EQ(IniLines(), (std::vector<std::string>{"[Karma-Quorvane]", "old carried"}));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("velmoray.ini"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "tkbcmb5.dat")) << "the banks are still saved";
 }
