@@ -285,29 +285,26 @@ void MIDI_Receive::ApplyGlobalDump(const Bytes& global) {
     ApplyGlobalData(app_, global);
 }
 
-int MIDI_Receive::DrainParChangeQueue() {
+// Each queued message is taken off before it is applied: a change that arrives
+// while one is applied waits behind it. The queue is emptied completely.
+int MIDI_Receive::drain(std::deque<Bytes>& queue, Bytes (*body)(const Bytes&), void (MIDI_Receive::*apply)(const Bytes&)) {
     int applied = 0;
-    while (!st_.ParChangeQueue.empty()) {
-        // Taken off first: a change that arrives while this one is applied waits behind it.
-        const Bytes message = std::move(st_.ParChangeQueue.front());
-        st_.ParChangeQueue.pop_front();
+    while (!queue.empty()) {
+        const Bytes message = std::move(queue.front());
+        queue.pop_front();
         showHex(message);
-        ApplyParChange(ParChangeBody(message));
+        (this->*apply)(body(message));
         ++applied;
     }
     return applied;
 }
 
+int MIDI_Receive::DrainParChangeQueue() {
+    return drain(st_.ParChangeQueue, &ParChangeBody, &MIDI_Receive::ApplyParChange);
+}
+
 int MIDI_Receive::DrainDrumParChangeQueue() {
-    int applied = 0;
-    while (!st_.DrumParChangeQueue.empty()) {
-        const Bytes message = std::move(st_.DrumParChangeQueue.front());
-        st_.DrumParChangeQueue.pop_front();
-        showHex(message);
-        ApplyDrumParChange(DrumParChangeBody(message));
-        ++applied;
-    }
-    return applied;
+    return drain(st_.DrumParChangeQueue, &DrumParChangeBody, &MIDI_Receive::ApplyDrumParChange);
 }
 
 // ---- dump reception ------------------------------------------------------------------

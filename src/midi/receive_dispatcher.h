@@ -134,6 +134,7 @@ private:
     Dispatch onProgramSlot(const Bytes& message);
     Dispatch onCombiSlot(const Bytes& message);
     void showHex(const Bytes& message);
+    int drain(std::deque<Bytes>& queue, Bytes (*body)(const Bytes&), void (MIDI_Receive::*apply)(const Bytes&));
     void tell(const std::string& text);
 
     AppState& app_;

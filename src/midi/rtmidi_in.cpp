@@ -2,6 +2,8 @@
 
 #include <RtMidi.h>
 
+#include "midi/rtmidi_common.h"
+
 #include "core/model.h"
 
 namespace velmoray {
@@ -64,13 +66,7 @@ void RtMidiInPort::OnRtMidiError(int type, const std::string& text) {
     ReportError(text);
 }
 
-std::vector<std::string> RtMidiInPort::PortNames() const {
-    std::vector<std::string> names;
-    if (!in_) return names;
-    const unsigned count = in_->getPortCount();
-    for (unsigned i = 0; i < count; ++i) names.push_back(in_->getPortName(i));
-    return names;
-}
+std::vector<std::string> RtMidiInPort::PortNames() const { return RtMidiPortNames(in_.get()); }
 
 bool RtMidiInPort::Open(int device) {
     Close();

@@ -2,6 +2,8 @@
 
 #include <RtMidi.h>
 
+#include "midi/rtmidi_common.h"
+
 namespace velmoray {
 
 RtMidiOutPort::RtMidiOutPort(const std::string& clientName) {
@@ -38,13 +40,7 @@ void RtMidiOutPort::OnRtMidiError(int type, const std::string& text) {
     ReportError(text);
 }
 
-std::vector<std::string> RtMidiOutPort::PortNames() const {
-    std::vector<std::string> names;
-    if (!out_) return names;
-    const unsigned count = out_->getPortCount();
-    for (unsigned i = 0; i < count; ++i) names.push_back(out_->getPortName(i));
-    return names;
-}
+std::vector<std::string> RtMidiOutPort::PortNames() const { return RtMidiPortNames(out_.get()); }
 
 bool RtMidiOutPort::Open(int device) {
     Close();
