@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QProgressBar>
 #include <QScreen>
 #include <cstdio>
 
@@ -193,6 +194,11 @@ void Application::LoadMainWindow() {
     Status.Attach(Window.get());
     Midi->Receive.Links.Timers = Window.get();
     Midi->Receive.Links.ChangeMode = [this](int mode) { Window->Modes().ChangeMode(mode); };
+    // With the Setup window's "Status Bar" on, the extra keyboard's values show on the level bar.
+    Midi->Input.Keyboard.ShowProgress = [this](int maximum, int value) {
+        Window->pbar->setMaximum(maximum);
+        Window->pbar->setValue(value);
+    };
 }
 
 void Application::OpenPorts() {
