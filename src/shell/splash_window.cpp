@@ -44,10 +44,15 @@ QString intr::VersionText() {
 }
 
 void intr::tick() {
+    // One stage at a time: a stage may show a message box, whose own event loop
+    // must not run the next stages (or close this window) underneath it.
+    Timer3->stop();
     ++StartTick;
-    if (StartTick >= 8) Timer3->stop();
     if (stage_) stage_(StartTick);
-    if (StartTick >= 8) close();
+    if (StartTick >= 8)
+        close();
+    else
+        Timer3->start();
 }
 
 void intr::paintEvent(QPaintEvent*) {
@@ -68,7 +73,7 @@ void intr::paintEvent(QPaintEvent*) {
     sub.setPointSize(11);
     p.setFont(sub);
     p.drawText(QRect(0, 96, width(), 24), Qt::AlignCenter, "Sound editor and librarian for the KARMA");
-    const int keys = 24, top = height() - 70, keyW = width() / keys;
+    const int keys = 24, top = 140, keyW = width() / keys;
     for (int k = 0; k < keys; ++k) p.fillRect(k * keyW + 1, top, keyW - 2, 60, QColor(245, 240, 230));
     for (int k = 0; k < keys; ++k) {
         const int n = k % 7;
