@@ -87,14 +87,22 @@ inline void ApplyEdits(Bytes& record, Input& in) {
 }
 
 // A folder of this process, on a memory file system where there is one; removed
-// when the process ends.
+// when the process ends, and by the next run when the process stopped at a finding.
 class ScratchDir {
 public:
     ScratchDir() {
         namespace fs = std::filesystem;
         const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         path_ = base / ("velmoray-fuzz-" + std::to_string(::getpid()));
-        fs::remove_all(path_);
+        std::error_code ec;
+        // Folders of runs that stopped at a finding stay behind; their process is gone.
+        const std::string prefix = "velmoray-fuzz-";
+        for (const auto& entry : fs::directory_iterator(base, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) == 0 && !fs::exists("/proc/" + name.substr(prefix.size())))
+                fs::remove_all(entry.path(), ec);
+        }
+        fs::remove_all(path_, ec);
         fs::create_directories(path_);
     }
     ~ScratchDir() {
