@@ -9,6 +9,8 @@
 #include "core/korg7bit.h"
 #include "core/records.h"
 #include "fuzz_input.h"
+#include "midi/channel_messages.h"
+#include "midi/midi_port.h"
 #include "midi/sysex_messages.h"
 
 using namespace velmoray;
@@ -183,6 +185,24 @@ void DrumSeeds() {
     Seed("drum_dumps", "last_kit_bulk", B({0, 1, 0, 63, 1, 63, 2}) + Text("Z!"));
 }
 
+// ---- MIDI input: options, play channel, controller, then messages --------------
+void MidiInputSeeds() {
+    // The program and combination selections the editor sends, played back on the keyboard.
+    Bytes keys = B({0x0C, 2, 7});  // channel thru, status bar; play channel 3; controller 7
+    for (const ShortMsg& m : PrgSelectMessages(2, 1, 17, BankMapKorg)) {
+        const Bytes wire = ShortMessageBytes(static_cast<std::uint8_t>(m.status), static_cast<std::uint8_t>(m.data1),
+                                             static_cast<std::uint8_t>(m.data2));
+        keys += B({static_cast<int>(wire.size())}) + wire;
+    }
+    keys += B({3, 0x92, 60, 100, 3, 0xB2, 7, 90, 3, 0x82, 60, 0});
+    Seed("midi_input", "keyboard_thru", keys);
+    Seed("midi_input", "keyboard_channel_1", B({0, 0, 0, 3, 0x95, 64, 127, 2, 0xC5, 10, 1, 0xF8, 6}) +
+                                                 B({0xF0, 0x42, 0x30, 0x5D, 0x12, 0xF7}));
+    // LOCAL ON-OFF echoes the instrument's notes; its system-exclusive messages go to the dispatcher.
+    Seed("midi_input", "local_thru_offline",
+         B({3, 0, 0, 0x83, 0x90, 48, 80, 0x82, 0xE0, 0, 0x86, 0xF0, 0x42, 0x30, 0x5D, 0x23, 0xF7}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,5 +219,6 @@ int main(int argc, char** argv) {
     CombinationSeeds();
     GEFileSeeds();
     DrumSeeds();
+    MidiInputSeeds();
     return 0;
 }
