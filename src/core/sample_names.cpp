@@ -21,17 +21,18 @@ std::string numbered(int n, int digits, const std::string& rest) {
 
 // A built-in list: known entries where the instrument's names are given, and a
 // numbered stand-in name for every other number, so every number has its entry.
-struct ListSpec {
+struct BuiltInList {
     int column;
     int count;
     const char* fill;  // stand-in name stem
     std::vector<std::pair<int, const char*>> known;
 };
 
-void buildList(SampleNameTable& table, const ListSpec& spec) {
-    for (int n = 0; n < spec.count; ++n) table.setName(n, spec.column, numbered(n, 3, std::string(" ") + spec.fill + " " + numbered(n, 3, "")));
-    for (const auto& [n, text] : spec.known) table.setName(n, spec.column, numbered(n, 3, std::string(" ") + text));
-    table.setBound(spec.column, spec.count - 1);
+void buildList(SampleNameTable& table, const BuiltInList& list) {
+    for (int n = 0; n < list.count; ++n)
+        table.setName(n, list.column, numbered(n, 3, std::string(" ") + list.fill + " " + numbered(n, 3, "")));
+    for (const auto& [n, text] : list.known) table.setName(n, list.column, numbered(n, 3, std::string(" ") + text));
+    table.setBound(list.column, list.count - 1);
 }
 
 // A generated run of the expansion boards' drum lists: n, the word, a run number.
