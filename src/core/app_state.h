@@ -79,4 +79,19 @@ struct AppState {
     int PlayVelocity = 100;  // 0..127
 };
 
+// Sets IsUpdating for a scope and gives back the value it found.
+class UpdatingScope {
+public:
+    explicit UpdatingScope(AppState& app, bool raised = true) : app_(app), was_(app.IsUpdating) {
+        app_.IsUpdating = raised;
+    }
+    ~UpdatingScope() { app_.IsUpdating = was_; }
+    UpdatingScope(const UpdatingScope&) = delete;
+    UpdatingScope& operator=(const UpdatingScope&) = delete;
+
+private:
+    AppState& app_;
+    bool was_;
+};
+
 }  // namespace velmoray

@@ -9,18 +9,6 @@ namespace velmoray {
 
 namespace {
 
-// Raises the applying-data flag for a refresh and gives back the value it found.
-class UpdatingScope {
-public:
-    UpdatingScope(AppState& app, bool raised) : app_(app), was_(app.IsUpdating) { app_.IsUpdating = raised; }
-    ~UpdatingScope() { app_.IsUpdating = was_; }
-    UpdatingScope(const UpdatingScope&) = delete;
-    UpdatingScope& operator=(const UpdatingScope&) = delete;
-
-private:
-    AppState& app_;
-    bool was_;
-};
 
 constexpr const char* kUnsavedText =
     "The working drum kit file could not be written; it keeps its earlier contents.";

@@ -18,18 +18,6 @@ namespace {
 // The MOSS table rows of the oscillator types of MOSS oscillators 1 and 2.
 constexpr int MossOscTypeRow[2] = {188, 204};
 
-// Raises IsUpdating for a scope and gives back the value it found.
-class UpdatingScope {
-public:
-    explicit UpdatingScope(AppState& app) : app_(app), was_(app.IsUpdating) { app_.IsUpdating = true; }
-    ~UpdatingScope() { app_.IsUpdating = was_; }
-    UpdatingScope(const UpdatingScope&) = delete;
-    UpdatingScope& operator=(const UpdatingScope&) = delete;
-
-private:
-    AppState& app_;
-    bool was_;
-};
 
 void Stored(ProgramState& prg, ProgramBlock block, int index = 0) {
     if (prg.Overview) prg.Overview->BlockStored(block, index);
