@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/working_store.h"
-#include "shell/application.h"
+#include "app/application.h"
 #include "shell/main_window.h"
 
 int main(int argc, char** argv) {

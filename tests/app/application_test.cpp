@@ -8,7 +8,7 @@
 #include "core/sample_names.h"
 #include "midi/loopback_midi.h"
 #include "midi/midi_input.h"
-#include "shell/application.h"
+#include "app/application.h"
 #include "shell/main_window.h"
 
 using namespace velmoray;
