@@ -1,0 +1,204 @@
+#include "shell/controls.h"
+
+#include <QActionGroup>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadialGradient>
+#include <algorithm>
+
+#include "core/app_state.h"
+#include "core/formatters.h"
+
+namespace velmoray {
+
+QString Latin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string FromLatin1(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+// --- Pictures -------------------------------------------------------------------
+
+namespace {
+
+QColor LitColour(LedColour colour) {
+    switch (colour) {
+        case LedColour::Green: return QColor(0x30, 0xe0, 0x40);
+        case LedColour::Red: return QColor(0xff, 0x30, 0x20);
+        case LedColour::Yellow: return QColor(0xff, 0xe0, 0x20);
+        case LedColour::Magenta: return QColor(0xf0, 0x30, 0xf0);
+    }
+    return Qt::white;
+}
+
+QPixmap PaintLed(QColor lit, bool on, int size) {
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor body = on ? lit : lit.darker(420);
+    QRadialGradient shine(size * 0.38, size * 0.34, size * 0.6);
+    shine.setColorAt(0, on ? body.lighter(170) : body.lighter(130));
+    shine.setColorAt(1, body);
+    painter.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
+    painter.setBrush(shine);
+    painter.drawEllipse(QRectF(1, 1, size - 2, size - 2));
+    return picture;
+}
+
+}  // namespace
+
+LedPair LedPics(LedColour colour, int size) {
+    const QColor lit = LitColour(colour);
+    return LedPair{PaintLed(lit, false, size), PaintLed(lit, true, size)};
+}
+
+// --- ClickLabel -------------------------------------------------------------------
+
+ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+void ClickLabel::mousePressEvent(QMouseEvent* event) {
+    emit pressed(event->button());
+    QLabel::mousePressEvent(event);
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+    emit released(event->button());
+    // A click counts only when the button comes up over the label.
+    if (rect().contains(event->position().toPoint())) {
+        if (event->button() == Qt::LeftButton) emit clicked();
+        if (event->button() == Qt::RightButton) emit rightClicked();
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
+void ClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) emit doubleClicked();
+    QLabel::mouseDoubleClickEvent(event);
+}
+
+// --- PictureSwitch -------------------------------------------------------------------
+
+PictureSwitch::PictureSwitch(std::vector<QPixmap> pictures, QWidget* parent) : ClickLabel({}, parent) {
+    setFrameShape(QFrame::NoFrame);
+    setLineWidth(1);
+    SetPictures(std::move(pictures));
+}
+
+PictureSwitch::PictureSwitch(const LedPair& pair, QWidget* parent)
+    : PictureSwitch(std::vector<QPixmap>{pair.off, pair.on}, parent) {}
+
+void PictureSwitch::SetPictures(std::vector<QPixmap> pictures) {
+    pictures_ = std::move(pictures);
+    Show(shown_);
+}
+
+void PictureSwitch::Show(int index) {
+    if (pictures_.empty()) {
+        shown_ = index;
+        return;
+    }
+    shown_ = std::clamp(index, 0, static_cast<int>(pictures_.size()) - 1);
+    setPixmap(pictures_[static_cast<size_t>(shown_)]);
+}
+
+void PictureSwitch::mousePressEvent(QMouseEvent* event) {
+    setFrameShape(QFrame::Box);
+    ClickLabel::mousePressEvent(event);
+}
+
+void PictureSwitch::mouseReleaseEvent(QMouseEvent* event) {
+    setFrameShape(QFrame::NoFrame);
+    ClickLabel::mouseReleaseEvent(event);
+}
+
+// --- ParamSlider -------------------------------------------------------------------
+
+ParamSlider::ParamSlider(Qt::Orientation orientation, QWidget* parent) : QSlider(orientation, parent) {
+    connect(this, &QSlider::valueChanged, this, &ParamSlider::onChanged);
+    connect(this, &QSlider::sliderReleased, this, &ParamSlider::Release);
+}
+
+void ParamSlider::SetSender(const AppState* state, Sender send) {
+    state_ = state;
+    send_ = std::move(send);
+}
+
+void ParamSlider::ShowValue(int value) {
+    if (isSliderDown()) {
+        // The person still holds the slider: an echo of an older value must not
+        // pull it away. Shown on release.
+        pending_ = true;
+        pendingValue_ = value;
+        return;
+    }
+    pending_ = false;
+    showing_ = true;
+    setValue(value);
+    showing_ = false;
+}
+
+void ParamSlider::onChanged(int value) {
+    if (showing_) return;
+    send(value);
+}
+
+void ParamSlider::send(int value) {
+    if (state_ && state_->IsUpdating) return;
+    if (send_) send_(value);
+    Tag = QString::number(value);
+    emit sent(value);
+}
+
+void ParamSlider::Release() {
+    if (Tag.toInt() != value()) send(value());
+    if (pending_ && !isSliderDown()) ShowValue(pendingValue_);
+}
+
+void BindCycleLabel(ClickLabel* label, QAbstractSlider* slider) {
+    QObject::connect(label, &ClickLabel::clicked, slider, [slider] { CycleValue(*slider); });
+}
+
+// --- Value menus -------------------------------------------------------------------
+
+QMenu* MakeValueMenu(QWidget* parent, const std::vector<std::string>& names, std::function<void(int)> pick,
+                     int current) {
+    auto* menu = new QMenu(parent);
+    auto* group = new QActionGroup(menu);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (size_t i = 0; i < names.size(); ++i) {
+        QAction* action = nullptr;
+        if (names[i] == "-") {
+            action = menu->addSeparator();
+        } else {
+            action = menu->addAction(Latin1(names[i]));
+            action->setCheckable(true);
+            group->addAction(action);
+            const int index = static_cast<int>(i);
+            QObject::connect(action, &QAction::triggered, menu, [pick, index] {
+                if (pick) pick(index);
+            });
+        }
+        action->setData(static_cast<int>(i));
+    }
+    CheckValueMenu(menu, current);
+    return menu;
+}
+
+void CheckValueMenu(QMenu* menu, int current) {
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        action->setChecked(action->data().toInt() == current);
+    }
+}
+
+void PopupBelow(QMenu* menu, const QWidget* over) {
+    const QPoint at = over ? over->mapToGlobal(QPoint(0, over->height())) : QCursor::pos();
+    menu->popup(at);
+}
+
+}  // namespace velmoray

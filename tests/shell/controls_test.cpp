@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <vector>
+
+#include "core/app_state.h"
+#include "shell/controls.h"
+
+using namespace velmoray;
+
+namespace {
+
+struct SliderRig {
+    AppState state;
+    ParamSlider slider{Qt::Horizontal};
+    std::vector<int> sent;
+    SliderRig() {
+        slider.setRange(0, 127);
+        slider.SetSender(&state, [this](int v) { sent.push_back(v); });
+    }
+};
+
+}  // namespace
+
+TEST(ParamSlider, APersonsMoveSendsOnceAndARecordValueNever) {
+    SliderRig rig;
+    rig.slider.setValue(10);
+    EXPECT_EQ(rig.sent, std::vector<int>({10}));
+    EXPECT_EQ(rig.slider.Tag, "10");
+
+    rig.slider.ShowValue(50);  // the echo or a refresh
+    EXPECT_EQ(rig.slider.value(), 50);
+    EXPECT_EQ(rig.sent.size(), 1u);
+    EXPECT_EQ(rig.slider.Tag, "10");
+
+    {
+        UpdatingScope applying(rig.state);  // the editor writes data into its windows
+        rig.slider.setValue(60);
+    }
+    EXPECT_EQ(rig.sent.size(), 1u);
+}
+
+TEST(ParamSlider, AReleaseSendsAgainOnlyWhenTheLastValueSentDiffers) {
+    SliderRig rig;
+    rig.slider.Release();  // never sent: an empty Tag reads 0, the value is 0
+    EXPECT_TRUE(rig.sent.empty());
+
+    {
+        UpdatingScope applying(rig.state);
+        rig.slider.setValue(40);  // reached while data was applied: not sent
+    }
+    rig.slider.Release();
+    EXPECT_EQ(rig.sent, std::vector<int>({40}));
+    rig.slider.Release();
+    EXPECT_EQ(rig.sent.size(), 1u);
+}
+
+TEST(ParamSlider, AnEchoArrivingWhileTheSliderIsHeldShowsOnRelease) {
+    SliderRig rig;
+    rig.slider.setSliderDown(true);
+    rig.slider.setValue(90);
+    rig.slider.ShowValue(70);  // an older value comes back while still held
+    EXPECT_EQ(rig.slider.value(), 90);
+    rig.slider.setSliderDown(false);  // release
+    EXPECT_EQ(rig.slider.value(), 70);
+    EXPECT_EQ(rig.sent, std::vector<int>({90}));  // showing the echo sends nothing
+}
+
+TEST(ClickLabel, AValueLabelClickCyclesItsSliderWhichThenSends) {
+    SliderRig rig;
+    ClickLabel label("0");
+    BindCycleLabel(&label, &rig.slider);
+    label.resize(40, 20);
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(&label, Qt::LeftButton);
+    // minimum -> middle -> maximum -> minimum
+    EXPECT_EQ(rig.sent, std::vector<int>({63, 127, 0}));
+}
+
+TEST(ClickLabel, ReportsClicksByButtonAndOnlyWhenReleasedOverIt) {
+    ClickLabel label("x");
+    label.resize(40, 20);
+    int left = 0, right = 0, twice = 0;
+    QObject::connect(&label, &ClickLabel::clicked, [&] { ++left; });
+    QObject::connect(&label, &ClickLabel::rightClicked, [&] { ++right; });
+    QObject::connect(&label, &ClickLabel::doubleClicked, [&] { ++twice; });
+    QTest::mouseClick(&label, Qt::LeftButton);
+    QTest::mouseClick(&label, Qt::RightButton);
+    QTest::mouseDClick(&label, Qt::LeftButton);
+    QTest::mousePress(&label, Qt::LeftButton);
+    QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(200, 200));  // dragged off
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(right, 1);
+    EXPECT_EQ(twice, 1);
+}
+
+TEST(PictureSwitch, ShowsTheNearestPictureAndTheBorderOnlyWhileHeld) {
+    PictureSwitch led(GreenLedPics());
+    led.resize(14, 14);
+    led.Show(1);
+    EXPECT_EQ(led.Shown(), 1);
+    led.Show(5);
+    EXPECT_EQ(led.Shown(), 1);
+    led.Show(-1);
+    EXPECT_EQ(led.Shown(), 0);
+    EXPECT_EQ(led.pixmap().toImage(), GreenLedPics().off.toImage());
+
+    QTest::mousePress(&led, Qt::LeftButton);
+    EXPECT_EQ(led.frameShape(), QFrame::Box);
+    QTest::mouseRelease(&led, Qt::LeftButton);
+    EXPECT_EQ(led.frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(led.Shown(), 0);  // a click never changes the picture by itself
+}
+
+TEST(LedPics, EachColourHasDistinctOffAndOnPictures) {
+    for (LedColour c : {LedColour::Green, LedColour::Red, LedColour::Yellow, LedColour::Magenta}) {
+        const LedPair pair = LedPics(c);
+        EXPECT_FALSE(pair.on.isNull());
+        EXPECT_NE(pair.on.toImage(), pair.off.toImage());
+    }
+    EXPECT_NE(GreenLedPics().on.toImage(), RedLedPics().on.toImage());
+}
+
+TEST(ValueMenu, EntriesKeepTheirIndexAcrossSeparatorsAndTheCurrentOneIsChecked) {
+    std::vector<int> picked;
+    QWidget parent;
+    QMenu* menu = MakeValueMenu(&parent, {"OFF", "-", "Knob \xE9", "Tempo"}, [&](int i) { picked.push_back(i); }, 2);
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_EQ(actions[2]->text(), QString::fromLatin1("Knob \xE9"));
+    EXPECT_TRUE(actions[2]->isChecked());
+    actions[3]->trigger();
+    actions[0]->trigger();
+    EXPECT_EQ(picked, std::vector<int>({3, 0}));
+    CheckValueMenu(menu, -1);
+    for (QAction* a : menu->actions()) EXPECT_FALSE(a->isChecked());
+}
+
+TEST(Latin1, NamesRoundTripByteForByte) {
+    const std::string name("Pi\xE9no \x01\xFF", 8);
+    EXPECT_EQ(FromLatin1(Latin1(name)), name);
+    EXPECT_EQ(Latin1(name).size(), 8);
+}
