@@ -126,6 +126,16 @@ public:
                          bool /*moveSlider*/) {}
 };
 
+// The Compare state of one program block: Text[0] the block as its window last
+// showed it whole, Text[1] the other version; Toggle says which version the next
+// Compare stores.
+struct CompareSlot {
+    std::array<Bytes, 2> Text;
+    bool Toggle = false;
+};
+// Block edit state is kept by the block's 1-based start in the packed program.
+inline constexpr int BlockStartCount = 1001;
+
 inline constexpr int PcmPageCount = 28;   // pages 0..27
 inline constexpr int PcmParCount = 32;    // parameters 0..31 of a PCM page
 
@@ -154,6 +164,22 @@ struct ProgramState {
 
     // The oscillator the detail panel shows (0 or 1).
     int CurOsc = 0;
+
+    // The block edit menu: the block it acts on (set by the window or panel that
+    // shows a block whole), the Compare states and the clipboard of blocks, both
+    // by block start. Every view that shows a block whole calls ShowBlockWhole.
+    int CurBlockStart = 0;
+    std::array<CompareSlot, BlockStartCount> CompareSlots;
+    std::array<Bytes, BlockStartCount> PrgBlockClipboard;
+    void ShowBlockWhole(int start, const Bytes& block) {
+        CurBlockStart = start;
+        if (start >= 0 && start < BlockStartCount) CompareSlots[static_cast<size_t>(start)].Text[0] = block;
+    }
+    // The same without making it the menu's block (the keyboard-track blocks of
+    // the filter and amp refreshers, the KARMA windows).
+    void RememberShownBlock(int start, const Bytes& block) {
+        if (start >= 0 && start < BlockStartCount) CompareSlots[static_cast<size_t>(start)].Text[0] = block;
+    }
 
     ProgramOverviewListener* Overview = nullptr;
     ProgramDetailListener* Detail = nullptr;
