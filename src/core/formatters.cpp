@@ -189,6 +189,12 @@ std::string NoteOctaveText(int note) {
     return std::string(kNoteNames[static_cast<std::size_t>(note % 12)]) + num(note / 12 - 1);
 }
 
+std::string NoteNameText(int note) {
+    if (note < 0) return {};
+    if (note == 127) return "off";
+    return std::string(kNoteNames[static_cast<std::size_t>(note % 12)]) + num(note / 12 - 2);
+}
+
 // --- KARMA real-time parameters ----------------------------------------------
 
 namespace {

@@ -62,6 +62,9 @@ std::string RangeText(int v);         // 5..15 slope texts ("0.5 Oct" .. "6 Oct"
 // by note div 12 - 1 (0 "C-1", 60 "C4", 127 "G9"); a negative note gives "".
 // Not the drum-map note name of the DAW exports, which counts octaves from -2.
 std::string NoteOctaveText(int note);
+// Note name of the DAW drum maps: note mod 12 followed by note div 12 - 2
+// (0 "C-2", 60 "C3"); 127 reads "off", a negative note gives "".
+std::string NoteNameText(int note);
 
 // --- KARMA real-time parameters ----------------------------------------------
 // The range a slider is given for one real-time parameter.

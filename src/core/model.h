@@ -7,6 +7,8 @@
 namespace velmoray {
 
 inline constexpr const char* ModelName = "Karma";
+// The program title: message boxes, the main window, the DAW script headers.
+inline constexpr const char* ProgramTitle = "Karma Orbisande";
 inline constexpr const char* StorePrefix = "tkb";
 
 inline constexpr int PrgBankCount = 6;       // program banks A..F (0..5); 6 is the GM bank

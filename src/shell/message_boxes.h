@@ -5,13 +5,14 @@
 #include <QDialog>
 #include <array>
 
+#include "core/model.h"
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
 
 namespace velmoray {
 
-inline constexpr const char* ProgramTitle = "Karma Orbisande";
 
 // Answers of the OK/Cancel box.
 inline constexpr int ConfirmOK = -1;

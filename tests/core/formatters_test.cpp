@@ -201,6 +201,14 @@ const std::vector<Case> kCases = {
     {"NoteOctaveText", NoteOctaveText, 61, "C#4"},
     {"NoteOctaveText", NoteOctaveText, 127, "G9"},
     {"NoteOctaveText", NoteOctaveText, -1, ""},
+    {"NoteNameText", NoteNameText, 0, "C-2"},
+    {"NoteNameText", NoteNameText, 35, "B0"},
+    {"NoteNameText", NoteNameText, 36, "C1"},
+    {"NoteNameText", NoteNameText, 60, "C3"},
+    {"NoteNameText", NoteNameText, 61, "C#3"},
+    {"NoteNameText", NoteNameText, 126, "F#8"},
+    {"NoteNameText", NoteNameText, 127, "off"},
+    {"NoteNameText", NoteNameText, -1, ""},
 };
 
 TEST(Formatters, EveryTableAtItsEnds) {
