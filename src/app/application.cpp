@@ -10,6 +10,8 @@
 
 #include "core/ge_names.h"
 #include "core/value_names.h"
+#include "export/drum_note_map.h"
+#include "export/ui/patch_view.h"
 #include "karma/ge_defs.h"
 #include "program/program_pack.h"
 #include "shell/main_window.h"
@@ -127,6 +129,7 @@ void Application::LoadMidiWindow() {
     drumLinks.store = drumStore_.get();
     drumLinks.names = drumNames_.get();
     drumModel_ = std::make_unique<DrumKitModel>(State, Drums, drumLinks);
+    shownKit_ = std::make_unique<WorkingDrumKit>(State, *drumNames_);
 
     ReceiveLinks& links = Midi->Receive.Links;
     links.Program = programEditor_.get();
@@ -189,6 +192,7 @@ void Application::LoadMainWindow() {
     links.Receive = &Midi->Receive;
     links.Actions.Shutdown = [this] { Shutdown(); };
     Window->SetLinks(links);
+    RegisterWindows();
     Window->SetupShown = SettingsFile.SetupShown;
     if (const ModeLook* look = ModeLookOf(State.CurrentMode)) Window->ShowModeLook(*look);
     Status.Attach(Window.get());
@@ -199,6 +203,34 @@ void Application::LoadMainWindow() {
         Window->pbar->setMaximum(maximum);
         Window->pbar->setValue(value);
     };
+}
+
+// Every window the editor has, made on first use and owned by the main window.
+void Application::RegisterWindows() {
+    WindowRegistry& windows = Window->Windows();
+    windows.AddFactory("PatchView", [this] {
+        PatchViewLinks links;
+        links.State = &State;
+        links.SettingsFile = &SettingsFile;
+        links.Midi = Midi.get();
+        links.Write = options_.Write;
+        links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+        links.SaveDialog = options_.SaveDialog;
+        return new PatchView(std::move(links), Window.get());
+    });
+}
+
+void Application::WriteDrumMapIns() {
+    const auto choose = [this](const std::string& proposed) -> std::optional<std::string> {
+        const SaveDialogFn& dialog = options_.SaveDialog ? options_.SaveDialog : SaveDialogFn(RunSaveDialog);
+        const SaveDialogRequest request{"Save Cakewalk Ins File", "Cakewalk Ins (*.ins)", "ins",
+                                        QString::fromLatin1(proposed.data(), static_cast<qsizetype>(proposed.size()))};
+        const auto paused = Midi->PauseInput();
+        const std::optional<QString> chosen = dialog(request, Window.get());
+        if (!chosen) return std::nullopt;
+        return chosen->toStdString();
+    };
+    velmoray::WriteDrumMapIns(*shownKit_, choose, options_.Write, [this](const std::string& text) { ShowMessage(text); });
 }
 
 void Application::OpenPorts() {

@@ -16,6 +16,8 @@
 #include "core/app_state.h"
 #include "core/sample_names.h"
 #include "core/working_store.h"
+#include "export/shown_drum_kit.h"
+#include "export/ui/save_dialog.h"
 #include "global/drum_bindings.h"
 #include "global/drum_kit_model.h"
 #include "global/drum_sample_naming.h"
@@ -58,6 +60,8 @@ public:
         FileWriter Write = WriteWholeFile;
         // Tells the user something; unset: the message box (or the error output when quiet).
         std::function<void(const std::string&)> ShowMessage;
+        // The export windows' save dialogs; unset: QFileDialog.
+        SaveDialogFn SaveDialog;
     };
 
     explicit Application(Options options);
@@ -73,6 +77,9 @@ public:
     void Shutdown();
 
     void ShowMessage(const std::string& text);
+    // The drum sample picker's "Make Cakewalk Drum Map": the note-name map of the
+    // kit shown in the Drum Kits window, to a file the user chooses.
+    void WriteDrumMapIns();
     // Problems met at start-up and shutdown, one per line (empty when none).
     const std::vector<std::string>& Problems() const { return problems_; }
     bool Ended() const { return ended_; }
@@ -103,6 +110,7 @@ private:
     void BuildGENames();
     void LoadMidiWindow();
     void LoadMainWindow();
+    void RegisterWindows();
     void OpenPorts();
     void ShowMainWindow();
     void UnloadAllWindows();
@@ -115,6 +123,7 @@ private:
     std::unique_ptr<WorkingDrumKitStore> drumStore_;
     std::unique_ptr<SampleTableNaming> drumNames_;
     std::unique_ptr<DrumKitModel> drumModel_;
+    std::unique_ptr<WorkingDrumKit> shownKit_;
     std::vector<std::string> problems_;
     bool ended_ = false;
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +12,7 @@
 #include "midi/loopback_midi.h"
 #include "midi/midi_input.h"
 #include "app/application.h"
+#include "export/ui/patch_view.h"
 #include "shell/main_window.h"
 
 using namespace velmoray;
@@ -48,6 +52,10 @@ protected:
             return WriteWholeFile(path, bytes);
         };
         o.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
+        o.SaveDialog = [this](const SaveDialogRequest& request, QWidget*) {
+            dialogs.push_back(request);
+            return dialogAnswer;
+        };
         app = std::make_unique<Application>(std::move(o));
         return *app;
     }
@@ -73,6 +81,8 @@ protected:
     std::vector<Write> writes;
     std::vector<std::string> messages;
     bool failSettingsWrite = false;
+    std::vector<SaveDialogRequest> dialogs;
+    std::optional<QString> dialogAnswer;
 };
 
 }  // namespace
@@ -211,4 +221,56 @@ TEST_F(ApplicationTest, AFailedSettingsWriteKeepsTheOldFileAndSaysSo) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("velmoray.ini"), std::string::npos);
     EXPECT_TRUE(fs::exists(dir / "tkbcmb5.dat")) << "the banks are still saved";
+}
+
+TEST_F(ApplicationTest, ThePatchViewerOpensFromTheFileMenuAndItsChoicesAreSavedAtExit) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    for (QAction* item : a.Window->FileMenu->actions())
+        if (item->text() == "P&atch Viewer") item->trigger();
+    auto* view = qobject_cast<PatchView*>(a.Window->Windows().Get("PatchView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->parentWidget(), a.Window.get());
+
+    view->Check2->click();
+    const std::string path = (dir / "Studio.txt").string();
+    dialogAnswer = QString::fromStdString(path);
+    view->mnuCCP->trigger();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].title, "Create Cubase Patchname File");
+    EXPECT_TRUE(fs::exists(path));
+    a.Window->close();
+    const auto ini = IniLines();
+    EXPECT_EQ(ini[36], path);
+    EXPECT_EQ(ini[42], "1");
+}
+
+TEST_F(ApplicationTest, TheCakewalkDrumMapNamesTheKeysOfTheCurrentKit) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    a.State.CurDrumKit = 5;
+    Bytes kit = a.State.WorkingSet.DrumKits[5];
+    ASSERT_EQ(kit.size(), DrumKitSize);
+    kit.put(1, Bytes::fromText("Rock/Kit        "));
+    a.State.WorkingSet.DrumKits[5] = kit;
+
+    a.WriteDrumMapIns();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].title, "Save Cakewalk Ins File");
+    EXPECT_EQ(dialogs[0].filter, "Cakewalk Ins (*.ins)");
+    EXPECT_EQ(dialogs[0].suffix, "ins");
+    EXPECT_EQ(dialogs[0].proposed, "005 RockKit");
+    EXPECT_TRUE(writes.empty()) << "Cancel writes nothing";
+
+    const fs::path file = dir / "rock.ins";
+    dialogAnswer = QString::fromStdString(file.string());
+    a.WriteDrumMapIns();
+    std::ifstream in(file, std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(text.find("\r\n[Karma 005 Rock/Kit Drums]\r\n0="), std::string::npos);
+    EXPECT_NE(text.find("Key[*,*]=Karma 005 Rock/Kit Drums\r\n"), std::string::npos);
+    EXPECT_TRUE(messages.empty());
 }
