@@ -13,6 +13,7 @@
 #include "export/drum_note_map.h"
 #include "export/ui/patch_view.h"
 #include "karma/ge_defs.h"
+#include "midi/clipboard_links.h"
 #include "program/program_pack.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
@@ -145,6 +146,11 @@ void Application::LoadMidiWindow() {
     hooks.SaveDrumKitStore = [this](int kit) {
         if (!drumStore_->SaveDrumKitStore(kit)) ShowMessage(drumStore_->Problem());
     };
+
+    // The clipboards reach the editors and the instrument through the MIDI side.
+    LinkClipboards(State, Midi->Transmit, Midi->Receive, Midi->Rx);
+    State.Clips.Links.DrumSoundText = [this](const Bytes& block) { return drumModel_->DrumSoundText(block); };
+    State.Clips.Links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
 
     Karma.RequestUserGE = [this](int ge) { Midi->Transmit.RequestDump(58, 0, ge); };
     Karma.ShowMessage = [this](const std::string& text) { ShowMessage(text); };

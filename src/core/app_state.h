@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/clipboards.h"
 #include "core/model.h"
 
 namespace velmoray {
@@ -77,6 +78,10 @@ struct AppState {
 
     int PlayChannel = 0;     // 0..15
     int PlayVelocity = 100;  // 0..127
+
+    // The editor's own clipboards (programs, MOSS programs, combinations, drum
+    // kits, one effect, one drum sound), alive for the run.
+    Clipboards Clips;
 };
 
 // Sets IsUpdating for a scope and gives back the value it found.
