@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "combination/combi_record.h"
+#include "karma/karma_state.h"
 #include "core/korg7bit.h"
 #include "core/records.h"
 #include "global/drum_kit_model.h"
@@ -58,8 +59,9 @@ void BM_QueuedParChangeApplied(benchmark::State& bench) {
     ReceiveState rx;
     RecordingStatus status;
     CombiState combi;
-    (void)UnpackCombi(combi, InitialCmb());
-    CombiStateEditor editor(app, combi);
+    KarmaState karma;
+    CombiStateEditor editor(CombiContext{app, combi, karma});
+    editor.UnpackCombi(InitialCmb());
     MIDI_Receive receive(app, rx, status);
     receive.Links.Combi = &editor;
     // Combination Edit, common page, random intensity.

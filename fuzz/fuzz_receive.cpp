@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MossState moss = PristineMoss();
     CombiState combi;
     ProgramStateEditor programEditor({app, program, karma, moss});
-    CombiStateEditor combiEditor(app, combi, &karma);
+    CombiStateEditor combiEditor({app, combi, karma});
     Window window;
     window.bulk = (flags & 2) != 0;
     window.all = (flags & 4) != 0;

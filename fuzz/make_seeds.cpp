@@ -154,12 +154,24 @@ void ProgramSeeds() {
     Seed("program", "short_record", B({0, 1, 0, 0x03, 0x2B}) + Text("KARMA PROGRAM"));
 }
 
-// ---- combination: form, then operations of six bytes ------------------------------
+// ---- combination: IsUpdating, module, timbre, open windows, form, then
+// operations of seven bytes ----------------------------------------------------------
 void CombinationSeeds() {
+    const Bytes allOpen = B({1, 1, 2, 0xFF, 0xFF});
     Seed("combination", "initial_changes",
-         B({1, 2}) + B({0, 1, 0, 0, 50, 0x80, 0, 10, 3, 0, 1, 0x80, 1, 0, 2, 0, 9, 0, 1, 0, 6, 0, 1, 0, 2, 5, 0, 0, 0, 0}));
-    Seed("combination", "repeated", B({0, 1 | (4 << 2)}) + Text("COMB"));
-    Seed("combination", "short_record", B({1, 0, 0x03, 0xFF}) + Text("Combination"));
+         allOpen + B({2}) +
+             B({1, 3, 2, 0, 0, 100, 0,          // timbre 3 level
+                1, 14, 2, 0, 0, 15, 0,          // insert 3 type
+                1, 20, 6, 0, 0, 1, 0,           // chain on
+                1, 23, 0, 0, 0x7F, 0x74, 0,     // EQ low gain -6 dB
+                1, 11, 2, 0, 0, 1, 0,           // module B on
+                1, 3, 11, 0, 0x40, 0, 0,        // detune -8192
+                1, 16, 3, 0, 0, 20, 0,          // a parameter of insert 2
+                2, 9, 1, 35, 0, 1, 1,           // page 9 parameter 163
+                0, 10, 0, 0, 1, 2, 0x80,        // a whole timbre stored
+                3, 5, 0, 0, 0, 0, 0}));         // a category
+    Seed("combination", "repeated", B({0, 0, 0, 0, 0}) + B({1 | (4 << 2)}) + Text("COMB"));
+    Seed("combination", "short_record", B({0, 0, 0, 0, 0}) + B({0, 0x03, 0xFF}) + Text("Combination"));
 }
 
 // ---- GE files: which, length, GE, bytes --------------------------------------------

@@ -121,7 +121,7 @@ void Application::LoadMidiWindow() {
 
     ProgramContext programContext{State, Program, Karma, Moss};
     programEditor_ = std::make_unique<ProgramStateEditor>(programContext);
-    combiEditor_ = std::make_unique<CombiStateEditor>(State, Combi, &Karma);
+    combiEditor_ = std::make_unique<CombiStateEditor>(CombiContext{State, Combi, Karma});
     drumSender_ = std::make_unique<TransmitDrumSender>(Midi->Transmit);
     drumStore_ = std::make_unique<WorkingDrumKitStore>(State);
     drumNames_ = std::make_unique<SampleTableNaming>(Samples);

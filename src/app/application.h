@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "combination/combi_record.h"
+#include "combination/combi_state.h"
 #include "core/app_state.h"
 #include "core/sample_names.h"
 #include "core/working_store.h"

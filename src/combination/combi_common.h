@@ -11,7 +11,7 @@
 //   byte 8   bits 0..6 knob 2 assignment, bit 7 realtime controls high bit
 //   byte 9   knob 3 assignment     byte 10 knob 4 assignment
 
-#include "combination/combi_record.h"
+#include "combination/combi_state.h"
 #include "core/app_state.h"
 
 namespace velmoray {

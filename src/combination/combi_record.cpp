@@ -21,10 +21,7 @@ std::size_t CombiBlockSize(CombiBlock block) {
     return 0;
 }
 
-namespace {
-
-// The field of the record that holds a block; nullptr for a bad index.
-Bytes* fieldOf(CombiRecord& rec, CombiBlock block, int index) {
+Bytes* CombiBlockField(CombiRecord& rec, CombiBlock block, int index) {
     auto pick = [index](auto& arr) -> Bytes* {
         if (index < 0 || static_cast<std::size_t>(index) >= arr.size()) return nullptr;
         return &arr[static_cast<std::size_t>(index)];
@@ -44,40 +41,6 @@ Bytes* fieldOf(CombiRecord& rec, CombiBlock block, int index) {
         case CombiBlock::Channel: return pick(rec.Timbre);
     }
     return nullptr;
-}
-
-}  // namespace
-
-bool StoreCombiBlock(CombiState& state, CombiBlock block, int index, const Bytes& data) {
-    Bytes* field = fieldOf(state.CmbRec, block, index);
-    if (field == nullptr || data.size() != CombiBlockSize(block)) return false;
-    *field = data;
-    if (state.Panel != nullptr) state.Panel->CombiBlockStored(block, index);
-    return true;
-}
-
-bool UnpackCombi(CombiState& state, const Bytes& c) {
-    if (c.size() != CombiSize) return false;
-    auto store = [&](CombiBlock block, int index, std::size_t pos) {
-        StoreCombiBlock(state, block, index, c.mid(pos, CombiBlockSize(block)));
-    };
-    store(CombiBlock::Name, 0, 1);
-    for (int k = 0; k < 5; ++k) store(CombiBlock::InsertFX, k, CmbIFXPos[static_cast<std::size_t>(k)]);
-    store(CombiBlock::MasterFX1, 0, CmbMFXPos[0]);
-    store(CombiBlock::MasterFX2, 0, CmbMFXPos[1]);
-    store(CombiBlock::MasterFXO, 0, CmbMFXCommonPos);
-    store(CombiBlock::MasterEQ, 0, CmbMasterEQPos);
-    store(CombiBlock::KarmaSwitch, 0, CmbKarmaSwitchPos);
-    store(CombiBlock::KarmaCommon, 0, CmbKarmaCommonPos);
-    for (int m = 0; m < CmbModuleCount; ++m) {
-        store(CombiBlock::KarmaModule, m, CmbKarmaModulePos + CmbKarmaModuleSize * static_cast<std::size_t>(m));
-    }
-    store(CombiBlock::Common, 0, CmbCommonPos);
-    for (int t = 0; t < TimbreCount; ++t) {
-        store(CombiBlock::Channel, t, TimbrePos + TimbreSize * static_cast<std::size_t>(t));
-    }
-    if (state.CmbWinOpen[CmbWinFlow] == 1 && state.Panel != nullptr) state.Panel->UpdateCMBFlow();
-    return true;
 }
 
 Bytes GetCombiData(const CombiRecord& r) {

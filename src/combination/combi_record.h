@@ -72,57 +72,10 @@ enum class CombiBlock {
 
 // Length of a block, e.g. 24 for an insert effect.
 std::size_t CombiBlockSize(CombiBlock block);
-
-// The combination editor panel: told after a block was stored, so that it
-// refreshes what shows it (the grid row of a timbre, the category name...).
-class CombiEditorListener {
-public:
-    virtual ~CombiEditorListener() = default;
-    virtual void CombiBlockStored(CombiBlock block, int index) = 0;
-    // Redraw the signal-flow window from the record.
-    virtual void UpdateCMBFlow() = 0;
-};
-
-// The combination Common window, addressed by common parameter number.
-class CombiCommonView {
-public:
-    virtual ~CombiCommonView() = default;
-    // The value label of the parameter.
-    virtual void ShowCommonText(int parameter, const std::string& text) = 0;
-    // Move the parameter's slider (only called while received data is applied).
-    virtual void SetCommonSlider(int parameter, int value) = 0;
-    // The on/off picture of assignable switch 1 (parameter 6) or 2 (parameter 7).
-    virtual void ShowCommonSwitch(int parameter, int on) = 0;
-};
-
-// Open flags of the combination windows.
-enum CombiWindow { CmbWinCommon = 0, CmbWinProgramSelect = 1, CmbWinFlow = 2, CmbWinMixer = 5 };
-
-// The combination editor's state for the whole run.
-struct CombiState {
-    CombiRecord CmbRec;
-    // 1 while the window is activated, 0 after it was unloaded (see CombiWindow).
-    std::array<int, 8> CmbWinOpen{};
-    // Entries 6 and 7: the on state of assignable switches 1 and 2 as last shown.
-    std::array<int, 8> CmbCommonSwitches{};
-
-    CombiEditorListener* Panel = nullptr;
-    CombiCommonView* CommonWindow = nullptr;
-};
-
-// Stores one block of the current combination unchanged and tells the panel.
-// `index` is the insert slot (0..4), KARMA module (0..3) or timbre (0..7) and 0
-// otherwise. A block of another length or a bad index is refused (false) and
-// nothing changes.
-bool StoreCombiBlock(CombiState& state, CombiBlock block, int index, const Bytes& data);
-
-// Makes a packed combination the current one: every block is stored in
-// `CmbRec` in the instrument's order (name, insert effects 0..4, master effects
-// 1 and 2, effect common, master EQ, KARMA switches, KARMA common, modules
-// A..D, common, timbres 0..7) and the panel is told of each; then the
-// signal-flow window is redrawn when it is open. A record that is not
-// 1024 bytes long is refused (false) and the current combination stays as it was.
-bool UnpackCombi(CombiState& state, const Bytes& combination);
+// The field of the record that holds a block; `index` is the insert slot
+// (0..4), KARMA module (0..3) or timbre (0..7) and 0 otherwise. Null for a
+// bad index.
+Bytes* CombiBlockField(CombiRecord& record, CombiBlock block, int index);
 
 // The packed combination built from the record. The fields are joined as they
 // are: a complete record gives 1024 bytes, a record never filled gives only

@@ -1,6 +1,7 @@
 #include "combination/timbre_table.h"
 
 #include "combination/combi_record.h"
+#include "core/formatters.h"
 
 namespace velmoray {
 
@@ -62,6 +63,28 @@ const TimbreParField* row(int m) {
 }
 }  // namespace
 
+int TimbreParMin(int m) {
+    const TimbreParField* f = row(m);
+    return f == nullptr ? 0 : f->min;
+}
+
+int TimbreParMax(int m) {
+    const TimbreParField* f = row(m);
+    return f == nullptr ? 0 : f->max;
+}
+
+int TimbreParTicks(int m) {
+    static constexpr std::array<int, TimbreParCount> ticks = {
+        17, 14, 15, 15, 4, 14, 14, 4, 3, 14, 14, 14, 2, 13, 16, 15, 3, 2, 15, 16,
+        16, 16, 16, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    return row(m) == nullptr ? 0 : ticks[static_cast<std::size_t>(m)];
+}
+
+int TimbreParStyle(int m) {
+    if (row(m) == nullptr) return 0;
+    return m == 17 || m >= 27 ? 1 : 3;
+}
+
 std::optional<int> TimbreParNumber(int m) {
     const TimbreParField* f = row(m);
     if (f == nullptr) return std::nullopt;
@@ -101,6 +124,33 @@ bool SetTimbreValue(Bytes& timbre, int m, int value) {
         case TimbreFieldKind::Detune: timbre.setBe16(f->byte, static_cast<unsigned>(value) & 0xFFFF); break;
     }
     return true;
+}
+
+std::string TimbreValueText(const Bytes& timbre, int m) {
+    const std::optional<int> v = TimbreValue(timbre, m);
+    if (!v) return {};
+    const int x = *v;
+    switch (m) {
+        case 0: return ChannelText(x);
+        case 2: return PanText(x);
+        case 3: return DelayMsText(x);
+        case 4: return StatusText(x);
+        case 7: return VoiceModeText(x);
+        case 8: return OscSelectText(x);
+        case 11: return TimbreBusText(x);
+        case 12: return IFXOutText(x);
+        case 13: return SignedPrgText(x & 0xFF);
+        case 15: return SignedPrgText(x & 0xFF);
+        case 16: return ByOnOffText(x);
+        case 18: return PrgOffText(x & 0xFF);
+        case 19:
+        case 20: return RangeText(x);
+        case 21:
+        case 22: return std::to_string(x * 8);
+        default:
+            if (m == 17 || m >= 23) return DisEnaText(x);
+            return std::to_string(x);  // levels, bank selects, sends, detune
+    }
 }
 
 }  // namespace velmoray

@@ -35,6 +35,14 @@ struct TimbreParField {
 // The table by index m (0..38); names in TimbreParLongNames / TimbreParShortNames.
 const std::array<TimbreParField, TimbreParCount>& TimbreParDef();
 
+// The mixer slider's settings for parameter m: its minimum and maximum (the
+// table's), its tick count and the slider's second setting (1 or 3). 0 for m
+// outside 0..38.
+int TimbreParMin(int m);
+int TimbreParMax(int m);
+int TimbreParTicks(int m);
+int TimbreParStyle(int m);
+
 // Parameter number of timbre parameter m; no value for m outside 0..38.
 std::optional<int> TimbreParNumber(int m);
 // The index m that a parameter number belongs to; no value for numbers
@@ -49,5 +57,11 @@ std::optional<int> TimbreValue(const Bytes& timbre, int m);
 // row's minimum..maximum, a bad m or a block that is not 28 bytes is refused
 // (false) and nothing is written.
 bool SetTimbreValue(Bytes& timbre, int m, int value);
+
+// The value text of parameter m as the grid and the mixer show it (the field
+// as stored): "G" for channel 16, "PRG" for a bend range byte of 231 or a
+// portamento byte of 255, the velocity slopes as value x 8. "" for a bad m or
+// a block that is not 28 bytes.
+std::string TimbreValueText(const Bytes& timbre, int m);
 
 }  // namespace velmoray

@@ -38,6 +38,12 @@ Bytes readWholeRecord(std::ifstream& in, std::uint64_t offset, std::size_t size)
 
 bool IsGENumber(int ge) { return ge >= 0 && ge <= LastGENumber; }
 
+std::string ModuleGEName(const AppState& app, int ge) {
+    const auto& names = app.WorkingSet.GENames;
+    if (ge < 0 || static_cast<std::size_t>(ge) >= names.size()) return {};
+    return names[static_cast<std::size_t>(ge)];
+}
+
 Bytes BlankGEDef() { return Bytes(GEDefSize, ' '); }
 
 GEParamEntry GEParam(const Bytes& def, int k) {

@@ -23,6 +23,10 @@ inline constexpr std::size_t UserGENameSize = 30;  // the name a user GE gets at
 // True for a GE number 0..1509.
 bool IsGENumber(int ge);
 
+// The name a module label shows for `ge`: the working bank set's name, "" for
+// no GE or a number outside the table.
+std::string ModuleGEName(const AppState& app, int ge);
+
 // A blank user GE: 2809 blanks.
 Bytes BlankGEDef();
 

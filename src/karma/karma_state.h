@@ -24,6 +24,11 @@ struct GEParamEntry {
 
 inline constexpr int GEParamCount = 16;
 
+// The switch pictures of a module as last shown (module window and
+// combination editor page); entry 13 is the module's on/off.
+inline constexpr int KarmaModuleSwitchCount = 31;
+inline constexpr int CmbModuleOnSwitch = 13;
+
 // What the GE window shows of a definition.
 struct GEDefShown {
     int GE = 0;
@@ -71,6 +76,10 @@ struct KarmaState {
     // On/off of the six switch pictures (parameters 1..4, latch, KARMA on/off).
     std::array<int, 6> PrgSwitchStates{};
     std::array<int, 6> CmbSwitchStates{};
+
+    // Per combination module A..D its switch states (0/1); entry 13 is the
+    // module's on/off, which the editor page's ModS LED toggles and sends.
+    std::array<std::array<int, KarmaModuleSwitchCount>, KarmaModuleCount> CmbModuleSwitches{};
 
     // The combination module (0..3 = A..D) that the module and GE windows show.
     int CurCmbModule = 0;

@@ -1,6 +1,5 @@
 #include "program/program_effects.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "core/app_state.h"
@@ -10,62 +9,6 @@
 #include "program/program_update.h"
 
 namespace velmoray {
-
-std::string ChainOutText(int v) {
-    switch (v) {
-        case 0: return "L/R MIX";
-        case 1: return "L ONLY";
-        case 2: return "R ONLY";
-        default: return {};
-    }
-}
-
-std::string ChainDirText(int v) {
-    switch (v) {
-        case 0: return "MFX 1 -> MFX 2";
-        case 1: return "MFX 2 -> MFX 1";
-        default: return {};
-    }
-}
-
-namespace {
-
-// Halves as a number with one decimal ("-1.0", "0.5").
-std::string HalvesText(int halves) {
-    const int a = std::abs(halves);
-    return (halves < 0 ? "-" : "") + std::to_string(a / 2) + (a % 2 ? ".5" : ".0");
-}
-
-// Tenths in the shortest form: 10 -> "1", 11 -> "1.1".
-std::string ShortTenths(int tenths) {
-    const std::string whole = std::to_string(tenths / 10);
-    return tenths % 10 == 0 ? whole : whole + "." + std::to_string(tenths % 10);
-}
-
-int SignedValue(int high, int low) { return high > 0 ? low - 128 : low; }
-
-}  // namespace
-
-std::string MasterEQText(int parameter, int high, int low) {
-    switch (parameter) {
-        case 0:
-        case 1:
-        case 2: return HalvesText(SignedValue(high, low)) + " dB ";
-        case 3: return std::to_string(low * 20 + 20) + " Hz ";
-        case 4: return std::to_string(low * 100 + 300) + " Hz ";
-        case 5: return std::to_string((low + high * 128) * 100 + 500) + " Hz ";
-        case 6: return ShortTenths(5 + low);
-        case 7:
-        case 8: return DmodSourceNames()[low];
-        default: return {};
-    }
-}
-
-std::string ModuleGEName(const AppState& app, int ge) {
-    const auto& names = app.WorkingSet.GENames;
-    if (ge < 0 || static_cast<std::size_t>(ge) >= names.size()) return {};
-    return names[static_cast<std::size_t>(ge)];
-}
 
 namespace {
 
@@ -181,9 +124,7 @@ bool UpdatePrgEQ(ProgramContext c, int /*page*/, int parameter, int high, int lo
     if (parameter < 0 || parameter > 9 || eq.size() != PrgEQSize) return false;
     eq.set(static_cast<std::size_t>(parameter) + 1, high > 0 ? low + 128 : low);
     if (parameter == 9 || !c.Prg.Windows) return true;
-    int value = low;
-    if (parameter <= 2) value = SignedValue(high, low);
-    if (parameter == 5) value = low + high * 128;
+    const int value = MasterEQValue(parameter, high, low);
     const bool slider = parameter <= 6 && c.App.IsUpdating;
     c.Prg.Windows->EQPar(parameter, value, MasterEQText(parameter, high, low), slider);
     return true;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/bytes.h"
+#include "effects/effect_views.h"
 #include "program/program_record.h"
 
 namespace velmoray {
@@ -100,30 +101,6 @@ public:
     virtual void SwitchMode() {}
     // Master EQ window, parameter 0..8 (9 is stored only and not told).
     virtual void EQPar(int /*parameter*/, int /*value*/, const std::string& /*text*/, bool /*moveSlider*/) {}
-};
-
-// What an effect-slot window shows besides its parameter rows.
-enum class SlotItem {
-    On,            // on/off LED (value 0/1)
-    Pan,           // text PanText
-    Bus,           // text BusText
-    Send1, Send2,  // number
-    Chain,         // insert chain picture (0/1)
-    ChainOn,       // master chain switch (0/1)
-    ChainDir,      // "MFX 1 -> MFX 2" / "MFX 2 -> MFX 1"
-    ChainOut,      // ChainOutText
-    ChainLevel,    // number
-};
-
-// The seven effect-slot windows (0..4 insert, 5 and 6 master). Each window
-// ignores what it is told while its slot is not shown.
-class EffectSlotListener {
-public:
-    virtual ~EffectSlotListener() = default;
-    // The slot's block or type changed: decode it into the window's rows.
-    virtual void ShowMFX(const Bytes& /*block*/, int /*slot*/, int /*type*/) {}
-    virtual void SlotPar(int /*slot*/, SlotItem /*item*/, int /*value*/, const std::string& /*text*/,
-                         bool /*moveSlider*/) {}
 };
 
 // The Compare state of one program block: Text[0] the block as its window last

@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "combination/combi_common.h"
+#include "combination/combi_load.h"
 #include "combination/combi_record.h"
+#include "core/app_state.h"
 #include "core/model.h"
 #include "core/records.h"
+#include "karma/karma_state.h"
 
 namespace velmoray {
 namespace {
@@ -22,17 +25,26 @@ Bytes numberedCombi() {
     return c;
 }
 
-struct RecordingPanel : CombiEditorListener {
+struct RecordingPanel : CombiEditorListener, CombiFlowView {
     std::vector<std::pair<CombiBlock, int>> stored;
     int flowRedraws = 0;
     void CombiBlockStored(CombiBlock block, int index) override { stored.emplace_back(block, index); }
     void UpdateCMBFlow() override { ++flowRedraws; }
 };
 
+// The combination editor without views.
+struct Editor {
+    AppState app;
+    CombiState state;
+    KarmaState karma;
+    CombiContext ctx() { return CombiContext{app, state, karma}; }
+};
+
 TEST(CombiRecord, UnpackThenPackGivesTheSameBytes) {
     const Bytes packed = numberedCombi();
-    CombiState state;
-    ASSERT_TRUE(UnpackCombi(state, packed));
+    Editor e;
+    CombiState& state = e.state;
+    ASSERT_TRUE(UnpackCombi(e.ctx(), packed));
     EXPECT_EQ(GetCombiData(state.CmbRec), packed);
 
     // The blocks sit in their named fields.
@@ -56,8 +68,9 @@ TEST(CombiRecord, UnpackThenPackGivesTheSameBytes) {
 TEST(CombiRecord, InitialCombinationSurvivesUnpackAndPack) {
     const Bytes initial = InitialCmb();
     ASSERT_EQ(initial.size(), CombiSize);
-    CombiState state;
-    ASSERT_TRUE(UnpackCombi(state, initial));
+    Editor e;
+    CombiState& state = e.state;
+    ASSERT_TRUE(UnpackCombi(e.ctx(), initial));
     EXPECT_EQ(GetCombiData(state.CmbRec), initial);
     EXPECT_EQ(CombiName(state.CmbRec), "KARMA COMBI INIT");
     EXPECT_EQ(CombiCategory(state.CmbRec), 0);
@@ -66,9 +79,11 @@ TEST(CombiRecord, InitialCombinationSurvivesUnpackAndPack) {
 
 TEST(CombiRecord, PanelIsHandedEveryBlockInOrder) {
     RecordingPanel panel;
-    CombiState state;
+    Editor e;
+    CombiState& state = e.state;
     state.Panel = &panel;
-    ASSERT_TRUE(UnpackCombi(state, numberedCombi()));
+    state.Flow = &panel;
+    ASSERT_TRUE(UnpackCombi(e.ctx(), numberedCombi()));
 
     using B = CombiBlock;
     const std::vector<std::pair<B, int>> expected = {
@@ -84,19 +99,20 @@ TEST(CombiRecord, PanelIsHandedEveryBlockInOrder) {
     EXPECT_EQ(panel.flowRedraws, 0);  // the signal-flow window is closed
 
     state.CmbWinOpen[CmbWinFlow] = 1;
-    ASSERT_TRUE(UnpackCombi(state, numberedCombi()));
+    ASSERT_TRUE(UnpackCombi(e.ctx(), numberedCombi()));
     EXPECT_EQ(panel.flowRedraws, 1);
 }
 
 TEST(CombiRecord, WrongSizedCombinationIsRefusedAndNothingChanges) {
     RecordingPanel panel;
-    CombiState state;
-    ASSERT_TRUE(UnpackCombi(state, numberedCombi()));
+    Editor e;
+    CombiState& state = e.state;
+    ASSERT_TRUE(UnpackCombi(e.ctx(), numberedCombi()));
     const CombiRecord before = state.CmbRec;
     state.Panel = &panel;
 
     for (std::size_t size : {std::size_t{0}, std::size_t{1023}, std::size_t{1025}, std::size_t{812}}) {
-        EXPECT_FALSE(UnpackCombi(state, Bytes(size, 0x11))) << size;
+        EXPECT_FALSE(UnpackCombi(e.ctx(), Bytes(size, 0x11))) << size;
     }
     EXPECT_EQ(state.CmbRec, before);
     EXPECT_TRUE(panel.stored.empty());
@@ -107,20 +123,22 @@ TEST(CombiRecord, RecordNeverFilledPacksShort) {
     EXPECT_EQ(GetCombiData(empty), (Bytes{0, 0}));
 
     // One missing block is enough to make the result unusable for callers.
-    CombiState state;
-    ASSERT_TRUE(UnpackCombi(state, numberedCombi()));
+    Editor e;
+    CombiState& state = e.state;
+    ASSERT_TRUE(UnpackCombi(e.ctx(), numberedCombi()));
     state.CmbRec.KarmaModule[2].clear();
     EXPECT_EQ(GetCombiData(state.CmbRec).size(), CombiSize - CmbKarmaModuleSize);
 }
 
 TEST(CombiRecord, SingleBlockStoreChecksLengthAndIndex) {
     RecordingPanel panel;
-    CombiState state;
+    Editor e;
+    CombiState& state = e.state;
     state.Panel = &panel;
 
-    EXPECT_TRUE(StoreCombiBlock(state, CombiBlock::Channel, 7, Bytes(28, 5)));
+    EXPECT_TRUE(StoreCombiBlock(e.ctx(), CombiBlock::Channel, 7, Bytes(28, 5)));
     EXPECT_EQ(state.CmbRec.Timbre[7], Bytes(28, 5));
-    EXPECT_TRUE(StoreCombiBlock(state, CombiBlock::MasterFX2, 0, Bytes(20, 6)));
+    EXPECT_TRUE(StoreCombiBlock(e.ctx(), CombiBlock::MasterFX2, 0, Bytes(20, 6)));
     EXPECT_EQ(state.CmbRec.MFX[6], Bytes(20, 6));
 
     struct Bad {
@@ -136,7 +154,7 @@ TEST(CombiRecord, SingleBlockStoreChecksLengthAndIndex) {
     };
     const CombiRecord before = state.CmbRec;
     for (const Bad& b : refused) {
-        EXPECT_FALSE(StoreCombiBlock(state, b.block, b.index, Bytes(b.size, 9)))
+        EXPECT_FALSE(StoreCombiBlock(e.ctx(), b.block, b.index, Bytes(b.size, 9)))
             << static_cast<int>(b.block) << "/" << b.index;
     }
     EXPECT_EQ(state.CmbRec, before);

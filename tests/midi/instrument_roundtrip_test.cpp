@@ -5,7 +5,8 @@
 
 #include <functional>
 
-#include "combination/combi_record.h"
+#include "combination/combi_state.h"
+#include "core/value_names.h"
 #include "global/drum_kit_model.h"
 #include "karma/karma_state.h"
 #include "karma/karma_setters.h"
@@ -25,7 +26,7 @@ struct Talk : InstrumentRig {
     RecordingProgram program{app};
     CombiState combiState;
     KarmaState karmaState;
-    CombiStateEditor combi{app, combiState, &karmaState};
+    CombiStateEditor combi{CombiContext{app, combiState, karmaState}};
     RecordingKitStore kitStore;
     DrumState drumState;
     DrumKitModel drums{app, drumState, DrumLinks{nullptr, &kitStore}};
@@ -229,4 +230,39 @@ TEST(Instrument, ReportedCombinationKarmaChangesReachTheirBlocks) {
         t.Pump();
         EXPECT_TRUE(t.combiState.CmbRec == expected);
     }
+}
+
+// Timbre, effect and EQ changes reported by the instrument: queued when they
+// arrive, then written into the combination record and shown on the views at
+// the timer's next tick.
+TEST(Instrument, ReportedTimbreEffectAndEQChangesReachTheRecordAndTheViewsAtTheNextTick) {
+    struct Page : CombiEditorListener {
+        std::vector<std::string> cells;
+        void ShowGridCell(int row, int column, const std::string& text) override {
+            cells.push_back(std::to_string(row) + "/" + std::to_string(column) + " " + text);
+        }
+        void ShowParV(int index, const std::string& text) override { cells.push_back("ParV" + std::to_string(index) + " " + text); }
+    };
+    Talk t;
+    Page page;
+    t.combiState.Panel = &page;
+    t.tx.RequestDump(Request::CurrentCombi, 0, 0);
+    t.Pump();
+    page.cells.clear();
+
+    t.karma.InjectParChange(ModeCombiEdit, 3, 2, 90);    // timbre 3 level
+    t.karma.InjectParChange(ModeCombiEdit, 14, 4, 15);   // insert 5 type
+    t.karma.InjectParChange(ModeCombiEdit, 23, 3, 10);   // EQ low frequency
+    EXPECT_EQ(t.input.OnInstrumentInput(t.in), 3);
+    EXPECT_NE(t.combiState.CmbRec.Timbre[2].at(6), 90);  // queued, not yet applied
+    EXPECT_TRUE(page.cells.empty());
+
+    EXPECT_EQ(t.receive.DrainParChangeQueue(), 3);
+    EXPECT_EQ(t.combiState.CmbRec.Timbre[2].at(6), 90);
+    EXPECT_EQ(t.combiState.CmbRec.MFX[4].at(17), 15);
+    EXPECT_EQ(t.combiState.CmbRec.MasterEQ.at(4), 10);
+    EXPECT_EQ(page.cells, (std::vector<std::string>{"3/6 90", "ParV36 " + MFXTypeNames()[15]}));
+    EXPECT_EQ(GetCombiData(t.combiState.CmbRec).size(), CombiSize);
+    EXPECT_FALSE(t.app.IsUpdating);
+    EXPECT_TRUE(t.karma.HeardSysex().size() == 1);  // only the request went out
 }
