@@ -152,6 +152,15 @@ void Application::LoadMidiWindow() {
     State.Clips.Links.DrumSoundText = [this](const Bytes& block) { return drumModel_->DrumSoundText(block); };
     State.Clips.Links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
 
+    // The shared file dialog pauses the instrument's input while it is up.
+    Dialog = std::make_unique<FileDialog>(LastFolder);
+    Dialog->Road = Midi.get();
+    Dialog->Chooser = options_.ChooseFile;
+    Files = std::make_unique<FileCommands>(State, *Dialog);
+    Files->Transmit = &Midi->Transmit;
+    Files->Drums = drumModel_.get();
+    Files->ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+
     Karma.RequestUserGE = [this](int ge) { Midi->Transmit.RequestDump(58, 0, ge); };
     Karma.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
 
@@ -197,7 +206,12 @@ void Application::LoadMainWindow() {
     links.Transmit = &Midi->Transmit;
     links.Receive = &Midi->Receive;
     links.Actions.Shutdown = [this] { Shutdown(); };
+    links.Actions.SaveToFile = [this](int bank, int kind) {
+        std::string name;
+        Files->SaveToFile(State.WorkingSet, bank, kind, name);
+    };
     Window->SetLinks(links);
+    Dialog->Parent = Window.get();
     RegisterWindows();
     Window->SetupShown = SettingsFile.SetupShown;
     if (const ModeLook* look = ModeLookOf(State.CurrentMode)) Window->ShowModeLook(*look);

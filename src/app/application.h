@@ -27,6 +27,8 @@
 #include "midi/program_editor_link.h"
 #include "moss/moss_state.h"
 #include "program/program_state.h"
+#include "shell/file_commands.h"
+#include "shell/file_dialog.h"
 #include "shell/settings.h"
 
 namespace velmoray {
@@ -62,6 +64,8 @@ public:
         std::function<void(const std::string&)> ShowMessage;
         // The export windows' save dialogs; unset: QFileDialog.
         SaveDialogFn SaveDialog;
+        // Answers the shared open/save dialog; unset: QFileDialog.
+        FileChooser ChooseFile;
     };
 
     explicit Application(Options options);
@@ -91,6 +95,10 @@ public:
     std::vector<std::string> RecentFiles;
     int OctaveBase = 0;
     std::filesystem::path LastFolder;
+    // The shared open/save dialog (starting in LastFolder) and the file commands
+    // on it: single sounds, bank parts. Made with the MIDI side.
+    std::unique_ptr<FileDialog> Dialog;
+    std::unique_ptr<FileCommands> Files;
     std::filesystem::path HelpFile;
 
     KarmaState Karma;

@@ -83,4 +83,51 @@ Bytes JoinUserGEs(const BankSet& set) {
 
 Bytes GetSetGlobal(const BankSet& set) { return set.GlobalData; }
 
+Bytes JoinSetPart(const BankSet& set, int kind, int index) {
+    switch (kind) {
+        case FileKind::SaveProgramBank:
+        case FileKind::SaveMossBank:
+            return JoinProgramBank(set, index);
+        case FileKind::SaveCombiBank:
+            return JoinCombiBank(set, index);
+        case FileKind::SaveGlobal:
+            return GetSetGlobal(set);
+        case FileKind::SaveUserGEBank:
+            return JoinUserGEs(set);
+        case FileKind::SaveDrumKitBank:
+            return JoinDrumKits(set);
+        default:
+            return {};
+    }
+}
+
+std::string SetPartLastFile(const BankSet& set, int kind) {
+    switch (kind) {
+        case FileKind::SaveProgramBank:
+        case FileKind::SaveMossBank:
+            return set.PrgBankFile;
+        case FileKind::SaveCombiBank:
+            return set.CmbBankFile;
+        case FileKind::SaveGlobal:
+            return set.GlobalFile;
+        case FileKind::SaveUserGEBank:
+            return set.UserGEFile;
+        case FileKind::SaveDrumKitBank:
+            return set.DrumKitFile;
+        case FileKind::SaveAllData:
+            return set.AllDataFile;
+        default:
+            return {};
+    }
+}
+
+Bytes SetPartFileBytes(const BankSet& set, int kind, int index, bool sysexForm, const Bytes& header) {
+    Bytes data = JoinSetPart(set, kind, index);
+    if (!sysexForm) return data;
+    if (kind == FileKind::SaveProgramBank || kind == FileKind::SaveMossBank)
+        return BuildBankDump(header, ProgramBankDumpFunction, data);
+    if (kind == FileKind::SaveCombiBank) return BuildBankDump(header, CombiBankDumpFunction, data);
+    return data;
+}
+
 }  // namespace velmoray

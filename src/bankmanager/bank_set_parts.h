@@ -57,4 +57,20 @@ Bytes JoinUserGEs(const BankSet& set);
 // The global block as held.
 Bytes GetSetGlobal(const BankSet& set);
 
+// ---- Bank files of a part ----------------------------------------------------------------
+
+// The bytes of a part by its save kind: 6 and 41 JoinProgramBank(index), 8
+// JoinCombiBank(index), 18 GetSetGlobal, 22 JoinUserGEs, 28 JoinDrumKits; any
+// other kind nothing.
+Bytes JoinSetPart(const BankSet& set, int kind, int index);
+// The file last loaded into that part, which a save dialog proposes: PrgBankFile
+// for 6 and 41, CmbBankFile 8, GlobalFile 18, UserGEFile 22, DrumKitFile 28,
+// AllDataFile 30; empty for another kind.
+std::string SetPartLastFile(const BankSet& set, int kind);
+// The content of the bank file: the joined part, or with `sysexForm` (a name
+// ending in ".syx") a program bank (6, 41) or combination bank (8) as one
+// system-exclusive bank dump behind `header`. Other kinds ignore `sysexForm`;
+// callers refuse it for 22 and 28 first (the part check's kind 100).
+Bytes SetPartFileBytes(const BankSet& set, int kind, int index, bool sysexForm, const Bytes& header);
+
 }  // namespace velmoray

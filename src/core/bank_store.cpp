@@ -43,6 +43,15 @@ bool IsBankDump(const Bytes& message, std::uint8_t function) {
            message.at(message.size()) == 0xF7;
 }
 
+Bytes BuildBankDump(const Bytes& header, std::uint8_t function, const Bytes& data) {
+    Bytes out = header;
+    out.reserve(BankDumpHeaderSize + PackedSize(data.size()) + 1);
+    out.append(function).append(0x00).append(0x01).append(0x00);
+    out.append(EnCodeKorgLargeData(data));
+    out.append(0xF7);
+    return out;
+}
+
 Bytes DecodeBankDump(const Bytes& message) {
     if (message.size() <= BankDumpHeaderSize + 1) return {};
     return DeCodeKorgLargeData(message.mid(BankDumpHeaderSize + 1, message.size() - BankDumpHeaderSize - 1));

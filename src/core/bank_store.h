@@ -28,6 +28,11 @@ inline constexpr std::uint8_t CombiBankDumpFunction = 0x73;
 // Combination bank index 0..5.
 [[nodiscard]] BankStoreResult StoreCombiBank(BankSet& set, int bank, const Bytes& data);
 
+// A whole bank as one system-exclusive bank dump, the form a ".syx" bank file
+// holds: header (F0 42 3g 5D), `function` (72h programs, 73h combinations),
+// 00 01 00, the bank in Korg 7-bit packing, F7.
+Bytes BuildBankDump(const Bytes& header, std::uint8_t function, const Bytes& data);
+
 // The unpacked data of a bank dump: bytes 9 up to the byte before the final F7.
 Bytes DecodeBankDump(const Bytes& message);
 // True when `message` is shaped like a bank dump with this function byte

@@ -129,24 +129,6 @@ bool IsOpenAction(const std::string& action) {
     return true;
 }
 
-std::string SafeFileName(const std::string& name) {
-    std::string out;
-    out.reserve(name.size());
-    for (char c : name) {
-        const auto b = static_cast<unsigned char>(c);
-        // Latin-1 control bytes are 00..1F, 7F and 80..9F.
-        const bool control = b < 0x20 || (b >= 0x7F && b <= 0x9F);
-        out += (c == '/' || c == '\\' || control) ? ' ' : c;
-    }
-    const std::size_t first = out.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const std::size_t last = out.find_last_not_of(' ');
-    out = out.substr(first, last - first + 1);
-    // "." and ".." name folders, not files.
-    if (out == "." || out == "..") return {};
-    return out;
-}
-
 bool EndsWithSyx(const std::string& path) {
     if (path.size() < 4) return false;
     const std::string tail = path.substr(path.size() - 4);

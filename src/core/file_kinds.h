@@ -95,11 +95,6 @@ struct FileDialogSettings {
 // "open" or "save", compared without regard to case: true for "open".
 bool IsOpenAction(const std::string& action);
 
-// A file name proposed from instrument data (a program, combination or kit name,
-// an effect caption): "/", "\" and control bytes become blanks, leading and
-// trailing blanks go. The user still confirms it in the dialog.
-std::string SafeFileName(const std::string& name);
-
 // True when `path` ends in ".syx" in any letter case.
 bool EndsWithSyx(const std::string& path);
 

@@ -144,7 +144,7 @@ void DrumKitModel::PasteDrumSound(const Bytes& block) {
     const int kit = app_.CurDrumKit, key = drums_.CurDrumKey;
     if (kit > set.LastKit) {
         if (links_.messages)
-            links_.messages->ShowMessage("Current Drum Kit is not a User Drum Kit!\r\nSelect User Drum Kit first.");
+            links_.messages->ShowMessage(NotUserKitMessage);
         return;
     }
     if (kit < 0 || key < 0 || key >= DrumKeyCount) return;

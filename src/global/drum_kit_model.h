@@ -31,6 +31,9 @@ struct DrumLinks {
     DrumMessages* messages = nullptr;
 };
 
+// The answer to a kit-changing command while a GM (ROM) kit is current.
+inline constexpr const char* NotUserKitMessage = "Current Drum Kit is not a User Drum Kit!\r\nSelect User Drum Kit first.";
+
 inline constexpr std::uint8_t DrumKitDumpFunction = 0x52;
 inline constexpr std::uint8_t DrumParChangeFunction = 0x53;
 

@@ -85,6 +85,7 @@ MainWindow::~MainWindow() {
 
 void MainWindow::SetLinks(MainWindowLinks links) {
     links_ = std::move(links);
+    SaveAllItem->setEnabled(static_cast<bool>(links_.Actions.SaveAllData));
     modes_.Transmit = links_.Transmit;
     filter_->Piano = links_.Piano;
     if (menus_) menus_->Links = popupLinks();

@@ -116,6 +116,7 @@ public:
     QMenu* ToolsMenu = nullptr;
     QMenu* HelpMenu = nullptr;
     QAction* ModeItem[3] = {};      // "&PROGRAM", "&COMBINATION", "&SEQUENCER"
+    QAction* SaveAllItem = nullptr; // "&Save All Karma Data": enabled only with its action
     QAction* OffLineItem = nullptr; // "OFF-LINE Editing"
     QAction* TipsItem = nullptr;    // "Help Tips ON/OFF"
     QAction* VersionItem = nullptr; // "Ver. "

@@ -64,8 +64,10 @@ void MainWindow::buildMenus() {
     FileMenu->setObjectName("mnuFile");
     connect(Item(FileMenu, "&Load All Karma Data", QKeySequence(Qt::CTRL | Qt::Key_L)), &QAction::triggered, this,
             [this] { MENUSHORT('L'); });
-    connect(Item(FileMenu, "&Save All Karma Data", QKeySequence(Qt::CTRL | Qt::Key_S)), &QAction::triggered, this,
-            [this] { MENUSHORT('S'); });
+    SaveAllItem = Item(FileMenu, "&Save All Karma Data", QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(SaveAllItem, &QAction::triggered, this, [this] { MENUSHORT('S'); });
+    // Without an all-data writer the item (and Ctrl+S) stays disabled.
+    SaveAllItem->setEnabled(static_cast<bool>(links_.Actions.SaveAllData));
     connect(Item(FileMenu, "&Karma Banks Manager", QKeySequence(Qt::CTRL | Qt::Key_B)), &QAction::triggered, this,
             [this] { MENUSHORT('B'); });
     connect(Item(FileMenu, "Import &PCG", QKeySequence(Qt::CTRL | Qt::Key_W)), &QAction::triggered, this,

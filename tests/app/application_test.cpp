@@ -56,6 +56,10 @@ protected:
             dialogs.push_back(request);
             return dialogAnswer;
         };
+        o.ChooseFile = [this](const FileDialogRequest& request) {
+            fileRequests.push_back(request);
+            return fileAnswer;
+        };
         app = std::make_unique<Application>(std::move(o));
         return *app;
     }
@@ -83,6 +87,8 @@ protected:
     bool failSettingsWrite = false;
     std::vector<SaveDialogRequest> dialogs;
     std::optional<QString> dialogAnswer;
+    std::vector<FileDialogRequest> fileRequests;
+    std::optional<QString> fileAnswer;
 };
 
 }  // namespace
@@ -273,4 +279,46 @@ TEST_F(ApplicationTest, TheCakewalkDrumMapNamesTheKeysOfTheCurrentKit) {
     EXPECT_NE(text.find("\r\n[Karma 005 Rock/Kit Drums]\r\n0="), std::string::npos);
     EXPECT_NE(text.find("Key[*,*]=Karma 005 Rock/Kit Drums\r\n"), std::string::npos);
     EXPECT_TRUE(messages.empty());
+}
+
+// The toolbar's "Save" writes the current bank through the shared dialog, which
+// starts in the folder of the last file chosen; "Save All" waits for the
+// all-data file and stays disabled.
+TEST_F(ApplicationTest, TheToolbarSavesTheCurrentBankThroughTheSharedDialog) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    EXPECT_FALSE(a.Window->SaveAllItem->isEnabled());
+
+    a.State.CurrentMode = ModeProgram;
+    a.State.CurPrgBank = 2;
+    fileAnswer = QString::fromStdString((dir / "bank c.SYX").string());
+    a.Window->ButtonClick("Save");
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].Title, "Save Program Bank [Karma]");
+    EXPECT_FALSE(fileRequests[0].Open);
+    EXPECT_EQ(fs::file_size(dir / "bank c.SYX"), PrgBankDumpSize);
+    EXPECT_EQ(a.LastFolder, dir);
+
+    a.State.CurrentMode = ModeCombiEdit;
+    a.State.CurCmbBank = 4;
+    fileAnswer = QString::fromStdString((dir / "combis.kcb").string());
+    a.Window->ButtonClick("Save");
+    ASSERT_EQ(fileRequests.size(), 2u);
+    EXPECT_EQ(fileRequests[1].Folder.toStdString(), dir.string());
+    EXPECT_EQ(fs::file_size(dir / "combis.kcb"), CmbBankSize);
+    EXPECT_TRUE(messages.empty());
+}
+
+// Copying the current program of bank F asks the instrument for it.
+TEST_F(ApplicationTest, TheClipboardsReachTheInstrument) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    a.State.CurPrgBank = MossBankIndex;
+    const std::size_t before = out->Sent.size();
+    CopyProgram(a.State, Bytes{}, 0);
+    ASSERT_EQ(out->Sent.size(), before + 1);
+    EXPECT_EQ(out->Sent.back(), (Bytes{0xF0, 0x42, 0x30, 0x5D, 0x10, 0x00, 0xF7}));
+    EXPECT_EQ(a.Midi->Rx.PendingAction, PendingMossClipboard);
 }

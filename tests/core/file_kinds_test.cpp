@@ -94,25 +94,12 @@ TEST(FileKinds, FilterPairsKeepTheirText) {
     EXPECT_EQ(FilterPairs("Odd (*.x)"), (Pairs{{"Odd (*.x)", ""}}));
 }
 
-TEST(FileKinds, ActionsAndNames) {
+TEST(FileKinds, ActionsAndSysexNames) {
     EXPECT_TRUE(IsOpenAction("open"));
     EXPECT_TRUE(IsOpenAction("OPEN"));
     EXPECT_FALSE(IsOpenAction("save"));
     EXPECT_FALSE(IsOpenAction("opened"));
 
-    struct Case {
-        std::string in, out;
-    };
-    const Case cases[] = {
-        {"Piano 1         ", "Piano 1"},
-        {"  AC/DC Rock\\Pop", "AC DC Rock Pop"},
-        {std::string("Bell\0\x01\x1F\x7F", 8) + "Pad", "Bell    Pad"},
-        {"\x85Strings\xE9", "Strings\xE9"},  // C1 control byte out, Latin-1 letter kept
-        {"                ", ""},
-        {"..", ""},
-        {" . ", ""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(SafeFileName(c.in), c.out) << c.in;
 
     for (const char* yes : {"bank.syx", "BANK.SYX", "/a/b.Syx"}) EXPECT_TRUE(EndsWithSyx(yes)) << yes;
     for (const char* no : {"bank.kmb", "syx", "bank.syx.kpb", "banksyx"}) EXPECT_FALSE(EndsWithSyx(no)) << no;

@@ -1,0 +1,37 @@
+#pragma once
+// Lists kept as text files of lines (the library index files, the song setup),
+// and the range copy the drum and effect libraries use.
+//
+// A list file holds one item per line, each ended by CR LF; no header, no count.
+// Lines are read back whether they end in CR LF, a lone CR or a lone LF.
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/working_store.h"
+
+namespace velmoray {
+
+// Writes every item in order, each as one line ended by CR LF, replacing the
+// file only once the new content is written (a failed write keeps the old file
+// and says why).
+[[nodiscard]] WriteResult WriteLinesFile(const std::filesystem::path& path, const std::vector<std::string>& list);
+
+// Empties the list and appends each line of the file in order. A missing or
+// unreadable file leaves the list empty; nothing is reported. A last line
+// without its line end still counts; a line end at the very end adds no empty item.
+void ReadLinesFile(const std::filesystem::path& path, std::vector<std::string>& list);
+
+// Empties `target`, then appends items min(a, b) .. max(a, b) of `source` in
+// order (items numbered from 1; numbers outside the list are skipped).
+template <class T>
+void CopyCollectionRange(int a, int b, const std::vector<T>& source, std::vector<T>& target) {
+    target.clear();
+    const int first = std::max(std::min(a, b), 1);
+    const int last = std::min(std::max(a, b), static_cast<int>(source.size()));
+    for (int i = first; i <= last; ++i) target.push_back(source[static_cast<std::size_t>(i - 1)]);
+}
+
+}  // namespace velmoray

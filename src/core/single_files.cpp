@@ -1,0 +1,93 @@
+#include "core/single_files.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "core/korg7bit.h"
+#include "core/model.h"
+
+namespace velmoray {
+namespace fs = std::filesystem;
+
+std::optional<std::uintmax_t> FileLength(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) return std::nullopt;
+    return size;
+}
+
+bool ReadSizedFile(const fs::path& path, Bytes& bytes, std::uintmax_t expected) {
+    const std::optional<std::uintmax_t> length = FileLength(path);
+    if (!length || *length != expected) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    Bytes data(static_cast<std::size_t>(expected));
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(expected));
+    if (static_cast<std::uintmax_t>(in.gcount()) != expected) return false;
+    // A file that grew meanwhile is not the one that was measured.
+    if (in.peek() != std::ifstream::traits_type::eof()) return false;
+    bytes = std::move(data);
+    return true;
+}
+
+Bytes GetSizedFile(const fs::path& path, std::uintmax_t expected, bool& ok) {
+    Bytes bytes;
+    ok = ReadSizedFile(path, bytes, expected);
+    return ok ? bytes : Bytes{};
+}
+
+WriteResult WriteFile(const fs::path& path, const Bytes& bytes, int /*flag*/) { return WriteWholeFile(path, bytes); }
+
+bool IsProgramFileLength(std::uintmax_t length) {
+    return length == PcmProgramSize || length == MossProgramSize || length == ProgramDumpFileSize;
+}
+
+bool IsCombiFileLength(std::uintmax_t length) { return length == CombiSize || length == CombiDumpFileSize; }
+
+namespace {
+
+// Reads a file of one of two lengths: the raw record, or its dump form decoded.
+bool ReadRecordFile(const fs::path& path, Bytes& record, std::initializer_list<std::size_t> raw,
+                    std::size_t dumpSize) {
+    const std::optional<std::uintmax_t> length = FileLength(path);
+    if (!length) return false;
+    Bytes data;
+    for (std::size_t size : raw)
+        if (*length == size) {
+            if (!ReadSizedFile(path, data, size)) return false;
+            record = std::move(data);
+            return true;
+        }
+    if (*length != dumpSize || !ReadSizedFile(path, data, dumpSize)) return false;
+    // Bytes 7 up to the one before the last: the header and the last byte are not read.
+    record = DeCodeKorgData(data.mid(SingleDumpHeaderSize + 1, dumpSize - SingleDumpHeaderSize - 1));
+    return true;
+}
+
+}  // namespace
+
+bool ReadProgramFile(const fs::path& path, Bytes& program) {
+    return ReadRecordFile(path, program, {PcmProgramSize, MossProgramSize}, ProgramDumpFileSize);
+}
+
+bool ReadCombiFile(const fs::path& path, Bytes& combination) {
+    return ReadRecordFile(path, combination, {CombiSize}, CombiDumpFileSize);
+}
+
+Bytes MakeMFXItem(const Bytes& block, const std::string& caption) {
+    Bytes item = block.mid(1, MFXBlockSize);
+    item.resize(MFXBlockSize, 0);
+    std::string text = caption;
+    text.resize(MFXClipSize - MFXBlockSize, ' ');
+    item.append(Bytes::fromText(text));
+    return item;
+}
+
+Bytes MFXSlotBlock(const Bytes& record, int slot) {
+    if (slot >= 0 && slot < 5) return record.mid(PrgIFXPos[static_cast<std::size_t>(slot)], MFXBlockSize);
+    if (slot >= 5 && slot < 7) return record.mid(PrgMFXPos[static_cast<std::size_t>(slot - 5)], MFXBlockSize);
+    return {};
+}
+
+}  // namespace velmoray
