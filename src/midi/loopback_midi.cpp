@@ -7,14 +7,13 @@ bool LoopbackMidi::Open(int device) {
     return open_;
 }
 
-void LoopbackMidi::SendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
-    if (!open_) return;
-    Bytes wire = ShortMessageBytes(status, data1, data2);
-    if (!wire.empty()) Sent.push_back(std::move(wire));
-}
-
-void LoopbackMidi::SendSysex(const Bytes& message) {
-    if (open_ && !message.empty()) Sent.push_back(message);
+WireResult LoopbackMidi::Write(const Bytes& bytes) {
+    if (!open_) return WireResult::Error("the port is closed");
+    if (!RefuseWrites.empty()) return WireResult::Error(RefuseWrites);
+    if (Full) return WireResult::Full("loopback full");
+    Sent.push_back(bytes);
+    SentAt.push_back(Outgoing().Now());
+    return WireResult::Ok();
 }
 
 std::vector<Bytes> LoopbackMidi::SysexSent() const {

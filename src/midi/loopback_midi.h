@@ -10,14 +10,21 @@
 
 namespace velmoray {
 
+// Takes every message whole and at once, unless a test sets a pace on its
+// queue (Outgoing().SetPace / SetClock): then it records the pieces.
 class LoopbackMidi : public MidiOutPort {
 public:
-    // Every message as it went on the wire, in order.
+    // Every write as it went on the wire, in order (whole messages when unpaced).
     std::vector<Bytes> Sent;
+    // When each write happened (the queue's clock).
+    std::vector<OutTime> SentAt;
 
     // Knobs for failure paths.
     bool Ready = true;        // the MIDI system can be reached
     bool RefuseOpen = false;  // Open() fails
+    // Writes the MIDI system refuses from now on (the reason), or reports full.
+    std::string RefuseWrites;
+    bool Full = false;
 
     LoopbackMidi() = default;
 
@@ -30,16 +37,16 @@ public:
     void Close() override { open_ = false; }
     bool IsOpen() const override { return open_; }
 
-    void SendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override;
-    void SendSysex(const Bytes& message) override;
-
     // The system-exclusive messages (F0 ..) and the channel messages sent, apart.
     std::vector<Bytes> SysexSent() const;
     std::vector<Bytes> ShortSent() const;
-    void Clear() { Sent.clear(); }
+    void Clear() { Sent.clear(); SentAt.clear(); }
 
     // Reports an error as the port would while in use.
     void RaiseError(const std::string& description) const { ReportError(description); }
+
+protected:
+    WireResult Write(const Bytes& bytes) override;
 
 private:
     bool open_ = true;  // ready to use as built; Close() / Open() model the real port

@@ -4,6 +4,16 @@
 
 namespace velmoray {
 
+MidiOutPort::MidiOutPort() {
+    queue_.SetWriter([this](const Bytes& bytes) { return Write(bytes); });
+}
+
+OutId MidiOutPort::SendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
+    return queue_.Enqueue(ShortMessageBytes(status, data1, data2));
+}
+
+OutId MidiOutPort::SendSysex(const Bytes& message) { return queue_.Enqueue(message); }
+
 static std::uint8_t Clamp7(std::uint8_t v) { return v > 0x7F ? 0x7F : v; }
 
 Bytes ShortMessageBytes(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
@@ -26,8 +36,10 @@ bool OpenMidiOut(MidiOutPort& port, int listIndex, const ShowMessageFn& showMess
     return false;
 }
 
-void CloseMidiOut(MidiOutPort& port) {
+std::vector<OutDone> CloseMidiOut(MidiOutPort& port) {
+    std::vector<OutDone> given = port.Outgoing().CancelAll();
     if (port.IsOpen()) port.Close();
+    return given;
 }
 
 bool OpenMidiPorts(AppState& state, MidiOutPort& out, int outListIndex, const ShowMessageFn& showMessage) {

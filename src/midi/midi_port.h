@@ -2,6 +2,11 @@
 // The editor's MIDI output: everything it sends to the instrument leaves through
 // one MidiOutPort. The instrument input and the extra keyboard get a port kind of
 // their own; the output never depends on them.
+//
+// Every message given to SendShort / SendSysex waits its turn in the port's
+// outgoing queue (out_queue.h), which hands it to the port's Write at the port's
+// pace: a real port sends 256-byte pieces at the speed of a MIDI cable, the
+// in-process ports whole messages at once unless a test sets a pace.
 
 #include <cstdint>
 #include <functional>
@@ -9,6 +14,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "midi/out_queue.h"
 
 namespace velmoray {
 
@@ -19,7 +25,10 @@ using ShowMessageFn = std::function<void(const std::string& text)>;
 
 class MidiOutPort {
 public:
+    MidiOutPort();
     virtual ~MidiOutPort() = default;
+    MidiOutPort(const MidiOutPort&) = delete;
+    MidiOutPort& operator=(const MidiOutPort&) = delete;
 
     // Name shown in front of this port's error messages.
     virtual std::string Tag() const { return "MIDI OUT Sysex"; }
@@ -40,21 +49,31 @@ public:
 
     // One channel message: program change and channel pressure travel as two
     // bytes, every other channel message as three (see ShortMessageBytes).
-    virtual void SendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) = 0;
-    // One whole system-exclusive message, F0 to F7.
-    virtual void SendSysex(const Bytes& message) = 0;
+    // Returns its id in the outgoing queue (0: not a channel message).
+    OutId SendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
+    // One whole system-exclusive message, F0 to F7 (it may leave in pieces).
+    OutId SendSysex(const Bytes& message);
+
+    // The queue the messages wait in: progress, completion notices, cancel.
+    OutQueue& Outgoing() { return queue_; }
+    const OutQueue& Outgoing() const { return queue_; }
 
     // Error event of the port while it is in use: gets the text to show
     // (the port's Tag, a line break and the description).
     void SetErrorHandler(std::function<void(const std::string&)> handler) { onError_ = std::move(handler); }
 
 protected:
+    // Hands bytes to the MIDI system at once: a channel message, a real-time
+    // byte, or a piece of a system-exclusive message (see OutQueue).
+    virtual WireResult Write(const Bytes& bytes) = 0;
+
     void ReportError(const std::string& description) const {
         if (onError_) onError_(Tag() + "\n" + description);
     }
 
 private:
     std::function<void(const std::string&)> onError_;
+    OutQueue queue_;
 };
 
 // The bytes a channel message takes on the wire: C0..DF carry one data byte,
@@ -70,7 +89,9 @@ std::string InterfaceFailureText(int number, const std::string& description);
 // (0 = the default output, k = device k - 1). On failure shows the port's own
 // message and returns false.
 bool OpenMidiOut(MidiOutPort& port, int listIndex, const ShowMessageFn& showMessage);
-void CloseMidiOut(MidiOutPort& port);
+// Gives up what still waits to go out (a message cut short is closed with F7)
+// and closes the port. Returns the notices of what was given up.
+std::vector<OutDone> CloseMidiOut(MidiOutPort& port);
 
 // Opens the ports from the settings with OFF-LINE Editing raised meanwhile.
 // A port that fails reports its own message and the program goes back on line;

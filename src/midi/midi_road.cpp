@@ -1,7 +1,8 @@
 #include "midi/midi_road.h"
 
+#include "midi/jack_probe.h"
 #include "midi/rtmidi_in.h"
-#include "midi/rtmidi_out.h"
+#include "midi/system_midi_out.h"
 
 namespace velmoray {
 
@@ -13,19 +14,27 @@ MidiRoad::MidiRoad(AppState& app, StatusSink& status, std::unique_ptr<MidiInPort
       in_(std::move(in)),
       kbd_(std::move(kbd)),
       out_(std::move(out)),
-      app_(app) {
+      app_(app),
+      status_(status) {
     Receive.Links.Transmit = &Transmit;
+    refusals_ = out_->Outgoing().AddListener([this](const OutDone& done) {
+        if (done.Outcome == OutOutcome::Refused) status_.SetStatB(NotSentText(done));
+    });
 }
 
 std::unique_ptr<MidiRoad> MidiRoad::WithRtMidi(AppState& app, StatusSink& status) {
-    return std::make_unique<MidiRoad>(app, status, std::make_unique<RtMidiInPort>(InstrumentInTag),
-                                      std::make_unique<RtMidiInPort>(KeyboardInTag),
-                                      std::make_unique<RtMidiOutPort>());
+    // JACK is asked once, before RtMidi's JACK side is touched.
+    const bool jack = JackServerRunning();
+    return std::make_unique<MidiRoad>(app, status, std::make_unique<RtMidiInPort>(InstrumentInTag, jack),
+                                      std::make_unique<RtMidiInPort>(KeyboardInTag, jack),
+                                      std::make_unique<SystemMidiOut>(jack));
 }
 
 MidiRoad::~MidiRoad() {
     // Nothing may arrive on a thread of its own while the road is taken apart.
-    Close();
+    out_->Outgoing().RemoveListener(refusals_);
+    out_->Outgoing().CancelAll();
+    CloseMidiPorts(Ports());
     in_->Queue().SetWake({});
     kbd_->Queue().SetWake({});
 }
@@ -42,9 +51,20 @@ void MidiRoad::SetErrorHandler(const std::function<void(const std::string&)>& sh
 }
 
 PortsOpened MidiRoad::Open(PortChoice& choice, const ShowMessageFn& showMessage) {
+    StopOutgoing();
     return OpenMidiPorts(app_, Ports(), choice, showMessage);
 }
 
-void MidiRoad::Close() { CloseMidiPorts(Ports()); }
+void MidiRoad::Close() {
+    StopOutgoing();
+    CloseMidiPorts(Ports());
+}
+
+bool MidiRoad::StopOutgoing() {
+    const std::vector<OutDone> given = out_->Outgoing().CancelAll();
+    if (given.empty()) return false;
+    status_.SetStatA(NotCompletedText(given.front()));
+    return true;
+}
 
 }  // namespace velmoray

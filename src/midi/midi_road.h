@@ -6,7 +6,11 @@
 // window thread:
 //   - input arrived (posted by the wake-ups): OnInstrumentInput / OnKeyboardInput;
 //   - the 1 ms timers ParTmr / DmParTmr, after stopping themselves: ParTmrTick / DmParTmrTick;
-//   - start-up and shutdown: Open / Close; a file dialog: PauseInput.
+//   - start-up and shutdown: Open / Close; a file dialog: PauseInput;
+//   - the output's queue: after its wake-up, Out().Outgoing().Tick() on a timer
+//     until it returns nothing (see out_queue.h).
+// A message the output refuses is told in the status line (StatB); a transfer
+// given up when the ports close or on StopOutgoing is told in StatA.
 
 #include <functional>
 #include <memory>
@@ -24,7 +28,8 @@ class MidiRoad {
 public:
     MidiRoad(AppState& app, StatusSink& status, std::unique_ptr<MidiInPort> in, std::unique_ptr<MidiInPort> kbd,
              std::unique_ptr<MidiOutPort> out);
-    // The same on RtMidi's ALSA ports (built off-line when there is no ALSA sequencer).
+    // The same on the computer's MIDI system: the ALSA sequencer, and JACK's
+    // ports too when a JACK server runs (built off-line when neither can be reached).
     static std::unique_ptr<MidiRoad> WithRtMidi(AppState& app, StatusSink& status);
     ~MidiRoad();
 
@@ -51,6 +56,9 @@ public:
 
     PortsOpened Open(PortChoice& choice, const ShowMessageFn& showMessage);
     void Close();
+    // Gives up everything still waiting to go out; the status line names the
+    // transfer that did not complete. Returns whether anything was given up.
+    bool StopOutgoing();
     // The instrument's input stays paused while the result lives.
     [[nodiscard]] MidiInputPause PauseInput() { return MidiInputPause(in_.get()); }
 
@@ -58,6 +66,8 @@ private:
     std::unique_ptr<MidiInPort> in_, kbd_;
     std::unique_ptr<MidiOutPort> out_;
     AppState& app_;
+    StatusSink& status_;
+    int refusals_ = 0;
 };
 
 }  // namespace velmoray

@@ -16,23 +16,28 @@ constexpr unsigned kInputBufferCount = 4;
 constexpr unsigned kQueueSizeLimit = 1024;
 }  // namespace
 
-RtMidiInPort::RtMidiInPort(std::string tag, const std::string& clientName) : MidiInPort(std::move(tag)) {
+std::unique_ptr<RtMidiIn> RtMidiInPort::make(int api, const std::string& clientName) {
+    auto in = std::make_unique<RtMidiIn>(static_cast<RtMidi::Api>(api), clientName, kQueueSizeLimit);
+    if (in->getCurrentApi() != api) return nullptr;
+    in->setErrorCallback(
+        [](RtMidiError::Type type, const std::string& text, void* self) {
+            static_cast<RtMidiInPort*>(self)->OnRtMidiError(static_cast<int>(type), text);
+        },
+        this);
+    in->setBufferSize(kInputBufferSize, kInputBufferCount);
+    in->ignoreTypes(false, true, true);  // keep system-exclusive; drop clock and active sensing
+    in->setCallback(&RtMidiInPort::OnMessage, this);
+    return in;
+}
+
+RtMidiInPort::RtMidiInPort(std::string tag, bool withJack, const std::string& clientName)
+    : MidiInPort(std::move(tag)) {
     try {
-        auto in = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, clientName, kQueueSizeLimit);
-        if (in->getCurrentApi() != RtMidi::LINUX_ALSA) {
+        in_ = make(RtMidi::LINUX_ALSA, clientName);
+        if (!in_) {
             errorNumber_ = RtMidiError::NO_DEVICES_FOUND;
             errorText_ = "The ALSA sequencer is not available.";
-            return;
         }
-        in->setErrorCallback(
-            [](RtMidiError::Type type, const std::string& text, void* self) {
-                static_cast<RtMidiInPort*>(self)->OnRtMidiError(static_cast<int>(type), text);
-            },
-            this);
-        in->setBufferSize(kInputBufferSize, kInputBufferCount);
-        in->ignoreTypes(false, true, true);  // keep system-exclusive; drop clock and active sensing
-        in->setCallback(&RtMidiInPort::OnMessage, this);
-        in_ = std::move(in);
     } catch (const RtMidiError& e) {
         errorNumber_ = static_cast<int>(e.getType());
         errorText_ = e.getMessage();
@@ -40,13 +45,20 @@ RtMidiInPort::RtMidiInPort(std::string tag, const std::string& clientName) : Mid
         errorNumber_ = RtMidiError::UNSPECIFIED;
         errorText_ = e.what();
     }
+    if (!withJack) return;
+    try {
+        jack_ = make(RtMidi::UNIX_JACK, clientName);
+    } catch (const std::exception&) {
+        // No JACK after all: ALSA alone.
+    }
 }
 
 RtMidiInPort::~RtMidiInPort() {
-    if (in_) {
+    for (auto* in : {in_.get(), jack_.get()}) {
+        if (!in) continue;
         try {
-            in_->cancelCallback();
-            if (open_) in_->closePort();
+            in->cancelCallback();
+            if (in == opened_) in->closePort();
         } catch (const RtMidiError&) {
         }
     }
@@ -66,36 +78,61 @@ void RtMidiInPort::OnRtMidiError(int type, const std::string& text) {
     ReportError(text);
 }
 
-std::vector<std::string> RtMidiInPort::PortNames() const { return RtMidiPortNames(in_.get()); }
+std::vector<std::string> RtMidiInPort::PortNames() const {
+    std::vector<std::string> names = RtMidiPortNames(in_.get());
+    if (!jack_) return names;
+    for (auto& n : names) n = "ALSA: " + n;
+    for (const auto& n : RtMidiPortNames(jack_.get())) names.push_back("JACK: " + n);
+    return names;
+}
 
 bool RtMidiInPort::Open(int device) {
     Close();
-    if (!in_ || device < 0) return false;
+    if (device < 0 || (!in_ && !jack_)) return false;
+    // ALSA's devices first, then JACK's.
+    RtMidiIn* side = nullptr;
+    unsigned index = static_cast<unsigned>(device);
+    try {
+        const unsigned alsaCount = in_ ? in_->getPortCount() : 0;
+        if (index < alsaCount) {
+            side = in_.get();
+        } else if (jack_) {
+            side = jack_.get();
+            index -= alsaCount;
+        }
+    } catch (const RtMidiError&) {
+        return false;
+    }
+    if (!side) return false;
     // A failure while opening is told by the caller's own message, not by the error event.
     quiet_ = true;
     openFailed_ = false;
     bool ok = false;
     try {
-        if (static_cast<unsigned>(device) < in_->getPortCount()) {
-            in_->openPort(static_cast<unsigned>(device), Tag());
-            ok = in_->isPortOpen();
+        if (index < side->getPortCount()) {
+            side->openPort(index, Tag());
+            ok = side->isPortOpen();
         }
     } catch (const RtMidiError&) {
         ok = false;
     }
     quiet_ = false;
     open_ = ok && !openFailed_;
-    if (open_) StartDelivery();
+    if (open_) {
+        opened_ = side;
+        StartDelivery();
+    }
     return open_;
 }
 
 void RtMidiInPort::Close() {
-    if (in_ && open_) {
+    if (opened_ && open_) {
         try {
-            in_->closePort();
+            opened_->closePort();
         } catch (const RtMidiError&) {
         }
     }
+    opened_ = nullptr;
     open_ = false;
 }
 

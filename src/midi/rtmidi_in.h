@@ -1,11 +1,16 @@
 #pragma once
-// A MIDI input through RtMidi on ALSA (asked for by name, as for the output).
-// System-exclusive messages are let through whole, clock and active sensing
-// are dropped, and the input buffer takes the largest dump the instrument
-// sends (all user drum kits, 300,773 bytes). Each message is copied on
-// RtMidi's thread into the port's queue; nothing else happens there. When no
-// ALSA sequencer can be reached the port is still built, reports the failure
-// through InterfaceReady() and never opens.
+// A MIDI input through RtMidi on ALSA (asked for by name: left to choose,
+// RtMidi may pick JACK, which brings the program down when no JACK server
+// runs), and on JACK as well when a JACK server ran when the port was built.
+// The ALSA devices come first; with JACK the names say which system each
+// device belongs to ("ALSA: ..." and "JACK: ..."), as for the output.
+// System-exclusive messages are let through whole (RtMidi joins the pieces a
+// sender split them into), clock and active sensing are dropped, and the
+// input buffer takes the largest dump the instrument sends (all user drum
+// kits, 300,773 bytes). Each message is copied on RtMidi's thread into the
+// port's queue; nothing else happens there. When neither system can be
+// reached the port is still built, reports the failure through
+// InterfaceReady() and never opens.
 
 #include <memory>
 
@@ -17,10 +22,12 @@ namespace velmoray {
 
 class RtMidiInPort : public MidiInPort {
 public:
-    RtMidiInPort(std::string tag, const std::string& clientName = "Velmoray");
+    // `withJack`: list and open JACK's ports too (only pass true when
+    // JackServerRunning() said so).
+    RtMidiInPort(std::string tag, bool withJack = false, const std::string& clientName = "Velmoray");
     ~RtMidiInPort() override;
 
-    bool InterfaceReady() const override { return in_ != nullptr; }
+    bool InterfaceReady() const override { return in_ != nullptr || jack_ != nullptr; }
     int InterfaceErrorNumber() const override { return errorNumber_; }
     std::string InterfaceErrorText() const override { return errorText_; }
 
@@ -32,8 +39,11 @@ public:
 private:
     static void OnMessage(double stamp, std::vector<unsigned char>* message, void* self);
     void OnRtMidiError(int type, const std::string& text);
+    std::unique_ptr<RtMidiIn> make(int api, const std::string& clientName);
 
-    std::unique_ptr<RtMidiIn> in_;
+    std::unique_ptr<RtMidiIn> in_;    // ALSA
+    std::unique_ptr<RtMidiIn> jack_;  // JACK, when a server runs
+    RtMidiIn* opened_ = nullptr;
     bool open_ = false;
     bool quiet_ = false;
     bool openFailed_ = false;

@@ -92,16 +92,22 @@ void FakeInstrument::InjectShort(int status, int data1, int data2) {
     Send(wire);
 }
 
-void FakeInstrument::SendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
-    if (!open_) return;
-    Bytes wire = ShortMessageBytes(status, data1, data2);
-    if (!wire.empty()) Heard.push_back(std::move(wire));
-}
-
-void FakeInstrument::SendSysex(const Bytes& message) {
-    if (!open_ || message.empty()) return;
-    Heard.push_back(message);
-    if (Answers) answer(message);
+WireResult FakeInstrument::Write(const Bytes& bytes) {
+    if (!open_) return WireResult::Error("the port is closed");
+    if (bytes.empty()) return WireResult::Ok();
+    // A system-exclusive message may come in pieces; the instrument acts on the whole.
+    if (bytes.at(1) == 0xF0) partial_.clear();
+    if (bytes.at(1) == 0xF0 || !partial_.empty()) {
+        partial_ += bytes;
+        if (bytes.at(bytes.size()) != 0xF7) return WireResult::Ok();
+        const Bytes message = std::move(partial_);
+        partial_.clear();
+        Heard.push_back(message);
+        if (Answers) answer(message);
+        return WireResult::Ok();
+    }
+    Heard.push_back(bytes);
+    return WireResult::Ok();
 }
 
 std::vector<Bytes> FakeInstrument::HeardSysex() const {

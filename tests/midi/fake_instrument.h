@@ -73,11 +73,12 @@ public:
     bool Open(int) override { return open_ = true; }
     void Close() override { open_ = false; }
     bool IsOpen() const override { return open_; }
-    void SendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override;
-    void SendSysex(const Bytes& message) override;
 
     std::vector<Bytes> HeardSysex() const;
     std::vector<Bytes> HeardShort() const;
+
+protected:
+    WireResult Write(const Bytes& bytes) override;
 
 private:
     void answer(const Bytes& message);
@@ -85,6 +86,7 @@ private:
 
     LoopbackMidiIn& cable_;
     bool open_ = true;
+    Bytes partial_;  // a system-exclusive message arriving in pieces
 };
 
 // Records which of the main window's timers the dispatcher switched on.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "midi/fake_instrument.h"
 #include "midi/midi_road.h"
 #include "midi/receive_fakes.h"
@@ -69,8 +71,16 @@ TEST(MidiRoad, TheShellsEntryPointsDriveTheWholeRoad) {
 TEST(MidiRoad, OnRtMidiWithoutAlsaItStaysOffLine) {
     AppState app;
     RecordingStatus status;
+    // Whatever JACK server runs here (the suite may start one), this road asks
+    // for one that does not: without ALSA it then has no MIDI system at all.
+    const char* server = std::getenv("JACK_DEFAULT_SERVER");
+    const std::string saved = server ? server : "";
+    setenv("JACK_DEFAULT_SERVER", "velmoray-no-such-server", 1);
     auto road = MidiRoad::WithRtMidi(app, status);
+    if (server) setenv("JACK_DEFAULT_SERVER", saved.c_str(), 1);
+    else unsetenv("JACK_DEFAULT_SERVER");
     if (road->In().InterfaceReady()) GTEST_SKIP() << "an ALSA sequencer is present here";
+    EXPECT_FALSE(road->Out().InterfaceReady());
     std::vector<std::string> shown;
     PortChoice choice;
     road->Open(choice, [&](const std::string& t) { shown.push_back(t); });

@@ -2,7 +2,7 @@
 
 #include "core/app_state.h"
 #include "midi/loopback_midi.h"
-#include "midi/rtmidi_out.h"
+#include "midi/system_midi_out.h"
 
 using namespace velmoray;
 
@@ -67,8 +67,8 @@ TEST(Ports, ClosedOutputDropsWhatItIsGiven) {
 
 // On a machine without an ALSA sequencer (as the build machines are) the port is
 // still built, says why it cannot work, and leaves the program off-line.
-TEST(Ports, RtMidiWithoutAlsaFailsCleanly) {
-    RtMidiOutPort port;
+TEST(Ports, WithoutAlsaTheOutputFailsCleanly) {
+    SystemMidiOut port(false);  // ALSA alone, as the editor has it without a JACK server
     if (port.InterfaceReady()) {
         // A machine with ALSA: listing works and the default output opens.
         (void)port.PortNames();

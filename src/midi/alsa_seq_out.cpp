@@ -1,0 +1,142 @@
+#include "midi/alsa_seq_out.h"
+
+#include <alsa/asoundlib.h>
+
+#include <cerrno>
+
+namespace velmoray {
+
+namespace {
+
+// Keeps alsa-lib's own complaints (a machine without a sequencer) off the error
+// output; the port says why it cannot work in its own words.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// The devices a port of ours can send to, as RtMidi counts them: every port of
+// a client other than the system's that takes MIDI and can be subscribed to.
+template <typename Visit>
+void ForEachDestination(snd_seq_t* seq, Visit visit) {
+    snd_seq_client_info_t* cinfo;
+    snd_seq_port_info_t* pinfo;
+    snd_seq_client_info_alloca(&cinfo);
+    snd_seq_port_info_alloca(&pinfo);
+    const unsigned wanted = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
+    snd_seq_client_info_set_client(cinfo, -1);
+    while (snd_seq_query_next_client(seq, cinfo) >= 0) {
+        const int client = snd_seq_client_info_get_client(cinfo);
+        if (client == 0) continue;
+        snd_seq_port_info_set_client(pinfo, client);
+        snd_seq_port_info_set_port(pinfo, -1);
+        while (snd_seq_query_next_port(seq, pinfo) >= 0) {
+            const unsigned type = snd_seq_port_info_get_type(pinfo);
+            if ((type & (SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_SYNTH | SND_SEQ_PORT_TYPE_APPLICATION)) ==
+                0)
+                continue;
+            if ((snd_seq_port_info_get_capability(pinfo) & wanted) != wanted) continue;
+            if (!visit(cinfo, pinfo)) return;
+        }
+    }
+}
+
+}  // namespace
+
+AlsaSeqOut::AlsaSeqOut(const std::string& clientName) {
+    snd_lib_error_set_handler(QuietAlsa);
+    snd_seq_t* seq = nullptr;
+    const int err = snd_seq_open(&seq, "default", SND_SEQ_OPEN_OUTPUT, SND_SEQ_NONBLOCK);
+    snd_lib_error_set_handler(nullptr);
+    if (err < 0) {
+        errorNumber_ = -err;
+        errorText_ = std::string("The ALSA sequencer is not available: ") + snd_strerror(err);
+        return;
+    }
+    snd_seq_set_client_name(seq, clientName.c_str());
+    if (snd_midi_event_new(16, &coder_) < 0) {
+        snd_seq_close(seq);
+        errorNumber_ = ENOMEM;
+        errorText_ = "The ALSA sequencer is not available: no memory for the MIDI encoder";
+        return;
+    }
+    snd_midi_event_init(coder_);
+    seq_ = seq;
+}
+
+AlsaSeqOut::~AlsaSeqOut() {
+    Close();
+    if (coder_) snd_midi_event_free(coder_);
+    if (seq_) snd_seq_close(seq_);
+}
+
+std::vector<std::string> AlsaSeqOut::PortNames() const {
+    std::vector<std::string> names;
+    if (!seq_) return names;
+    ForEachDestination(seq_, [&](snd_seq_client_info_t* cinfo, snd_seq_port_info_t* pinfo) {
+        names.push_back(std::string(snd_seq_client_info_get_name(cinfo)) + ":" + snd_seq_port_info_get_name(pinfo) +
+                        " " + std::to_string(snd_seq_port_info_get_client(pinfo)) + ":" +
+                        std::to_string(snd_seq_port_info_get_port(pinfo)));
+        return true;
+    });
+    return names;
+}
+
+bool AlsaSeqOut::Open(int device, const std::string& portName) {
+    Close();
+    if (!seq_ || device < -1) return false;
+    int count = 0, client = -1, port = -1;
+    ForEachDestination(seq_, [&](snd_seq_client_info_t*, snd_seq_port_info_t* pinfo) {
+        if (count == (device < 0 ? 0 : device)) {
+            client = snd_seq_port_info_get_client(pinfo);
+            port = snd_seq_port_info_get_port(pinfo);
+        }
+        ++count;
+        return client < 0;
+    });
+    const bool virtualPort = device == -1 && client < 0;
+    if (client < 0 && !virtualPort) return false;
+    const int own = snd_seq_create_simple_port(seq_, portName.c_str(), SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
+                                               SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+    if (own < 0) return false;
+    if (!virtualPort && snd_seq_connect_to(seq_, own, client, port) < 0) {
+        snd_seq_delete_simple_port(seq_, own);
+        return false;
+    }
+    port_ = own;
+    destClient_ = client;
+    destPort_ = port;
+    return true;
+}
+
+void AlsaSeqOut::Close() {
+    if (!seq_ || port_ < 0) return;
+    snd_seq_drop_output(seq_);
+    if (destClient_ >= 0) snd_seq_disconnect_to(seq_, port_, destClient_, destPort_);
+    snd_seq_delete_simple_port(seq_, port_);
+    port_ = destClient_ = destPort_ = -1;
+}
+
+WireResult AlsaSeqOut::Write(const Bytes& bytes) {
+    if (!seq_ || port_ < 0) return WireResult::Error("the port is closed");
+    if (bytes.empty()) return WireResult::Ok();
+    snd_seq_event_t ev;
+    snd_seq_ev_clear(&ev);
+    const std::uint8_t first = bytes.at(1);
+    if ((first >= 0x80 && first <= 0xEF) || first >= 0xF8) {
+        // A channel message or a real-time byte: one event of its own kind.
+        snd_midi_event_reset_encode(coder_);
+        const long taken = snd_midi_event_encode(coder_, bytes.data(), static_cast<long>(bytes.size()), &ev);
+        if (taken != static_cast<long>(bytes.size()) || ev.type == SND_SEQ_EVENT_NONE)
+            return WireResult::Error("not a complete MIDI message");
+    } else {
+        // A system-exclusive message or one piece of it, as the bytes stand.
+        snd_seq_ev_set_sysex(&ev, static_cast<unsigned>(bytes.size()), const_cast<std::uint8_t*>(bytes.data()));
+    }
+    snd_seq_ev_set_source(&ev, port_);
+    snd_seq_ev_set_subs(&ev);
+    snd_seq_ev_set_direct(&ev);
+    const int r = snd_seq_event_output_direct(seq_, &ev);
+    if (r == -EAGAIN || r == -ENOSPC) return WireResult::Full(snd_strerror(r));
+    if (r < 0) return WireResult::Error(snd_strerror(r));
+    return WireResult::Ok();
+}
+
+}  // namespace velmoray

@@ -1,0 +1,51 @@
+#pragma once
+// The instrument output on the ALSA sequencer, through alsa-lib directly: each
+// write is one sequencer event, sent at once (a piece of a system-exclusive
+// message is one SYSEX event; the receiving end joins the pieces). The client
+// is opened non-blocking, so a full sequencer answers "busy" instead of
+// holding up the window. Devices are listed and named as RtMidi lists them
+// (client name, ":", port name, " ", client:port), so the ports chosen in the
+// settings file keep their numbers. When no ALSA sequencer can be reached the
+// object is still built, says why through Ready() and never opens.
+
+#include <string>
+#include <vector>
+
+#include "core/bytes.h"
+#include "midi/out_queue.h"
+
+typedef struct _snd_seq snd_seq_t;
+typedef struct snd_midi_event snd_midi_event_t;
+
+namespace velmoray {
+
+class AlsaSeqOut {
+public:
+    explicit AlsaSeqOut(const std::string& clientName = "Velmoray");
+    ~AlsaSeqOut();
+    AlsaSeqOut(const AlsaSeqOut&) = delete;
+    AlsaSeqOut& operator=(const AlsaSeqOut&) = delete;
+
+    bool Ready() const { return seq_ != nullptr; }
+    int ErrorNumber() const { return errorNumber_; }
+    const std::string& ErrorText() const { return errorText_; }
+
+    std::vector<std::string> PortNames() const;
+    // Connects to device `device` (0-based as listed). With `device` -1 and no
+    // device at all, a port of our own is offered for a patchbay to connect.
+    bool Open(int device, const std::string& portName);
+    void Close();
+    bool IsOpen() const { return port_ >= 0; }
+
+    WireResult Write(const Bytes& bytes);
+
+private:
+    snd_seq_t* seq_ = nullptr;
+    snd_midi_event_t* coder_ = nullptr;
+    int port_ = -1;
+    int destClient_ = -1, destPort_ = -1;
+    int errorNumber_ = 0;
+    std::string errorText_;
+};
+
+}  // namespace velmoray

@@ -1,0 +1,58 @@
+#pragma once
+// The instrument output on the computer's MIDI system: the ALSA sequencer
+// (through alsa-lib, see alsa_seq_out.h), and, when a JACK server ran when the
+// port was built, JACK's MIDI ports through RtMidi as well. The ALSA devices
+// come first, so their numbers stay as they are whether JACK runs or not; with
+// JACK the names say which system each device belongs to ("ALSA: ..." and
+// "JACK: ..."). Messages leave paced to a MIDI cable (OutPace::Wire) through
+// the port's outgoing queue, whichever system carries them.
+//
+// When neither system can be reached the port is still built, reports the
+// failure through InterfaceReady() and never opens.
+
+#include <memory>
+
+#include "midi/alsa_seq_out.h"
+#include "midi/midi_port.h"
+
+class RtMidiOut;
+
+namespace velmoray {
+
+class SystemMidiOut : public MidiOutPort {
+public:
+    // `withJack`: list and open JACK's ports too (only pass true when
+    // JackServerRunning() said so).
+    explicit SystemMidiOut(bool withJack, const std::string& clientName = "Velmoray");
+    ~SystemMidiOut() override;
+
+    bool InterfaceReady() const override { return alsa_.Ready() || jack_ != nullptr; }
+    int InterfaceErrorNumber() const override { return alsa_.ErrorNumber(); }
+    std::string InterfaceErrorText() const override { return alsa_.ErrorText(); }
+
+    std::vector<std::string> PortNames() const override;
+    bool Open(int device) override;
+    void Close() override;
+    bool IsOpen() const override { return side_ != Side::None; }
+
+    bool HasJack() const { return jack_ != nullptr; }
+
+protected:
+    WireResult Write(const Bytes& bytes) override;
+
+private:
+    enum class Side { None, Alsa, Jack };
+    bool openJack(int device);
+    void OnJackError(int type, const std::string& text);
+
+    AlsaSeqOut alsa_;
+    std::unique_ptr<RtMidiOut> jack_;
+    Side side_ = Side::None;
+    bool jackOpening_ = false;
+    bool jackFailed_ = false;
+    std::string jackWarning_;
+};
+
+inline constexpr const char* OutPortName = "Velmoray out";
+
+}  // namespace velmoray
