@@ -4,8 +4,9 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export CCACHE_BASEDIR="$ROOT"   # lets work trees in other folders share the cache
 PACKAGES=(build-essential cmake ninja-build pkg-config ccache
-          qt6-base-dev qt6-svg-dev librtmidi-dev libsdl2-dev
-          libgtest-dev libgmock-dev libbenchmark-dev)
+          qt6-base-dev qt6-svg-dev librtmidi-dev libasound2-dev libjack-dev libsdl2-dev
+          libgtest-dev libgmock-dev libbenchmark-dev
+          jackd1)   # the real-port test's JACK server (jackd2 conflicts with libjack-dev here)
 
 install_missing() {
     local missing=()
@@ -28,4 +29,24 @@ build_tree() {
         cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
     fi
     cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# start_test_jack_server: a JACK server with the dummy driver for the real-port
+# test, stopped when the calling script exits. It waits for a slow client
+# instead of dropping its cycle (-t, -Z: a loaded machine stalls processes) and
+# gives each MIDI port room for 128 KB a period (-M). Without jackd the test
+# starts nothing and says why it skips.
+start_test_jack_server() {
+    command -v jackd >/dev/null 2>&1 || return 0
+    local name="velmoray-test-$$"
+    jackd --no-realtime -t 10000 -Z -M 16384 -n "$name" -d dummy -r 48000 -p 1024 >/dev/null 2>&1 &
+    TEST_JACK_PID=$!
+    trap 'kill "$TEST_JACK_PID" 2>/dev/null; wait "$TEST_JACK_PID" 2>/dev/null || true' EXIT
+    sleep 1
+    if kill -0 "$TEST_JACK_PID" 2>/dev/null; then
+        export VELMORAY_TEST_JACK_SERVER="$name"
+        echo "JACK server for the real-port test: $name"
+    else
+        echo "JACK server for the real-port test did not start; the test tries once more on its own"
+    fi
 }

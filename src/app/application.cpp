@@ -1,12 +1,17 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QScreen>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "core/ge_names.h"
 #include "core/value_names.h"
@@ -60,6 +65,7 @@ Application::Application(Options options) : options_(std::move(options)) {
 Application::~Application() {
     // The windows go before the MIDI side and the states they point into.
     delete Splash.data();
+    if (Midi) Midi->Out().Outgoing().SetWake({});
     Window.reset();
 }
 
@@ -173,6 +179,37 @@ void Application::LoadMidiWindow() {
     Midi->SetErrorHandler([context, this](const std::string& text) {
         QMetaObject::invokeMethod(context, [this, text] { ShowMessage(text); }, Qt::QueuedConnection);
     });
+
+    // What the output cannot send at once goes out piece by piece on this timer.
+    outTimer_ = std::make_unique<QTimer>();
+    outTimer_->setSingleShot(true);
+    outTimer_->setTimerType(Qt::PreciseTimer);
+    QObject::connect(outTimer_.get(), &QTimer::timeout, [this] { TickOutput(); });
+    Midi->Out().Outgoing().SetWake([this] {
+        if (!outTimer_->isActive()) outTimer_->start(0);
+    });
+}
+
+void Application::TickOutput() {
+    const std::optional<OutTime> next = Midi->Out().Outgoing().Tick();
+    ShowOutputProgress();
+    if (!next) return;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*next).count();
+    outTimer_->start(static_cast<int>(std::max<long long>(ms, 1)));
+}
+
+// A long message shows how far it has gone on the main window's progress bar.
+void Application::ShowOutputProgress() {
+    if (!Window) return;
+    const std::optional<OutProgress> p = Midi->Out().Outgoing().Progress();
+    if (p && p->Long) {
+        Window->pbar->setMaximum(static_cast<int>(p->Total));
+        Window->pbar->setValue(static_cast<int>(p->Sent));
+        showingOutput_ = true;
+    } else if (showingOutput_) {
+        Window->pbar->setValue(0);
+        showingOutput_ = false;
+    }
 }
 
 void Application::SplashStage(int tick) {
@@ -300,15 +337,69 @@ void Application::UnloadAllWindows() {
     Window->Windows().CloseIfOpen("MIDI_IO");
 }
 
+// At shutdown, what is still going out is waited for; the user may stop it,
+// and the status line then names the transfer that did not complete.
+void Application::WaitForOutput() {
+    OutQueue& q = Midi->Out().Outgoing();
+    if (!q.Busy()) return;
+    QProgressDialog dialog(Window.get());
+    dialog.setObjectName("OutputWait");
+    dialog.setWindowTitle("Velmoray");
+    dialog.setCancelButtonText("Stop");
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setMinimumDuration(0);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    bool stopped = false;
+    QObject::connect(&dialog, &QProgressDialog::canceled, [&] {
+        stopped = true;
+        loop.quit();
+    });
+    QTimer poll;
+    const auto look = [&] {
+        const std::optional<OutProgress> p = q.Progress();
+        if (!p) {
+            loop.quit();
+            return;
+        }
+        dialog.setLabelText(QString::fromStdString("Still sending to the instrument:\n" + p->Label));
+        dialog.setMaximum(static_cast<int>(p->Total));
+        dialog.setValue(static_cast<int>(p->Sent));
+    };
+    QObject::connect(&poll, &QTimer::timeout, look);
+    look();
+    if (!q.Busy()) return;
+    poll.start(50);
+    dialog.show();
+    loop.exec();
+    poll.stop();
+    dialog.hide();
+    if (stopped) Midi->StopOutgoing();
+}
+
+// The last few short messages (notes off) go out before the ports close.
+void Application::FlushOutput(std::chrono::milliseconds limit) {
+    OutQueue& q = Midi->Out().Outgoing();
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (q.Busy() && std::chrono::steady_clock::now() < until) {
+        const std::optional<OutTime> next = q.Tick();
+        if (!next) break;
+        std::this_thread::sleep_for(std::clamp<OutTime>(*next, OutTime{100}, OutTime{10000}));
+    }
+}
+
 void Application::Shutdown() {
     if (ended_) return;
     ended_ = true;
+    WaitForOutput();
     AllNotesOff();
     SaveSettings();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const StoreReport banks = SaveBanksAtExit(State, options_.Write);
     problems_.insert(problems_.end(), banks.problems.begin(), banks.problems.end());
     UnloadAllWindows();
+    FlushOutput(std::chrono::seconds(2));
     Midi->Close();
     QApplication::restoreOverrideCursor();
     if (!problems_.empty()) {

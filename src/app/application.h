@@ -6,6 +6,7 @@
 // the main window runs Shutdown().
 
 #include <QPointer>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -30,6 +31,8 @@
 #include "shell/file_commands.h"
 #include "shell/file_dialog.h"
 #include "shell/settings.h"
+
+class QTimer;
 
 namespace velmoray {
 
@@ -77,8 +80,13 @@ public:
     void Main(bool showSplash = true);
     // One stage of the splash timer (ticks 1..8).
     void SplashStage(int tick);
-    // Closing the main window: notes off, settings, banks, windows, ports.
+    // Closing the main window: what is still going out to the instrument (waited
+    // for, unless the user stops it), notes off, settings, banks, windows, ports.
     void Shutdown();
+    // The output queue's timer: sends what is due, shows the progress of a long
+    // message on the main window's progress bar and sets itself for the next piece.
+    void TickOutput();
+    QTimer* OutputTimer() const { return outTimer_.get(); }
 
     void ShowMessage(const std::string& text);
     // The drum sample picker's "Make Cakewalk Drum Map": the note-name map of the
@@ -123,6 +131,9 @@ private:
     void ShowMainWindow();
     void UnloadAllWindows();
     void AllNotesOff();
+    void ShowOutputProgress();
+    void WaitForOutput();
+    void FlushOutput(std::chrono::milliseconds limit);
 
     Options options_;
     std::unique_ptr<ProgramStateEditor> programEditor_;
@@ -134,6 +145,8 @@ private:
     std::unique_ptr<WorkingDrumKit> shownKit_;
     std::vector<std::string> problems_;
     bool ended_ = false;
+    std::unique_ptr<QTimer> outTimer_;
+    bool showingOutput_ = false;
 };
 
 // The settings file and the recent-files list beside the program.

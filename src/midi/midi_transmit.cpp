@@ -15,6 +15,11 @@ bool MIDI_Transmit::SendSysex(const Bytes& message) {
     return true;
 }
 
+OutId MIDI_Transmit::SendSysexTracked(const Bytes& message, std::string label, OutDoneFn onDone) {
+    if (!IsCleanSysex(message) || state_.OffLineEditing) return 0;
+    return port_->Outgoing().Enqueue(message, std::move(label), std::move(onDone));
+}
+
 bool MIDI_Transmit::SendShortMsg(int status, int data1, int data2) {
     if (data1 < 0 || status < 0x80 || status > 0xEF) return false;
     if (state_.OffLineEditing) return true;

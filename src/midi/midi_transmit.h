@@ -49,6 +49,13 @@ public:
     // data 1 negative meaning "nothing" and the data bytes held to 0..127.
     bool SendSysex(const Bytes& message);
     bool SendShortMsg(int status, int data1, int data2);
+    // SendSysex for a transfer that counts its own steps (the bulk transmit):
+    // `onDone` hears when the message's last piece has left, or that it was
+    // refused or given up (see OutDone); `label` names it in the status line.
+    // Off-line, or for a message that is not clean, nothing is queued, `onDone`
+    // is never called and 0 is returned; otherwise the message's id in
+    // Port().Outgoing(), where its progress can be read and it can be cancelled.
+    OutId SendSysexTracked(const Bytes& message, std::string label, OutDoneFn onDone);
     void ShowSysexHex(const Bytes& message);
     // Takes the instrument's global channel (0..15); the header follows it.
     bool SetHeaderChannel(int channel);

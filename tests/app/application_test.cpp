@@ -4,6 +4,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
+#include <QLabel>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +17,7 @@
 #include "core/sample_names.h"
 #include "midi/loopback_midi.h"
 #include "midi/midi_input.h"
+#include "midi/sysex_messages.h"
 #include "app/application.h"
 #include "export/ui/patch_view.h"
 #include "shell/main_window.h"
@@ -279,6 +286,88 @@ TEST_F(ApplicationTest, TheCakewalkDrumMapNamesTheKeysOfTheCurrentKit) {
     EXPECT_NE(text.find("\r\n[Karma 005 Rock/Kit Drums]\r\n0="), std::string::npos);
     EXPECT_NE(text.find("Key[*,*]=Karma 005 Rock/Kit Drums\r\n"), std::string::npos);
     EXPECT_TRUE(messages.empty());
+// ---- what is still going out at shutdown ------------------------------------------------------
+
+namespace {
+
+// A clean system-exclusive message of `size` bytes.
+Bytes LongSysex(std::size_t size) {
+    Bytes m(size);
+    for (std::size_t i = 1; i <= size; ++i) m.set(i, static_cast<int>((i * 7) & 0x7F));
+    m.put(1, Bytes{0xF0, 0x42, 0x30, 0x5D, 0x72});
+    m.set(size, 0xF7);
+    return m;
+}
+
+Bytes Joined(const std::vector<Bytes>& pieces, std::size_t count) {
+    Bytes all;
+    for (std::size_t i = 0; i < count && i < pieces.size(); ++i) all += pieces[i];
+    return all;
+}
+
+}  // namespace
+
+// A long message goes out on the window's timer, its progress on the main
+// window's bar; closing the editor meanwhile waits until its last piece has left.
+TEST_F(ApplicationTest, ALongMessageShowsItsProgressAndShutdownWaitsForIt) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    out->Outgoing().SetPace({256, 200000.0});  // about 0.6 s for this message
+    const Bytes bank = LongSysex(PrgBankDumpSize);
+    ASSERT_TRUE(a.Midi->Transmit.SendSysex(bank));
+    EXPECT_EQ(out->Sent.size(), 1u) << "the first piece goes at once";
+    ASSERT_TRUE(a.OutputTimer()->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a.Window->pbar->value() > 0; }, 2000));
+    EXPECT_EQ(a.Window->pbar->maximum(), static_cast<int>(PrgBankDumpSize));
+    EXPECT_LT(a.Window->pbar->value(), static_cast<int>(PrgBankDumpSize));
+
+    a.Window->close();
+    ASSERT_TRUE(a.Ended());
+    const std::size_t pieces = (bank.size() + 255) / 256;
+    ASSERT_EQ(out->Sent.size(), pieces + 16);
+    EXPECT_EQ(Joined(out->Sent, pieces), bank);
+    for (int ch = 0; ch < 16; ++ch)
+        EXPECT_EQ(out->Sent[pieces + ch], (Bytes{static_cast<std::uint8_t>(0xB0 + ch), 123, 0}));
+    EXPECT_EQ(a.Window->pbar->value(), 0) << "the bar is cleared when the message is out";
+}
+
+// Stopping the wait ends the message early: the receiver sees it closed, the
+// notes still go off, and the status line names the transfer that did not complete.
+TEST_F(ApplicationTest, StoppingTheWaitAtShutdownSaysWhichTransferDidNotComplete) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    out->Outgoing().SetPace(OutPace::Wire());  // 10,000 bytes take three seconds
+    const Bytes dump = LongSysex(10000);
+    ASSERT_TRUE(a.Midi->Transmit.SendSysex(dump));
+    bool pressed = false;
+    QTimer::singleShot(300, [&] {
+        auto* wait = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(wait, nullptr);
+        EXPECT_EQ(wait->objectName(), "OutputWait");
+        EXPECT_TRUE(wait->labelText().startsWith("Still sending to the instrument:\n"));
+        auto* stop = wait->findChild<QPushButton*>();
+        ASSERT_NE(stop, nullptr);
+        EXPECT_EQ(stop->text(), "Stop");
+        pressed = true;
+        QTest::mouseClick(stop, Qt::LeftButton);
+    });
+    a.Window->close();
+    ASSERT_TRUE(pressed);
+    ASSERT_TRUE(a.Ended());
+
+    // Some pieces, the closing F7, then the sixteen notes off.
+    ASSERT_GT(out->Sent.size(), 17u);
+    const std::size_t pieces = out->Sent.size() - 17;
+    EXPECT_GE(pieces, 2u);
+    EXPECT_LT(pieces * 256, dump.size());
+    EXPECT_EQ(Joined(out->Sent, pieces), dump.mid(1, pieces * 256));
+    EXPECT_EQ(out->Sent[pieces], Bytes{0xF7});
+    EXPECT_EQ(out->Sent.back(), (Bytes{0xBF, 123, 0}));
+    const std::string said = a.Window->StatA->text().toStdString();
+    EXPECT_EQ(said, "Transfer not completed: " + SysexHexText(dump) + " (" + std::to_string(pieces * 256) +
+                        " of 10000 bytes sent)");
 }
 
 // The toolbar's "Save" writes the current bank through the shared dialog, which

@@ -5,6 +5,7 @@
 #include "core/model.h"
 #include "midi/loopback_midi.h"
 #include "midi/midi_road.h"
+#include "midi/midi_transmit.h"
 #include "midi/sysex_messages.h"
 
 using namespace velmoray;
@@ -276,4 +277,34 @@ TEST(OutQueue, TheRoadTellsRefusalsAndStoppedTransfers) {
     EXPECT_TRUE(road.StopOutgoing());
     EXPECT_EQ(status.StatA, "Transfer not completed: " + SysexHexText(big) + " (512 of 2000 bytes sent)");
     EXPECT_FALSE(road.StopOutgoing()) << "nothing left";
+}
+
+// The bulk transmit's road: a tracked send hears when its message has left;
+// off-line or unclean, nothing is queued and nothing is heard.
+TEST(OutQueue, ATrackedSendHearsWhenItsMessageHasLeft) {
+    AppState app;
+    LoopbackMidi port;
+    RecordingReceiveRoad road;
+    RecordingStatus status;
+    MIDI_Transmit tx(app, port, road, status);
+    OutTime now{0};
+    port.Outgoing().SetPace(OutPace::Wire());
+    port.Outgoing().SetClock([&] { return now; });
+    std::vector<OutDone> heard;
+    const auto hear = [&](const OutDone& d) { heard.push_back(d); };
+
+    const OutId id = tx.SendSysexTracked(BigSysex(1000), "Transmitting Program: INT-A1", hear);
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(port.Outgoing().Progress()->Label, "Transmitting Program: INT-A1");
+    while (const auto next = port.Outgoing().Tick()) now += *next;
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].Id, id);
+    EXPECT_EQ(heard[0].Outcome, OutOutcome::Sent);
+    EXPECT_EQ(heard[0].DoneAt, now);
+
+    EXPECT_EQ(tx.SendSysexTracked(Bytes::fromHex("F0 42 80 F7"), "unclean", hear), 0u);
+    app.OffLineEditing = true;
+    EXPECT_EQ(tx.SendSysexTracked(BigSysex(1000), "off-line", hear), 0u);
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_FALSE(port.Outgoing().Busy());
 }
