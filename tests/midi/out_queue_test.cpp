@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 #include "core/model.h"
@@ -307,4 +308,52 @@ TEST(OutQueue, ATrackedSendHearsWhenItsMessageHasLeft) {
     EXPECT_EQ(tx.SendSysexTracked(BigSysex(1000), "off-line", hear), 0u);
     EXPECT_EQ(heard.size(), 1u);
     EXPECT_FALSE(port.Outgoing().Busy());
+}
+
+// Whatever happens on the way (refusals, a full MIDI system, cancels, late or
+// early ticks, real-time bytes), the wire never carries a message started
+// inside another, and every message hears exactly one notice.
+TEST(OutQueue, RandomTrafficNeverInterleavesAndEveryMessageIsAnswered) {
+    std::mt19937 rng(17);
+    for (int round = 0; round < 20; ++round) {
+        PacedLoop t({std::size_t(1 + rng() % 300), double(1000 + rng() % 100000)});
+        std::map<OutId, int> notices;
+        std::vector<OutId> ids;
+        t.q().AddListener([&](const OutDone& d) {
+            ++notices[d.Id];
+            if (d.Outcome == OutOutcome::Sent) EXPECT_EQ(d.BytesSent, d.Total);
+        });
+        for (int step = 0; step < 400; ++step) {
+            switch (rng() % 9) {
+                case 0: case 1: ids.push_back(t.q().Enqueue(BigSysex(6 + rng() % 3000, int(rng() % 50)))); break;
+                case 2: ids.push_back(t.port.SendShort(0x90 | (rng() % 16), rng() % 128, rng() % 128)); break;
+                case 3: ids.push_back(t.q().Enqueue(Bytes{std::uint8_t(0xF8 + rng() % 8)})); break;
+                case 4: t.port.RefuseWrites = t.port.RefuseWrites.empty() && rng() % 4 == 0 ? "pulled" : ""; break;
+                case 5: t.port.Full = !t.port.Full && rng() % 4 == 0; break;
+                case 6:
+                    if (!ids.empty() && rng() % 3 == 0) t.q().Cancel(ids[rng() % ids.size()]);
+                    else if (rng() % 10 == 0) t.q().CancelAll();
+                    break;
+                default:
+                    t.now += OutTime{long(rng() % 200000)};
+                    t.q().Tick();
+            }
+        }
+        t.port.RefuseWrites.clear();
+        t.port.Full = false;
+        t.now += 10s;
+        t.RunUntilIdle();
+
+        bool inside = false;
+        for (const Bytes& w : t.port.Sent) {
+            const std::uint8_t first = w.at(1), last = w.at(w.size());
+            if (w.size() == 1 && first >= 0xF8) continue;  // real-time bytes may pass
+            if (first == 0xF0) EXPECT_FALSE(inside) << "a message started inside another";
+            else if (first >= 0x80 && first <= 0xEF) EXPECT_FALSE(inside) << "a channel message inside a message";
+            else EXPECT_TRUE(inside) << "a piece outside any message";
+            if (first == 0xF0) inside = true;
+            if (last == 0xF7) inside = false;
+        }
+        for (const OutId id : ids) EXPECT_EQ(notices[id], 1) << "round " << round << " message " << id;
+    }
 }
