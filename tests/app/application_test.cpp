@@ -286,6 +286,8 @@ TEST_F(ApplicationTest, TheCakewalkDrumMapNamesTheKeysOfTheCurrentKit) {
     EXPECT_NE(text.find("\r\n[Karma 005 Rock/Kit Drums]\r\n0="), std::string::npos);
     EXPECT_NE(text.find("Key[*,*]=Karma 005 Rock/Kit Drums\r\n"), std::string::npos);
     EXPECT_TRUE(messages.empty());
+}
+
 // ---- what is still going out at shutdown ------------------------------------------------------
 
 namespace {
