@@ -19,6 +19,7 @@
 #include "export/ui/patch_view.h"
 #include "karma/ge_defs.h"
 #include "midi/clipboard_links.h"
+#include "program/prg_par_table.h"
 #include "program/program_pack.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
@@ -97,6 +98,7 @@ void Application::Main(bool showSplash) {
     HelpFile = State.DataDir / "velmoray.hlp";
     BuildValueTables();
     BuildGENames();
+    BuildPrgParTable();
     BuildMossTable(Moss);
     BuildEXBSampleNames(Samples);
     RecentFiles = LoadRecentFiles(RecentFilesPath(State));
@@ -247,6 +249,8 @@ void Application::LoadMainWindow() {
         std::string name;
         Files->SaveToFile(State.WorkingSet, bank, kind, name);
     };
+    // The filter type menu sends for the oscillator the detail panel shows.
+    links.Popups.CurOsc = [this] { return Program.CurOsc; };
     Window->SetLinks(links);
     Dialog->Parent = Window.get();
     RegisterWindows();

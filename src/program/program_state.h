@@ -11,6 +11,7 @@
 
 #include "core/bytes.h"
 #include "effects/effect_views.h"
+#include "program/prog_edit.h"
 #include "program/program_record.h"
 
 namespace velmoray {
@@ -141,6 +142,8 @@ struct ProgramState {
 
     // The oscillator the detail panel shows (0 or 1).
     int CurOsc = 0;
+    // The press snapshot of the envelope master slider being moved.
+    EGMasterState EGMaster;
 
     // The block edit menu: the block it acts on (set by the window or panel that
     // shows a block whole), the Compare states and the clipboard of blocks, both

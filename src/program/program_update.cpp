@@ -144,8 +144,10 @@ bool UpdatePcmPar(ProgramContext c, int page, int parameter, int high, int low) 
     // The detail panel shows one oscillator; bank and multisample number are
     // shown on the overview panel only.
     const bool sampleRow = kind == OscBlock::Osc && (f->param == 0 || f->param == 1 || f->param == 5 || f->param == 6);
-    if (prg.Detail && prg.CurOsc == o && !sampleRow) prg.Detail->UpdateCon(page, parameter, v, PrgFieldText(*f, v, true));
+    // The envelope points are kept first: the detail panel redraws its
+    // envelope from them before it moves the row's slider.
     ShowOscPar(c, kind, o, *f, v, low, block);
+    if (prg.Detail && prg.CurOsc == o && !sampleRow) prg.Detail->UpdateCon(page, parameter, v, PrgFieldText(*f, v, true));
     return true;
 }
 

@@ -50,7 +50,32 @@ QPixmap PaintLed(QColor lit, bool on, int size) {
     return picture;
 }
 
+QPixmap PaintSign(int sign, int size) {
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x10, 0x10, 0x10), 1));
+    painter.setBrush(QColor(0x38, 0x38, 0x38));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), 2, 2);
+    const qreal c = size / 2.0;
+    const qreal arm = size * 0.3;
+    const QColor ink = sign < 0 ? QColor(0xff, 0x70, 0x40) : sign > 0 ? QColor(0x50, 0xe8, 0x60) : QColor(0xa0, 0xa0, 0xa0);
+    painter.setPen(QPen(ink, std::max(1.5, size / 7.0), Qt::SolidLine, Qt::RoundCap));
+    if (sign == 0) {
+        painter.setBrush(ink);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QPointF(c, c), size * 0.12, size * 0.12);
+        return picture;
+    }
+    painter.drawLine(QPointF(c - arm, c), QPointF(c + arm, c));
+    if (sign > 0) painter.drawLine(QPointF(c, c - arm), QPointF(c, c + arm));
+    return picture;
+}
+
 }  // namespace
+
+std::vector<QPixmap> SignPics(int size) { return {PaintSign(-1, size), PaintSign(0, size), PaintSign(1, size)}; }
 
 LedPair LedPics(LedColour colour, int size) {
     const QColor lit = LitColour(colour);

@@ -39,6 +39,9 @@ inline LedPair GreenLedPics() { return LedPics(LedColour::Green); }
 inline LedPair RedLedPics() { return LedPics(LedColour::Red); }
 inline LedPair YellowLedPics() { return LedPics(LedColour::Yellow); }
 inline LedPair MagentaLedPics() { return LedPics(LedColour::Magenta); }
+// The pictures of a sign switch (-1, 0, +1 as entries 0, 1, 2: show value + 1):
+// a minus, a dot and a plus on a dark key.
+std::vector<QPixmap> SignPics(int size = 14);
 
 // --- A label that acts as a button --------------------------------------------
 // Value labels, panels used as buttons and picture switches: they report left

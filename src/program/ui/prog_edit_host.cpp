@@ -1,0 +1,33 @@
+#include "program/ui/prog_edit_host.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "shell/controls.h"
+#include "shell/popup_menus.h"
+
+namespace velmoray {
+
+ScrollAreaProgEditHost::ScrollAreaProgEditHost(QScrollArea* area, std::function<MENUS*()> menus)
+    : area_(area), menus_(std::move(menus)) {}
+
+int ScrollAreaProgEditHost::ScrollValue() const { return area_ ? area_->verticalScrollBar()->value() : 0; }
+
+int ScrollAreaProgEditHost::ScrollMaximum() const { return area_ ? area_->verticalScrollBar()->maximum() : 0; }
+
+void ScrollAreaProgEditHost::SetScrollValue(int value) {
+    if (area_) area_->verticalScrollBar()->setValue(value);
+}
+
+void ScrollAreaProgEditHost::PopupMenu(ProgEditMenu menu, int page, int parameter, QWidget* over) {
+    MENUS* menus = menus_ ? menus_() : nullptr;
+    if (!menus) return;
+    menus->PopupPage = page;
+    menus->PopupPar = parameter;
+    QMenu* m = menu == ProgEditMenu::Waveform ? menus->Waveform
+               : menu == ProgEditMenu::AltMod ? menus->AltMod
+                                              : menus->FiltType;
+    if (m) PopupBelow(m, over);
+}
+
+}  // namespace velmoray

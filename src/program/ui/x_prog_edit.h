@@ -1,0 +1,129 @@
+#pragma once
+// X_ProgEdit: the oscillator detail panel of the Program bank window. It shows
+// and edits every per-oscillator parameter of the shown oscillator
+// (ProgramState::CurOsc) of the current PCM program, one set of controls per
+// row of the parameter catalogue, in six bands separated by five borders:
+// amp and oscillator output; amp EG; filter, filter A and B; filter EG; LFO 1
+// and 2; pitch.
+//
+// A control sends one parameter change (page = row page + 13 x CurOsc) and
+// never changes what it shows: the change comes back through the program's
+// appliers, which call UpdateCon; RefreshProgEdit fills the whole panel from
+// the record.
+
+#include <QSlider>
+#include <QWidget>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "program/prog_edit.h"
+#include "program/program_state.h"
+#include "program/ui/prog_edit_host.h"
+#include "program/ui/prog_edit_views.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+
+namespace velmoray {
+
+struct AppState;
+class ClickLabel;
+class MIDI_Transmit;
+class ParamSlider;
+class PictureSwitch;
+
+// How a catalogue row is shown.
+enum class ProgEditRowKind { None, HSlider, VSlider, Menu, Velocity, Led, Sign };
+ProgEditRowKind ProgEditKindOf(int row);
+// The menu of a menu row (waveform, alternate-modulation source, filter type).
+ProgEditMenu ProgEditMenuOf(int row);
+
+// An envelope master slider (HS_AEG, VS_AEG, HS_FEG, VS_FEG): it moves its
+// target sliders and keeps the text of its last value in Tag.
+class EGMasterSlider : public QSlider {
+public:
+    using QSlider::QSlider;
+    QString Tag;
+};
+
+class X_ProgEdit : public QWidget, public ProgramDetailListener, public ProgEditRows {
+    Q_OBJECT
+public:
+    X_ProgEdit(AppState& app, ProgramState& prg, MIDI_Transmit& transmit, ProgEditHost* host = nullptr,
+               QWidget* parent = nullptr);
+    ~X_ProgEdit() override;
+
+    void SetHost(ProgEditHost* host) { host_ = host; }
+
+    // Controls by catalogue row (null where a row has none of that kind).
+    std::vector<ParamSlider*> ParSH;
+    std::vector<ParamSlider*> ParSV;
+    std::vector<ClickLabel*> ParLB;
+    std::vector<PictureSwitch*> ParLed;
+    std::vector<PictureSwitch*> ParSig;
+    std::vector<QLabel*> plb;  // caption beside each row (by row; 166 of them)
+    std::vector<QLabel*> ParCat;  // 10 section titles
+    std::vector<QLabel*> GrpL;    // 11 group titles
+    std::array<QFrame*, 5> Bord{};
+    EnvelopeView* envA = nullptr;
+    EnvelopeView* EnvB = nullptr;
+    EGMasterSlider* HS_AEG = nullptr;
+    EGMasterSlider* VS_AEG = nullptr;
+    EGMasterSlider* HS_FEG = nullptr;
+    EGMasterSlider* VS_FEG = nullptr;
+    VelocityView* PanelV = nullptr;
+    QComboBox* Scroll = nullptr;
+    QString ScrollTag;  // "H" once prepared
+
+    // Shows `value` and its text on the controls of catalogue row `row`.
+    void UpdateCon(int row, int value, const std::string& Zaption) override;
+    // ProgramDetailListener: a change of page 2..27 for the shown oscillator.
+    void UpdateCon(int page, int parameter, int value, const std::string& text) override;
+    void RefreshProgEdit() override;
+
+    void EnvelopeAEG(int osc);
+    void EnvelopeFEG(int osc);
+    void Lab_CorAEG();
+    void Lab_CorFEG();
+    void SetVelLines(int BorT, int zone, int value);
+
+    // Fills the combo Scroll with one item per 3 steps of the host's scroll bar
+    // and gives it the focus, so that the arrow keys scroll the host.
+    void PrepareScrollCombo();
+
+    // The tops of the five section borders in the panel (the overview panel's
+    // section buttons scroll the host to them).
+    std::array<int, 5> ProgEditSectionTops() const;
+
+    // An envelope marker dragged to (x, y) in its view's coordinates: sets the
+    // sliders of that marker's level and time rows.
+    void DragEnvelopeMarker(bool filter, int marker, QPointF point);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend struct ProgEditBuilder;
+    void build();
+    void send(int row, int value);
+    void ledClicked(int row);
+    void signClicked(int row);
+    void labelClicked(int row);
+    // Kinds of master: times (0..99), amp levels (0..99), filter levels (-99..99).
+    enum class MasterKind { Time, AmpLevel, FilterLevel };
+    void bindMaster(EGMasterSlider* master, std::vector<int> targets, MasterKind kind);
+    void masterStart(EGMasterSlider* master, int from, const std::vector<int>& targets);
+    void masterMoved(EGMasterSlider* master, const std::vector<int>& targets, MasterKind kind);
+    ParamSlider* sliderOf(int row) const;
+
+    AppState& app_;
+    ProgramState& prg_;
+    MIDI_Transmit& transmit_;
+    ProgEditHost* host_;
+};
+
+}  // namespace velmoray
