@@ -251,7 +251,8 @@ std::array<int, 5> X_ProgEdit::ProgEditSectionTops() const {
 }
 
 void X_ProgEdit::mousePressEvent(QMouseEvent* event) {
-    PrepareScrollCombo();
+    // The background (and what passes its presses on), not a value label or switch.
+    if (!qobject_cast<ClickLabel*>(childAt(event->position().toPoint()))) PrepareScrollCombo();
     QWidget::mousePressEvent(event);
 }
 
