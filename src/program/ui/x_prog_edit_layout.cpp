@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <string_view>
 
 #include "core/app_state.h"
 #include "core/model.h"
@@ -21,14 +22,15 @@ namespace velmoray {
 
 namespace {
 
-const char* const kStyle = R"(
-QLabel { color: #d8dce2; }
-QLabel[role="value"] { background: #101214; color: #ffd060; border: 1px solid #50565e; padding: 0px 3px; }
-QLabel[role="menu"] { background: #101214; color: #80e0ff; border: 1px solid #607890; padding: 0px 3px; }
-QLabel[role="section"] { color: #ffb040; font-weight: bold; }
-QLabel[role="group"] { color: #90c0ff; }
-QFrame[role="border"] { background: #c08030; }
-)";
+// Our own look, set by palettes (a style sheet on several hundred controls
+// would slow the panel's first show several times over).
+QPalette Coloured(QPalette base, QColor text, QColor back = {}) {
+    if (text.isValid()) base.setColor(QPalette::WindowText, text);
+    if (back.isValid()) base.setColor(QPalette::Window, back);
+    base.setColor(QPalette::Light, QColor(0x50, 0x56, 0x5e));
+    base.setColor(QPalette::Dark, QColor(0x50, 0x56, 0x5e));
+    return base;
+}
 
 }  // namespace
 
@@ -37,6 +39,8 @@ struct ProgEditBuilder {
     X_ProgEdit& p;
     int valueWidth = 0;
     int menuWidth = 0;
+    QPalette valuePalette, menuPalette, sectionPalette, groupPalette;
+    QFont bold;
 
     const PrgParDef& def(int row) const { return PrgParTable()[static_cast<std::size_t>(row)]; }
 
@@ -53,7 +57,10 @@ struct ProgEditBuilder {
         auto* l = new ClickLabel;
         l->setTextFormat(Qt::PlainText);
         l->setObjectName(QString("ParLB_%1").arg(row));
-        l->setProperty("role", menu ? "menu" : "value");
+        l->setPalette(menu ? menuPalette : valuePalette);
+        l->setAutoFillBackground(true);
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setMargin(2);
         l->setMinimumWidth(menu ? menuWidth : valueWidth);
         l->setAlignment(menu ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
         if (menu) l->setCursor(Qt::PointingHandCursor);
@@ -162,7 +169,9 @@ struct ProgEditBuilder {
     QLabel* title(const char* text, const char* role, std::vector<QLabel*>& into, const char* name) {
         auto* l = new QLabel(QString::fromLatin1(text));
         l->setTextFormat(Qt::PlainText);
-        l->setProperty("role", role);
+        const bool section = std::string_view(role) == "section";
+        l->setPalette(section ? sectionPalette : groupPalette);
+        if (section) l->setFont(bold);
         l->setObjectName(QString("%1_%2").arg(name).arg(into.size()));
         l->installEventFilter(&p);
         into.push_back(l);
@@ -218,9 +227,9 @@ struct ProgEditBuilder {
     void border(QVBoxLayout* main, int k) {
         auto* f = new QFrame;
         f->setObjectName(QString("Bord_%1").arg(k));
-        f->setProperty("role", "border");
         f->setFixedHeight(3);
         f->setAutoFillBackground(true);
+        f->setPalette(Coloured(f->palette(), {}, QColor(0xc0, 0x80, 0x30)));
         p.Bord[static_cast<std::size_t>(k)] = f;
         main->addWidget(f);
     }
@@ -488,7 +497,13 @@ void ProgEditBuilder::build() {
     p.ParLed.assign(n, nullptr);
     p.ParSig.assign(n, nullptr);
     p.plb.assign(n, nullptr);
-    p.setStyleSheet(kStyle);
+    p.setPalette(Coloured(p.palette(), QColor(0xd8, 0xdc, 0xe2)));
+    valuePalette = Coloured(p.palette(), QColor(0xff, 0xd0, 0x60), QColor(0x10, 0x12, 0x14));
+    menuPalette = Coloured(p.palette(), QColor(0x80, 0xe0, 0xff), QColor(0x10, 0x12, 0x14));
+    sectionPalette = Coloured(p.palette(), QColor(0xff, 0xb0, 0x40));
+    groupPalette = Coloured(p.palette(), QColor(0x90, 0xc0, 0xff));
+    bold = p.font();
+    bold.setBold(true);
 
     const QFontMetrics fm(p.font());
     valueWidth = fm.horizontalAdvance(QStringLiteral(" -1200")) + 10;
