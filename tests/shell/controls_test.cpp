@@ -122,6 +122,18 @@ TEST(LedPics, EachColourHasDistinctOffAndOnPictures) {
     EXPECT_NE(GreenLedPics().on.toImage(), RedLedPics().on.toImage());
 }
 
+TEST(SignPics, ThreeDistinctPicturesShownAtValuePlusOne) {
+    const std::vector<QPixmap> signs = SignPics(16);
+    ASSERT_EQ(signs.size(), 3u);
+    for (const QPixmap& p : signs) EXPECT_EQ(p.size(), QSize(16, 16));
+    EXPECT_NE(signs[0].toImage(), signs[1].toImage());
+    EXPECT_NE(signs[1].toImage(), signs[2].toImage());
+    EXPECT_NE(signs[0].toImage(), signs[2].toImage());
+    PictureSwitch sign(SignPics());
+    sign.Show(-1 + 1);
+    EXPECT_EQ(sign.pixmap().toImage(), SignPics()[0].toImage());
+}
+
 TEST(ValueMenu, EntriesKeepTheirIndexAcrossSeparatorsAndTheCurrentOneIsChecked) {
     std::vector<int> picked;
     QWidget parent;
