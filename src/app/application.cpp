@@ -16,6 +16,7 @@
 #include "core/ge_names.h"
 #include "core/value_names.h"
 #include "export/drum_note_map.h"
+#include "export/ui/cub_drm_map.h"
 #include "export/ui/patch_view.h"
 #include "karma/ge_defs.h"
 #include "midi/clipboard_links.h"
@@ -51,7 +52,7 @@ static const char* const kUnloadOrder[] = {
     "KDial", "Cmb_Mix", "Krm_Com", "Krm_GE", "Krm_Mod", "Krm_Sw", "Krmc_Chord", "A_Cnt_EQ", "A_Cnt_Glb",
     "A_Cnt_Scale", "A_Snd_Voice", "A_Drm_Voice", "BANKS_Drm", "BANKS_Prg", "BANKS_Cmb", "Cmb_Common",
     "Cmb_PrgSel", "Cmb_Flow", "Cnt_PCG", "CntCnt", "GENE", "jsk", "Lib_MOSS", "Lib_PRG", "Lib_CMB", "PROP_CMB",
-    "PCG_Prop", "RPQ", "MENUS", "PatchView", "Phan_CMB", "Phan_PRG", "PhanFX", "Phan_MOSS", "PhanDrm",
+    "PCG_Prop", "RPQ", "CubDrmMap", "MENUS", "PatchView", "Phan_CMB", "Phan_PRG", "PhanFX", "Phan_MOSS", "PhanDrm",
     "Prg_Common", "Prg_Out", "Prg_PitchEG", "PROP_PRG", "Seq_Main", "Seq_Cnt", "SNAP", "FXWindows0",
     "FXWindows1", "FXWindows2", "FXWindows3", "FXWindows4", "FXWindows5", "FXWindows6", "ZOD_MFX", "Zod_Load",
     "WRITE_Edit"};
@@ -279,6 +280,26 @@ void Application::RegisterWindows() {
         links.SaveDialog = options_.SaveDialog;
         return new PatchView(std::move(links), Window.get());
     });
+    RegisteredWindow& drumMap = windows.AddFactory("CubDrmMap", [this] {
+        CubDrmMapLinks links;
+        links.Kit = shownKit_.get();
+        links.Midi = Midi.get();
+        links.Write = options_.Write;
+        links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+        links.SaveDialog = options_.SaveDialog;
+        links.HandleShortcut = [this](int w, int key, int shift) {
+            return Window->Shortcuts().HandleShortcut(w, key, shift);
+        };
+        return new CubDrmMap(std::move(links), Window.get());
+    });
+    drumMap.menuShort = [this](int key) {
+        const RegisteredWindow* entry = Window->Windows().Find("CubDrmMap");
+        if (auto* map = entry ? qobject_cast<CubDrmMap*>(entry->widget.data()) : nullptr) map->MENUSHORT(key);
+    };
+}
+
+void Application::ShowDrumMapEditor() {
+    if (Window) Window->Windows().ShowRestored("CubDrmMap");
 }
 
 void Application::WriteDrumMapIns() {

@@ -92,6 +92,8 @@ public:
     // The drum sample picker's "Make Cakewalk Drum Map": the note-name map of the
     // kit shown in the Drum Kits window, to a file the user chooses.
     void WriteDrumMapIns();
+    // The drum sample picker's "Cubase Drum Map Editor": the CubDrmMap window.
+    void ShowDrumMapEditor();
     // Problems met at start-up and shutdown, one per line (empty when none).
     const std::vector<std::string>& Problems() const { return problems_; }
     bool Ended() const { return ended_; }

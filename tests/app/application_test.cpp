@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTableWidget>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include "midi/midi_input.h"
 #include "midi/sysex_messages.h"
 #include "app/application.h"
+#include "export/ui/cub_drm_map.h"
 #include "export/ui/patch_view.h"
 #include "shell/main_window.h"
 
@@ -412,4 +414,26 @@ TEST_F(ApplicationTest, TheClipboardsReachTheInstrument) {
     ASSERT_EQ(out->Sent.size(), before + 1);
     EXPECT_EQ(out->Sent.back(), (Bytes{0xF0, 0x42, 0x30, 0x5D, 0x10, 0x00, 0xF7}));
     EXPECT_EQ(a.Midi->Rx.PendingAction, PendingMossClipboard);
+}
+
+TEST_F(ApplicationTest, TheDrumMapEditorReadsTheCurrentKitAndSavesThroughTheShortcutDispatcher) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    a.State.CurDrumKit = 2;
+    a.State.WorkingSet.DrumKits[2].put(1, Bytes::fromText("Jazz Brushes    "));
+    a.ShowDrumMapEditor();
+    auto* map = qobject_cast<CubDrmMap*>(a.Window->Windows().Get("CubDrmMap"));
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->isVisible());
+    EXPECT_EQ(a.Window->Windows().Find("CubDrmMap")->windowId, 10);
+    map->mnuCM[2]->trigger();
+    EXPECT_EQ(map->Grid->rowCount(), 128);
+
+    const fs::path file = dir / "jazz.drm";
+    dialogAnswer = QString::fromStdString(file.string());
+    QTest::keyClick(map->Grid, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].proposed, "002 Jazz Brushes");
+    EXPECT_EQ(fs::file_size(file), 3230u);
 }

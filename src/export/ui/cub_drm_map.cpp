@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/file_names.h"
@@ -36,6 +38,11 @@ constexpr std::array<int, CubDrmMap::ColumnCount> ColumnTwips = {360, 240, 2000,
 const std::array<const char*, CubDrmMap::ColumnCount> Headers = {"",    "M",      "Sound", "Q",    "I-N",  "Len",
                                                                  "O-N", "Inst",   "Chn",   "Output", "Lev1", "Lev2",
                                                                  "Lev3", "Lev4", "Delay", ""};
+// The widest text each column shows (its header in bold, or a value).
+const std::array<const char*, CubDrmMap::ColumnCount> WidestTexts = {"128", "M", "Sound", "128T", "C#-2", "128T",
+                                                                     "C#-2", "", "Chn", "Output", "Lev1", "Lev2",
+                                                                     "Lev3", "Lev4", "", ""};
+
 constexpr int ColSound = 2, ColChn = 8, ColOutput = 9, ColLev1 = 10, ColLev4 = 13, ColRecord = 14;
 
 QString latin1(const std::string& bytes) {
@@ -65,6 +72,17 @@ std::size_t levelOffset(int col) {
 
 }  // namespace
 
+int CubDrmMap::ColumnWidth(int col, const QFont& font) {
+    if (col < 0 || col >= ColumnCount) return 0;
+    const int twips = ColumnTwips[static_cast<std::size_t>(col)];
+    if (twips == 0) return 0;
+    // The layout's width, widened where the font would cut the column's texts.
+    QFont bold = font;
+    bold.setBold(true);
+    const int text = QFontMetrics(bold).horizontalAdvance(WidestTexts[static_cast<std::size_t>(col)]) + 10;
+    return std::max(twips / 15, text);
+}
+
 CubDrmMap::CubDrmMap(CubDrmMapLinks links, QWidget* parent) : QMainWindow(parent), links_(std::move(links)) {
     setWindowFlag(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -76,7 +94,13 @@ CubDrmMap::CubDrmMap(CubDrmMapLinks links, QWidget* parent) : QMainWindow(parent
     buildGrids();
     buildMenus();
     buildPopups();
-    resize(620, 560);
+    // Wide enough for every column and the grid's scroll bar.
+    int columns = 0;
+    for (int c = 0; c < ColumnCount; ++c) columns += ColumnWidth(c, Grid->font());
+    const QMargins margins = centralWidget()->layout()->contentsMargins();
+    resize(columns + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * Grid->frameWidth() + margins.left() +
+               margins.right() + 4,
+           560);
 }
 
 void CubDrmMap::buildMenus() {
@@ -116,7 +140,7 @@ void CubDrmMap::buildGrids() {
         grid->horizontalHeader()->setMinimumSectionSize(0);
         grid->setWordWrap(false);
         for (int c = 0; c < ColumnCount; ++c) {
-            grid->setColumnWidth(c, ColumnTwips[static_cast<std::size_t>(c)] / 15);
+            grid->setColumnWidth(c, ColumnWidth(c, grid->font()));
             if (ColumnTwips[static_cast<std::size_t>(c)] == 0) grid->setColumnHidden(c, true);
         }
         grid->installEventFilter(this);

@@ -16,6 +16,7 @@
 #include "export/ui/save_dialog.h"
 
 class QAction;
+class QFont;
 class QLineEdit;
 class QMenu;
 class QTableWidget;
@@ -43,6 +44,9 @@ public:
     static constexpr int ColumnCount = 16;
 
     explicit CubDrmMap(CubDrmMapLinks links, QWidget* parent = nullptr);
+    // A column's width in pixels: the layout's twips / 15, wider where the font
+    // needs it; 0 for the hidden columns 7, 14 and 15.
+    static int ColumnWidth(int col, const QFont& font);
 
     QMenu* FileMenu = nullptr;
     QAction* mnuSave = nullptr;             // "&Save Cubase Drum Map As..."

@@ -111,8 +111,11 @@ TEST(CubDrmMap, MenusGridsAndTheEmptyStart) {
     for (int c = 0; c < 16; ++c) {
         EXPECT_EQ(w.GL->item(0, c)->text(), headers[c]) << c;
         EXPECT_EQ(w.Grid->isColumnHidden(c), widths[c] == 0) << c;
+        // The layout's width, or wider where the font needs it; header and grid alike.
         if (widths[c]) {
-            EXPECT_EQ(w.Grid->columnWidth(c), widths[c]) << c;
+            EXPECT_GE(w.Grid->columnWidth(c), widths[c]) << c;
+            EXPECT_EQ(w.Grid->columnWidth(c), CubDrmMap::ColumnWidth(c, w.Grid->font())) << c;
+            EXPECT_EQ(w.GL->columnWidth(c), w.Grid->columnWidth(c)) << c;
         }
     }
     EXPECT_FALSE(w.Grid->isVisible());
