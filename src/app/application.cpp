@@ -303,14 +303,11 @@ void Application::ShowDrumMapEditor() {
 }
 
 void Application::WriteDrumMapIns() {
+    // The shared dialog, kind 37 ("Save Cakewalk Ins File", ".ins").
     const auto choose = [this](const std::string& proposed) -> std::optional<std::string> {
-        const SaveDialogFn& dialog = options_.SaveDialog ? options_.SaveDialog : SaveDialogFn(RunSaveDialog);
-        const SaveDialogRequest request{"Save Cakewalk Ins File", "Cakewalk Ins (*.ins)", "ins",
-                                        QString::fromLatin1(proposed.data(), static_cast<qsizetype>(proposed.size()))};
-        const auto paused = Midi->PauseInput();
-        const std::optional<QString> chosen = dialog(request, Window.get());
-        if (!chosen) return std::nullopt;
-        return chosen->toStdString();
+        std::string name = ProposedPath(proposed);
+        if (!Dialog || !Dialog->ShowFileDialog(37, name, "save")) return std::nullopt;
+        return name;
     };
     velmoray::WriteDrumMapIns(*shownKit_, choose, options_.Write, [this](const std::string& text) { ShowMessage(text); });
 }

@@ -23,9 +23,9 @@ std::string BuildDrumMapIns(const std::string& caption, const std::vector<DrumKe
 // nothing when the user cancelled.
 using ChooseSavePathFn = std::function<std::optional<std::string>(const std::string& proposed)>;
 
-// Proposes the kit name (without "/", "\", control bytes and outer blanks), and
-// writes the map to the chosen file. Nothing is written on Cancel; a failed
-// write is told. Returns whether a file was written.
+// Proposes the kit name as a clean file name (ProposedFileName) and writes the map
+// to the chosen file. Nothing is written on Cancel; a failed write is told.
+// Returns whether a file was written.
 bool WriteDrumMapIns(const ShownDrumKit& kit, const ChooseSavePathFn& choose, const FileWriter& write,
                      const ExportMessageFn& show);
 

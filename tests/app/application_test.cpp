@@ -273,15 +273,15 @@ TEST_F(ApplicationTest, TheCakewalkDrumMapNamesTheKeysOfTheCurrentKit) {
     a.State.WorkingSet.DrumKits[5] = kit;
 
     a.WriteDrumMapIns();
-    ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].title, "Save Cakewalk Ins File");
-    EXPECT_EQ(dialogs[0].filter, "Cakewalk Ins (*.ins)");
-    EXPECT_EQ(dialogs[0].suffix, "ins");
-    EXPECT_EQ(dialogs[0].proposed, "005 RockKit");
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_FALSE(fileRequests[0].Open);
+    EXPECT_EQ(fileRequests[0].Title, "Save Cakewalk Ins File");
+    EXPECT_EQ(fileRequests[0].DefaultSuffix, "ins");
+    EXPECT_EQ(fileRequests[0].FileName, "005 RockKit");
     EXPECT_TRUE(writes.empty()) << "Cancel writes nothing";
 
     const fs::path file = dir / "rock.ins";
-    dialogAnswer = QString::fromStdString(file.string());
+    fileAnswer = QString::fromStdString(file.string());
     a.WriteDrumMapIns();
     std::ifstream in(file, std::ios::binary);
     const std::string text(std::istreambuf_iterator<char>(in), {});
