@@ -215,6 +215,15 @@ void MidiInputSeeds() {
          B({3, 0, 0, 0x83, 0x90, 48, 80, 0x82, 0xE0, 0, 0x86, 0xF0, 0x42, 0x30, 0x5D, 0x23, 0xF7}));
 }
 
+// ---- User files: a selector byte (0 list, 1 program, 2 combination), then the file --------
+void UserFileSeeds() {
+    Seed("user_files", "list_mixed_ends", B({0}) + Text("piano.klp\r\nstrings.klp\rpads.klp\nlast"));
+    Seed("user_files", "program_raw", B({1}) + InitialPcmPrg());
+    Seed("user_files", "moss_program_raw", B({1}) + InitialMossPrg());
+    Seed("user_files", "program_dump", B({1}) + BuildProgramDump(B({0xF0, 0x42, 0x30, 0x5D}), InitialPcmPrg()));
+    Seed("user_files", "combination_dump", B({2}) + BuildCombiDump(B({0xF0, 0x42, 0x30, 0x5D}), InitialCmb()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -232,5 +241,6 @@ int main(int argc, char** argv) {
     GEFileSeeds();
     DrumSeeds();
     MidiInputSeeds();
+    UserFileSeeds();
     return 0;
 }
