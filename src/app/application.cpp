@@ -15,6 +15,7 @@
 
 #include "core/ge_names.h"
 #include "core/value_names.h"
+#include "effects/ui/effect_windows.h"
 #include "export/drum_note_map.h"
 #include "export/ui/cub_drm_map.h"
 #include "export/ui/patch_view.h"
@@ -68,6 +69,10 @@ Application::~Application() {
     // The windows go before the MIDI side and the states they point into.
     delete Splash.data();
     if (Midi) Midi->Out().Outgoing().SetWake({});
+    Program.Effects = nullptr;
+    Program.EffectRows = nullptr;
+    Program.Windows = nullptr;
+    Effects.reset();
     Window.reset();
 }
 
@@ -267,6 +272,27 @@ void Application::LoadMainWindow() {
     };
 }
 
+// The effect-slot windows and the Master EQ window, and the editors that tell them.
+void Application::RegisterEffectWindows() {
+    WindowRegistry& registry = Window->Windows();
+    EffectWindowLinks fx;
+    fx.State = &State;
+    fx.Program = &Program;
+    fx.Combi = &Combi;
+    fx.Transmit = &Midi->Transmit;
+    fx.Windows = &registry;
+    fx.Menus = [this] { return &Window->Menus(); };
+    fx.Owner = Window.get();
+    fx.RequestEditMode = [this](int mode) { Window->Modes().RequestMode(mode, "A_Cnt_EQ"); };
+    fx.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+    Effects = std::make_unique<EffectWindows>(fx);
+    velmoray::RegisterEffectWindows(registry, *Effects);
+    Program.Effects = Effects.get();
+    Program.EffectRows = Effects.get();
+    Program.Windows = Effects.get();
+    Window->Modes().ModeChanged.push_back([this](int mode) { Effects->ModeChanged(mode); });
+}
+
 // Every window the editor has, made on first use and owned by the main window.
 void Application::RegisterWindows() {
     WindowRegistry& windows = Window->Windows();
@@ -296,6 +322,7 @@ void Application::RegisterWindows() {
         const RegisteredWindow* entry = Window->Windows().Find("CubDrmMap");
         if (auto* map = entry ? qobject_cast<CubDrmMap*>(entry->widget.data()) : nullptr) map->MENUSHORT(key);
     };
+    RegisterEffectWindows();
 }
 
 void Application::ShowDrumMapEditor() {

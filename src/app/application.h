@@ -38,6 +38,7 @@ namespace velmoray {
 
 class MainWindow;
 class intr;
+class EffectWindows;
 
 // Passes the status texts on to the main window once it exists; before that
 // (the ports open before the window shows) they are kept as the last texts.
@@ -121,6 +122,9 @@ public:
     std::unique_ptr<MidiRoad> Midi;
     std::unique_ptr<MainWindow> Window;
     QPointer<intr> Splash;
+    // The effect-slot windows and the Master EQ window with what they share;
+    // the editors' slot and EQ buttons open them through it.
+    std::unique_ptr<EffectWindows> Effects;
 
 private:
     void LoadSettings();
@@ -129,6 +133,7 @@ private:
     void LoadMidiWindow();
     void LoadMainWindow();
     void RegisterWindows();
+    void RegisterEffectWindows();
     void OpenPorts();
     void ShowMainWindow();
     void UnloadAllWindows();

@@ -167,6 +167,23 @@ void ParamSlider::ShowValue(int value) {
     showing_ = false;
 }
 
+void ParamSlider::ShowRange(int minimum, int maximum) {
+    showing_ = true;
+    setRange(minimum, maximum);
+    showing_ = false;
+    SetTickCount(tickCount_);
+}
+
+void ParamSlider::SetTickCount(int count) {
+    tickCount_ = count;
+    if (count < 2) {
+        setTickPosition(QSlider::NoTicks);
+        return;
+    }
+    setTickPosition(orientation() == Qt::Horizontal ? QSlider::TicksBelow : QSlider::TicksRight);
+    setTickInterval(std::max(1, (maximum() - minimum()) / (count - 1)));
+}
+
 void ParamSlider::onChanged(int value) {
     if (showing_) return;
     send(value);
@@ -180,7 +197,7 @@ void ParamSlider::send(int value) {
 }
 
 void ParamSlider::Release() {
-    if (Tag.toInt() != value()) send(value());
+    if (ReleaseAlwaysSends || Tag.toInt() != value()) send(value());
     if (pending_ && !isSliderDown()) ShowValue(pendingValue_);
 }
 

@@ -95,7 +95,8 @@ private:
 // value sent in Tag; a release sends again when Tag's number (an empty Tag reads 0)
 // differs from the value. setValue() from code acts as the person's move (the
 // value-label cycle and the envelope masters rely on that); ShowValue() is the
-// record's value and never sends.
+// record's value and never sends. A slider whose ReleaseAlwaysSends is set sends
+// its value again on every release (the effect and master EQ windows' rule).
 class ParamSlider : public QSlider {
     Q_OBJECT
 public:
@@ -106,11 +107,18 @@ public:
 
     // The record's value: shown at once, or when the person lets go of the slider.
     void ShowValue(int value);
+    // The record's range, set without sending (nor a value the new range moves).
+    void ShowRange(int minimum, int maximum);
+    // `count` tick marks spread evenly over the range (at least two: both ends).
+    void SetTickCount(int count);
+    int TickCount() const { return tickCount_; }
     // The value last sent, as text ("" until the first send).
     QString Tag;
 
-    // What a release does: sends again when Tag differs from the value.
+    // What a release does: sends again when Tag differs from the value (or
+    // always, with ReleaseAlwaysSends).
     void Release();
+    bool ReleaseAlwaysSends = false;
 
 signals:
     // A value the person chose was sent (after Tag is set).
@@ -125,6 +133,7 @@ private:
     bool showing_ = false;
     bool pending_ = false;
     int pendingValue_ = 0;
+    int tickCount_ = 0;
 };
 
 // A click on the label cycles the slider (minimum -> middle -> maximum ->

@@ -78,6 +78,7 @@ ModeSwitcher::ModeSwitcher(AppState& state, WindowRegistry& windows) : state_(st
 
 void ModeSwitcher::HideWindowsOfMode(int mode) {
     for (const ModeWindow& w : WindowsOfMode(mode)) {
+        if (!keepName_.isEmpty() && w.name == keepName_) continue;
         if (w.close) windows_.CloseIfOpen(w.name);
         else windows_.HideIfOpen(w.name);
     }
@@ -85,9 +86,22 @@ void ModeSwitcher::HideWindowsOfMode(int mode) {
 
 void ModeSwitcher::ShowBankWindow(const QString& name, int mode) { windows_.ShowForMode(name, mode); }
 
+void ModeSwitcher::RequestMode(int mode, const QString& keep) {
+    keepName_ = keep;
+    keepMode_ = mode;
+    if (state_.OffLineEditing) ChangeMode(mode);
+    else if (Transmit) Transmit->SendModeChange(mode);
+}
+
 void ModeSwitcher::ChangeMode(int m) {
+    // A window kept for the change it asked for is kept for that change only.
+    if (m != keepMode_) keepName_.clear();
+    keepMode_ = -1;
     HideWindowsOfMode(state_.CurrentMode);
-    if (m == ModeGlobal) return;
+    if (m == ModeGlobal) {
+        keepName_.clear();
+        return;
+    }
     if (state_.CurrentMode == ModeCombiEdit && m != ModeCombi) HideWindowsOfMode(ModeCombi);
     if (state_.CurrentMode == ModeProgramEdit && m != ModeProgram) HideWindowsOfMode(ModeProgram);
     state_.CurrentMode = m;
@@ -116,6 +130,10 @@ void ModeSwitcher::ChangeMode(int m) {
     windows_.CloseIfOpen("KDial");
     windows_.CloseIfOpen("Krmc_Chord");
     for (const char* n : {"Krm_Com", "Krm_Sw", "Krm_GE", "Krm_Mod"}) windows_.HideIfOpen(n);
+    keepName_.clear();
+
+    for (const auto& told : ModeChanged)
+        if (told) told(m);
 }
 
 void ModeSwitcher::ModeMenuItem(int index) {

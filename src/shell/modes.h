@@ -54,6 +54,14 @@ public:
     std::function<void(bool visible)> ShowEditPanel;
 
     void ChangeMode(int mode);
+    // A window asks the instrument for `mode` (the Master EQ window asks for the
+    // edit mode of the mode it was opened in): the mode change is sent and the
+    // editor follows when the instrument reports it; off line the editor
+    // changes at once. The window named `keep` is not hidden by that change (the
+    // next one, whatever its mode, hides as usual).
+    void RequestMode(int mode, const QString& keep);
+    // Told after every change of CurrentMode (Global mode leaves it unchanged).
+    std::vector<std::function<void(int mode)>> ModeChanged;
     void HideWindowsOfMode(int mode);
     // The Mode menus and the mode buttons: 0 Program, 1 Combination, 2 Sequencer.
     void ModeMenuItem(int index);
@@ -66,6 +74,9 @@ private:
 
     AppState& state_;
     WindowRegistry& windows_;
+    // The window that asked for the next mode change, and for which mode.
+    QString keepName_;
+    int keepMode_ = -1;
 };
 
 }  // namespace velmoray

@@ -155,3 +155,30 @@ TEST(Latin1, NamesRoundTripByteForByte) {
     EXPECT_EQ(FromLatin1(Latin1(name)), name);
     EXPECT_EQ(Latin1(name).size(), 8);
 }
+
+TEST(ParamSlider, ASliderThatAlwaysSendsOnReleaseSendsTheFinalValueOnceMore) {
+    SliderRig rig;
+    rig.slider.ReleaseAlwaysSends = true;
+    rig.slider.setSliderDown(true);
+    rig.slider.setValue(57);
+    rig.slider.setSliderDown(false);  // the release
+    EXPECT_EQ(rig.sent, std::vector<int>({57, 57}));
+    {
+        UpdatingScope applying(rig.state);
+        rig.slider.Release();  // a release while data is applied sends nothing
+    }
+    EXPECT_EQ(rig.sent.size(), 2u);
+}
+
+TEST(ParamSlider, ARangeFromTheRecordNeverSendsAndTicksSpreadOverIt) {
+    SliderRig rig;
+    rig.slider.ShowValue(100);
+    rig.slider.ShowRange(-18, 18);  // moves the value to 18: shown, not sent
+    EXPECT_EQ(rig.slider.value(), 18);
+    EXPECT_TRUE(rig.sent.empty());
+    rig.slider.SetTickCount(19);
+    EXPECT_EQ(rig.slider.TickCount(), 19);
+    EXPECT_EQ(rig.slider.tickInterval(), 2);
+    rig.slider.ShowRange(0, 15);
+    EXPECT_EQ(rig.slider.tickInterval(), 1);
+}

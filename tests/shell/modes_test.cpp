@@ -234,3 +234,51 @@ TEST(Modes, LooksOfTheFiveModes) {
     EXPECT_EQ(ModeLookOf(ModeGlobal), nullptr);
     EXPECT_EQ(ModeLookOf(5), nullptr);
 }
+
+TEST(Modes, AWindowThatAsksForTheEditModeStaysShownWhenTheEditorFollows) {
+    struct Case {
+        int from, to;
+    };
+    for (const Case c : {Case{ModeCombi, ModeCombiEdit}, Case{ModeProgram, ModeProgramEdit}}) {
+        SCOPED_TRACE(c.from);
+        ModeRig rig;
+        rig.state.CurrentMode = c.from;
+        rig.showAll();
+        rig.modes.RequestMode(c.to, "A_Cnt_EQ");
+        // On line the instrument is asked; the editor waits for its report.
+        EXPECT_EQ(rig.sent(), std::vector<Bytes>{ModeChange(c.to)});
+        EXPECT_EQ(rig.state.CurrentMode, c.from);
+        {
+            UpdatingScope reported(rig.state);
+            rig.modes.ChangeMode(c.to);
+        }
+        EXPECT_EQ(rig.state.CurrentMode, c.to);
+        EXPECT_TRUE(rig.owned["A_Cnt_EQ"]->isVisible());
+        EXPECT_FALSE(rig.owned["FXWindows0"]->isVisible());  // the other windows of the mode left go as usual
+
+        // Only that one change: the next one hides the window again.
+        rig.modes.ChangeMode(c.from);
+        EXPECT_FALSE(rig.owned["A_Cnt_EQ"]->isVisible());
+    }
+}
+
+TEST(Modes, OffLineTheAskedModeTakesEffectAtOnceAndAnotherChangeDropsTheKeep) {
+    ModeRig rig;
+    rig.state.OffLineEditing = true;
+    rig.state.CurrentMode = ModeCombi;
+    rig.showAll();
+    std::vector<int> told;
+    rig.modes.ModeChanged.push_back([&](int m) { told.push_back(m); });
+    rig.modes.RequestMode(ModeCombiEdit, "A_Cnt_EQ");
+    EXPECT_EQ(rig.state.CurrentMode, ModeCombiEdit);
+    EXPECT_TRUE(rig.owned["A_Cnt_EQ"]->isVisible());
+    EXPECT_TRUE(rig.sent().empty());
+    EXPECT_EQ(told, std::vector<int>{ModeCombiEdit});
+
+    // Asked for one mode, another one came: the window is hidden as usual.
+    rig.state.OffLineEditing = false;
+    rig.modes.RequestMode(ModeProgramEdit, "A_Cnt_EQ");
+    rig.modes.ChangeMode(ModeProgram);
+    EXPECT_FALSE(rig.owned["A_Cnt_EQ"]->isVisible());
+    EXPECT_EQ(told, (std::vector<int>{ModeCombiEdit, ModeProgram}));
+}
