@@ -23,6 +23,9 @@
 #include "export/ui/cub_drm_map.h"
 #include "export/ui/patch_view.h"
 #include "shell/main_window.h"
+#include "effects/effect_block.h"
+#include "effects/ui/effect_windows.h"
+#include "effects/ui/zod_mfx.h"
 
 using namespace velmoray;
 namespace fs = std::filesystem;
@@ -288,6 +291,37 @@ TEST_F(ApplicationTest, TheCakewalkDrumMapNamesTheKeysOfTheCurrentKit) {
     EXPECT_NE(text.find("\r\n[Karma 005 Rock/Kit Drums]\r\n0="), std::string::npos);
     EXPECT_NE(text.find("Key[*,*]=Karma 005 Rock/Kit Drums\r\n"), std::string::npos);
     EXPECT_TRUE(messages.empty());
+
+TEST_F(ApplicationTest, TheEffectWindowsAreRegisteredAndFollowTheProgramEditor) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    WindowRegistry& windows = a.Window->Windows();
+    for (int slot = 0; slot < 7; ++slot) {
+        const RegisteredWindow* entry = windows.Find(QString("FXWindows%1").arg(slot));
+        ASSERT_TRUE(entry) << slot;
+        EXPECT_EQ(entry->windowId, 22);
+        EXPECT_FALSE(windows.IsOpen(entry->name));
+    }
+    ASSERT_TRUE(windows.Find("A_Cnt_EQ"));
+
+    // The program editor tells the effect windows what it loads.
+    a.State.CurrentMode = ModeProgramEdit;
+    Bytes program = a.State.WorkingSet.PrgData[0][0];
+    program.put(17 + 24 * 3, MFXDefaultBlock(80));
+    a.Midi->Receive.LoadCurrentProgram(program);
+    a.Effects->OpenFXWindow(3, FXOpener::Program);
+    EXPECT_TRUE(windows.IsOpen("FXWindows3"));
+    auto* w = qobject_cast<ZOD_MFX*>(windows.Get("FXWindows3"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "MFX-Insert 4");
+    EXPECT_EQ(w->MFXType->text(), "  080 OD/HG - Cho/Flng");
+    EXPECT_EQ(w->parentWidget(), a.Window.get());
+
+    // Leaving Program Edit hides it.
+    a.Window->Modes().ChangeMode(ModeCombi);
+    EXPECT_FALSE(windows.IsOpen("FXWindows3"));
+    EXPECT_FALSE(w->isVisible());
 }
 
 // ---- what is still going out at shutdown ------------------------------------------------------

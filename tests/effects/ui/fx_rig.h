@@ -1,0 +1,156 @@
+#pragma once
+// The effect windows on the whole road: the fake instrument on the loopback,
+// the senders and the receive dispatcher, the program and combination editors,
+// the window registry, the popup menus and the mode switch. Programs and
+// combinations reach the editors as dumps from the instrument.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "combination/combi_record.h"
+#include "core/model.h"
+#include "core/records.h"
+#include "effects/effect_block.h"
+#include "effects/ui/effect_windows.h"
+#include "effects/ui/master_eq_window.h"
+#include "effects/ui/zod_mfx.h"
+#include "karma/karma_state.h"
+#include "midi/combi_editor_link.h"
+#include "midi/fake_instrument.h"
+#include "midi/program_editor_link.h"
+#include "moss/moss_state.h"
+#include "shell/modes.h"
+#include "shell/popup_menus.h"
+#include "shell/window_registry.h"
+
+namespace velmoray::testing {
+
+// A parameter change as the editor sends it: F0 42 30 5D 41 mode 00 page 00 parameter high low F7.
+inline Bytes ParMessage(int mode, int page, int parameter, int value) {
+    const int v = value & 0x3FFF;
+    return Bytes{0xF0, 0x42, 0x30, 0x5D, 0x41, static_cast<std::uint8_t>(mode), 0x00, static_cast<std::uint8_t>(page),
+                 0x00, static_cast<std::uint8_t>(parameter), static_cast<std::uint8_t>(v >> 7),
+                 static_cast<std::uint8_t>(v & 0x7F), 0xF7};
+}
+
+// Where slot `slot` starts in a packed program or combination.
+inline std::size_t SlotPos(int slot) {
+    return slot < 5 ? 17 + 24 * static_cast<std::size_t>(slot) : 137 + 20 * static_cast<std::size_t>(slot - 5);
+}
+
+// The initial program (or combination) with `block` over the slot's first bytes.
+inline Bytes WithSlot(Bytes record, int slot, const Bytes& block) {
+    record.put(SlotPos(slot), block);
+    return record;
+}
+
+struct FXRig : InstrumentRig {
+    KarmaState karmaState;
+    MossState moss;
+    ProgramState prg;
+    CombiState combi;
+    ProgramStateEditor program{ProgramContext{app, prg, karmaState, moss}};
+    CombiStateEditor combiEditor{app, combi, &karmaState};
+    WindowRegistry windows;
+    MENUS menus{app, PopupLinks{&tx}};
+    ModeSwitcher modes{app, windows};
+    std::unique_ptr<EffectWindows> fx;
+
+    // The effect clipboard and files, as the file routines would keep them.
+    Bytes clip;
+    bool clipFilled = false;
+    std::vector<std::string> chooserAnswers;  // paths handed out in turn; then "cancelled"
+    int chooserShown = 0;
+    std::vector<std::pair<std::string, int>> saved;
+    std::vector<std::string> told;
+
+    explicit FXRig(int mode = ModeProgramEdit) {
+        app.CurrentMode = mode;
+        receive.Links.Program = &program;
+        receive.Links.Combi = &combiEditor;
+        receive.Links.Karma = &karmaState;
+        receive.Links.ChangeMode = [this](int m) { modes.ChangeMode(m); };
+        tx.Hooks.GetProgramData = [this] { return program.GetProgramData(); };
+        tx.Hooks.GetCombiData = [this] { return GetCombiData(combi.CmbRec); };
+        modes.Transmit = &tx;
+
+        EffectWindowLinks links;
+        links.State = &app;
+        links.Program = &prg;
+        links.Combi = &combi;
+        links.Transmit = &tx;
+        links.Windows = &windows;
+        links.Menus = [this] { return &menus; };
+        links.RequestEditMode = [this](int m) { modes.RequestMode(m, "A_Cnt_EQ"); };
+        links.MFXClipFilled = [this] { return clipFilled; };
+        links.MFXClip = [this] { return clip; };
+        links.CopyMFX = [this](const Bytes& text) {
+            clip = text;
+            clipFilled = true;
+        };
+        links.ChooseMFXFile = [this]() -> std::optional<std::string> {
+            ++chooserShown;
+            if (chooserAnswers.empty()) return std::nullopt;
+            std::string next = chooserAnswers.front();
+            chooserAnswers.erase(chooserAnswers.begin());
+            return next;
+        };
+        links.ReadSizedFile = [](const std::string& path, std::size_t size) -> std::optional<Bytes> {
+            std::FILE* f = std::fopen(path.c_str(), "rb");
+            if (!f) return std::nullopt;
+            std::vector<std::uint8_t> data(size + 1);
+            const std::size_t n = std::fread(data.data(), 1, data.size(), f);
+            std::fclose(f);
+            if (n != size) return std::nullopt;
+            data.resize(size);
+            return Bytes(std::move(data));
+        };
+        links.SaveMFXFile = [this](const std::string& caption, int slot) { saved.emplace_back(caption, slot); };
+        links.ShowMessage = [this](const std::string& text) { told.push_back(text); };
+        fx = std::make_unique<EffectWindows>(links);
+        RegisterEffectWindows(windows, *fx);
+        modes.ModeChanged.push_back([this](int m) { fx->ModeChanged(m); });
+        prg.Effects = fx.get();
+        prg.EffectRows = fx.get();
+        prg.Windows = fx.get();
+    }
+    ~FXRig() { fx.reset(); }
+
+    // The instrument sends its current program (or combination); the editor loads it.
+    void LoadProgram(const Bytes& program) {
+        karma.Send(BuildProgramDump(karma.Header(), program));
+        Pump();
+        karma.Heard.clear();
+    }
+    void LoadCombi(const Bytes& combination) {
+        karma.Send(BuildCombiDump(karma.Header(), combination));
+        Pump();
+        karma.Heard.clear();
+    }
+    // A program (or combination) whose slot holds the default block of `type`.
+    void LoadProgramWith(int slot, int type) { LoadProgram(WithSlot(InitialPcmPrg(), slot, MFXDefaultBlock(type))); }
+    void LoadCombiWith(int slot, int type) { LoadCombi(WithSlot(InitialCmb(), slot, MFXDefaultBlock(type))); }
+
+    ZOD_MFX* Open(int slot) {
+        fx->OpenFXWindow(slot, app.CurrentMode == ModeCombiEdit || app.CurrentMode == ModeCombi
+                                   ? FXOpener::Combination
+                                   : FXOpener::Program);
+        return fx->FXWindow(slot);
+    }
+    std::vector<Bytes> Sent() const { return karma.HeardSysex(); }
+};
+
+// A slider moved by the person and let go.
+inline void Drag(QAbstractSlider* slider, int value) {
+    slider->setSliderDown(true);
+    slider->setValue(value);
+    slider->setSliderDown(false);
+}
+
+}  // namespace velmoray::testing
