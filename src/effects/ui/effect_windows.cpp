@@ -5,6 +5,7 @@
 
 #include "combination/combi_record.h"
 #include "core/app_state.h"
+#include "core/clipboards.h"
 #include "core/model.h"
 #include "effects/catalogue.h"
 #include "effects/ui/master_eq_window.h"
@@ -180,10 +181,9 @@ bool EffectWindows::PasteMFX(const Bytes& data, int slot) {
     return program ? links_.Transmit->SendCurrentProgram() : links_.Transmit->SendCurrentCombi();
 }
 
-bool EffectWindows::MFXClipFilled() const { return links_.MFXClipFilled && links_.MFXClipFilled(); }
+bool EffectWindows::MFXClipFilled() const { return links_.State->Clips.MFXClipFilled; }
 bool EffectWindows::CanLoadMFX() const { return links_.ChooseMFXFile && links_.ReadSizedFile; }
 bool EffectWindows::CanSaveMFX() const { return static_cast<bool>(links_.SaveMFXFile); }
-bool EffectWindows::CanCopyMFX() const { return static_cast<bool>(links_.CopyMFX); }
 
 void EffectWindows::LoadMFX(int slot) {
     if (!CanLoadMFX()) return;
@@ -210,15 +210,13 @@ void EffectWindows::SaveMFX(const QString& caption, int slot) {
 }
 
 void EffectWindows::CopyMFX(const QString& caption, int slot) {
-    if (!CanCopyMFX()) return;
     const Bytes* block = EditSlot(slot);
     if (!block || block->size() < MFXBlockSize) return;
-    links_.CopyMFX(EffectText(*block, caption));
+    velmoray::CopyMFX(*links_.State, EffectText(*block, caption));
 }
 
 void EffectWindows::PasteFromClipboard(int slot) {
-    if (!MFXClipFilled() || !links_.MFXClip) return;
-    PasteMFX(links_.MFXClip(), slot);
+    if (MFXClipFilled()) PasteMFX(links_.State->Clips.MFXClip, slot);
 }
 
 // ---- what the editors tell ----------------------------------------------------------------

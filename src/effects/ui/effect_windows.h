@@ -54,12 +54,8 @@ struct EffectWindowLinks {
     // shown when the editor follows).
     std::function<void(int mode)> RequestEditMode;
 
-    // The effect clipboard and the single-effect files. A routine not given
-    // leaves its menu item disabled.
-    std::function<bool()> MFXClipFilled;
-    std::function<Bytes()> MFXClip;
-    // Stores a 100-byte effect text in the clipboard (CopyMFX).
-    std::function<void(const Bytes& text)> CopyMFX;
+    // The single-effect files (the effect clipboard lives in AppState::Clips).
+    // A routine not given leaves its menu item disabled.
     // The open dialog of the single-effect file kind: the chosen path, or
     // nothing when it was cancelled.
     std::function<std::optional<std::string>()> ChooseMFXFile;
@@ -118,7 +114,6 @@ public:
     bool MFXClipFilled() const;
     bool CanLoadMFX() const;
     bool CanSaveMFX() const;
-    bool CanCopyMFX() const;
     // Load MFX: the open dialog until a 100-byte file is chosen or it is
     // cancelled; the file's first 20 bytes are pasted into the slot.
     void LoadMFX(int slot);

@@ -393,7 +393,12 @@ void ZOD_MFX::wire() {
         connect(panel, &ClickLabel::pressed, panel, [panel](Qt::MouseButton) { panel->setFrameShadow(QFrame::Sunken); });
         connect(panel, &ClickLabel::released, panel, [panel](Qt::MouseButton) { panel->setFrameShadow(QFrame::Raised); });
     }
-    connect(mnpFile[0], &ClickLabel::clicked, this, [this] { PopupBelow(mnuF, mnpFile[0]); });
+    connect(mnpFile[0], &ClickLabel::clicked, this, [this] {
+        // Items whose file routine is missing stay disabled.
+        mnuLoad->setEnabled(hub_.CanLoadMFX());
+        mnuSave->setEnabled(hub_.CanSaveMFX());
+        PopupBelow(mnuF, mnpFile[0]);
+    });
     connect(mnpFile[2], &ClickLabel::clicked, this, [this] {
         mnuPaste->setEnabled(hub_.MFXClipFilled());
         PopupBelow(mnuE, mnpFile[2]);

@@ -406,3 +406,146 @@ TEST(EffectWindow, LeavingTheEditModeHidesTheOpenWindows) {
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(rig.fx->FXWinOpen(0));
 }
+
+// ---- the effect clipboard and files --------------------------------------------------------------
+
+TEST(EffectWindow, CtrlCCopiesTheSlotOfTheWindowItWasPressedIn) {
+    FXRig rig(ModeProgramEdit);
+    Bytes program = WithSlot(InitialPcmPrg(), 2, MFXDefaultBlock(80));
+    program = WithSlot(program, 4, MFXDefaultBlock(2));
+    rig.LoadProgram(program);
+    ShortcutDispatcher dispatcher(rig.windows);
+    ShortcutFilter filter(dispatcher, rig.windows);
+    qApp->installEventFilter(&filter);
+    ZOD_MFX* two = rig.Open(2);
+    rig.Open(4);
+    QTest::keyClick(two, Qt::Key_C, Qt::ControlModifier);
+    qApp->removeEventFilter(&filter);
+
+    ASSERT_TRUE(rig.app.Clips.MFXClipFilled);
+    const Bytes& clip = rig.app.Clips.MFXClip;
+    ASSERT_EQ(clip.size(), 100u);
+    EXPECT_EQ(clip.mid(1, 20), rig.prg.PrgRec.FX[2].mid(1, 20));
+    std::string caption = "  080 OD/HG - Cho/Flng";
+    caption.resize(80, ' ');
+    EXPECT_EQ(rig.app.Clips.MFXClipCaption, caption);
+    EXPECT_TRUE(rig.Sent().empty());
+}
+
+TEST(EffectWindow, PasteIsDisabledUntilSomethingWasCopied) {
+    FXRig rig(ModeProgramEdit);
+    rig.LoadProgramWith(0, 2);
+    ZOD_MFX* w = rig.Open(0);
+    QTest::mouseClick(w->mnpFile[2], Qt::LeftButton);
+    EXPECT_FALSE(w->mnuPaste->isEnabled());
+    w->mnuE->hide();
+    w->MENUSHORT('V');  // Ctrl+V takes the same test
+    EXPECT_TRUE(rig.Sent().empty());
+    w->MENUSHORT('c');
+    QTest::mouseClick(w->mnpFile[2], Qt::LeftButton);
+    EXPECT_TRUE(w->mnuPaste->isEnabled());
+    w->mnuE->hide();
+}
+
+TEST(EffectWindow, APasteReplacesTheBlockKeepsTheRoutingAndSendsOneDump) {
+    FXRig rig(ModeProgramEdit);
+    Bytes insert = MFXDefaultBlock(2);
+    insert.append(Bytes{40, 3, 77, 88});  // pan, bus, send 1, send 2
+    Bytes program = WithSlot(InitialPcmPrg(), 1, insert);
+    program = WithSlot(program, 6, MFXDefaultBlock(80));
+    rig.LoadProgram(program);
+    rig.Open(6)->MENUSHORT('c');
+    ZOD_MFX* w = rig.Open(1);
+    rig.karma.Heard.clear();
+    w->mnuPaste->setEnabled(true);
+    w->mnuPaste->trigger();
+
+    const Bytes& slot = rig.prg.PrgRec.FX[1];
+    EXPECT_EQ(slot.mid(1, 20), MFXDefaultBlock(80));
+    EXPECT_EQ(slot.mid(21, 4), (Bytes{40, 3, 77, 88}));
+    const auto sent = rig.Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].at(5), 0x40);  // the current program, whole
+    EXPECT_EQ(rig.karma.CurrentProgram, rig.program.GetProgramData());
+    // The dump came back through the editor and the window shows the pasted type.
+    EXPECT_EQ(Text(w->MFXType), "  080 OD/HG - Cho/Flng");
+
+    // The same paste again still sends the whole program once.
+    rig.karma.Heard.clear();
+    w->PasteMFX();
+    EXPECT_EQ(rig.Sent().size(), 1u);
+}
+
+TEST(EffectWindow, CopyOutsideTheEditModesLeavesTheClipboardAsItIs) {
+    FXRig rig(ModeCombiEdit);
+    rig.LoadCombiWith(3, 2);
+    ZOD_MFX* w = rig.Open(3);
+    rig.app.CurrentMode = ModeCombi;  // the mixer keeps its windows across the change
+    w->MENUSHORT('c');
+    EXPECT_FALSE(rig.app.Clips.MFXClipFilled);
+}
+
+namespace {
+
+std::string WriteFile(const std::filesystem::path& dir, const std::string& name, const Bytes& bytes) {
+    const auto path = dir / name;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+}
+
+}  // namespace
+
+TEST(EffectWindow, LoadMFXTakesOnlyAHundredByteFileAndOnlyItsBlock) {
+    const auto dir = std::filesystem::temp_directory_path() / "velmoray-mfx-load";
+    std::filesystem::create_directories(dir);
+    Bytes file = MFXDefaultBlock(80);
+    file.append(Bytes::fromText(std::string(80, 'x')));
+    const std::string short99 = WriteFile(dir, "short.mfx", file.mid(1, 99));
+    const std::string long101 = WriteFile(dir, "long.mfx", file + Bytes{0});
+    const std::string good = WriteFile(dir, "good.mfx", file);
+
+    FXRig rig(ModeProgramEdit);
+    Bytes insert = MFXDefaultBlock(2);
+    insert.append(Bytes{40, 3, 77, 88});
+    rig.LoadProgram(WithSlot(InitialPcmPrg(), 0, insert));
+    ZOD_MFX* w = rig.Open(0);
+
+    // Wrong sizes bring the dialog back; cancelling then changes nothing.
+    rig.chooserAnswers = {short99, long101};
+    w->MENUSHORT('o');
+    EXPECT_EQ(rig.chooserShown, 3);
+    EXPECT_EQ(rig.prg.PrgRec.FX[0], insert);
+    EXPECT_TRUE(rig.Sent().empty());
+
+    rig.chooserShown = 0;
+    rig.chooserAnswers = {short99, good};
+    w->mnuLoad->trigger();
+    EXPECT_EQ(rig.chooserShown, 2);
+    EXPECT_EQ(rig.prg.PrgRec.FX[0].mid(1, 20), MFXDefaultBlock(80));
+    EXPECT_EQ(rig.prg.PrgRec.FX[0].mid(21, 4), (Bytes{40, 3, 77, 88}));
+    ASSERT_EQ(rig.Sent().size(), 1u);
+    EXPECT_EQ(rig.Sent()[0].at(5), 0x40);
+    EXPECT_TRUE(rig.told.empty());
+
+    // A file whose type byte names no effect is refused with a message.
+    Bytes strange = file;
+    strange.set(17, 120);
+    rig.karma.Heard.clear();
+    rig.chooserAnswers = {WriteFile(dir, "strange.mfx", strange)};
+    w->MENUSHORT('O');
+    EXPECT_EQ(rig.told.size(), 1u);
+    EXPECT_TRUE(rig.Sent().empty());
+    EXPECT_EQ(MFXBlockType(rig.prg.PrgRec.FX[0]), 80);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(EffectWindow, SaveHandsTheCaptionAndTheSlotToTheFileRoutine) {
+    FXRig rig(ModeProgramEdit);
+    rig.LoadProgramWith(5, 80);
+    ZOD_MFX* w = rig.Open(5);
+    w->MENUSHORT('s');
+    ASSERT_EQ(rig.saved.size(), 1u);
+    EXPECT_EQ(rig.saved[0].first, "  080 OD/HG - Cho/Flng");
+    EXPECT_EQ(rig.saved[0].second, 5);
+}

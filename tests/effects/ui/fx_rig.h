@@ -62,9 +62,7 @@ struct FXRig : InstrumentRig {
     ModeSwitcher modes{app, windows};
     std::unique_ptr<EffectWindows> fx;
 
-    // The effect clipboard and files, as the file routines would keep them.
-    Bytes clip;
-    bool clipFilled = false;
+    // The effect files, as the file routines would handle them.
     std::vector<std::string> chooserAnswers;  // paths handed out in turn; then "cancelled"
     int chooserShown = 0;
     std::vector<std::pair<std::string, int>> saved;
@@ -88,12 +86,6 @@ struct FXRig : InstrumentRig {
         links.Windows = &windows;
         links.Menus = [this] { return &menus; };
         links.RequestEditMode = [this](int m) { modes.RequestMode(m, "A_Cnt_EQ"); };
-        links.MFXClipFilled = [this] { return clipFilled; };
-        links.MFXClip = [this] { return clip; };
-        links.CopyMFX = [this](const Bytes& text) {
-            clip = text;
-            clipFilled = true;
-        };
         links.ChooseMFXFile = [this]() -> std::optional<std::string> {
             ++chooserShown;
             if (chooserAnswers.empty()) return std::nullopt;
