@@ -72,6 +72,9 @@ Application::~Application() {
     Program.Effects = nullptr;
     Program.EffectRows = nullptr;
     Program.Windows = nullptr;
+    Combi.Effects = nullptr;
+    Combi.EffectRows = nullptr;
+    Combi.EQWindow = nullptr;
     Effects.reset();
     Window.reset();
 }
@@ -285,11 +288,15 @@ void Application::RegisterEffectWindows() {
     fx.Owner = Window.get();
     fx.RequestEditMode = [this](int mode) { Window->Modes().RequestMode(mode, "A_Cnt_EQ"); };
     fx.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+    fx.Files = Files.get();
     Effects = std::make_unique<EffectWindows>(fx);
     velmoray::RegisterEffectWindows(registry, *Effects);
     Program.Effects = Effects.get();
     Program.EffectRows = Effects.get();
     Program.Windows = Effects.get();
+    Combi.Effects = Effects.get();
+    Combi.EffectRows = Effects.get();
+    Combi.EQWindow = Effects.get();
     Window->Modes().ModeChanged.push_back([this](int mode) { Effects->ModeChanged(mode); });
 }
 

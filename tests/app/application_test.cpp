@@ -291,6 +291,7 @@ TEST_F(ApplicationTest, TheCakewalkDrumMapNamesTheKeysOfTheCurrentKit) {
     EXPECT_NE(text.find("\r\n[Karma 005 Rock/Kit Drums]\r\n0="), std::string::npos);
     EXPECT_NE(text.find("Key[*,*]=Karma 005 Rock/Kit Drums\r\n"), std::string::npos);
     EXPECT_TRUE(messages.empty());
+}
 
 TEST_F(ApplicationTest, TheEffectWindowsAreRegisteredAndFollowTheProgramEditor) {
     Application& a = Make();

@@ -3,15 +3,17 @@
 #include <QApplication>
 #include <algorithm>
 
-#include "combination/combi_record.h"
+#include "combination/combi_state.h"
 #include "core/app_state.h"
 #include "core/clipboards.h"
 #include "core/model.h"
+#include "core/single_files.h"
 #include "effects/catalogue.h"
 #include "effects/ui/master_eq_window.h"
 #include "effects/ui/zod_mfx.h"
 #include "midi/midi_transmit.h"
 #include "shell/controls.h"
+#include "shell/file_commands.h"
 #include "shell/window_registry.h"
 
 namespace velmoray {
@@ -21,16 +23,6 @@ namespace {
 bool ValidSlot(int slot) { return slot >= 0 && slot < FXSlotCount; }
 auto At(int slot) { return static_cast<std::size_t>(slot); }
 std::size_t SlotSize(int slot) { return slot < 5 ? InsertSlotSize : MFXBlockSize; }
-
-// The effect file and clipboard text: the 20-byte block, then the caption
-// left-aligned in 80 characters (padded with blanks, cut at 80).
-Bytes EffectText(const Bytes& slotString, const QString& caption) {
-    Bytes text = slotString.mid(1, MFXBlockSize);
-    text.resize(MFXBlockSize);
-    std::string name = FromLatin1(caption);
-    name.resize(MFXClipSize - MFXBlockSize, ' ');
-    return text + Bytes::fromText(name);
-}
 
 }  // namespace
 
@@ -62,7 +54,7 @@ ZOD_MFX* EffectWindows::MakeFXWindow(int slot) {
 A_Cnt_EQ* EffectWindows::MakeEQWindow() {
     if (eq_) return eq_;
     eq_ = new A_Cnt_EQ(*this, links_.Owner);
-    QObject::connect(eq_.data(), &QObject::destroyed, [this] { EQWinVisible = false; });
+    QObject::connect(eq_.data(), &QObject::destroyed, [this] { eqVisible_ = false; });
     return eq_;
 }
 
@@ -99,7 +91,7 @@ const Bytes* EffectWindows::ShownEQ() const {
 int EffectWindows::FXOnOf(FXOpener opener, int slot) const {
     if (!ValidSlot(slot)) return 0;
     if (opener == FXOpener::Program) return links_.Program && links_.Program->PrgFXOn[At(slot)] ? 1 : 0;
-    return links_.Combi && links_.Combi->CmbRec.MFX[At(slot)].bit(18, 6) ? 1 : 0;
+    return links_.Combi && links_.Combi->CmbFXOn[At(slot)] ? 1 : 0;
 }
 
 int EffectWindows::EditFXOn(int slot) const {
@@ -114,13 +106,14 @@ void EffectWindows::SetEditFXOn(int slot, int on) {
     if (!ValidSlot(slot)) return;
     const int mode = links_.State->CurrentMode;
     if (mode == ModeProgramEdit && links_.Program) links_.Program->PrgFXOn[At(slot)] = on != 0;
+    else if (mode == ModeCombiEdit && links_.Combi) links_.Combi->CmbFXOn[At(slot)] = on != 0 ? 1 : 0;
 }
 
 int EffectWindows::EditFXChainOn(int slot) const {
     if (slot < 0 || slot > 4) return -1;
     const int mode = links_.State->CurrentMode;
     if (mode == ModeProgramEdit && links_.Program) return links_.Program->FXChainOn[At(slot)] ? 1 : 0;
-    if (mode == ModeCombiEdit && links_.Combi) return links_.Combi->CmbRec.MFX[At(slot)].bit(18, 7) ? 1 : 0;
+    if (mode == ModeCombiEdit && links_.Combi) return links_.Combi->FXChainOn[At(slot)] ? 1 : 0;
     return -1;
 }
 
@@ -128,6 +121,7 @@ void EffectWindows::SetEditFXChainOn(int slot, int on) {
     if (slot < 0 || slot > 4) return;
     const int mode = links_.State->CurrentMode;
     if (mode == ModeProgramEdit && links_.Program) links_.Program->FXChainOn[At(slot)] = on != 0;
+    else if (mode == ModeCombiEdit && links_.Combi) links_.Combi->FXChainOn[At(slot)] = on != 0 ? 1 : 0;
 }
 
 // ---- opening ---------------------------------------------------------------------------
@@ -182,37 +176,39 @@ bool EffectWindows::PasteMFX(const Bytes& data, int slot) {
 }
 
 bool EffectWindows::MFXClipFilled() const { return links_.State->Clips.MFXClipFilled; }
-bool EffectWindows::CanLoadMFX() const { return links_.ChooseMFXFile && links_.ReadSizedFile; }
-bool EffectWindows::CanSaveMFX() const { return static_cast<bool>(links_.SaveMFXFile); }
+bool EffectWindows::CanLoadMFX() const { return links_.Files != nullptr; }
+bool EffectWindows::CanSaveMFX() const { return links_.Files != nullptr; }
 
 void EffectWindows::LoadMFX(int slot) {
-    if (!CanLoadMFX()) return;
+    if (!CanLoadMFX() || !ValidSlot(slot)) return;
     for (;;) {
-        const std::optional<std::string> path = links_.ChooseMFXFile();
-        if (!path) return;
+        std::string path;
+        if (!links_.Files->Dialog().ShowFileDialog(FileKind::LoadMFX, path, "open")) return;
         // A file of another size is not an effect file: the dialog comes again.
-        const std::optional<Bytes> data = links_.ReadSizedFile(*path, MFXClipSize);
-        if (!data) continue;
-        const int type = MFXBlockType(*data);
+        const std::optional<std::uintmax_t> length = FileLength(path);
+        if (!length || *length != MFXClipSize) continue;
+        Bytes data;
+        if (!ReadSizedFile(path, data, MFXClipSize)) return;  // unreadable: nothing changes
+        const int type = MFXBlockType(data);
         if (!MFXType(type)) {
             if (links_.ShowMessage)
                 links_.ShowMessage("The file holds an effect type the instrument does not know (" +
                                    std::to_string(type) + "): nothing was loaded.");
             return;
         }
-        PasteMFX(*data, slot);
+        PasteMFX(data, slot);
         return;
     }
 }
 
 void EffectWindows::SaveMFX(const QString& caption, int slot) {
-    if (CanSaveMFX() && ValidSlot(slot)) links_.SaveMFXFile(FromLatin1(caption), slot);
+    if (CanSaveMFX() && ValidSlot(slot)) links_.Files->SaveMFXFile(FromLatin1(caption), slot);
 }
 
 void EffectWindows::CopyMFX(const QString& caption, int slot) {
     const Bytes* block = EditSlot(slot);
     if (!block || block->size() < MFXBlockSize) return;
-    velmoray::CopyMFX(*links_.State, EffectText(*block, caption));
+    velmoray::CopyMFX(*links_.State, MakeMFXItem(block->mid(1, MFXBlockSize), FromLatin1(caption)));
 }
 
 void EffectWindows::PasteFromClipboard(int slot) {
@@ -240,7 +236,15 @@ void EffectWindows::ShowMFXParam(const Bytes& block, int slot, int index, int hi
 }
 
 void EffectWindows::EQPar(int parameter, int value, const std::string& text, bool moveSlider) {
-    if (EQWinVisible && eq_) eq_->EQPar(parameter, value, text, moveSlider);
+    if (eqVisible_ && eq_) eq_->EQPar(parameter, value, text, moveSlider);
+}
+
+void EffectWindows::UpdateEQ() {
+    if (eqVisible_ && eq_) eq_->UpdateEQ();
+}
+
+void EffectWindows::ShowEQChannel(int channel) {
+    if (eqVisible_ && eq_) eq_->ShowEQChannel(channel);
 }
 
 // ---- registration -------------------------------------------------------------------------
@@ -255,7 +259,7 @@ void RegisterEffectWindows(WindowRegistry& registry, EffectWindows& windows) {
         };
     }
     RegisteredWindow& eq = registry.AddFactory("A_Cnt_EQ", [&windows] { return windows.MakeEQWindow(); });
-    eq.isOpen = [&windows] { return windows.EQWinVisible; };
+    eq.isOpen = [&windows] { return windows.EQWinVisible(); };
 }
 
 }  // namespace velmoray

@@ -15,10 +15,10 @@
 #include <QString>
 #include <array>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "core/bytes.h"
+#include "effects/effect_views.h"
 #include "effects/encoders/mfx_encoders.h"
 #include "program/program_state.h"
 
@@ -26,6 +26,7 @@ namespace velmoray {
 
 struct AppState;
 struct CombiState;
+class FileCommands;
 class MENUS;
 class MIDI_Transmit;
 class WindowRegistry;
@@ -54,20 +55,17 @@ struct EffectWindowLinks {
     // shown when the editor follows).
     std::function<void(int mode)> RequestEditMode;
 
-    // The single-effect files (the effect clipboard lives in AppState::Clips).
-    // A routine not given leaves its menu item disabled.
-    // The open dialog of the single-effect file kind: the chosen path, or
-    // nothing when it was cancelled.
-    std::function<std::optional<std::string>()> ChooseMFXFile;
-    // The whole file when it is exactly `size` bytes long (ReadSizedFile).
-    std::function<std::optional<Bytes>(const std::string& path, std::size_t size)> ReadSizedFile;
-    // Saves the slot's block under the caption, asking for the file (SaveMFXFile).
-    std::function<void(const std::string& caption, int slot)> SaveMFXFile;
+    // The shared file dialog and the single-effect file save (the effect
+    // clipboard lives in AppState::Clips). Without them Load and Save stay disabled.
+    FileCommands* Files = nullptr;
     // Tells the user something (a message box).
     std::function<void(const std::string& text)> ShowMessage;
 };
 
-class EffectWindows : public EffectSlotListener, public MFXChangeListener, public ProgramWindowsListener {
+class EffectWindows : public EffectSlotListener,
+                      public MFXChangeListener,
+                      public ProgramWindowsListener,
+                      public MasterEQListener {
 public:
     explicit EffectWindows(EffectWindowLinks links);
     ~EffectWindows() override;
@@ -84,10 +82,11 @@ public:
 
     // FXWinOpen(slot): the slot's window is shown. FXWinSlot: the slot of the
     // window being opened. EQWinVisible: the Master EQ window is shown.
-    bool FXWinOpen(int slot) const;
+    bool FXWinOpen(int slot) const override;
     void SetFXWinOpen(int slot, bool open);
     int FXWinSlot = 0;
-    bool EQWinVisible = false;
+    bool EQWinVisible() const override { return eqVisible_; }
+    void SetEQWinVisible(bool visible) { eqVisible_ = visible; }
 
     // The registry's factories: a new window (owned by the main window).
     ZOD_MFX* MakeFXWindow(int slot);
@@ -150,8 +149,10 @@ public:
     // MFXChangeListener.
     void Beep() override;
     void ShowMFXParam(const Bytes& block, int slot, int index, int high, int low) override;
-    // ProgramWindowsListener: the master EQ.
+    // ProgramWindowsListener and MasterEQListener: the master EQ.
     void EQPar(int parameter, int value, const std::string& text, bool moveSlider) override;
+    void UpdateEQ() override;
+    void ShowEQChannel(int channel) override;
 
 private:
     int FXOnOf(FXOpener opener, int slot) const;
@@ -161,6 +162,7 @@ private:
     std::array<bool, FXSlotCount> open_{};
     std::array<QPointer<ZOD_MFX>, FXSlotCount> windows_;
     QPointer<A_Cnt_EQ> eq_;
+    bool eqVisible_ = false;
 };
 
 // Registers the seven effect windows and the Master EQ window: factories, open

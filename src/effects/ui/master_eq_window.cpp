@@ -262,7 +262,7 @@ void A_Cnt_EQ::ShowEQChannel(int channel) { PMv[2]->setText(ChannelText(channel)
 // ---- window events ----------------------------------------------------------------------
 
 void A_Cnt_EQ::activate() {
-    hub_.EQWinVisible = true;
+    hub_.SetEQWinVisible(true);
     const int mode = hub_.State().CurrentMode;
     const auto& ask = hub_.Links().RequestEditMode;
     switch (mode) {
@@ -291,18 +291,18 @@ void A_Cnt_EQ::activate() {
 void A_Cnt_EQ::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow()) activate();
-        else hub_.EQWinVisible = isVisible();
+        else hub_.SetEQWinVisible(isVisible());
     }
     QWidget::changeEvent(event);
 }
 
 void A_Cnt_EQ::hideEvent(QHideEvent* event) {
-    hub_.EQWinVisible = false;
+    hub_.SetEQWinVisible(false);
     QWidget::hideEvent(event);
 }
 
 void A_Cnt_EQ::closeEvent(QCloseEvent* event) {
-    hub_.EQWinVisible = false;
+    hub_.SetEQWinVisible(false);
     event->accept();
 }
 

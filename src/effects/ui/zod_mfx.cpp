@@ -578,6 +578,7 @@ void ZOD_MFX::SlotPar(SlotItem item, int value, const std::string& text, bool mo
         case SlotItem::ChainDir: SetText(ChainDir, text); break;
         case SlotItem::ChainOut: valueAndSlider(CHainOutV, CHainOutS); break;
         case SlotItem::ChainLevel: valueAndSlider(CHainLvV, CHainLvS); break;
+        case SlotItem::ControlChannel: showMidiChannel(value); break;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "core/app_state.h"
 #include "core/formatters.h"
@@ -515,6 +516,8 @@ TEST(EffectWindow, LoadMFXTakesOnlyAHundredByteFileAndOnlyItsBlock) {
     rig.chooserAnswers = {short99, long101};
     w->MENUSHORT('o');
     EXPECT_EQ(rig.chooserShown, 3);
+    EXPECT_TRUE(rig.requests[0].Open);
+    EXPECT_EQ(rig.requests[0].Title, "Load Single MFX [Karma]");
     EXPECT_EQ(rig.prg.PrgRec.FX[0], insert);
     EXPECT_TRUE(rig.Sent().empty());
 
@@ -540,12 +543,51 @@ TEST(EffectWindow, LoadMFXTakesOnlyAHundredByteFileAndOnlyItsBlock) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(EffectWindow, SaveHandsTheCaptionAndTheSlotToTheFileRoutine) {
+TEST(EffectWindow, SaveWritesTheBlockAndTheCaptionUnderACleanProposedName) {
+    const auto dir = std::filesystem::temp_directory_path() / "velmoray-mfx-save";
+    std::filesystem::create_directories(dir);
     FXRig rig(ModeProgramEdit);
-    rig.LoadProgramWith(5, 80);
+    Bytes master = MFXDefaultBlock(80);
+    master.set(3, 33);
+    rig.LoadProgram(WithSlot(InitialPcmPrg(), 5, master));
     ZOD_MFX* w = rig.Open(5);
-    w->MENUSHORT('s');
-    ASSERT_EQ(rig.saved.size(), 1u);
-    EXPECT_EQ(rig.saved[0].first, "  080 OD/HG - Cho/Flng");
-    EXPECT_EQ(rig.saved[0].second, 5);
+    const std::string path = (dir / "odhg.mfx").string();
+    rig.chooserAnswers = {path};
+    QTest::mouseClick(w->mnpFile[0], Qt::LeftButton);
+    ASSERT_TRUE(w->mnuSave->isEnabled());
+    w->mnuSave->trigger();
+    w->mnuF->hide();
+
+    ASSERT_EQ(rig.requests.size(), 1u);
+    EXPECT_FALSE(rig.requests[0].Open);
+    EXPECT_EQ(rig.requests[0].Title, "Save Single MFX [Karma]");
+    EXPECT_FALSE(rig.requests[0].FileName.contains('/'));  // "OD/HG" never names a folder
+    EXPECT_FALSE(rig.requests[0].FileName.startsWith(' '));
+    std::ifstream in(path, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(written.size(), 100u);
+    EXPECT_EQ(Bytes::fromText(written.substr(0, 20)), master);
+    std::string caption = "  080 OD/HG - Cho/Flng";
+    caption.resize(80, ' ');
+    EXPECT_EQ(written.substr(20), caption);
+    EXPECT_TRUE(rig.Sent().empty());
+    std::filesystem::remove_all(dir);
+}
+
+TEST(EffectWindow, InCombinationEditEditsComeBackThroughTheCombinationEditor) {
+    FXRig rig(ModeCombiEdit);
+    rig.LoadCombiWith(1, 2);
+    ZOD_MFX* w = rig.Open(1);
+    ASSERT_EQ(rig.combi.CmbFXOn[1], 1);
+    Drag(w->MFXS[3], 57);
+    EXPECT_EQ(rig.combi.CmbRec.MFX[1].at(4), 57);
+    EXPECT_EQ(Text(w->MFXV[3]), "57");
+    QTest::mouseClick(w->S_Ci, Qt::LeftButton);
+    EXPECT_EQ(rig.combi.CmbFXOn[1], 0);
+    EXPECT_EQ(w->S_Ci->Shown(), 0);
+    rig.menus.MidiCntTag = "1";
+    rig.menus.MidiCnt->actions()[4]->trigger();
+    EXPECT_EQ(Text(w->MidiCnt), "Channel 5");
+    EXPECT_EQ(rig.combi.CmbRec.MFX[1].at(18) & 0x1F, 4);
+    EXPECT_EQ(rig.Sent().back(), ParMessage(ModeCombiEdit, 14, 36, 4));
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "combination/combi_record.h"
+#include "combination/combi_state.h"
 #include "core/model.h"
 #include "core/records.h"
 #include "effects/effect_block.h"
@@ -25,6 +26,8 @@
 #include "midi/fake_instrument.h"
 #include "midi/program_editor_link.h"
 #include "moss/moss_state.h"
+#include "shell/file_commands.h"
+#include "shell/file_dialog.h"
 #include "shell/modes.h"
 #include "shell/popup_menus.h"
 #include "shell/window_registry.h"
@@ -56,17 +59,20 @@ struct FXRig : InstrumentRig {
     ProgramState prg;
     CombiState combi;
     ProgramStateEditor program{ProgramContext{app, prg, karmaState, moss}};
-    CombiStateEditor combiEditor{app, combi, &karmaState};
+    CombiStateEditor combiEditor{CombiContext{app, combi, karmaState}};
     WindowRegistry windows;
     MENUS menus{app, PopupLinks{&tx}};
     ModeSwitcher modes{app, windows};
-    std::unique_ptr<EffectWindows> fx;
-
-    // The effect files, as the file routines would handle them.
-    std::vector<std::string> chooserAnswers;  // paths handed out in turn; then "cancelled"
+    // The shared file dialog, answered by the test: the paths handed out in
+    // turn, then "cancelled".
+    std::filesystem::path lastFolder = std::filesystem::temp_directory_path();
+    FileDialog dialog{lastFolder};
+    FileCommands files{app, dialog};
+    std::vector<std::string> chooserAnswers;
+    std::vector<FileDialogRequest> requests;
     int chooserShown = 0;
-    std::vector<std::pair<std::string, int>> saved;
     std::vector<std::string> told;
+    std::unique_ptr<EffectWindows> fx;
 
     explicit FXRig(int mode = ModeProgramEdit) {
         app.CurrentMode = mode;
@@ -86,24 +92,17 @@ struct FXRig : InstrumentRig {
         links.Windows = &windows;
         links.Menus = [this] { return &menus; };
         links.RequestEditMode = [this](int m) { modes.RequestMode(m, "A_Cnt_EQ"); };
-        links.ChooseMFXFile = [this]() -> std::optional<std::string> {
+        dialog.Chooser = [this](const FileDialogRequest& request) -> std::optional<QString> {
             ++chooserShown;
+            requests.push_back(request);
             if (chooserAnswers.empty()) return std::nullopt;
-            std::string next = chooserAnswers.front();
+            const std::string next = chooserAnswers.front();
             chooserAnswers.erase(chooserAnswers.begin());
-            return next;
+            return QString::fromStdString(next);
         };
-        links.ReadSizedFile = [](const std::string& path, std::size_t size) -> std::optional<Bytes> {
-            std::FILE* f = std::fopen(path.c_str(), "rb");
-            if (!f) return std::nullopt;
-            std::vector<std::uint8_t> data(size + 1);
-            const std::size_t n = std::fread(data.data(), 1, data.size(), f);
-            std::fclose(f);
-            if (n != size) return std::nullopt;
-            data.resize(size);
-            return Bytes(std::move(data));
-        };
-        links.SaveMFXFile = [this](const std::string& caption, int slot) { saved.emplace_back(caption, slot); };
+        files.Transmit = &tx;
+        files.ShowMessage = [this](const std::string& text) { told.push_back(text); };
+        links.Files = &files;
         links.ShowMessage = [this](const std::string& text) { told.push_back(text); };
         fx = std::make_unique<EffectWindows>(links);
         RegisterEffectWindows(windows, *fx);
@@ -111,6 +110,9 @@ struct FXRig : InstrumentRig {
         prg.Effects = fx.get();
         prg.EffectRows = fx.get();
         prg.Windows = fx.get();
+        combi.Effects = fx.get();
+        combi.EffectRows = fx.get();
+        combi.EQWindow = fx.get();
     }
     ~FXRig() { fx.reset(); }
 

@@ -122,7 +122,7 @@ TEST(MasterEQ, OpenedInCombinationModeItAsksForTheEditModeAndWaits) {
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    EXPECT_TRUE(rig.fx->EQWinVisible);  // deactivated but still shown
+    EXPECT_TRUE(rig.fx->EQWinVisible());  // deactivated but still shown
     rig.fx->ShowEQWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     EXPECT_EQ(rig.Sent(), std::vector<Bytes>{askEdit});
@@ -132,7 +132,7 @@ TEST(MasterEQ, OpenedInCombinationModeItAsksForTheEditModeAndWaits) {
     rig.Pump();
     EXPECT_EQ(rig.app.CurrentMode, ModeCombiEdit);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(rig.fx->EQWinVisible);
+    EXPECT_TRUE(rig.fx->EQWinVisible());
     EXPECT_TRUE(w->KGain[0]->isEnabled());
     EXPECT_TRUE(w->PMv[2]->isEnabled());
 }
@@ -155,7 +155,7 @@ TEST(MasterEQ, LeavingTheModeClosesOrHidesTheWindow) {
         QPointer<A_Cnt_EQ> w = OpenEQ(rig);
         rig.modes.ChangeMode(ModeCombi);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(rig.fx->EQWinVisible);
+        EXPECT_FALSE(rig.fx->EQWinVisible());
         EXPECT_TRUE(w.isNull() || !w->isVisible());
     }
     {
@@ -164,7 +164,7 @@ TEST(MasterEQ, LeavingTheModeClosesOrHidesTheWindow) {
         A_Cnt_EQ* w = OpenEQ(rig);
         rig.modes.ChangeMode(ModeProgram);
         EXPECT_FALSE(w->isVisible());
-        EXPECT_FALSE(rig.fx->EQWinVisible);
+        EXPECT_FALSE(rig.fx->EQWinVisible());
     }
 }
 
@@ -186,4 +186,20 @@ TEST(MasterEQ, AChangeFromTheInstrumentShowsWhileTheWindowIsShown) {
     rig.Pump();
     EXPECT_EQ(w->PGain[0]->text(), "-3.0 dB ");  // hidden: not told
     EXPECT_EQ(rig.prg.PrgRec.EQ.at(1), 4);
+}
+
+TEST(MasterEQ, ACombinationLoadedOrChangedRefreshesTheShownWindow) {
+    FXRig rig(ModeCombiEdit);
+    rig.LoadCombi(InitialCmb());
+    A_Cnt_EQ* w = OpenEQ(rig);
+    Bytes combination = InitialCmb();
+    combination.put(181, Bytes{0xFA, 0, 0, 10, 0, 0, 95, 1, 2, 16});
+    rig.LoadCombi(combination);
+    EXPECT_EQ(w->PGain[0]->text(), "-3.0 dB ");
+    EXPECT_EQ(w->KGain[0]->value(), -6);
+    EXPECT_EQ(w->PQ->text(), "10");
+    EXPECT_EQ(w->PMv[2]->text(), " Global Channel");
+    rig.karma.InjectParChange(ModeCombiEdit, 20, 12, 3);
+    rig.Pump();
+    EXPECT_EQ(w->PMv[2]->text(), " Channel 4");
 }
