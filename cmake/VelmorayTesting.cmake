@@ -1,11 +1,12 @@
-# velmoray_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [QT])
+# velmoray_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [QT] [TIMEOUT <seconds>])
 # Builds one GoogleTest executable. QT gives it a QApplication-based main that
-# runs on the offscreen platform; otherwise a plain main is used.
+# runs on the offscreen platform; otherwise a plain main is used. TIMEOUT bounds
+# each of its tests (ctest's default otherwise).
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
 function(velmoray_add_test)
-  cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_QT)
     target_link_libraries(${T_NAME} PRIVATE velmoray_test_main_qt)
@@ -14,6 +15,10 @@ function(velmoray_add_test)
   endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  set(extra "")
+  if(T_TIMEOUT)
+    set(extra TIMEOUT ${T_TIMEOUT})
+  endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${extra})
 endfunction()

@@ -39,7 +39,9 @@ build_tree() {
 start_test_jack_server() {
     command -v jackd >/dev/null 2>&1 || return 0
     local name="velmoray-test-$$"
-    jackd --no-realtime -t 10000 -Z -M 16384 -n "$name" -d dummy -r 48000 -p 1024 >/dev/null 2>&1 &
+    # jackd keeps its clients' metadata under the server named in JACK_DEFAULT_SERVER, whatever -n says.
+    JACK_DEFAULT_SERVER="$name" jackd --no-realtime -t 10000 -Z -M 16384 -n "$name" \
+        -d dummy -r 48000 -p 1024 >/dev/null 2>&1 &
     TEST_JACK_PID=$!
     trap 'kill "$TEST_JACK_PID" 2>/dev/null; wait "$TEST_JACK_PID" 2>/dev/null || true' EXIT
     sleep 1

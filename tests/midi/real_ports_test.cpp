@@ -60,6 +60,7 @@ public:
             return;
         }
         const std::string name = "velmoray-test-" + std::to_string(getpid());
+        // Set before jackd starts too: it keeps its clients' metadata under this name, whatever -n says.
         setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
         std::vector<std::string> args{"jackd", "--no-realtime", "-t", "10000", "-Z", "-M", "16384", "-n", name,
                                       "-d", "dummy", "-r", "48000", "-p", "1024"};
