@@ -252,11 +252,11 @@ TEST(OutQueue, ANoticeMayQueueTheNextMessage) {
 TEST(OutQueue, TheRoadTellsRefusalsAndStoppedTransfers) {
     AppState app;
     RecordingStatus status;
+    OutTime now{0};  // outlives the road, whose queue reads it to the end
     auto loop = std::make_unique<LoopbackMidi>();
     LoopbackMidi& out = *loop;
     MidiRoad road(app, status, std::make_unique<LoopbackMidiIn>(), std::make_unique<LoopbackMidiIn>(KeyboardInTag),
                   std::move(loop));
-    OutTime now{0};
     out.Outgoing().SetPace(OutPace::Wire());
     out.Outgoing().SetClock([&] { return now; });
     int wakes = 0;
@@ -284,11 +284,11 @@ TEST(OutQueue, TheRoadTellsRefusalsAndStoppedTransfers) {
 // off-line or unclean, nothing is queued and nothing is heard.
 TEST(OutQueue, ATrackedSendHearsWhenItsMessageHasLeft) {
     AppState app;
+    OutTime now{0};
     LoopbackMidi port;
     RecordingReceiveRoad road;
     RecordingStatus status;
     MIDI_Transmit tx(app, port, road, status);
-    OutTime now{0};
     port.Outgoing().SetPace(OutPace::Wire());
     port.Outgoing().SetClock([&] { return now; });
     std::vector<OutDone> heard;
