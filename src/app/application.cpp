@@ -22,6 +22,7 @@
 #include "karma/ge_defs.h"
 #include "midi/clipboard_links.h"
 #include "program/prg_par_table.h"
+#include "karma/ui/karma_windows.h"
 #include "program/program_pack.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
@@ -77,6 +78,7 @@ Application::~Application() {
     Combi.EQWindow = nullptr;
     Effects.reset();
     Window.reset();
+    if (Karma.Views == karmaWindows_.get()) Karma.Views = nullptr;
 }
 
 void Application::ShowMessage(const std::string& text) {
@@ -330,6 +332,22 @@ void Application::RegisterWindows() {
         if (auto* map = entry ? qobject_cast<CubDrmMap*>(entry->widget.data()) : nullptr) map->MENUSHORT(key);
     };
     RegisterEffectWindows();
+
+    // The KARMA windows.
+    KarmaWindowLinks karma;
+    karma.App = &State;
+    karma.Prg = &Program;
+    karma.Cmb = &Combi;
+    karma.Karma = &Karma;
+    karma.Transmit = &Midi->Transmit;
+    karma.NameIDs = &KarmaNameIDs;
+    karmaWindows_ = std::make_unique<KarmaEditorWindows>(karma);
+    RegisterKarmaWindows(windows, *karmaWindows_, Window.get());
+    Karma.Views = karmaWindows_.get();
+    karmaProgramWindows_ = std::make_unique<KarmaProgramWindows>(*karmaWindows_, Program.Windows);
+    Program.Windows = karmaProgramWindows_.get();
+    karmaCombiWindows_ = std::make_unique<KarmaCombiWindows>(*karmaWindows_, Combi.KarmaWindows);
+    Combi.KarmaWindows = karmaCombiWindows_.get();
 }
 
 void Application::ShowDrumMapEditor() {

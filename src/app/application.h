@@ -39,6 +39,9 @@ namespace velmoray {
 class MainWindow;
 class intr;
 class EffectWindows;
+class KarmaEditorWindows;
+class KarmaProgramWindows;
+class KarmaCombiWindows;
 
 // Passes the status texts on to the main window once it exists; before that
 // (the ports open before the window shows) they are kept as the last texts.
@@ -154,6 +157,12 @@ private:
     bool ended_ = false;
     std::unique_ptr<QTimer> outTimer_;
     bool showingOutput_ = false;
+    // The KARMA windows: the KARMA model's view and the program's and
+    // combination's block notices for them, chained before the views that
+    // held those slots.
+    std::unique_ptr<KarmaEditorWindows> karmaWindows_;
+    std::unique_ptr<KarmaProgramWindows> karmaProgramWindows_;
+    std::unique_ptr<KarmaCombiWindows> karmaCombiWindows_;
 };
 
 // The settings file and the recent-files list beside the program.

@@ -29,6 +29,11 @@ inline constexpr int GEParamCount = 16;
 inline constexpr int KarmaModuleSwitchCount = 31;
 inline constexpr int CmbModuleOnSwitch = 13;
 
+// The switch pictures of the common window: 0..19 the Dynamic MIDI switches
+// (modules A..D and latch of rows 1..4), 20..51 the module flags A..D of the
+// eight real-time parameter rows.
+inline constexpr int KarmaCommonSwitchCount = 52;
+
 // What the GE window shows of a definition.
 struct GEDefShown {
     int GE = 0;
@@ -76,6 +81,10 @@ struct KarmaState {
     // On/off of the six switch pictures (parameters 1..4, latch, KARMA on/off).
     std::array<int, 6> PrgSwitchStates{};
     std::array<int, 6> CmbSwitchStates{};
+    // On/off of the common window's 52 switch pictures as last shown, for the
+    // program and for the combination; a click sends 1 - state.
+    std::array<int, KarmaCommonSwitchCount> PrgCommonSwitchStates{};
+    std::array<int, KarmaCommonSwitchCount> CmbCommonSwitchStates{};
 
     // Per combination module A..D its switch states (0/1); entry 13 is the
     // module's on/off, which the editor page's ModS LED toggles and sends.

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/records.h"
 #include "core/sample_names.h"
 #include "midi/loopback_midi.h"
 #include "midi/midi_input.h"
@@ -323,6 +324,33 @@ TEST_F(ApplicationTest, TheEffectWindowsAreRegisteredAndFollowTheProgramEditor) 
     a.Window->Modes().ChangeMode(ModeCombi);
     EXPECT_FALSE(windows.IsOpen("FXWindows3"));
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(ApplicationTest, TheKarmaWindowsFollowTheProgramAndTheModes) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    a.State.CurrentMode = ModeProgramEdit;
+    WindowRegistry& windows = a.Window->Windows();
+    for (const char* name : {"Krm_Sw", "Krm_Com", "KDial", "Krmc_Chord"}) EXPECT_NE(windows.Find(name), nullptr) << name;
+    ASSERT_TRUE(windows.ShowRestored("Krm_Sw"));
+    QWidget* sw = windows.Find("Krm_Sw")->widget;
+    EXPECT_EQ(sw->windowTitle(), "Karma Switch Setup");
+    EXPECT_EQ(sw->parentWidget(), a.Window.get());
+
+    // A program that arrives fills the open window.
+    Bytes program = InitialPcmPrg();
+    program.set(193, 133);
+    a.Midi->Receive.ReceiveSysex(BuildProgramDump(a.State.SysExHeader(), program));
+    EXPECT_EQ(sw->findChild<QLabel*>("TPv_1")->text(), "133 bpm");
+
+    // A mode change hides it and unloads the dial.
+    ASSERT_TRUE(windows.Get("KDial"));
+    windows.Get("KDial")->show();
+    a.Window->Modes().ChangeMode(ModeCombi);
+    EXPECT_FALSE(sw->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(windows.Find("KDial")->widget, nullptr);
 }
 
 // ---- what is still going out at shutdown ------------------------------------------------------

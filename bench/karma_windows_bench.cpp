@@ -1,0 +1,50 @@
+// The KARMA common window's first show: the window built and filled from a
+// loaded common block (every row, switch and chord label).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "combination/combi_state.h"
+#include "core/app_state.h"
+#include "core/ge_names.h"
+#include "core/model.h"
+#include "karma/karma_state.h"
+#include "karma/ui/karma_windows.h"
+#include "karma/ui/krm_com.h"
+#include "program/program_state.h"
+
+using namespace velmoray;
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_karma_windows";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+void BM_OpenKrmCom(benchmark::State& bench) {
+    App();
+    AppState app;
+    app.CurrentMode = ModeProgramEdit;
+    ProgramState prg;
+    CombiState cmb;
+    KarmaState karma;
+    const std::vector<std::string> ids = BuildIDNames();
+    Bytes common(KarmaCommonSize);
+    for (std::size_t p = 1; p <= common.size(); ++p) common.set(p, static_cast<int>((p * 37) % 120));
+    prg.PrgRec.KarmaCommon = common;
+    KarmaEditorWindows hub(KarmaWindowLinks{&app, &prg, &cmb, &karma, nullptr, &ids, {}});
+    for (auto _ : bench) {
+        auto w = std::make_unique<Krm_Com>(hub);
+        w->UpDateMe();
+        benchmark::DoNotOptimize(w->KPv[0]->text());
+    }
+}
+BENCHMARK(BM_OpenKrmCom)->Unit(benchmark::kMillisecond);
+
+}  // namespace
