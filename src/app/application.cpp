@@ -348,6 +348,7 @@ void Application::RegisterWindows() {
     Program.Windows = karmaProgramWindows_.get();
     karmaCombiWindows_ = std::make_unique<KarmaCombiWindows>(*karmaWindows_, Combi.KarmaWindows);
     Combi.KarmaWindows = karmaCombiWindows_.get();
+    RegisterGlobalWindows();
 }
 
 void Application::ShowDrumMapEditor() {
@@ -407,6 +408,7 @@ void Application::SaveSettings() {
 
 void Application::UnloadAllWindows() {
     if (!Window) return;
+    ReleaseGlobalWindows();
     for (const char* name : kUnloadOrder) Window->Windows().CloseIfOpen(name);
     Window->Windows().CloseIfOpen("MIDI_IO");
 }

@@ -28,6 +28,7 @@
 #include "midi/program_editor_link.h"
 #include "moss/moss_state.h"
 #include "program/program_state.h"
+#include "shell/category_menus.h"
 #include "shell/file_commands.h"
 #include "shell/file_dialog.h"
 #include "shell/settings.h"
@@ -121,6 +122,10 @@ public:
     CombiState Combi;
     DrumState Drums;
 
+    // Where a category chosen from PrgCat or CmbCat goes: the current program or
+    // combination, and the libraries and phantom banks by their Tags.
+    CategoryRoutes Categories;
+
     StatusRelay Status;
     std::unique_ptr<MidiRoad> Midi;
     std::unique_ptr<MainWindow> Window;
@@ -137,6 +142,10 @@ private:
     void LoadMainWindow();
     void RegisterWindows();
     void RegisterEffectWindows();
+    // Global Settings and the user scale editor (global_windows.cpp); Release
+    // lets Global Settings close for good at shutdown.
+    void RegisterGlobalWindows();
+    void ReleaseGlobalWindows();
     void OpenPorts();
     void ShowMainWindow();
     void UnloadAllWindows();
