@@ -23,6 +23,12 @@
 #include "app/application.h"
 #include "export/ui/cub_drm_map.h"
 #include "export/ui/patch_view.h"
+#include "combination/combi_load.h"
+#include "combination/combi_record.h"
+#include "core/records.h"
+#include "global/ui/global_settings_window.h"
+#include "program/program_pack.h"
+#include "shell/category_menus.h"
 #include "shell/main_window.h"
 #include "effects/effect_block.h"
 #include "effects/ui/effect_windows.h"
@@ -351,6 +357,96 @@ TEST_F(ApplicationTest, TheKarmaWindowsFollowTheProgramAndTheModes) {
     EXPECT_FALSE(sw->isVisible());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(windows.Find("KDial")->widget, nullptr);
+}
+
+TEST_F(ApplicationTest, GlobalSettingsOpensFromTheMenuCtrlGAndTheToolbarAndOnlyHides) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    WindowRegistry& windows = a.Window->Windows();
+    EXPECT_EQ(windows.Find("A_Cnt_Glb")->widget, nullptr) << "made on first use";
+
+    QAction* item = nullptr;
+    for (QAction* action : a.Window->MidiMenu->actions())
+        if (action->text() == "&Global Settings") item = action;
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    auto* global = qobject_cast<A_Cnt_Glb*>(windows.Find("A_Cnt_Glb")->widget.data());
+    ASSERT_NE(global, nullptr);
+    EXPECT_TRUE(global->isVisible());
+    EXPECT_EQ(global->windowTitle(), "Global Settings");
+
+    // Esc hides it; the same window comes back with what it showed.
+    QTest::keyClick(global->TPs[0], Qt::Key_Home);
+    QTest::keyClick(global, Qt::Key_Escape);
+    EXPECT_FALSE(global->isVisible());
+    a.Window->Button("globalPL")->trigger();
+    EXPECT_TRUE(global->isVisible());
+    EXPECT_EQ(windows.Find("A_Cnt_Glb")->widget, global);
+    EXPECT_EQ(global->TPv[0]->text(), "-12");
+
+    // "Done" hides it; Ctrl+G from the main window shows it again.
+    QTest::mouseClick(global->SSCommand2, Qt::LeftButton);
+    EXPECT_FALSE(global->isVisible());
+    QTest::keyClick(a.Window->MidS, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(global->isVisible());
+    EXPECT_TRUE(out->Sent.empty()) << "opening and editing send nothing";
+
+    // "Save Global Settings" goes through the shared dialog and writes the block as it stands.
+    fileAnswer = QString::fromStdString((dir / "mine.gbl").string());
+    ASSERT_TRUE(global->SaveItem->isEnabled());
+    global->SaveItem->trigger();
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].Title, "Save Global Settings [Karma]");
+    ASSERT_TRUE(fs::exists(dir / "mine.gbl"));
+    EXPECT_EQ(fs::file_size(dir / "mine.gbl"), 850u);
+    EXPECT_EQ(a.State.WorkingSet.GlobalData.at(2), 0xF4);
+
+    // Shutdown really closes it: received blocks have nowhere to go any more.
+    QPointer<A_Cnt_Glb> alive(global);
+    a.Window->close();
+    EXPECT_TRUE(alive.isNull() || !alive->GlobalWinLoaded);
+    EXPECT_FALSE(static_cast<bool>(a.State.DisplayGlobals));
+}
+
+TEST_F(ApplicationTest, CategoryMenusChangeTheCurrentSoundsCategoryBitsOnly) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    Bytes program = InitialPcmPrg();
+    program.set(PrgCategoryPos, 0xA5);
+    ProgramContext context{a.State, a.Program, a.Karma, a.Moss};
+    ASSERT_TRUE(UnpackProgram(context, program));
+    Bytes combi = InitialCmb();
+    combi.set(CmbCategoryPos, 0x70);
+    ASSERT_TRUE(UnpackCombi(CombiContext{a.State, a.Combi, a.Karma}, combi));
+
+    // The bank windows pop the menus up without a Tag; the window is made, not shown.
+    WindowRegistry& windows = a.Window->Windows();
+    ASSERT_TRUE(PopupCategoryMenu(windows, CategoryKind::Program, "", QPoint(10, 10)));
+    auto* global = qobject_cast<A_Cnt_Glb*>(windows.Find("A_Cnt_Glb")->widget.data());
+    ASSERT_NE(global, nullptr);
+    EXPECT_FALSE(global->isVisible());
+    global->PrgCat->Items[3]->trigger();
+    global->PrgCat->hide();
+    EXPECT_EQ(GetProgramData(context).at(PrgCategoryPos), 0xA3);
+    EXPECT_EQ(CurrentPrgCategory(context), 3);
+
+    CategoryMenu* cmbCat = FindCategoryMenu(windows, CategoryKind::Combi);
+    cmbCat->Items[12]->trigger();
+    EXPECT_EQ(GetCombiData(a.Combi.CmbRec).at(CmbCategoryPos), 0x7C);
+
+    // A library's Tag goes to that library; none is there yet, so nothing changes.
+    std::vector<int> library;
+    a.Categories.ProgramTags["l"] = [&](int k) { library.push_back(k); };
+    global->PrgCat->Tag = "l";
+    global->PrgCat->Items[9]->trigger();
+    EXPECT_EQ(library, std::vector<int>{9});
+    EXPECT_TRUE(global->PrgCat->Tag.isEmpty());
+    global->PrgCat->Tag = "moss";
+    global->PrgCat->Items[1]->trigger();
+    EXPECT_EQ(CurrentPrgCategory(context), 3);
+    EXPECT_TRUE(out->Sent.empty()) << "a category choice sends nothing";
 }
 
 // ---- what is still going out at shutdown ------------------------------------------------------
