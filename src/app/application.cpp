@@ -349,6 +349,7 @@ void Application::RegisterWindows() {
     karmaCombiWindows_ = std::make_unique<KarmaCombiWindows>(*karmaWindows_, Combi.KarmaWindows);
     Combi.KarmaWindows = karmaCombiWindows_.get();
     RegisterGlobalWindows();
+    RegisterShellWindows();
 }
 
 void Application::ShowDrumMapEditor() {

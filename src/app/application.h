@@ -146,6 +146,7 @@ private:
     // lets Global Settings close for good at shutdown.
     void RegisterGlobalWindows();
     void ReleaseGlobalWindows();
+    void RegisterShellWindows();  // shell_windows.cpp
     void OpenPorts();
     void ShowMainWindow();
     void UnloadAllWindows();

@@ -1,0 +1,219 @@
+#include "shell/ui/write_dialog.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "combination/combi_record.h"
+#include "combination/combi_state.h"
+#include "core/app_state.h"
+#include "core/model.h"
+#include "core/records.h"
+#include "midi/midi_transmit.h"
+#include "midi/receive_dispatcher.h"
+#include "program/program_pack.h"
+#include "shell/controls.h"
+#include "shell/settings.h"
+#include "shell/shortcuts.h"
+
+namespace velmoray {
+
+namespace {
+
+constexpr int BankCount = 6;  // A..F, for programs and combinations alike
+constexpr int MossBank = 5;
+
+// The name box's text as a 16-byte name: cut, or filled with blanks.
+Bytes SixteenBytes(const QString& text) {
+    std::string name = FromLatin1(text).substr(0, 16);
+    name.resize(16, ' ');
+    return Bytes::fromText(name);
+}
+
+}  // namespace
+
+WRITE_Edit::WRITE_Edit(AppState& state, ProgramContext program, CombiState& combi, WriteLinks links, QWidget* parent)
+    : QDialog(parent), state_(state), program_(program), combi_(combi), links_(links) {
+    setObjectName("WRITE_Edit");
+    setWindowTitle("Write");
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // The dialog reads its keys itself: Enter writes, Esc closes, other key
+    // presses do nothing (the name box still takes typing).
+    setProperty("noPianoKeys", true);
+
+    auto* select = new QLabel("Select New Location:", this);
+    auto* banks = new QHBoxLayout;
+    banks->setSpacing(2);  // 30 twips
+    for (int b = 0; b < BankCount; ++b) {
+        auto* button = new QPushButton(QString(QChar('A' + b)), this);
+        button->setObjectName(QString("SSbnk_%1").arg(b));
+        button->setProperty("Tag", QString::number(b));
+        button->setFixedWidth(32);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, b] { ChooseBank(b); });
+        banks->addWidget(button);
+        SSbnk.push_back(button);
+    }
+    banks->addStretch();
+
+    Combo1 = new QListWidget(this);
+    Combo1->setObjectName("Combo1");
+    Combo1->setMinimumSize(260, 220);
+    Label2 = new QLabel(this);
+    Label2->setObjectName("Label2");
+    scnam = new QLineEdit(this);
+    scnam->setObjectName("scnam");
+    scnam->setMaxLength(16);
+    scnam->setToolTip("Rename");
+    WriteType = new QCheckBox("Use WRITE command", this);
+    WriteType->setObjectName("WriteType");
+    WriteType->setChecked(true);
+    UCSChek = new QCheckBox("Update Cubase Script", this);
+    UCSChek->setObjectName("UCSChek");
+    UCSChek->setToolTip("Automatic Script update - To set path use PatchView");
+    CancelButton = new QPushButton("&Cancel", this);
+    CancelButton->setObjectName("Cancel");
+    CancelButton->setAutoDefault(false);
+    WriteButton = new QPushButton("&Write", this);
+    WriteButton->setObjectName("Write");
+    WriteButton->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(CancelButton);
+    buttons->addWidget(WriteButton);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(select);
+    all->addLayout(banks);
+    all->addWidget(Combo1);
+    all->addWidget(Label2);
+    all->addWidget(scnam);
+    all->addWidget(WriteType);
+    all->addWidget(UCSChek);
+    all->addLayout(buttons);
+
+    connect(Combo1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { Label2->setText("  >>> " + item->text()); });
+    connect(UCSChek, &QCheckBox::clicked, this, [this](bool on) {
+        if (links_.Config) links_.Config->UpdateCubaseScript = on ? 1 : 0;
+    });
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(WriteButton, &QPushButton::clicked, this, &WRITE_Edit::Write);
+}
+
+bool WRITE_Edit::programModes() const {
+    return state_.CurrentMode == ModeProgram || state_.CurrentMode == ModeProgramEdit;
+}
+
+bool WRITE_Edit::combiModes() const {
+    return state_.CurrentMode == ModeCombi || state_.CurrentMode == ModeCombiEdit;
+}
+
+void WRITE_Edit::Activate() {
+    if (links_.Config) UCSChek->setChecked(links_.Config->UpdateCubaseScript == 1);
+    if (programModes()) {
+        const QString name = Latin1(program_.Prg.PrgRec.Name.text());
+        scnam->setText(name);
+        const bool moss = state_.CurPrgBank == MossBank || state_.IsMossProgram;
+        for (int b = 0; b < BankCount; ++b) SSbnk[static_cast<size_t>(b)]->setVisible(moss ? b == MossBank : b != MossBank);
+        setWindowTitle((moss ? "Write MOSS " : "Write ") + name);
+        WriteType->setEnabled(!moss);
+        ChooseBank(moss ? MossBank : (state_.CurPrgBank >= 0 && state_.CurPrgBank < MossBank ? state_.CurPrgBank : 0));
+    } else if (combiModes()) {
+        const QString name = Latin1(combi_.CmbRec.Name.text());
+        scnam->setText(name);
+        for (QPushButton* b : SSbnk) b->setVisible(true);
+        setWindowTitle("Write " + name);
+        // A combination goes out as the slot write of its whole record at once.
+        WriteType->setChecked(false);
+        WriteType->setEnabled(false);
+        ChooseBank(state_.CurCmbBank >= 0 && state_.CurCmbBank < BankCount ? state_.CurCmbBank : 0);
+    } else {
+        close();
+    }
+}
+
+void WRITE_Edit::ChooseBank(int bank) {
+    if (bank < 0 || bank >= BankCount) return;
+    chosenBank_ = bank;
+    for (int b = 0; b < BankCount; ++b)
+        SSbnk[static_cast<size_t>(b)]->setStyleSheet(b == bank ? "color: red; font-weight: bold;" : "");
+    Combo1->hide();
+    Combo1->clear();
+    const bool combi = combiModes();
+    const std::vector<Bytes>& bank_slots = combi ? state_.WorkingSet.CmbData[static_cast<size_t>(bank)]
+                                            : state_.WorkingSet.PrgData[static_cast<size_t>(bank)];
+    for (int slot = 0; slot < SlotsPerBank && slot < static_cast<int>(bank_slots.size()); ++slot) {
+        const Bytes& record = bank_slots[static_cast<size_t>(slot)];
+        const std::string name = combi ? CombiName(record) : ProgramName(record);
+        Combo1->addItem(QString("%1%2 ").arg(QChar('A' + bank)).arg(slot, 3, 10, QChar('0')) + Latin1(name));
+    }
+    Combo1->show();
+}
+
+void WRITE_Edit::Write() {
+    if (links_.Receive) links_.Receive->PendingAction = WriteType->isChecked() ? PendingWrite : PendingNothing;
+    WriteToLocation(chosenBank_);
+}
+
+void WRITE_Edit::WriteToLocation(int bank) {
+    if (links_.Receive) links_.Receive->PendingWriteBank = bank;
+    const QList<QListWidgetItem*> chosen = Combo1->selectedItems();
+    if (chosen.isEmpty()) return;
+    const int slot = Combo1->row(chosen.first());
+    if (links_.Receive && links_.Receive->PendingAction != PendingNothing) return;  // waits for the next program
+    if (bank < 0 || bank >= BankCount) return;
+
+    if (programModes()) {
+        program_.Prg.PrgRec.Name = SixteenBytes(scnam->text());
+        const Bytes record = GetProgramData(program_);
+        // A record is only stored where it fits: MOSS programs in bank F, PCM ones in A..E.
+        const std::size_t fits = bank == MossBank ? MossProgramSize : PcmProgramSize;
+        if (record.size() != fits) return;
+        state_.WorkingSet.PrgData[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = record;
+        if (links_.Transmit) links_.Transmit->SendProgramToSlot(record, bank, slot, true);
+    } else if (combiModes()) {
+        combi_.CmbRec.Name = SixteenBytes(scnam->text());
+        const Bytes record = GetCombiData(combi_.CmbRec);
+        if (record.size() != CombiSize) return;
+        state_.WorkingSet.CmbData[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = record;
+        if (links_.Transmit) links_.Transmit->SendCombiToSlot(record, bank, slot, true);
+    } else {
+        return;
+    }
+    Combo1->item(slot)->setText(QString("%1%2 ").arg(QChar('A' + bank)).arg(slot, 3, 10, QChar('0')) +
+                                scnam->text().left(16).leftJustified(16, ' '));
+}
+
+void WRITE_Edit::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Activate();
+}
+
+void WRITE_Edit::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && !programModes() && !combiModes())
+        close();
+}
+
+void WRITE_Edit::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: Write(); break;
+        case Qt::Key_Escape: reject(); break;
+        default: break;  // swallowed
+    }
+    event->accept();
+}
+
+void WRITE_Edit::keyReleaseEvent(QKeyEvent* event) {
+    if (links_.Piano && !event->isAutoRepeat()) links_.Piano->PcKeyUp(VirtualKeyCode(*event));
+    event->accept();
+}
+
+}  // namespace velmoray

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "combination/combi_record.h"
+#include "combination/combi_state.h"
+#include "combination/combi_load.h"
+#include "core/records.h"
+#include "karma/karma_state.h"
+#include "midi/fake_instrument.h"
+#include "midi/program_editor_link.h"
+#include "moss/moss_state.h"
+#include "program/program_pack.h"
+#include "shell/settings.h"
+#include "shell/ui/write_dialog.h"
+
+using namespace velmoray;
+using velmoray::testing::FakeCombi;
+using velmoray::testing::FakeRecord;
+using velmoray::testing::InstrumentRig;
+
+namespace {
+
+struct WriteRig : InstrumentRig {
+    ProgramState prg;
+    KarmaState karmaState;
+    MossState moss;
+    CombiState combi;
+    Settings config;
+    ProgramStateEditor editor{ProgramContext{app, prg, karmaState, moss}};
+    std::unique_ptr<WRITE_Edit> dialog;
+
+    explicit WriteRig(int mode, int bank = 2) {
+        receive.Links.Program = &editor;
+        receive.Links.Karma = &karmaState;
+        app.CurrentMode = mode;
+        app.CurPrgBank = bank;
+        app.CurCmbBank = bank;
+        app.IsMossProgram = bank == MossBankIndex;
+        for (int b = 0; b < PrgBankCount; ++b)
+            for (int s = 0; s < 128; ++s) {
+                app.WorkingSet.PrgData[b][s] = karma.Programs[b][s];
+                app.WorkingSet.CmbData[b][s] = karma.Combis[b][s];
+            }
+        // The program being edited.
+        editor.UnpackProgram(bank == MossBankIndex ? FakeRecord(MossProgramSize, "Moss Lead", 5)
+                                                    : FakeRecord(PcmProgramSize, "Warm Pad", 5));
+        UnpackCombi(CombiContext{app, combi, karmaState}, FakeCombi("Big Combi", 9));
+        WriteLinks links;
+        links.Transmit = &tx;
+        links.Receive = &rx;
+        links.Config = &config;
+        dialog = std::make_unique<WRITE_Edit>(app, ProgramContext{app, prg, karmaState, moss}, combi, links);
+        receive.Links.WriteToLocation = [this](int b) { dialog->WriteToLocation(b); };
+        dialog->show();
+        karma.Heard.clear();
+    }
+    void clickLine(int slot) {
+        QListWidget* list = dialog->Combo1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(slot)).center());
+    }
+    std::vector<Bytes> sysex() const { return karma.HeardSysex(); }
+};
+
+}  // namespace
+
+TEST(WriteDialog, ProgramModesListTheCurrentBankAndNameTheProgram) {
+    WriteRig w(ModeProgram, 2);
+    EXPECT_EQ(w.dialog->windowTitle(), "Write Warm Pad        ");
+    EXPECT_EQ(w.dialog->ChosenBank(), 2);
+    ASSERT_EQ(w.dialog->Combo1->count(), 128);
+    EXPECT_EQ(w.dialog->Combo1->item(0)->text(), "C000 " + QString::fromLatin1(ProgramName(w.karma.Programs[2][0]).c_str()));
+    EXPECT_TRUE(w.dialog->Combo1->item(127)->text().startsWith("C127 "));
+    EXPECT_TRUE(w.dialog->SSbnk[2]->styleSheet().contains("red"));
+    EXPECT_FALSE(w.dialog->SSbnk[0]->styleSheet().contains("red"));
+    EXPECT_FALSE(w.dialog->SSbnk[5]->isVisible());
+    EXPECT_TRUE(w.dialog->SSbnk[4]->isVisible());
+    EXPECT_TRUE(w.dialog->WriteType->isChecked());
+    EXPECT_TRUE(w.dialog->WriteType->isEnabled());
+
+    w.clickLine(3);
+    EXPECT_EQ(w.dialog->Label2->text(), "  >>> " + w.dialog->Combo1->item(3)->text());
+
+    QTest::mouseClick(w.dialog->SSbnk[0], Qt::LeftButton);
+    EXPECT_TRUE(w.dialog->Combo1->item(0)->text().startsWith("A000 "));
+}
+
+TEST(WriteDialog, AMossProgramOffersBankFOnlyAndTheGMBankFallsBackToA) {
+    WriteRig moss(ModeProgramEdit, MossBankIndex);
+    EXPECT_EQ(moss.dialog->windowTitle(), "Write MOSS Moss Lead       ");
+    for (int b = 0; b < 6; ++b) EXPECT_EQ(moss.dialog->SSbnk[b]->isVisible(), b == 5) << b;
+    EXPECT_FALSE(moss.dialog->WriteType->isEnabled());
+    EXPECT_TRUE(moss.dialog->Combo1->item(0)->text().startsWith("F000 "));
+
+    WriteRig gm(ModeProgram, GMBankIndex);
+    EXPECT_EQ(gm.dialog->ChosenBank(), 0);
+    EXPECT_TRUE(gm.dialog->Combo1->item(0)->text().startsWith("A000 "));
+}
+
+TEST(WriteDialog, WriteWithoutALineDoesNothing) {
+    WriteRig w(ModeProgram, 1);
+    w.dialog->WriteType->setChecked(false);
+    QTest::mouseClick(w.dialog->WriteButton, Qt::LeftButton);
+    EXPECT_TRUE(w.sysex().empty());
+}
+
+TEST(WriteDialog, TheNameAndTheStoredSlotFollowADirectWrite) {
+    WriteRig w(ModeProgram, 2);
+    w.dialog->WriteType->setChecked(false);
+    QTest::mouseClick(w.dialog->SSbnk[1], Qt::LeftButton);
+    w.clickLine(10);
+    w.dialog->scnam->setText("Ten  Chars");
+    QTest::mouseClick(w.dialog->WriteButton, Qt::LeftButton);
+
+    const Bytes& stored = w.app.WorkingSet.PrgData[1][10];
+    EXPECT_EQ(ProgramName(stored), "Ten  Chars      ");
+    EXPECT_EQ(w.prg.PrgRec.Name.text(), "Ten  Chars      ");
+    ASSERT_EQ(w.sysex().size(), 1u);
+    const Bytes sent = w.sysex()[0];
+    EXPECT_EQ(sent.mid(1, 8), Bytes::fromHex("F0 42 30 5D 72 00 21 0A"));
+    EXPECT_EQ(sent.at(sent.size()), 0xF7);
+    w.Pump();
+    EXPECT_EQ(w.karma.Programs[1][10], stored);  // the instrument took it
+    EXPECT_TRUE(w.dialog->Combo1->item(10)->text().startsWith("B010 Ten  Chars"));
+    EXPECT_TRUE(w.dialog->isVisible());  // the dialog stays open
+}
+
+TEST(WriteDialog, WithTheWriteCommandTheWriteWaitsForTheNextCurrentProgram) {
+    WriteRig w(ModeProgram, 0);
+    w.clickLine(4);
+    w.dialog->scnam->setText("Later");
+    QTest::mouseClick(w.dialog->WriteButton, Qt::LeftButton);
+    EXPECT_TRUE(w.sysex().empty());
+    EXPECT_EQ(w.rx.PendingAction, PendingWrite);
+
+    // GETdump: the instrument's current program arrives and is written.
+    w.tx.RequestDump(Request::CurrentProgram, 0, 0);
+    w.Pump();
+    EXPECT_EQ(w.rx.PendingAction, PendingNothing);
+    EXPECT_EQ(ProgramName(w.app.WorkingSet.PrgData[0][4]), "Later           ");
+    EXPECT_EQ(ProgramName(w.karma.Programs[0][4]), "Later           ");
+}
+
+TEST(WriteDialog, CombinationsAreWrittenAtOnceWithTheirSlotWrite) {
+    WriteRig w(ModeCombi, 3);
+    EXPECT_EQ(w.dialog->windowTitle(), "Write Big Combi       ");
+    EXPECT_FALSE(w.dialog->WriteType->isChecked());
+    EXPECT_FALSE(w.dialog->WriteType->isEnabled());
+    EXPECT_TRUE(w.dialog->SSbnk[5]->isVisible());
+    EXPECT_TRUE(w.dialog->Combo1->item(0)->text().startsWith("D000 CMB"));
+    w.clickLine(127);
+    QTest::mouseClick(w.dialog->WriteButton, Qt::LeftButton);
+    ASSERT_EQ(w.sysex().size(), 1u);
+    EXPECT_EQ(w.sysex()[0].mid(1, 8), Bytes::fromHex("F0 42 30 5D 73 00 23 7F"));
+    EXPECT_EQ(CombiName(w.app.WorkingSet.CmbData[3][127]), "Big Combi       ");
+
+    // A current program arriving later writes nothing more.
+    w.karma.Heard.clear();
+    w.tx.RequestDump(Request::CurrentProgram, 0, 0);
+    w.Pump();
+    EXPECT_EQ(w.sysex().size(), 1u);  // only the request
+}
+
+TEST(WriteDialog, ClosesItselfInAnotherModeAndKeysWriteOrClose) {
+    WriteRig w(ModeProgram, 1);
+    w.app.CurrentMode = ModeSequencer;
+    w.dialog->Activate();
+    EXPECT_FALSE(w.dialog->isVisible());
+
+    WriteRig k(ModeProgram, 1);
+    k.dialog->WriteType->setChecked(false);
+    k.clickLine(2);
+    QTest::keyClick(k.dialog.get(), Qt::Key_Return);
+    EXPECT_EQ(k.sysex().size(), 1u);
+    QTest::keyClick(k.dialog.get(), Qt::Key_Escape);
+    EXPECT_FALSE(k.dialog->isVisible());
+
+    // The option is kept in the settings.
+    WriteRig o(ModeProgram, 1);
+    QTest::mouseClick(o.dialog->UCSChek, Qt::LeftButton);
+    EXPECT_EQ(o.config.UpdateCubaseScript, 1);
+}
