@@ -18,22 +18,40 @@ void PaintBackground(QPainter& painter, const QRect& area) {
     for (int y = area.top(); y <= area.bottom(); y += 3) painter.drawLine(area.left(), y, area.right(), y);
 }
 
-namespace {
-
-QString Rgb(const QColor& c) { return c.name(QColor::HexRgb); }
-
-}  // namespace
-
-void StyleCaption(QLabel* label, const QColor& colour) {
-    label->setStyleSheet(QString("QLabel { color: %1; background: transparent; }").arg(Rgb(colour)));
+void StyleCaption(QLabel* label, bool channel) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, channel ? ChannelText : Caption);
+    label->setPalette(p);
 }
 
-void StyleValueLabel(QLabel* label, const QColor& text, Qt::Alignment align) {
-    label->setStyleSheet(QString("QLabel { color: %1; background: black; border: 1px solid #5a5a5a; }"
-                                 "QLabel:disabled { color: #606060; }")
-                             .arg(Rgb(text)));
+void StyleValueLabel(QLabel* label, bool row, Qt::Alignment align) {
+    label->setAutoFillBackground(true);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setLineWidth(1);
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    p.setColor(QPalette::WindowText, row ? RowValueText : ValueText);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x60, 0x60, 0x60));
+    p.setColor(QPalette::Dark, QColor(0x5a, 0x5a, 0x5a));
+    p.setColor(QPalette::Light, QColor(0x5a, 0x5a, 0x5a));
+    label->setPalette(p);
     label->setAlignment(align);
     label->setCursor(Qt::PointingHandCursor);
+}
+
+void StyleFill(QWidget* widget, const QColor& colour) {
+    widget->setAutoFillBackground(true);
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, colour);
+    widget->setPalette(p);
+}
+
+void StyleList(QWidget* list) {
+    QPalette p = list->palette();
+    p.setColor(QPalette::Base, Qt::black);
+    p.setColor(QPalette::Text, Caption);
+    list->setPalette(p);
 }
 
 void StylePanel(QFrame* frame) {
@@ -52,6 +70,7 @@ void StyleButtonPanel(QLabel* label) {
     StylePanel(label);
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, Caption);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, Caption.darker(220));
     label->setPalette(p);
     label->setAlignment(Qt::AlignCenter);
     label->setCursor(Qt::PointingHandCursor);

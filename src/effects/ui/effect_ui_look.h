@@ -31,12 +31,20 @@ inline QRect Twips(int left, int top, int width, int height) {
 // The background picture, stretched over `area`.
 void PaintBackground(QPainter& painter, const QRect& area);
 
-// Captions and headings: caption colour on a transparent background.
-void StyleCaption(QLabel* label, const QColor& colour = Caption);
-// Value labels: black, light grey text, bordered, centred, hand pointer.
-void StyleValueLabel(QLabel* label, const QColor& text = ValueText, Qt::Alignment align = Qt::AlignCenter);
+// Colours are set through palettes: much quicker to build than style sheets
+// on the windows' hundred-odd labels.
+// Captions and headings: caption colour (or the control channel's orange) on a
+// transparent background.
+void StyleCaption(QLabel* label, bool channel = false);
+// Value labels: black, light grey text (brighter for the parameter rows),
+// bordered, centred, hand pointer.
+void StyleValueLabel(QLabel* label, bool row = false, Qt::Alignment align = Qt::AlignCenter);
 // A raised panel (the three-dimensional panels of the editors).
 void StylePanel(QFrame* frame);
+// A plain area of one colour (the separator bar).
+void StyleFill(QWidget* widget, const QColor& colour);
+// The effect type list: black with caption-coloured text.
+void StyleList(QWidget* list);
 // A panel used as a button or value display (raised, text centred, hand pointer).
 void StyleButtonPanel(QLabel* label);
 

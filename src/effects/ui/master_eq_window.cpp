@@ -75,8 +75,9 @@ A_Cnt_EQ::A_Cnt_EQ(EffectWindows& hub, QWidget* parent)
     setWindowTitle("Master EQ");
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(fxlook::Px(3420), fxlook::Px(3255));
+    // A small face: "20000 Hz " and "High Dyn Mod" fit their places.
     QFont f = font();
-    f.setPixelSize(11);
+    f.setPixelSize(10);
     setFont(f);
     build();
     wire();
@@ -94,11 +95,12 @@ void A_Cnt_EQ::build() {
         S_EQl[static_cast<size_t>(row.caption)] = caption;
 
         auto* value = new ClickLabel(QString("0"), this);
-        value->setGeometry(Twips(810, row.top, 735, 210));
-        fxlook::StyleValueLabel(value, fxlook::ValueText,
-                                row.kind == 2 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
+        // The value labels take a little of the sliders' width, so that
+        // "20000 Hz " fits in any face.
+        value->setGeometry(Twips(810, row.top, 870, 210));
+        fxlook::StyleValueLabel(value, false, row.kind == 2 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
         auto* slider = new ParamSlider(Qt::Horizontal, this);
-        slider->setGeometry(Twips(1560, row.kind == 0 && row.band == 0 ? 105 : row.top, 1785, 225));
+        slider->setGeometry(Twips(1695, row.kind == 0 && row.band == 0 ? 105 : row.top, 1650, 225));
         slider->ReleaseAlwaysSends = true;
         slider->setFocusPolicy(Qt::NoFocus);
         const auto b = static_cast<size_t>(row.band);
@@ -138,11 +140,11 @@ void A_Cnt_EQ::build() {
         panel->setGeometry(Twips(105, panels[i].top, 3105, 285));
         fxlook::StylePanel(panel);
         auto* caption = new QLabel(panels[i].caption, panel);
-        caption->setGeometry(Twips(60, 30, 1000, 210));
+        caption->setGeometry(Twips(45, 30, 1110, 210));
         fxlook::StyleCaption(caption);
         auto* value = new ClickLabel(QString("0"), panel);
         value->setObjectName(QString("PMv_%1").arg(i));
-        value->setGeometry(Twips(1080, 30, panels[i].width, 210));
+        value->setGeometry(Twips(1170, 30, panels[i].width - 90, 210));
         fxlook::StyleValueLabel(value);
         *panels[i].frame = panel;
         PMv[i] = value;

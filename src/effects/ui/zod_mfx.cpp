@@ -39,6 +39,8 @@ char DecimalSeparator() {
 QString Number(int v) { return QString::number(v); }
 
 void SetText(QLabel* label, const std::string& text) { label->setText(Latin1(text)); }
+// The effect value texts are UTF-8 (the angle mark).
+void SetValueText(QLabel* label, const std::string& text) { label->setText(QString::fromStdString(text)); }
 
 }  // namespace
 
@@ -136,8 +138,8 @@ void ZOD_MFX::buildTopBar() {
     FXList = new QListWidget(this);
     FXList->setObjectName("FXList");
     FXList->setGeometry(Twips(75, 345, 2190, 1620));
-    FXList->setStyleSheet(QString("QListWidget { background: black; color: %1; }").arg(fxlook::Caption.name()));
     FXList->setUniformItemSizes(true);
+    fxlook::StyleList(FXList);
     QStringList types;
     for (int t = 0; t <= LastFXType; ++t)
         types << QString("%1 %2").arg(t, 3, 10, QChar('0')).arg(Latin1(MFXTypeNames()[t]));
@@ -146,7 +148,7 @@ void ZOD_MFX::buildTopBar() {
     Shape1 = new QFrame(this);
     Shape1->setObjectName("Shape_1");
     Shape1->setGeometry(Twips(2325, 315, 60, 7000));
-    Shape1->setStyleSheet(QString("background: %1;").arg(fxlook::Separator.name()));
+    fxlook::StyleFill(Shape1, fxlook::Separator);
 }
 
 void ZOD_MFX::buildInsertPanel() {
@@ -230,7 +232,7 @@ void ZOD_MFX::buildWetDry() {
     MidiCnt = new ClickLabel({}, this);
     MidiCnt->setObjectName("MidiCnt");
     MidiCnt->setGeometry(Twips(825, 3270, 1410, 240));
-    fxlook::StyleCaption(MidiCnt, fxlook::ChannelText);
+    fxlook::StyleCaption(MidiCnt, true);
     MidiCnt->setCursor(Qt::PointingHandCursor);
     MidiCnt->setToolTip("Midi Controller channel");
 
@@ -265,7 +267,7 @@ void ZOD_MFX::buildRows() {
         caption->setFont(captionFont);
         fxlook::StyleCaption(caption);
         auto* value = makeValueLabel(this, 4530, top, 1530, 240, QString("MFXV_%1").arg(r));
-        fxlook::StyleValueLabel(value, fxlook::RowValueText);
+        fxlook::StyleValueLabel(value, true);
         ParamSlider* slider = makeSlider(this, 6090, top, 1995, 240, QString("MFXS_%1").arg(r));
         caption->hide();
         value->hide();
@@ -433,11 +435,11 @@ void ZOD_MFX::ReadMFXParam(const MFXParamDef& row, int value) {
         case MFXRowKind::WetDry:
             WFXHTag = Number(row.index);
             WFXH->ShowRange(row.min, row.max);
-            if (auto text = WetDryRowText(row.key, value)) SetText(WFXP, *text);
+            if (auto text = WetDryRowText(row.key, value)) SetValueText(WFXP, *text);
             WFXH->ShowValue(value);
             return;
         case MFXRowKind::WetSource:
-            SetText(WFXL, DmodSourceText(value));
+            SetValueText(WFXL, DmodSourceText(value));
             WFXLTag = Number(row.index);
             return;
         case MFXRowKind::WetAmount:
@@ -452,7 +454,7 @@ void ZOD_MFX::ReadMFXParam(const MFXParamDef& row, int value) {
     if (row.index < 0 || row.index >= RowCount) return;
     const auto r = static_cast<size_t>(row.index);
     MFXS[r]->ShowRange(row.min, row.max);
-    SetText(MFXV[r], MFXValueText(row.key, value, DecimalSeparator()));
+    SetValueText(MFXV[r], MFXValueText(row.key, value, DecimalSeparator()));
     MFXS[r]->SetTickCount(MFXTickCount(row.min, row.max));
     MFXS[r]->ShowValue(value);
     MFXL[r]->setText(QString::fromLatin1(row.caption));
@@ -496,20 +498,20 @@ void ZOD_MFX::ApplyRowShow(const MFXRowShow& show) {
         case MFXRowShow::Target::Row: {
             if (show.index < 0 || show.index >= RowCount) return;
             const auto r = static_cast<size_t>(show.index);
-            SetText(MFXV[r], show.text);
+            SetValueText(MFXV[r], show.text);
             if (move) MFXS[r]->ShowValue(show.value);
             return;
         }
         case MFXRowShow::Target::WetDry:
-            if (show.hasText) SetText(WFXP, show.text);
+            if (show.hasText) SetValueText(WFXP, show.text);
             if (move) WFXH->ShowValue(show.value);
             return;
         case MFXRowShow::Target::WetSource:
-            SetText(WFXL, show.text);
+            SetValueText(WFXL, show.text);
             return;
         case MFXRowShow::Target::WetAmount:
             if (move) WFXS->ShowValue(show.value);
-            SetText(WFXV, show.text);
+            SetValueText(WFXV, show.text);
             return;
     }
 }

@@ -255,6 +255,17 @@ TEST(EffectWindow, AWindowNotShownIsNotTouched) {
     EXPECT_EQ(MFXBlockType(rig.prg.PrgRec.FX[0]), 80);
 }
 
+TEST(EffectWindow, TheAngleMarkShowsAsItself) {
+    FXRig rig(ModeProgramEdit);
+    Bytes block = MFXDefaultBlock(10);
+    block.setBits(12, 5, 0, 18);  // row 1 "LFO Phase" at +180
+    rig.LoadProgram(WithSlot(InitialPcmPrg(), 0, block));
+    ZOD_MFX* w = rig.Open(0);
+    EXPECT_EQ(Text(w->MFXV[1]), QString::fromUtf8("+180\u00BA"));
+    rig.fx->ShowMFXParam(rig.prg.PrgRec.FX[0], 0, 1, 127, 128 - 18);
+    EXPECT_EQ(Text(w->MFXV[1]), QString::fromUtf8("-180\u00BA"));
+}
+
 TEST(EffectWindow, AnUnknownTypeByteShowsNoNameAndNoRows) {
     FXRig rig(ModeProgramEdit);
     Bytes block = MFXDefaultBlock(2);
@@ -590,4 +601,19 @@ TEST(EffectWindow, InCombinationEditEditsComeBackThroughTheCombinationEditor) {
     EXPECT_EQ(Text(w->MidiCnt), "Channel 5");
     EXPECT_EQ(rig.combi.CmbRec.MFX[1].at(18) & 0x1F, 4);
     EXPECT_EQ(rig.Sent().back(), ParMessage(ModeCombiEdit, 14, 36, 4));
+}
+
+TEST(EffectWindow, TheLibraryPanelShowsTheEffectLibraryOnlyWhenThereIsOne) {
+    FXRig rig(ModeProgramEdit);
+    rig.LoadProgramWith(0, 2);
+    ZOD_MFX* w = rig.Open(0);
+    EXPECT_FALSE(w->mnpFile[1]->isEnabled());
+
+    QWidget library;
+    rig.windows.Add("PhanFX", &library);
+    w = rig.Open(0);
+    ASSERT_TRUE(w->mnpFile[1]->isEnabled());
+    QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
+    EXPECT_TRUE(library.isVisible());
+    rig.windows.Remove("PhanFX");
 }
