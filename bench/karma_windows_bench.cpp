@@ -1,5 +1,6 @@
-// The KARMA common window's first show: the window built and filled from a
-// loaded common block (every row, switch and chord label).
+// The first show of the KARMA common window (built and filled from a loaded
+// common block: every row, switch and chord label) and of the module window
+// (its list of all 1510 GEs filled, then the module shown).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include "karma/karma_state.h"
 #include "karma/ui/karma_windows.h"
 #include "karma/ui/krm_com.h"
+#include "karma/ui/krm_mod.h"
 #include "program/program_state.h"
 
 using namespace velmoray;
@@ -38,7 +40,7 @@ void BM_OpenKrmCom(benchmark::State& bench) {
     Bytes common(KarmaCommonSize);
     for (std::size_t p = 1; p <= common.size(); ++p) common.set(p, static_cast<int>((p * 37) % 120));
     prg.PrgRec.KarmaCommon = common;
-    KarmaEditorWindows hub(KarmaWindowLinks{&app, &prg, &cmb, &karma, nullptr, &ids, {}});
+    KarmaEditorWindows hub(KarmaWindowLinks{&app, &prg, &cmb, &karma, nullptr, &ids, {}, {}});
     for (auto _ : bench) {
         auto w = std::make_unique<Krm_Com>(hub);
         w->UpDateMe();
@@ -46,5 +48,27 @@ void BM_OpenKrmCom(benchmark::State& bench) {
     }
 }
 BENCHMARK(BM_OpenKrmCom)->Unit(benchmark::kMillisecond);
+
+void BM_OpenKrmMod(benchmark::State& bench) {
+    App();
+    AppState app;
+    app.CurrentMode = ModeProgramEdit;
+    for (int ge = 0; ge <= LastGENumber; ++ge)
+        app.WorkingSet.GENames[static_cast<std::size_t>(ge)] = "Generated Effect " + std::to_string(ge) + "/Ref";
+    ProgramState prg;
+    CombiState cmb;
+    KarmaState karma;
+    Bytes module(KarmaModuleSize);
+    for (std::size_t p = 1; p <= module.size(); ++p) module.set(p, static_cast<int>((p * 29) % 100));
+    module.setBe16(1, 1200);
+    prg.PrgRec.KarmaModule = module;
+    KarmaEditorWindows hub(KarmaWindowLinks{&app, &prg, &cmb, &karma, nullptr, nullptr, {}, {}});
+    for (auto _ : bench) {
+        auto w = std::make_unique<Krm_Mod>(hub);
+        w->UpDateMe();
+        benchmark::DoNotOptimize(w->PATNAME->text());
+    }
+}
+BENCHMARK(BM_OpenKrmMod)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -262,6 +262,8 @@ void Application::LoadMainWindow() {
     };
     // The filter type menu sends for the oscillator the detail panel shows.
     links.Popups.CurOsc = [this] { return Program.CurOsc; };
+    // "KC" picks of the controller menu reach page 10 + the module the KARMA windows show.
+    links.Popups.CurCmbModule = [this] { return Karma.CurCmbModule; };
     Window->SetLinks(links);
     Dialog->Parent = Window.get();
     RegisterWindows();
@@ -341,6 +343,7 @@ void Application::RegisterWindows() {
     karma.Karma = &Karma;
     karma.Transmit = &Midi->Transmit;
     karma.NameIDs = &KarmaNameIDs;
+    karma.Menus = [this] { return &Window->Menus(); };
     karmaWindows_ = std::make_unique<KarmaEditorWindows>(karma);
     RegisterKarmaWindows(windows, *karmaWindows_, Window.get());
     Karma.Views = karmaWindows_.get();

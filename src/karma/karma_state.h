@@ -86,6 +86,8 @@ struct KarmaState {
     std::array<int, KarmaCommonSwitchCount> PrgCommonSwitchStates{};
     std::array<int, KarmaCommonSwitchCount> CmbCommonSwitchStates{};
 
+    // The module window's switch pictures as last shown for the program's module.
+    std::array<int, KarmaModuleSwitchCount> PrgModuleSwitches{};
     // Per combination module A..D its switch states (0/1); entry 13 is the
     // module's on/off, which the editor page's ModS LED toggles and sends.
     std::array<std::array<int, KarmaModuleSwitchCount>, KarmaModuleCount> CmbModuleSwitches{};

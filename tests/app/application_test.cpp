@@ -338,7 +338,8 @@ TEST_F(ApplicationTest, TheKarmaWindowsFollowTheProgramAndTheModes) {
     RunStages(a);
     a.State.CurrentMode = ModeProgramEdit;
     WindowRegistry& windows = a.Window->Windows();
-    for (const char* name : {"Krm_Sw", "Krm_Com", "KDial", "Krmc_Chord"}) EXPECT_NE(windows.Find(name), nullptr) << name;
+    for (const char* name : {"Krm_Sw", "Krm_Com", "Krm_Mod", "Krm_GE", "KDial", "Krmc_Chord"})
+        EXPECT_NE(windows.Find(name), nullptr) << name;
     ASSERT_TRUE(windows.ShowRestored("Krm_Sw"));
     QWidget* sw = windows.Find("Krm_Sw")->widget;
     EXPECT_EQ(sw->windowTitle(), "Karma Switch Setup");
@@ -357,6 +358,17 @@ TEST_F(ApplicationTest, TheKarmaWindowsFollowTheProgramAndTheModes) {
     EXPECT_FALSE(sw->isVisible());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(windows.Find("KDial")->widget, nullptr);
+
+    // The controller menu's combination picks go to the module the KARMA windows show.
+    a.State.CurrentMode = ModeCombiEdit;
+    a.Karma.CurCmbModule = 2;
+    MENUS& menus = a.Window->Menus();
+    menus.Tag = "KC";
+    menus.KNAssignTag = "29";
+    const std::size_t before = out->Sent.size();
+    menus.KNAssign_Click(0);
+    ASSERT_EQ(out->Sent.size(), before + 1);
+    EXPECT_EQ(out->Sent.back(), Bytes::fromHex("F0 42 30 5D 41 01 00 0C 00 1D 7F 7F F7"));
 }
 
 TEST_F(ApplicationTest, GlobalSettingsOpensFromTheMenuCtrlGAndTheToolbarAndOnlyHides) {

@@ -9,6 +9,9 @@
 #include "karma/ui/krm_com.h"
 #include "karma/ui/krm_sw.h"
 #include "karma/ui/krmc_chord.h"
+#include "karma/ui/krm_ge.h"
+#include "karma/ui/krm_mod.h"
+#include "karma/ge_defs.h"
 #include "midi/midi_transmit.h"
 #include "shell/window_registry.h"
 
@@ -28,11 +31,15 @@ KarmaEditorWindows::KarmaEditorWindows(KarmaWindowLinks links) : Links(std::move
 void KarmaEditorWindows::Attach(Krm_Sw* window) { sw_ = window; }
 void KarmaEditorWindows::Attach(Krm_Com* window) { com_ = window; }
 void KarmaEditorWindows::Attach(Krmc_Chord* window) { chord_ = window; }
+void KarmaEditorWindows::Attach(Krm_Mod* window) { mod_ = window; }
+void KarmaEditorWindows::Attach(Krm_GE* window) { ge_ = window; }
 
 bool KarmaEditorWindows::EditWinOpen(int n) const {
     switch (n) {
         case 11: return isOpen(sw_);
         case 12: return isOpen(com_);
+        case 13: return isOpen(mod_);
+        case 14: return isOpen(ge_);
         default: return false;
     }
 }
@@ -44,6 +51,48 @@ void KarmaEditorWindows::RefreshSwitch() {
 void KarmaEditorWindows::RefreshCommon() {
     if (isOpen(com_)) com_->UpDateMe();
     if (isOpen(chord_)) chord_->Show_Me();
+}
+
+void KarmaEditorWindows::RefreshModule() {
+    if (isOpen(mod_)) mod_->UpDateMe();
+}
+
+void KarmaEditorWindows::RefreshGE() {
+    if (isOpen(ge_)) ge_->UpDateMe();
+}
+
+void KarmaEditorWindows::moduleChanged(KarmaOwner owner, int module, int parameter, int low) {
+    KarmaOwner shown;
+    if (!ShownOwner(shown) || shown != owner || module != ShownModule()) return;
+    if (parameter >= 57 && parameter <= 104) {
+        if (isOpen(ge_)) ge_->ShowPar(parameter);
+        return;
+    }
+    if (isOpen(mod_)) mod_->ShowPar(parameter, low);
+    // Another GE: the GE window takes its parameters' names and ranges.
+    if (parameter == KarmaModuleGEPar && isOpen(ge_) && Links.App && Links.Karma)
+        ShowModuleGEDef(*Links.App, *Links.Karma);
+}
+
+void KarmaEditorWindows::showGEDef(const GEDefShown& shown) {
+    if (ge_) ge_->ShowGEDef(shown);
+}
+
+void KarmaEditorWindows::moduleSelected(int) {
+    RefreshModule();
+    RefreshGE();
+}
+
+int KarmaEditorWindows::ShownModule() const {
+    KarmaOwner owner;
+    if (!ShownOwner(owner) || owner == KarmaOwner::Program) return 0;
+    const int m = Links.Karma ? Links.Karma->CurCmbModule : 0;
+    return m >= 0 && m < KarmaModuleCount ? m : 0;
+}
+
+void KarmaEditorWindows::SelectModule(int module) {
+    if (!Links.App || !Links.Karma || Links.App->CurrentMode == ModeProgramEdit) return;
+    SelectKarmaModule(*Links.App, *Links.Karma, module);
 }
 
 void KarmaEditorWindows::switchChanged(KarmaOwner owner, int parameter) {
@@ -113,6 +162,13 @@ int* KarmaEditorWindows::CommonSwitchState(int n) {
     return &list[static_cast<std::size_t>(n)];
 }
 
+int* KarmaEditorWindows::ModuleSwitchState(int n) {
+    KarmaOwner owner;
+    if (!Links.Karma || n < 0 || n >= KarmaModuleSwitchCount || !ShownOwner(owner)) return nullptr;
+    if (owner == KarmaOwner::Program) return &Links.Karma->PrgModuleSwitches[static_cast<std::size_t>(n)];
+    return &Links.Karma->CmbModuleSwitches[static_cast<std::size_t>(ShownModule())][static_cast<std::size_t>(n)];
+}
+
 bool KarmaEditorWindows::sendRecordWith(const std::function<void(Bytes&, std::size_t)>& change) {
     KarmaOwner owner;
     if (!Links.Transmit || !ShownOwner(owner)) return false;
@@ -177,6 +233,8 @@ void KarmaProgramWindows::UpDateMe(ProgramWindow window) {
     switch (window) {
         case ProgramWindow::KarmaSwitch: karma_.RefreshSwitch(); return;
         case ProgramWindow::KarmaCommon: karma_.RefreshCommon(); return;
+        case ProgramWindow::KarmaModule: karma_.RefreshModule(); return;
+        case ProgramWindow::KarmaGE: karma_.RefreshGE(); return;
         default: break;
     }
     if (next_) next_->UpDateMe(window);
@@ -209,6 +267,8 @@ bool KarmaCombiWindows::EditWinOpen(KarmaWindow window) const {
     switch (window) {
         case KarmaWindow::Krm_Sw: return karma_.EditWinOpen(11);
         case KarmaWindow::Krm_Com: return karma_.EditWinOpen(12);
+        case KarmaWindow::Krm_Mod: return karma_.EditWinOpen(13);
+        case KarmaWindow::Krm_GE: return karma_.EditWinOpen(14);
         default: return next_ != nullptr && next_->EditWinOpen(window);
     }
 }
@@ -217,6 +277,8 @@ void KarmaCombiWindows::UpDateMe(KarmaWindow window) {
     switch (window) {
         case KarmaWindow::Krm_Sw: karma_.RefreshSwitch(); return;
         case KarmaWindow::Krm_Com: karma_.RefreshCommon(); return;
+        case KarmaWindow::Krm_Mod: karma_.RefreshModule(); return;
+        case KarmaWindow::Krm_GE: karma_.RefreshGE(); return;
         default: break;
     }
     if (next_) next_->UpDateMe(window);
@@ -238,6 +300,8 @@ QWidget* makeTool(KarmaEditorWindows& karma, QWidget* owner) {
 void RegisterKarmaWindows(WindowRegistry& windows, KarmaEditorWindows& karma, QWidget* owner) {
     windows.AddFactory("Krm_Sw", [&karma, owner] { return makeTool<Krm_Sw>(karma, owner); });
     windows.AddFactory("Krm_Com", [&karma, owner] { return makeTool<Krm_Com>(karma, owner); });
+    windows.AddFactory("Krm_Mod", [&karma, owner] { return makeTool<Krm_Mod>(karma, owner); });
+    windows.AddFactory("Krm_GE", [&karma, owner] { return makeTool<Krm_GE>(karma, owner); });
     windows.AddFactory("Krmc_Chord", [&karma, owner] { return makeTool<Krmc_Chord>(karma, owner); });
     RegisteredWindow& dial = windows.AddFactory("KDial", [&karma, owner] { return new KDial(karma, owner); });
     dial.escCloses = false;

@@ -29,6 +29,9 @@ class Krm_Sw;
 class Krm_Com;
 class KDial;
 class Krmc_Chord;
+class Krm_Mod;
+class Krm_GE;
+class MENUS;
 
 // What the KARMA windows work on.
 struct KarmaWindowLinks {
@@ -40,6 +43,8 @@ struct KarmaWindowLinks {
     const std::vector<std::string>* NameIDs = nullptr;  // KarmaNameIDs, "0 ID" .. "407 ID"
     // Another window by its registered name, made when it does not exist yet.
     std::function<QWidget*(const QString& name)> Window;
+    // The shared popup menus (the controller menu KNAssign); null: no menu.
+    std::function<MENUS*()> Menus;
 };
 
 // Which block a KARMA window shows.
@@ -54,17 +59,25 @@ public:
     void Attach(Krm_Sw* window);
     void Attach(Krm_Com* window);
     void Attach(Krmc_Chord* window);
+    void Attach(Krm_Mod* window);
+    void Attach(Krm_GE* window);
 
-    // EditWinOpen(11) Krm_Sw, (12) Krm_Com: the window exists and is shown.
+    // EditWinOpen(11) Krm_Sw, (12) Krm_Com, (13) Krm_Mod, (14) Krm_GE: the
+    // window exists and is shown.
     bool EditWinOpen(int n) const;
 
     // Whole-block loads: refill the window when it is open.
     void RefreshSwitch();
     void RefreshCommon();  // Krm_Com and the chord window
+    void RefreshModule();  // Krm_Mod
+    void RefreshGE();      // Krm_GE
 
     // KarmaViews.
     void switchChanged(KarmaOwner owner, int parameter) override;
     void commonChanged(KarmaOwner owner, int parameter) override;
+    void moduleChanged(KarmaOwner owner, int module, int parameter, int low) override;
+    void showGEDef(const GEDefShown& shown) override;
+    void moduleSelected(int module) override;
 
     // --- What the windows use ------------------------------------------------
     // The owner of the block the windows show: the program in Program Edit, the
@@ -80,6 +93,12 @@ public:
     // The switch-state list of the current mode (null in other modes).
     int* SwitchState(int n);
     int* CommonSwitchState(int n);
+    int* ModuleSwitchState(int n);
+    // The module the module and GE windows show: the program's (0) in Program
+    // Edit, CurCmbModule in Combination Edit.
+    int ShownModule() const;
+    // A module panel clicked: another combination module (not in Program Edit).
+    void SelectModule(int module);
     // Chord edits: the whole current program or combination with the note of
     // slot n of trigger t (0..127, or KarmaChordNoteOff) or the trigger's
     // velocity changed, sent as one edit-buffer dump whose echo reloads the
@@ -99,6 +118,8 @@ private:
     QPointer<Krm_Sw> sw_;
     QPointer<Krm_Com> com_;
     QPointer<Krmc_Chord> chord_;
+    QPointer<Krm_Mod> mod_;
+    QPointer<Krm_GE> ge_;
 };
 
 // The program's windows listener with the KARMA windows' whole-block loads
@@ -131,8 +152,8 @@ private:
     CombiKarmaWindows* next_;
 };
 
-// Registers the KARMA windows under "Krm_Sw", "Krm_Com", "KDial" and
-// "Krmc_Chord", each made on first use as a tool window of `owner`.
+// Registers the KARMA windows under "Krm_Sw", "Krm_Com", "Krm_Mod", "Krm_GE",
+// "KDial" and "Krmc_Chord", each made on first use as a tool window of `owner`.
 void RegisterKarmaWindows(WindowRegistry& windows, KarmaEditorWindows& karma, QWidget* owner);
 
 }  // namespace velmoray

@@ -17,6 +17,7 @@
 #include "midi/program_editor_link.h"
 #include "moss/moss_state.h"
 #include "program/program_state.h"
+#include "shell/popup_menus.h"
 #include "shell/window_registry.h"
 
 namespace velmoray::testing {
@@ -37,6 +38,7 @@ struct KarmaUiRig {
     KarmaEditorWindows hub{KarmaWindowLinks{&rig.app, &prg, &cmb, &karma, &rig.tx, &nameIDs, {}}};
     KarmaProgramWindows programWindows{hub, nullptr};
     KarmaCombiWindows combiWindows{hub, nullptr};
+    MENUS menus{rig.app, PopupLinks{}};
 
     KarmaUiRig() {
         rig.receive.Links.Program = &programEditor;
@@ -48,6 +50,9 @@ struct KarmaUiRig {
         cmb.KarmaWindows = &combiWindows;
         karma.Views = &hub;
         RegisterKarmaWindows(windows, hub, nullptr);
+        menus.Links.Transmit = &rig.tx;
+        menus.Links.CurCmbModule = [this] { return karma.CurCmbModule; };
+        hub.Links.Menus = [this] { return &menus; };
     }
     ~KarmaUiRig() {
         for (const char* n : {"KDial", "Krmc_Chord", "Krm_Com", "Krm_Sw", "Krm_GE", "Krm_Mod"})
@@ -64,10 +69,12 @@ struct KarmaUiRig {
         UpdatingScope loading(app);
         programEditor.UnpackProgram(p);
     }
-    void LoadCombi(const Bytes& switchBlock = {}, const Bytes& common = {}) {
+    void LoadCombi(const Bytes& switchBlock = {}, const Bytes& common = {}, std::vector<Bytes> modules = {}) {
         Bytes c = InitialCmb();
         if (!switchBlock.empty()) c.put(193, switchBlock);
         if (!common.empty()) c.put(231, common);
+        for (std::size_t m = 0; m < modules.size(); ++m)
+            if (!modules[m].empty()) c.put(373 + 104 * m, modules[m]);
         app.CurrentMode = ModeCombiEdit;
         UpdatingScope loading(app);
         combiEditor.UnpackCombi(c);

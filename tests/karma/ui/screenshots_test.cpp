@@ -10,6 +10,8 @@
 #include "karma/ui/krm_com.h"
 #include "karma/ui/krm_sw.h"
 #include "karma/ui/krmc_chord.h"
+#include "karma/ui/krm_ge.h"
+#include "karma/ui/krm_mod.h"
 
 using namespace velmoray;
 using namespace velmoray::testing;
@@ -32,7 +34,28 @@ TEST(KarmaScreenshots, EveryWindowAndTheDial) {
         com.set(c + 3, rr * 2);
     }
     com.set(141, 4);
-    r.LoadProgram(sw, com);
+    Bytes module(KarmaModuleSize);
+    module.setBe16(1, 1300);
+    module.set(3, 16);
+    module.set(6, 96);
+    module.set(7, 24);
+    module.set(8, 0x48);
+    module.set(16, 0x31);
+    module.set(91, 0xFF);
+    module.set(99, 0x83);
+    module.set(104, 9);
+    for (int e = 0; e < 16; ++e) module.set(static_cast<std::size_t>(27 + 4 * e), e < 10 ? e : 255);
+    Bytes def(GEDefSize, ' ');
+    def.put(1, Bytes::fromText("Funk Guitar Strum 1300"));
+    for (int k = 0; k < 16; ++k) {
+        const auto at = static_cast<std::size_t>(34 + 42 * k);
+        def.put(at, Bytes::fromText("Rhythm Pattern Density " + std::to_string(k + 1)));
+        def.setBe16(at + 36, static_cast<unsigned>(-100 & 0xFFFF));
+        def.setBe16(at + 38, 100);
+    }
+    r.app.WorkingSet.GEData[1300] = def;
+    r.app.WorkingSet.GENames[1300] = "Funk Guitar Strum 1300";
+    r.LoadProgram(sw, com, module);
     auto save = [&](QWidget* w, const char* name) {
         w->adjustSize();
         QApplication::processEvents();
@@ -45,4 +68,6 @@ TEST(KarmaScreenshots, EveryWindowAndTheDial) {
     save(r.windows.Get("KDial"), "KDial");
     Click(c->CPv[10]);
     save(r.windows.Get("Krmc_Chord"), "Krmc_Chord");
+    save(r.Open<Krm_Mod>("Krm_Mod"), "Krm_Mod");
+    save(r.Open<Krm_GE>("Krm_GE"), "Krm_GE");
 }
