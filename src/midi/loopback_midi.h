@@ -25,6 +25,8 @@ public:
     // Writes the MIDI system refuses from now on (the reason), or reports full.
     std::string RefuseWrites;
     bool Full = false;
+    // The output devices it lists.
+    std::vector<std::string> Devices{"Loopback"};
 
     LoopbackMidi() = default;
 
@@ -32,7 +34,7 @@ public:
     int InterfaceErrorNumber() const override { return Ready ? 0 : 8; }
     std::string InterfaceErrorText() const override { return Ready ? "" : "loopback switched off"; }
 
-    std::vector<std::string> PortNames() const override { return {"Loopback"}; }
+    std::vector<std::string> PortNames() const override { return Devices; }
     bool Open(int device) override;
     void Close() override { open_ = false; }
     bool IsOpen() const override { return open_; }

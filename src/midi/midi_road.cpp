@@ -11,12 +11,16 @@ MidiRoad::MidiRoad(AppState& app, StatusSink& status, std::unique_ptr<MidiInPort
     : Receive(app, Rx, status),
       Transmit(app, *out, Receive, status),
       Input(app, *out, Receive, status),
+      BulkRx(Transmit),
+      BulkTx(app, Transmit, Rx),
       in_(std::move(in)),
       kbd_(std::move(kbd)),
       out_(std::move(out)),
       app_(app),
       status_(status) {
     Receive.Links.Transmit = &Transmit;
+    Receive.Links.Receive = &BulkRx;
+    Receive.Links.Pacing = &BulkTx;
     refusals_ = out_->Outgoing().AddListener([this](const OutDone& done) {
         if (done.Outcome == OutOutcome::Refused) status_.SetStatB(NotSentText(done));
     });

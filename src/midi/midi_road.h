@@ -16,6 +16,8 @@
 #include <memory>
 
 #include "core/app_state.h"
+#include "midi/bulk_receive.h"
+#include "midi/bulk_transmit.h"
 #include "midi/midi_input.h"
 #include "midi/midi_input_events.h"
 #include "midi/midi_port.h"
@@ -42,6 +44,10 @@ public:
     MIDI_Receive Receive;
     MIDI_Transmit Transmit;
     MidiInputHandler Input;
+    // The Receive and Transmit windows' jobs; the dispatcher's bulk receive and
+    // transmit pacing are wired to them.
+    BulkReceive BulkRx;
+    BulkTransmit BulkTx;
 
     // Called on the MIDI system's thread when an input's queue turns non-empty:
     // each should post the matching On...Input call to the window thread.
