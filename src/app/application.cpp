@@ -21,6 +21,7 @@
 #include "export/ui/patch_view.h"
 #include "karma/ge_defs.h"
 #include "midi/clipboard_links.h"
+#include "midi/ui/bulk_windows.h"
 #include "program/prg_par_table.h"
 #include "karma/ui/karma_windows.h"
 #include "program/program_pack.h"
@@ -67,6 +68,12 @@ Application::Application(Options options) : options_(std::move(options)) {
 }
 
 Application::~Application() {
+    // No input call may reach the MIDI side once it is taken apart.
+    if (Midi) {
+        Midi->SetWakeUps({}, {});
+        Midi->SetErrorHandler({});
+    }
+    midiEvents_.reset();
     // The windows go before the MIDI side and the states they point into.
     delete Splash.data();
     if (Midi) Midi->Out().Outgoing().SetWake({});
@@ -77,6 +84,7 @@ Application::~Application() {
     Combi.EffectRows = nullptr;
     Combi.EQWindow = nullptr;
     Effects.reset();
+    Bulk.reset();
     Window.reset();
     if (Karma.Views == karmaWindows_.get()) Karma.Views = nullptr;
 }
@@ -148,6 +156,7 @@ void Application::LoadMidiWindow() {
     drumLinks.sender = drumSender_.get();
     drumLinks.store = drumStore_.get();
     drumLinks.names = drumNames_.get();
+    drumLinks.receive = &Midi->BulkRx;
     drumModel_ = std::make_unique<DrumKitModel>(State, Drums, drumLinks);
     shownKit_ = std::make_unique<WorkingDrumKit>(State, *drumNames_);
 
@@ -181,10 +190,17 @@ void Application::LoadMidiWindow() {
     Files->ShowMessage = [this](const std::string& text) { ShowMessage(text); };
 
     Karma.RequestUserGE = [this](int ge) { Midi->Transmit.RequestDump(58, 0, ge); };
+    Karma.Receive = &Midi->BulkRx;
+    // The Transmit window's pauses live in the settings file.
+    Midi->BulkTx.Intervals = &SettingsFile.TransmitIntervals;
+    Midi->BulkTx.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
     Karma.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
 
-    // Input arrives on the MIDI system's thread; only a queued call crosses over.
-    QObject* context = qApp;
+    // Input arrives on the MIDI system's thread; only a queued call crosses over,
+    // to an object of this run: calls still waiting when the run ends are dropped
+    // with it, never delivered to a road that is gone.
+    midiEvents_ = std::make_unique<QObject>();
+    QObject* context = midiEvents_.get();
     MidiRoad* road = Midi.get();
     Midi->SetWakeUps(
         [context, road] { QMetaObject::invokeMethod(context, [road] { road->OnInstrumentInput(); }, Qt::QueuedConnection); },
@@ -256,6 +272,12 @@ void Application::LoadMainWindow() {
     links.Transmit = &Midi->Transmit;
     links.Receive = &Midi->Receive;
     links.Actions.Shutdown = [this] { Shutdown(); };
+    links.Actions.ReceiveAllData = [this] {
+        if (Bulk) Bulk->Receive(35);
+    };
+    links.Actions.TransmitAllData = [this] {
+        if (Bulk) Bulk->Transmit(35);
+    };
     links.Actions.SaveToFile = [this](int bank, int kind) {
         std::string name;
         Files->SaveToFile(State.WorkingSet, bank, kind, name);
@@ -353,6 +375,7 @@ void Application::RegisterWindows() {
     Combi.KarmaWindows = karmaCombiWindows_.get();
     RegisterGlobalWindows();
     RegisterShellWindows();
+    RegisterMidiWindows();
 }
 
 void Application::ShowDrumMapEditor() {

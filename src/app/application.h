@@ -5,6 +5,7 @@
 // at tick 3, the MIDI ports at tick 6, the main window shown at tick 8); closing
 // the main window runs Shutdown().
 
+#include <QObject>
 #include <QPointer>
 #include <chrono>
 #include <filesystem>
@@ -43,6 +44,7 @@ class EffectWindows;
 class KarmaEditorWindows;
 class KarmaProgramWindows;
 class KarmaCombiWindows;
+class BulkWindows;
 
 // Passes the status texts on to the main window once it exists; before that
 // (the ports open before the window shows) they are kept as the last texts.
@@ -133,6 +135,9 @@ public:
     // The effect-slot windows and the Master EQ window with what they share;
     // the editors' slot and EQ buttons open them through it.
     std::unique_ptr<EffectWindows> Effects;
+    // Starts the bulk receive and transmit jobs and the single drum-kit popup
+    // (see midi/bulk_jobs.h); windows that offer them get this pointer.
+    std::unique_ptr<BulkWindows> Bulk;
 
 private:
     void LoadSettings();
@@ -147,6 +152,7 @@ private:
     void RegisterGlobalWindows();
     void ReleaseGlobalWindows();
     void RegisterShellWindows();  // shell_windows.cpp
+    void RegisterMidiWindows();
     void OpenPorts();
     void ShowMainWindow();
     void UnloadAllWindows();
@@ -166,6 +172,7 @@ private:
     std::vector<std::string> problems_;
     bool ended_ = false;
     std::unique_ptr<QTimer> outTimer_;
+    std::unique_ptr<QObject> midiEvents_;  // where the MIDI threads' calls are delivered
     bool showingOutput_ = false;
     // The KARMA windows: the KARMA model's view and the program's and
     // combination's block notices for them, chained before the views that

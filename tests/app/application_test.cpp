@@ -156,18 +156,23 @@ TEST_F(ApplicationTest, ShutdownRunsInItsOrder) {
     RunStages(a);
     QApplication::setActiveWindow(a.Window.get());  // the first activation offers the MIDI setup
     QApplication::processEvents();
+    // The setup window asked who is there as it came up.
+    const std::size_t before = out->Sent.size();
+    ASSERT_GE(before, 1u);
+    EXPECT_EQ(out->Sent[0], (Bytes{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}));
     a.Window->close();
     ASSERT_TRUE(a.Ended());
 
     // All notes off on all sixteen channels first.
-    ASSERT_GE(out->Sent.size(), 16u);
-    for (int ch = 0; ch < 16; ++ch) EXPECT_EQ(out->Sent[ch], (Bytes{static_cast<std::uint8_t>(0xB0 + ch), 123, 0}));
+    ASSERT_GE(out->Sent.size(), before + 16);
+    for (int ch = 0; ch < 16; ++ch)
+        EXPECT_EQ(out->Sent[before + ch], (Bytes{static_cast<std::uint8_t>(0xB0 + ch), 123, 0}));
 
     // Then the settings, the program banks and the combination banks, with the ports still open.
     std::vector<std::string> order;
     for (const Write& w : writes) {
         order.push_back(w.file);
-        EXPECT_EQ(w.sentBefore, 16u) << w.file;
+        EXPECT_EQ(w.sentBefore, before + 16) << w.file;
         EXPECT_TRUE(w.portOpen) << w.file;
     }
     EXPECT_EQ(order, (std::vector<std::string>{"velmoray.ini", "tkbprg0.dat", "tkbprg1.dat", "tkbprg2.dat",
@@ -488,6 +493,7 @@ TEST_F(ApplicationTest, ALongMessageShowsItsProgressAndShutdownWaitsForIt) {
     Application& a = Make();
     a.Main(false);
     RunStages(a);
+    a.Window->SetupShown = 1;  // the MIDI setup (and its device inquiry) was offered before
     out->Outgoing().SetPace({256, 200000.0});  // about 0.6 s for this message
     const Bytes bank = LongSysex(PrgBankDumpSize);
     ASSERT_TRUE(a.Midi->Transmit.SendSysex(bank));

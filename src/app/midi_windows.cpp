@@ -1,0 +1,46 @@
+// The MIDI windows of the composition root: the MIDI Setup window, the
+// Receive and Transmit windows of the bulk jobs and the single drum-kit popup.
+
+#include "app/application.h"
+#include "midi/ui/bulk_windows.h"
+#include "midi/ui/midi_io.h"
+#include "midi/ui/rpq.h"
+#include "shell/main_window.h"
+
+namespace velmoray {
+
+void Application::RegisterMidiWindows() {
+    WindowRegistry& windows = Window->Windows();
+    windows.AddFactory("MIDI_IO", [this] {
+        MidiSetupLinks links;
+        links.State = &State;
+        links.SettingsFile = &SettingsFile;
+        links.Midi = Midi.get();
+        links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+        links.OpenPorts = [this] { OpenPorts(); };
+        links.SaveSettings = [this] { SaveSettings(); };
+        links.AllNotesOff = [this] { AllNotesOff(); };
+        // The Program bank window offers its bank F list while Midi->Rx.MossBoard
+        // is set; it takes this hook when it exists.
+        return new MIDI_IO(std::move(links), Window.get());
+    });
+    windows.AddFactory("M_REC", [this] { return new M_REC(Midi->BulkRx, Window.get()); });
+    windows.AddFactory("M_TRN", [this] { return new M_TRN(Midi->BulkTx, Window.get()); });
+    windows.AddFactory("RPQ", [this] {
+        RPQLinks links;
+        links.State = &State;
+        links.Midi = Midi.get();
+        links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+        return new RPQ(std::move(links), Window.get());
+    });
+    // A kit that arrives outside a bulk receive closes the popup that asked for it.
+    Midi->BulkRx.CloseRequestWindow = [this] {
+        if (Window) Window->Windows().HideIfOpen("RPQ");
+    };
+    Bulk = std::make_unique<BulkWindows>(windows, *Midi);
+    // The Setup window loads at start-up without showing: a saved port that the
+    // device lists no longer hold falls back to the first entry before the ports open.
+    windows.Get("MIDI_IO");
+}
+
+}  // namespace velmoray
