@@ -463,3 +463,45 @@ TEST(DrumKitPopup, XHidesItAndAGMKitIsRefused) {
     EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(rig.messages, std::vector<std::string>{NotUserKitMessage});
 }
+
+// ---- pictures for a look by eye ------------------------------------------------------------------
+
+TEST(MidiScreenshots, SetupReceiveTransmitAndThePopup) {
+    const QString folder = qEnvironmentVariable("VELMORAY_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "VELMORAY_SCREENSHOTS is not set";
+    WindowsRig rig;
+    rig.karma->GlobalChannel = 2;
+    auto save = [&](QWidget* w, const char* name) {
+        w->show();
+        QCoreApplication::processEvents();
+        w->grab().save(folder + "/" + name + ".png");
+    };
+    auto setup = rig.Setup();
+    setup->PollKarma();
+    rig.Process();
+    setup->Activate();
+    save(setup.get(), "MIDI_IO");
+
+    rig.karma->Answers = false;
+    rig.jobs->Receive(28, 2);
+    M_REC* rec = rig.Window<M_REC>("M_REC");
+    QTest::mouseClick(rec->StartCom, Qt::LeftButton);
+    save(rec, "M_REC");
+    rec->close();
+
+    rig.settings.TransmitIntervals = {300, 0, 0, 0};
+    rig.state.WorkingSet.GENames[FirstUserGE] = "Funk Guitar Strum";
+    rig.jobs->Transmit(113);
+    M_TRN* trn = rig.Window<M_TRN>("M_TRN");
+    save(trn, "M_TRN");
+    QTest::mouseClick(trn->Command1, Qt::LeftButton);
+    QTest::mouseClick(trn->StartCom, Qt::LeftButton);
+    save(trn, "M_TRN_rows");
+    trn->close();
+
+    rig.state.CurDrumKit = 3;
+    rig.jobs->SendDatas("SDRM");
+    RPQ* popup = rig.Window<RPQ>("RPQ");
+    popup->SendTimer_Timer();
+    save(popup, "RPQ");
+}
