@@ -238,3 +238,22 @@ TEST_F(MidiWindowsApp, TheBankMapButtonSwitchesAndSaves) {
     EXPECT_EQ(w->BankM->text(), "GM");
     EXPECT_EQ(SplitTextLines(ReadFile("velmoray.ini")).at(37), "0");
 }
+
+TEST_F(MidiWindowsApp, TheSetupWindowsKeysReachTheShortcutsAndEscHidesIt) {
+    Application& a = Make();
+    Start(a);
+    MIDI_IO* w = Setup(a);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    // Ctrl+G opens Global Settings from here too.
+    QTest::keyClick(w->welcl, Qt::Key_G, Qt::ControlModifier);
+    QWidget* global = a.Window->Windows().Get("A_Cnt_Glb");
+    ASSERT_NE(global, nullptr);
+    EXPECT_TRUE(global->isVisible());
+    global->hide();
+    // Esc acts as "Close": the window hides and stays loaded.
+    QTest::keyClick(w->welcl, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(Setup(a), w);
+}
