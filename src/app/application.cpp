@@ -24,6 +24,7 @@
 #include "midi/ui/bulk_windows.h"
 #include "program/prg_par_table.h"
 #include "karma/ui/karma_windows.h"
+#include "program/ui/prg_windows.h"
 #include "program/program_pack.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
@@ -373,6 +374,7 @@ void Application::RegisterWindows() {
     Program.Windows = karmaProgramWindows_.get();
     karmaCombiWindows_ = std::make_unique<KarmaCombiWindows>(*karmaWindows_, Combi.KarmaWindows);
     Combi.KarmaWindows = karmaCombiWindows_.get();
+    RegisterProgramPanels();
     RegisterGlobalWindows();
     RegisterShellWindows();
     RegisterMidiWindows();

@@ -42,6 +42,9 @@ class MainWindow;
 class intr;
 class EffectWindows;
 class KarmaEditorWindows;
+class ProgramEditWindows;
+class TritonLE_Prg;
+class TritonLE_PrgHost;
 class KarmaProgramWindows;
 class KarmaCombiWindows;
 class BulkWindows;
@@ -101,6 +104,9 @@ public:
     void WriteDrumMapIns();
     // The drum sample picker's "Cubase Drum Map Editor": the CubDrmMap window.
     void ShowDrumMapEditor();
+    // The program overview panel for the Program bank window `host` that holds
+    // it (program_panels.cpp); it becomes the program's overview listener.
+    TritonLE_Prg* MakeProgramOverview(TritonLE_PrgHost* host, QWidget* parent);
     // Problems met at start-up and shutdown, one per line (empty when none).
     const std::vector<std::string>& Problems() const { return problems_; }
     bool Ended() const { return ended_; }
@@ -150,6 +156,8 @@ private:
     // Global Settings and the user scale editor (global_windows.cpp); Release
     // lets Global Settings close for good at shutdown.
     void RegisterGlobalWindows();
+    // The Common, Pitch EG and Output Mix windows (program_panels.cpp).
+    void RegisterProgramPanels();
     void ReleaseGlobalWindows();
     void RegisterShellWindows();  // shell_windows.cpp
     void RegisterMidiWindows();
@@ -180,6 +188,8 @@ private:
     std::unique_ptr<KarmaEditorWindows> karmaWindows_;
     std::unique_ptr<KarmaProgramWindows> karmaProgramWindows_;
     std::unique_ptr<KarmaCombiWindows> karmaCombiWindows_;
+    // The Common, Pitch EG and Output Mix windows, chained before the KARMA windows.
+    std::unique_ptr<ProgramEditWindows> prgWindows_;
 };
 
 // The settings file and the recent-files list beside the program.

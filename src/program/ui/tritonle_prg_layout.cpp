@@ -21,7 +21,7 @@ namespace {
 // Oscillator boxes: stacked on the left in the full panel, side by side at
 // the top (where insert slot 1 stands) in the compact one.
 constexpr int OscWidth = 3990;
-constexpr int OscHeight = 720;
+constexpr int OscHeight = 705;
 constexpr int OscFullLeft = 45;
 constexpr int OscFullTop[2] = {810, 1620};
 constexpr int OscCompactLeft = 4100;
@@ -323,7 +323,6 @@ void TritonLE_Prg::buildEffects() {
         s->setRange(0, 127);
         s->setFocusPolicy(Qt::ClickFocus);
         s->SetSender(links_.App, std::move(send));
-        connect(s, &QSlider::sliderReleased, s, [s] { s->Release(); });
         rowWidgets_.push_back(s);
         return s;
     };

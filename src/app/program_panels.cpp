@@ -1,0 +1,58 @@
+// The program editor's overview panel and its Common, Pitch EG and Output Mix
+// windows: the windows registered by name and told of the program's changes,
+// and the panel made for the Program bank window that holds it.
+
+#include <QWidget>
+
+#include "app/application.h"
+#include "effects/ui/effect_windows.h"
+#include "program/ui/prg_windows.h"
+#include "program/ui/tritonle_prg.h"
+#include "shell/main_window.h"
+
+namespace velmoray {
+
+void Application::RegisterProgramPanels() {
+    PrgWindowLinks links;
+    links.App = &State;
+    links.Prg = &Program;
+    links.Transmit = &Midi->Transmit;
+    links.Windows = &Window->Windows();
+    links.Menus = [this] { return &Window->Menus(); };
+    links.Owner = Window.get();
+    // Chained before the views that held the place (the KARMA and effect windows).
+    prgWindows_ = std::make_unique<ProgramEditWindows>(links, Program.Windows);
+    RegisterProgramEditWindows(Window->Windows(), *prgWindows_);
+    Program.Windows = prgWindows_.get();
+}
+
+TritonLE_Prg* Application::MakeProgramOverview(TritonLE_PrgHost* host, QWidget* parent) {
+    if (!Window || !prgWindows_) return nullptr;
+    TritonLE_PrgLinks links;
+    links.App = &State;
+    links.Prg = &Program;
+    links.Moss = &Moss;
+    links.Transmit = &Midi->Transmit;
+    links.Multisamples = &Samples.MultisampleNames;
+    links.PrgWindows = prgWindows_.get();
+    links.Windows = &Window->Windows();
+    links.Drums = drumModel_.get();
+    links.Owner = Window.get();
+    links.OpenFXWindow = [this](int slot) {
+        if (Effects) Effects->OpenFXWindow(slot, FXOpener::Program);
+    };
+    links.ShowEQWindow = [this] {
+        if (Effects) Effects->ShowEQWindow();
+    };
+    links.HidePianoPanel = [this] {
+        if (Window && Window->VPiano) Window->VPiano->hide();
+    };
+    links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+    // The MOSS panel and the one-kit popup RPQ bind ShowMossPage, ShowMossPopUp
+    // and SendDatas when they arrive; until then those clicks do nothing.
+    auto* panel = new TritonLE_Prg(std::move(links), host, parent);
+    Program.Overview = panel;
+    return panel;
+}
+
+}  // namespace velmoray
