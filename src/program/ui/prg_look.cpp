@@ -37,9 +37,19 @@ QPixmap Key(QSize size, const char* caption, QColor accent) {
     f.setBold(true);
     f.setPixelSize(std::max(7, std::min(size.height() / 2, 11)));
     p.setFont(f);
-    // Narrow the font until the caption fits.
-    const QString text = QString::fromLatin1(caption);
-    while (f.pixelSize() > 6 && QFontMetrics(f).horizontalAdvance(text) > size.width() - 4) {
+    // A caption too wide for the key goes on two lines, then the font narrows until it fits.
+    QString text = QString::fromLatin1(caption);
+    auto widest = [&text](const QFont& font) {
+        int w = 0;
+        for (const QString& line : text.split('\n')) w = std::max(w, QFontMetrics(font).horizontalAdvance(line));
+        return w;
+    };
+    if (widest(f) > size.width() - 4 && text.contains(' ') && size.height() >= 18) {
+        text.replace(' ', '\n');
+        f.setPixelSize(std::max(7, std::min(f.pixelSize(), (size.height() - 2) / 2)));
+        p.setFont(f);
+    }
+    while (f.pixelSize() > 6 && widest(f) > size.width() - 4) {
         f.setPixelSize(f.pixelSize() - 1);
         p.setFont(f);
     }
