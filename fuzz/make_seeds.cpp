@@ -224,6 +224,55 @@ void UserFileSeeds() {
     Seed("user_files", "combination_dump", B({2}) + BuildCombiDump(B({0xF0, 0x42, 0x30, 0x5D}), InitialCmb()));
 }
 
+// ---- PCG and bank files: a selector byte (not a multiple of 4: a PCG file), then the file;
+// 0: a bank file, its kind (0..5: 5, 40, 7, 17, 21, 27), bank, two shape bytes, content.
+Bytes Be32(std::uint32_t v) {
+    return B({static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+              static_cast<int>(v & 0xFF)});
+}
+
+Bytes PcgChunk(const char* tag, std::uint32_t count, std::uint32_t size, std::uint32_t id, const Bytes& items) {
+    return Text(tag) + Be32(static_cast<std::uint32_t>(12 + items.size())) + Be32(count) + Be32(size) + Be32(id) + items;
+}
+
+Bytes PcgHead(int model) { return Text("KORG") + B({model}) + Bytes(27, 0); }
+
+Bytes Repeat(const Bytes& item, int count) {
+    Bytes out;
+    for (int i = 0; i < count; ++i) out.append(item);
+    return out;
+}
+
+void PcgSeeds() {
+    const Bytes glb850 = Text("GLB1") + Be32(850) + InitialGlobal();
+    Seed("pcg", "karma_banks",
+         B({1}) + PcgHead(0x5D) + PcgChunk("PBK1", 2, 812, 0, Repeat(InitialPcmPrg(), 2)) +
+             PcgChunk("MBK1", 1, 876, 0, InitialMossPrg()) + PcgChunk("CBK1", 1, 1024, 5, InitialCmb()) +
+             PcgChunk("DBK1", 2, 4112, 0, Repeat(InitialDrumKit(), 2)) + glb850);
+    Seed("pcg", "karma_older_layouts",
+         B({1}) + PcgHead(0x5D) + PcgChunk("PBK1", 2, 804, 1, Repeat(InitialPcmPrg().mid(1, 804), 2)) +
+             PcgChunk("MBK1", 1, 868, 0, InitialMossPrg().mid(1, 868)) +
+             PcgChunk("CBK1", 1, 996, 0, InitialCmb().mid(1, 996)));
+    Seed("pcg", "triton_banks",
+         B({2}) + PcgHead(0x50) + PcgChunk("PBK1", 2, 540, 0x20000, Repeat(InitialPcmPrg().mid(1, 540), 2)) +
+             PcgChunk("PBK1", 1, 604, 0x20003, InitialMossPrg().mid(1, 604)) +
+             PcgChunk("CBK1", 2, 448, 0x20001, Repeat(InitialCmb().mid(1, 448), 2)) +
+             PcgChunk("ABK1", 1, 16, 0, Bytes(16, 0)) + Text("GLB1") + Be32(876) + InitialGlobal() + Bytes(26, 0));
+    Seed("pcg", "karma_cut_short", B({3}) + PcgHead(0x5D) + PcgChunk("PBK1", 128, 812, 2, InitialPcmPrg().mid(1, 900)));
+    Seed("pcg", "tag_in_a_name",
+         B({1}) + PcgHead(0x5D) + PcgChunk("PBK1", 1, 812, 0, Text("PBK1") + Be32(0) + Be32(1) + Be32(812) + Be32(3) +
+                                                                    InitialPcmPrg().from(21)));
+    const char* kinds[] = {"program_bank", "moss_bank", "combination_bank", "global", "user_ges", "drum_kits"};
+    for (int k = 0; k < 6; ++k) {
+        const Bytes content = k == 1 ? InitialMossPrg() : k == 2 ? InitialCmb() : k == 3 ? InitialGlobal()
+                              : k == 4 ? InitialUserGE() : k == 5 ? InitialDrumKit() : InitialPcmPrg();
+        const int bank = k == 1 ? 5 : 0;
+        Seed("pcg", std::string(kinds[k]) + "_tiled", B({0, k, bank, 0x80, k >= 4 ? 10 : 0}) + content.mid(1, 64));
+        Seed("pcg", std::string(kinds[k]) + "_raw", B({0, k, bank, 0, 0}) + content.mid(1, 64));
+    }
+    Seed("pcg", "program_bank_dump", B({0, 0, 1, 0x80, 1}) + InitialPcmPrg().mid(1, 64));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -242,5 +291,6 @@ int main(int argc, char** argv) {
     DrumSeeds();
     MidiInputSeeds();
     UserFileSeeds();
+    PcgSeeds();
     return 0;
 }

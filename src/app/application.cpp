@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "bankmanager/bank_files.h"
 #include "core/ge_names.h"
 #include "core/value_names.h"
 #include "effects/ui/effect_windows.h"
@@ -279,6 +280,12 @@ void Application::LoadMainWindow() {
     links.Actions.TransmitAllData = [this] {
         if (Bulk) Bulk->Transmit(35);
     };
+    // The toolbar's "Open": a program bank (a MOSS bank while bank F is current) or
+    // a combination bank into the working set.
+    links.Actions.AskLoadSetPart = [this](int bank, int kind) {
+        if (kind == FileKind::LoadProgramBank && bank == MossBankIndex) kind = FileKind::LoadMossBank;
+        return AskLoadWorkingPart(bank, kind);
+    };
     links.Actions.SaveToFile = [this](int bank, int kind) {
         std::string name;
         Files->SaveToFile(State.WorkingSet, bank, kind, name);
@@ -378,6 +385,32 @@ void Application::RegisterWindows() {
     RegisterGlobalWindows();
     RegisterShellWindows();
     RegisterMidiWindows();
+}
+
+bool Application::AskLoadWorkingPart(int bank, int kind) {
+    BankSet& set = State.WorkingSet;
+    BankFileLinks links;
+    links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+    links.OpenDialog = [this](int k, std::string& name) { return Dialog && Dialog->ShowFileDialog(k, name, "open"); };
+    links.WorkingLastKit = set.LastKit;
+    std::string name;
+    switch (kind) {
+        case FileKind::LoadCombiBank: name = set.CmbBankFile; break;
+        case FileKind::LoadGlobal: name = set.GlobalFile; break;
+        case FileKind::LoadUserGEBank: name = set.UserGEFile; break;
+        case FileKind::LoadDrumKitBank: name = set.DrumKitFile; break;
+        default: name = set.PrgBankFile; break;
+    }
+    return AskLoadSetPart(set, bank, kind, name, links);
+}
+
+bool Application::LoadDrumKitBank() {
+    if (!AskLoadWorkingPart(0, FileKind::LoadDrumKitBank)) return false;
+    if (drumModel_) {
+        UpdatingScope updating(State);
+        drumModel_->ShowDrumKit();
+    }
+    return true;
 }
 
 void Application::ShowDrumMapEditor() {

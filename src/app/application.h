@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bankmanager/bank_mgr_sets.h"
 #include "combination/combi_state.h"
 #include "core/app_state.h"
 #include "core/sample_names.h"
@@ -107,6 +108,13 @@ public:
     // The program overview panel for the Program bank window `host` that holds
     // it (program_panels.cpp); it becomes the program's overview listener.
     TritonLE_Prg* MakeProgramOverview(TritonLE_PrgHost* host, QWidget* parent);
+    // The drum sample picker's "&Load Drum Kit Bank": a drum kit bank file into the
+    // working set's user kits, then the current kit shown again. True when loaded.
+    bool LoadDrumKitBank();
+    // A bank or global file into a part of the working set through the shared open
+    // dialog (kinds 5, 40, 7, 17, 21, 27), proposing the part's last file; "Error:
+    // Nothing Loaded!" when the file is refused. True when loaded.
+    bool AskLoadWorkingPart(int bank, int kind);
     // Problems met at start-up and shutdown, one per line (empty when none).
     const std::vector<std::string>& Problems() const { return problems_; }
     bool Ended() const { return ended_; }
@@ -123,6 +131,8 @@ public:
     std::unique_ptr<FileDialog> Dialog;
     std::unique_ptr<FileCommands> Files;
     std::filesystem::path HelpFile;
+    // The Bank Manager's sets, its GE clipboard and the PCG Manager's images.
+    BankManagerState BankManager;
 
     KarmaState Karma;
     MossState Moss;

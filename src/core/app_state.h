@@ -43,6 +43,8 @@ struct BankSet {
     int PrgBankShown = 0;
     int CmbBankShown = 0;
     std::string AllDataFile, PrgBankFile, CmbBankFile, DrumKitFile, UserGEFile, GlobalFile;
+
+    friend bool operator==(const BankSet&, const BankSet&) = default;
 };
 
 struct AppState {

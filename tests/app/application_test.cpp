@@ -580,6 +580,56 @@ TEST_F(ApplicationTest, TheToolbarSavesTheCurrentBankThroughTheSharedDialog) {
     EXPECT_TRUE(messages.empty());
 }
 
+// The toolbar's "Open" loads a bank file into the current bank of the working set
+// (a MOSS bank while bank F is current); a refused file says nothing was loaded.
+// The drum sample picker's "&Load Drum Kit Bank" fills the user kits.
+TEST_F(ApplicationTest, TheToolbarOpensBankFilesIntoTheWorkingSet) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    const auto put = [&](const std::string& name, const Bytes& bytes) {
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return QString::fromStdString((dir / name).string());
+    };
+    a.State.CurrentMode = ModeProgram;
+    a.State.CurPrgBank = 1;
+    fileAnswer = put("b.kpb", Bytes(PrgBankSize, 0x21));
+    a.Window->ButtonClick("Open");
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].Title, "Load Program Bank [Karma]");
+    EXPECT_TRUE(fileRequests[0].Open);
+    EXPECT_EQ(a.State.WorkingSet.PrgData[1][127], Bytes(PcmProgramSize, 0x21));
+    EXPECT_EQ(a.State.WorkingSet.PrgBankFile, (dir / "b.kpb").string());
+
+    a.State.CurPrgBank = MossBankIndex;
+    fileAnswer = put("f.kmb", Bytes(MossBankSize, 0x22));
+    a.Window->ButtonClick("Open");
+    ASSERT_EQ(fileRequests.size(), 2u);
+    EXPECT_EQ(fileRequests[1].Title, "Load Moss Program Bank [Karma]");
+    EXPECT_EQ(fileRequests[1].FileName.toStdString(), (dir / "b.kpb").string()) << "the last bank file is proposed";
+    EXPECT_EQ(a.State.WorkingSet.PrgData[5][0], Bytes(MossProgramSize, 0x22));
+    EXPECT_TRUE(messages.empty());
+
+    a.State.CurrentMode = ModeCombi;
+    a.State.CurCmbBank = 2;
+    const Bytes before = a.State.WorkingSet.CmbData[2][0];
+    fileAnswer = put("short.kcb", Bytes(1000, 0x23));
+    a.Window->ButtonClick("Open");
+    EXPECT_EQ(messages, std::vector<std::string>{"Error: Nothing Loaded!"});
+    EXPECT_EQ(a.State.WorkingSet.CmbData[2][0], before);
+    fileAnswer.reset();
+    a.Window->ButtonClick("Open");
+    EXPECT_EQ(messages.size(), 1u) << "Cancel says nothing";
+
+    fileAnswer = put("kits.dkb", Bytes(DrumKitSize * 2, 0x24));
+    EXPECT_TRUE(a.LoadDrumKitBank());
+    EXPECT_EQ(fileRequests.back().Title, "Load Drum Kit Bank [Karma]");
+    EXPECT_EQ(a.State.WorkingSet.DrumKits[1], Bytes(DrumKitSize, 0x24));
+    EXPECT_EQ(a.State.WorkingSet.DrumKits[2], InitialDrumKit());
+    EXPECT_FALSE(a.State.IsUpdating);
+}
+
 // Copying the current program of bank F asks the instrument for it.
 TEST_F(ApplicationTest, TheClipboardsReachTheInstrument) {
     Application& a = Make();

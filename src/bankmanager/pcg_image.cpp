@@ -1,0 +1,361 @@
+#include "bankmanager/pcg_image.h"
+
+#include <cstring>
+
+#include "core/file_kinds.h"
+#include "core/model.h"
+#include "core/records.h"
+
+namespace velmoray {
+namespace {
+
+constexpr std::uint64_t BankHeaderSize = 20;
+constexpr std::uint64_t GlobalHeaderSize = 8;
+constexpr std::uint64_t ModelBytePos = 5;
+constexpr std::uint32_t ExpansionIdBase = 0x20000;
+
+enum class Tag { PBK1, MBK1, CBK1, DBK1, ABK1, GLB1, None };
+
+Tag TagAt(const std::uint8_t* p) {
+    if (std::memcmp(p, "PBK1", 4) == 0) return Tag::PBK1;
+    if (std::memcmp(p, "MBK1", 4) == 0) return Tag::MBK1;
+    if (std::memcmp(p, "CBK1", 4) == 0) return Tag::CBK1;
+    if (std::memcmp(p, "DBK1", 4) == 0) return Tag::DBK1;
+    if (std::memcmp(p, "ABK1", 4) == 0) return Tag::ABK1;
+    if (std::memcmp(p, "GLB1", 4) == 0) return Tag::GLB1;
+    return Tag::None;
+}
+
+bool GlobalSizeTaken(std::uint32_t size) { return size == 850 || size == 870 || size == 856 || size == 876; }
+
+// The slot of a bank chunk; ids below `own` are the slot itself, above it the
+// id's last byte + 6. -1 when that lies beyond slot 22.
+int ChunkSlot(std::uint32_t id, std::uint32_t own) {
+    const int slot = id < own ? static_cast<int>(id) : static_cast<int>(id & 0xFF) + 6;
+    return slot < PcgSlotCount ? slot : -1;
+}
+
+// count x size, or `limit` when that is more (no overflow whatever the file says).
+std::uint64_t Span(std::uint64_t count, std::uint64_t size, std::uint64_t limit) {
+    if (size != 0 && count > limit / size) return limit;
+    const std::uint64_t span = count * size;
+    return span < limit ? span : limit;
+}
+
+// The bytes from..from+len-1 of `data` when the file holds them all, else empty.
+Bytes WholePiece(const Bytes& data, std::uint64_t from, std::uint64_t len) {
+    if (len == 0 || from == 0 || from > data.size() || len > data.size() - from + 1) return {};
+    return data.mid(static_cast<std::size_t>(from), static_cast<std::size_t>(len));
+}
+
+bool ProgramLengthConverts(std::uint64_t n) {
+    return n == 812 || n == 876 || n == 540 || n == 604 || n == 804 || n == 868;
+}
+bool CombiLengthConverts(std::uint64_t n) { return n == 1024 || n == 996 || n == 448; }
+
+Bytes TemplateProgram(const BankSet& working, int bank, std::size_t size, Bytes (*initial)()) {
+    const Bytes& t = working.PrgData[static_cast<std::size_t>(bank)][0];
+    return t.size() == size ? t : initial();
+}
+
+const Bytes Gap6{0x80, 0x00, 0x00, 0x00, 0x00, 0x00};
+const Bytes Zero2{0x00, 0x00};
+
+}  // namespace
+
+std::uint32_t ReadBigEndian32(const Bytes& data, std::uint64_t pos) {
+    std::uint32_t v = 0;
+    for (std::uint64_t i = 0; i < 4; ++i) {
+        const std::uint64_t p = pos + i;
+        v = v * 256u + (p >= 1 && p <= data.size() ? data.at(static_cast<std::size_t>(p)) : 0u);
+    }
+    return v;
+}
+
+void ClearPcgImage(PcgImage& image) {
+    const int curBank = image.CurBank;
+    const std::size_t globalSize = image.GlobalSize;
+    image = PcgImage{};
+    image.CurBank = curBank;
+    image.GlobalSize = globalSize;
+}
+
+int CheckPcgModelByte(PcgImage& image, int code, const MessageSink& showMessage) {
+    if (code == PcgModelKarma || code == PcgModelTriton) {
+        image.GlobalSize = GlobalSize;
+        return code;
+    }
+    if (showMessage) showMessage(PcgNotValidMessage);
+    return 0;
+}
+
+PcgScanReport PcgChunkScan(PcgImage& image, const Bytes& data) {
+    ClearPcgImage(image);
+    image.FileData = data;
+    PcgScanReport report;
+    const std::uint64_t n = data.size();
+    if (n < 4) return report;
+    const std::uint8_t* bytes = data.data();
+    // Everything before this 0-based offset belongs to a chunk already taken.
+    std::uint64_t takenEnd = 0;
+    // Every tag ends in '1': look for those and compare the three bytes before.
+    std::uint64_t i = 3;
+    while (i < n) {
+        const void* hit = std::memchr(bytes + i, '1', static_cast<std::size_t>(n - i));
+        if (!hit) break;
+        const std::uint64_t one = static_cast<std::uint64_t>(static_cast<const std::uint8_t*>(hit) - bytes);
+        i = one + 1;
+        const std::uint64_t t0 = one - 3;  // 0-based start of the tag
+        if (t0 < takenEnd) continue;
+        const Tag tag = TagAt(bytes + t0);
+        if (tag == Tag::None || tag == Tag::ABK1) continue;
+        const std::uint64_t T = t0 + 1;  // 1-based
+        const std::uint64_t left = n - t0;  // bytes from the tag to the end
+        if (tag == Tag::GLB1) {
+            if (left < GlobalHeaderSize) continue;
+            const std::uint32_t size = ReadBigEndian32(data, T + 4);
+            if (!GlobalSizeTaken(size)) continue;
+            if (left - GlobalHeaderSize < GlobalSize) {
+                // The block the file should hold is not all there.
+                report.CutShort = true;
+                continue;
+            }
+            image.GlobalPos = T + GlobalHeaderSize;
+            image.GlobalPresent = true;
+            takenEnd = t0 + GlobalHeaderSize + Span(1, size, left - GlobalHeaderSize);
+            continue;
+        }
+        if (left < BankHeaderSize) continue;
+        const std::uint32_t count = ReadBigEndian32(data, T + 8);
+        const std::uint32_t size = ReadBigEndian32(data, T + 12);
+        const std::uint32_t id = ReadBigEndian32(data, T + 16);
+        int slot = -1;
+        switch (tag) {
+            case Tag::PBK1: slot = ChunkSlot(id, 5); break;
+            case Tag::MBK1: slot = MossBankIndex; break;
+            case Tag::CBK1: slot = ChunkSlot(id, 6); break;
+            case Tag::DBK1: slot = size == DrumKitSize ? ChunkSlot(id, 6) : -1; break;
+            default: break;
+        }
+        if (slot < 0) continue;
+        const std::size_t s = static_cast<std::size_t>(slot);
+        const std::uint64_t dataPos = T + BankHeaderSize;
+        switch (tag) {
+            case Tag::PBK1:
+            case Tag::MBK1:
+                image.PrgItemSize[s] = size;
+                image.PrgCount[s] = count;
+                image.PrgDataPos[s] = dataPos;
+                image.PrgPresent[s] = true;
+                image.PrgBankId[s] = id;
+                break;
+            case Tag::CBK1:
+                image.CmbItemSize[s] = size;
+                image.CmbCount[s] = count;
+                image.CmbDataPos[s] = dataPos;
+                image.CmbPresent[s] = true;
+                image.CmbBankId[s] = id;
+                break;
+            default:  // DBK1
+                image.DrmCount[s] = count;
+                image.DrmDataPos[s] = dataPos;
+                image.DrmPresent[s] = true;
+                image.DrmBankId[s] = id;
+                break;
+        }
+        ++report.BankChunks;
+        const std::uint64_t room = left - BankHeaderSize;
+        const std::uint64_t span = Span(count, size, room);
+        if (size != 0 && count > room / size) report.CutShort = true;
+        takenEnd = t0 + BankHeaderSize + span;
+    }
+    return report;
+}
+
+bool PcgSplitItems(PcgImage& image, const Bytes& data, const BankSet& working) {
+    bool cutShort = false;
+    image.KitCount = 0;
+    for (std::size_t s = 0; s < PcgSlotCount; ++s) {
+        if (image.PrgPresent[s]) {
+            const std::uint64_t size = image.PrgItemSize[s];
+            for (int k = 0; k < PcgItemsCut; ++k) {
+                Bytes& out = image.PrgItems[s][static_cast<std::size_t>(k)];
+                out.clear();
+                if (!ProgramLengthConverts(size)) continue;
+                out = ConvertPcgProgram(WholePiece(data, image.PrgDataPos[s] + size * static_cast<std::uint64_t>(k), size),
+                                        working);
+            }
+        }
+        if (image.CmbPresent[s]) {
+            const std::uint64_t size = image.CmbItemSize[s];
+            for (int k = 0; k < PcgItemsCut; ++k) {
+                Bytes& out = image.CmbItems[s][static_cast<std::size_t>(k)];
+                out.clear();
+                if (!CombiLengthConverts(size)) continue;
+                out = ConvertPcgCombi(WholePiece(data, image.CmbDataPos[s] + size * static_cast<std::uint64_t>(k), size),
+                                      working);
+            }
+        }
+        if (image.DrmPresent[s]) {
+            const std::uint64_t count = image.DrmCount[s];
+            for (std::uint64_t k = 0; k < count && image.KitCount < PcgMaxKits; ++k) {
+                Bytes kit = WholePiece(data, image.DrmDataPos[s] + DrumKitSize * k, DrumKitSize);
+                if (kit.empty()) {
+                    cutShort = true;
+                    break;
+                }
+                image.Kits[static_cast<std::size_t>(image.KitCount++)] = std::move(kit);
+            }
+        }
+    }
+    image.GlobalData.clear();
+    if (image.GlobalPresent) image.GlobalData = WholePiece(data, image.GlobalPos, GlobalSize);
+    return cutShort;
+}
+
+bool OpenPcgData(PcgImage& image, const Bytes& data, const BankSet& working, const MessageSink& showMessage) {
+    PcgImage next;
+    next.CurBank = 0;
+    if (data.size() < ModelBytePos) {
+        if (showMessage) showMessage(PcgNotValidMessage);
+        return false;
+    }
+    if (CheckPcgModelByte(next, data.at(ModelBytePos), showMessage) == 0) return false;
+    const PcgScanReport report = PcgChunkScan(next, data);
+    if (report.BankChunks == 0) {
+        if (showMessage) showMessage(PcgNotValidMessage);
+        return false;
+    }
+    const bool kitsCut = PcgSplitItems(next, data, working);
+    image = std::move(next);
+    if ((report.CutShort || kitsCut) && showMessage) showMessage(PcgCutShortMessage);
+    return true;
+}
+
+Bytes ConvertPcgProgram(const Bytes& item, const BankSet& working) {
+    switch (item.size()) {
+        case 812:
+        case 876:
+            return item;
+        case 540:
+        case 604: {
+            const bool moss = item.size() == 604;
+            const Bytes t = moss ? TemplateProgram(working, MossBankIndex, MossProgramSize, InitialMossPrg)
+                                 : TemplateProgram(working, 0, PcmProgramSize, InitialPcmPrg);
+            Bytes out = item.mid(1, 193);
+            out.append(t.mid(194, 283));
+            out.append(item.from(205));
+            return out;
+        }
+        case 804:
+        case 868: {
+            Bytes out = item.mid(1, 371);
+            out.append(Zero2);
+            out.append(item.mid(372, 97));
+            out.append(Gap6);
+            out.append(item.from(469));
+            return out;
+        }
+        default:
+            return {};
+    }
+}
+
+Bytes ConvertPcgCombi(const Bytes& item, const BankSet& working) {
+    if (item.size() == CombiSize) return item;
+    if (item.size() == 996) {
+        Bytes out = item.mid(1, 371);
+        out.append(Zero2);
+        out.append(item.mid(372, 97));  // 374..470
+        out.append(Gap6);               // 471..476
+        out.append(item.mid(469, 98));  // 477..574
+        out.append(Gap6);
+        out.append(item.mid(567, 98));  // 581..678
+        out.append(Gap6);
+        out.append(item.mid(665, 98));  // 685..782
+        out.append(Gap6);
+        out.append(item.mid(763, 10));  // 789..798
+        out.append(Zero2);
+        out.append(item.mid(773, 224));  // 801..1024
+        return out;
+    }
+    if (item.size() == 448) {
+        const Bytes& f = working.CmbData[static_cast<std::size_t>(MossBankIndex)][0];
+        Bytes out = f.size() == CombiSize ? f : InitialCmb();
+        out.put(1, item.mid(1, 193));
+        out.put(789, item.mid(215, 10));
+        out.put(799, Zero2);
+        out.put(801, item.mid(225, 224));
+        return out;
+    }
+    return {};
+}
+
+int PcgBankSlot(std::uint32_t bankId) {
+    if (bankId <= 5) return static_cast<int>(bankId);
+    if (bankId >= ExpansionIdBase && bankId <= ExpansionIdBase + 7) return static_cast<int>(bankId - ExpansionIdBase) + 7;
+    return 0;
+}
+
+std::string PcgBankLetter(int slot) {
+    if (slot >= 0 && slot <= 5) return std::string(1, static_cast<char>('A' + slot));
+    if (slot >= 7 && slot <= 20) return std::string(1, static_cast<char>(72 + slot - 7));
+    return {};
+}
+
+namespace {
+bool CurBankValid(const PcgImage& image) { return image.CurBank >= 0 && image.CurBank < PcgSlotCount; }
+}  // namespace
+
+Bytes PcgProgramItem(const PcgImage& image, int n) {
+    if (!CurBankValid(image) || n < 0 || n >= PcgItemSlots) return {};
+    const std::size_t s = static_cast<std::size_t>(image.CurBank);
+    return image.PrgPresent[s] ? image.PrgItems[s][static_cast<std::size_t>(n)] : Bytes{};
+}
+
+Bytes PcgCombiItem(const PcgImage& image, int n) {
+    if (!CurBankValid(image) || n < 0 || n >= PcgItemSlots) return {};
+    const std::size_t s = static_cast<std::size_t>(image.CurBank);
+    return image.CmbPresent[s] ? image.CmbItems[s][static_cast<std::size_t>(n)] : Bytes{};
+}
+
+Bytes PcgKitItem(const PcgImage& image, int n) {
+    if (n < 0 || n >= image.KitCount || n >= PcgMaxKits) return {};
+    return image.Kits[static_cast<std::size_t>(n)];
+}
+
+bool PcgPartPresent(const PcgImage& image, int kind) {
+    const std::size_t s = CurBankValid(image) ? static_cast<std::size_t>(image.CurBank) : 0;
+    switch (kind) {
+        case FileKind::SaveProgramBank: return CurBankValid(image) && image.PrgDataPos[s] != 0;
+        case FileKind::SaveCombiBank: return CurBankValid(image) && image.CmbDataPos[s] != 0;
+        case FileKind::SaveGlobal: return image.GlobalPos != 0;
+        case FileKind::SaveUserGEBank: return image.PatDataPos[0] != 0;  // 22: a pattern bank here
+        case FileKind::SaveDrumKitBank: return image.DrmDataPos[0] != 0;
+        case FileKind::SavePcg: return !image.FileData.empty();
+        case FileKind::SysexForm: return false;
+        default: return true;
+    }
+}
+
+std::string PcgPartMessage(const PcgImage& image, int kind) {
+    const std::string letter(1, static_cast<char>(65 + image.CurBank));
+    switch (kind) {
+        case FileKind::SaveProgramBank: return "There is no Program Bank " + letter + " in current PCG!";
+        case FileKind::SaveCombiBank: return "There is no Combination Bank " + letter + " in  current PCG!";
+        case FileKind::SaveGlobal: return "There is no -Globals- Data in current PCG!";
+        case FileKind::SaveUserGEBank: return "There is no Arp Data in current PCG!";
+        case FileKind::SaveDrumKitBank: return "There is no Drumkit Data in current PCG!";
+        case FileKind::SavePcg: return "There is no PCG File Loaded!";
+        case FileKind::SysexForm: return "SYX format is not supported right now in PCG Manager!";
+        default: return {};
+    }
+}
+
+int PcgPartCheck(const PcgImage& image, int kind, const MessageSink& showMessage) {
+    if (PcgPartPresent(image, kind)) return 0;
+    if (showMessage) showMessage(PcgPartMessage(image, kind));
+    return -1;
+}
+
+}  // namespace velmoray
