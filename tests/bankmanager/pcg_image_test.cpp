@@ -92,6 +92,7 @@ TEST_F(PcgReader, BanksLandInTheirSlots) {
     for (std::uint32_t id = 0; id < 6; ++id) chunks.push_back(Chunk("CBK1", 128, 1024, id, Items(1024, 128, 5 * id)));
     ASSERT_TRUE(Open(Pcg(PcgModelKarma, chunks)));
     EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(image.CurBank, 0) << "bank slot 0 is selected";
     for (int s = 0; s < 6; ++s) {
         SCOPED_TRACE(s);
         EXPECT_TRUE(image.PrgPresent[s]);
@@ -104,7 +105,6 @@ TEST_F(PcgReader, BanksLandInTheirSlots) {
     for (int s = 6; s < PcgSlotCount; ++s) EXPECT_FALSE(image.PrgPresent[s] || image.CmbPresent[s]) << s;
     EXPECT_EQ(image.CmbBankId[5], 5u);
     EXPECT_EQ(PcgBankLetter(PcgBankSlot(image.CmbBankId[5])), "F");
-    EXPECT_EQ(image.CurBank, 0) << "bank slot 0 is selected";
     EXPECT_EQ(image.GlobalSize, 850u);
 }
 
