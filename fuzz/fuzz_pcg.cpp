@@ -56,7 +56,8 @@ const PcgImage& Previous() {
 }
 
 void Pcg(const Bytes& file) {
-    PcgImage image = Previous();
+    // One image for the run, put back to the previous file after each file it took.
+    static PcgImage image = Previous();
     int messages = 0;
     const bool ok = OpenPcgData(image, file, Working(), [&](const std::string&) { ++messages; });
     if (!ok) {
@@ -64,6 +65,9 @@ void Pcg(const Bytes& file) {
         if (messages != 1) Fail("a refused file is told once");
         return;
     }
+    struct Restore {
+        ~Restore() { image = Previous(); }
+    } restore;
     if (messages > 1) Fail("a cut file is told more than once");
     if (image.FileData != file) Fail("the image does not hold the file");
     for (int s = 0; s < PcgSlotCount; ++s)
@@ -90,8 +94,14 @@ std::size_t TiledLength(int kind, unsigned choice) {
         case 40: return choice & 1 ? MossBankDumpSize : MossBankSize;
         case 7: return choice & 1 ? CmbBankDumpSize : CmbBankSize;
         case 17: return choice & 1 ? 870 : 850;
-        case 21: return GEDefSize * (choice % 400);
-        default: return DrumKitSize * (choice % 80);
+        case 21: {
+            constexpr std::size_t counts[] = {0, 1, 10, 320, 321};
+            return GEDefSize * counts[choice % 5];
+        }
+        default: {
+            constexpr std::size_t counts[] = {0, 1, 3, 63, 64, 65, 70};
+            return DrumKitSize * counts[choice % 7];
+        }
     }
 }
 
@@ -141,10 +151,14 @@ void BankFile(fuzz::Input& in, const std::filesystem::path& dir) {
     }
     const std::string path = (dir / "bank").string();
     fuzz::WriteFile(path, file);
-    BankSet set;
-    set.PrgData[bank][0] = Bytes::fromText("before");
-    set.PrgBankFile = set.CmbBankFile = set.GlobalFile = set.UserGEFile = set.DrumKitFile = "before";
-    const BankSet before = set;
+    // The set before the load: bank A..GM slot 0 and every last file marked.
+    static const BankSet before = [] {
+        BankSet b;
+        for (int k = 0; k <= GMBankIndex; ++k) b.PrgData[k][0] = b.CmbData[k][0] = Bytes::fromText("before");
+        b.PrgBankFile = b.CmbBankFile = b.GlobalFile = b.UserGEFile = b.DrumKitFile = "before";
+        return b;
+    }();
+    BankSet set = before;
     BankFileLinks links;
     links.ShowMessage = [](const std::string& text) {
         if (text.empty()) Fail("an empty message");
@@ -163,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const fuzz::ScratchDir scratch;
     if (size == 0) return 0;
     fuzz::Input in(data, size);
-    if (in.byte() % 4 != 0) {
+    if (in.byte() % 8 != 0) {
         Pcg(in.rest());
         return 0;
     }

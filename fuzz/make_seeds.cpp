@@ -224,7 +224,7 @@ void UserFileSeeds() {
     Seed("user_files", "combination_dump", B({2}) + BuildCombiDump(B({0xF0, 0x42, 0x30, 0x5D}), InitialCmb()));
 }
 
-// ---- PCG and bank files: a selector byte (not a multiple of 4: a PCG file), then the file;
+// ---- PCG and bank files: a selector byte (not a multiple of 8: a PCG file), then the file;
 // 0: a bank file, its kind (0..5: 5, 40, 7, 17, 21, 27), bank, two shape bytes, content.
 Bytes Be32(std::uint32_t v) {
     return B({static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),
@@ -267,7 +267,7 @@ void PcgSeeds() {
         const Bytes content = k == 1 ? InitialMossPrg() : k == 2 ? InitialCmb() : k == 3 ? InitialGlobal()
                               : k == 4 ? InitialUserGE() : k == 5 ? InitialDrumKit() : InitialPcmPrg();
         const int bank = k == 1 ? 5 : 0;
-        Seed("pcg", std::string(kinds[k]) + "_tiled", B({0, k, bank, 0x80, k >= 4 ? 10 : 0}) + content.mid(1, 64));
+        Seed("pcg", std::string(kinds[k]) + "_tiled", B({0, k, bank, 0x80, k >= 4 ? 2 : 0}) + content.mid(1, 64));
         Seed("pcg", std::string(kinds[k]) + "_raw", B({0, k, bank, 0, 0}) + content.mid(1, 64));
     }
     Seed("pcg", "program_bank_dump", B({0, 0, 1, 0x80, 1}) + InitialPcmPrg().mid(1, 64));

@@ -73,11 +73,22 @@ std::uint32_t ReadBigEndian32(const Bytes& data, std::uint64_t pos) {
 }
 
 void ClearPcgImage(PcgImage& image) {
-    const int curBank = image.CurBank;
-    const std::size_t globalSize = image.GlobalSize;
-    image = PcgImage{};
-    image.CurBank = curBank;
-    image.GlobalSize = globalSize;
+    // In place: the tables keep their rows, so a new file costs no new tables.
+    image.FileData.clear();
+    for (auto* table : {&image.PrgItems, &image.CmbItems})
+        for (auto& slot : *table)
+            for (Bytes& item : slot) item.clear();
+    for (Bytes& kit : image.Kits) kit.clear();
+    image.KitCount = 0;
+    for (auto* pos : {&image.PrgDataPos, &image.CmbDataPos, &image.DrmDataPos, &image.PatDataPos}) pos->fill(0);
+    for (auto* present : {&image.PrgPresent, &image.CmbPresent, &image.DrmPresent, &image.PatPresent})
+        present->fill(false);
+    for (auto* field : {&image.PrgBankId, &image.PrgCount, &image.PrgItemSize, &image.CmbBankId, &image.CmbCount,
+                        &image.CmbItemSize, &image.DrmBankId, &image.DrmCount})
+        field->fill(0);
+    image.GlobalData.clear();
+    image.GlobalPos = 0;
+    image.GlobalPresent = false;
 }
 
 int CheckPcgModelByte(PcgImage& image, int code, const MessageSink& showMessage) {
@@ -89,9 +100,11 @@ int CheckPcgModelByte(PcgImage& image, int code, const MessageSink& showMessage)
     return 0;
 }
 
-PcgScanReport PcgChunkScan(PcgImage& image, const Bytes& data) {
-    ClearPcgImage(image);
-    image.FileData = data;
+namespace {
+
+// Finds the chunks of `data`; with an image, fills its slot fields (without,
+// only counts what it would take).
+PcgScanReport ScanChunks(const Bytes& data, PcgImage* image) {
     PcgScanReport report;
     const std::uint64_t n = data.size();
     if (n < 4) return report;
@@ -120,8 +133,10 @@ PcgScanReport PcgChunkScan(PcgImage& image, const Bytes& data) {
                 report.CutShort = true;
                 continue;
             }
-            image.GlobalPos = T + GlobalHeaderSize;
-            image.GlobalPresent = true;
+            if (image) {
+                image->GlobalPos = T + GlobalHeaderSize;
+                image->GlobalPresent = true;
+            }
             takenEnd = t0 + GlobalHeaderSize + Span(1, size, left - GlobalHeaderSize);
             continue;
         }
@@ -139,29 +154,26 @@ PcgScanReport PcgChunkScan(PcgImage& image, const Bytes& data) {
         }
         if (slot < 0) continue;
         const std::size_t s = static_cast<std::size_t>(slot);
-        const std::uint64_t dataPos = T + BankHeaderSize;
-        switch (tag) {
-            case Tag::PBK1:
-            case Tag::MBK1:
-                image.PrgItemSize[s] = size;
-                image.PrgCount[s] = count;
-                image.PrgDataPos[s] = dataPos;
-                image.PrgPresent[s] = true;
-                image.PrgBankId[s] = id;
-                break;
-            case Tag::CBK1:
-                image.CmbItemSize[s] = size;
-                image.CmbCount[s] = count;
-                image.CmbDataPos[s] = dataPos;
-                image.CmbPresent[s] = true;
-                image.CmbBankId[s] = id;
-                break;
-            default:  // DBK1
-                image.DrmCount[s] = count;
-                image.DrmDataPos[s] = dataPos;
-                image.DrmPresent[s] = true;
-                image.DrmBankId[s] = id;
-                break;
+        if (image) {
+            const std::uint64_t dataPos = T + BankHeaderSize;
+            if (tag == Tag::PBK1 || tag == Tag::MBK1) {
+                image->PrgItemSize[s] = size;
+                image->PrgCount[s] = count;
+                image->PrgDataPos[s] = dataPos;
+                image->PrgPresent[s] = true;
+                image->PrgBankId[s] = id;
+            } else if (tag == Tag::CBK1) {
+                image->CmbItemSize[s] = size;
+                image->CmbCount[s] = count;
+                image->CmbDataPos[s] = dataPos;
+                image->CmbPresent[s] = true;
+                image->CmbBankId[s] = id;
+            } else {
+                image->DrmCount[s] = count;
+                image->DrmDataPos[s] = dataPos;
+                image->DrmPresent[s] = true;
+                image->DrmBankId[s] = id;
+            }
         }
         ++report.BankChunks;
         const std::uint64_t room = left - BankHeaderSize;
@@ -170,6 +182,14 @@ PcgScanReport PcgChunkScan(PcgImage& image, const Bytes& data) {
         takenEnd = t0 + BankHeaderSize + span;
     }
     return report;
+}
+
+}  // namespace
+
+PcgScanReport PcgChunkScan(PcgImage& image, const Bytes& data) {
+    ClearPcgImage(image);
+    image.FileData = data;
+    return ScanChunks(data, &image);
 }
 
 bool PcgSplitItems(PcgImage& image, const Bytes& data, const BankSet& working) {
@@ -214,25 +234,25 @@ bool PcgSplitItems(PcgImage& image, const Bytes& data, const BankSet& working) {
 }
 
 bool OpenPcgData(PcgImage& image, const Bytes& data, const BankSet& working, const MessageSink& showMessage) {
-    PcgImage next;
-    next.CurBank = 0;
-    if (data.size() < ModelBytePos) {
+    // Everything that refuses the file is decided before the image is touched.
+    const int code = data.size() < ModelBytePos ? -1 : data.at(ModelBytePos);
+    if (code != PcgModelKarma && code != PcgModelTriton) {
         if (showMessage) showMessage(PcgNotValidMessage);
         return false;
     }
-    if (CheckPcgModelByte(next, data.at(ModelBytePos), showMessage) == 0) return false;
-    const PcgScanReport report = PcgChunkScan(next, data);
-    if (report.BankChunks == 0) {
+    if (ScanChunks(data, nullptr).BankChunks == 0) {
         if (showMessage) showMessage(PcgNotValidMessage);
         return false;
     }
-    const bool kitsCut = PcgSplitItems(next, data, working);
-    image = std::move(next);
+    CheckPcgModelByte(image, code, showMessage);
+    const PcgScanReport report = PcgChunkScan(image, data);
+    const bool kitsCut = PcgSplitItems(image, data, working);
+    image.CurBank = 0;
     if ((report.CutShort || kitsCut) && showMessage) showMessage(PcgCutShortMessage);
     return true;
 }
 
-Bytes ConvertPcgProgram(const Bytes& item, const BankSet& working) {
+Bytes ConvertPcgProgram(Bytes item, const BankSet& working) {
     switch (item.size()) {
         case 812:
         case 876:
@@ -261,7 +281,7 @@ Bytes ConvertPcgProgram(const Bytes& item, const BankSet& working) {
     }
 }
 
-Bytes ConvertPcgCombi(const Bytes& item, const BankSet& working) {
+Bytes ConvertPcgCombi(Bytes item, const BankSet& working) {
     if (item.size() == CombiSize) return item;
     if (item.size() == 996) {
         Bytes out = item.mid(1, 371);

@@ -138,11 +138,11 @@ bool PcgSplitItems(PcgImage& image, const Bytes& data, const BankSet& working);
 // are; 540 (Triton) and 604 take their KARMA area from program A000 / F000 of
 // `working`; 804 and 868 (earlier layouts) get their missing fields; any other
 // length gives empty.
-Bytes ConvertPcgProgram(const Bytes& item, const BankSet& working);
+Bytes ConvertPcgProgram(Bytes item, const BankSet& working);
 // A combination item: 1024 as it is; 996 (earlier layout) gets its missing
 // fields; 448 (Triton) takes its KARMA data from combination F000 of `working`;
 // any other length gives empty.
-Bytes ConvertPcgCombi(const Bytes& item, const BankSet& working);
+Bytes ConvertPcgCombi(Bytes item, const BankSet& working);
 
 // b1 x 16777216 + b2 x 65536 + b3 x 256 + b4 of the four bytes from `pos`
 // (a byte past the end reads 0).
