@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "effects/ui/effect_windows.h"
+#include "midi/ui/bulk_windows.h"
 #include "program/ui/prg_windows.h"
 #include "program/ui/tritonle_prg.h"
 #include "shell/main_window.h"
@@ -48,8 +49,12 @@ TritonLE_Prg* Application::MakeProgramOverview(TritonLE_PrgHost* host, QWidget* 
         if (Window && Window->VPiano) Window->VPiano->hide();
     };
     links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
-    // The MOSS panel and the one-kit popup RPQ bind ShowMossPage, ShowMossPopUp
-    // and SendDatas when they arrive; until then those clicks do nothing.
+    // The one-kit popup RPQ asks the instrument for the kit the editor opens on.
+    links.SendDatas = [this](const QString& mode) {
+        if (Bulk) Bulk->SendDatas(mode.toStdString());
+    };
+    // The MOSS panel binds ShowMossPage and ShowMossPopUp, and the multisample
+    // chooser ShowChooser, when they arrive; until then those clicks do nothing.
     auto* panel = new TritonLE_Prg(std::move(links), host, parent);
     Program.Overview = panel;
     return panel;

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -107,8 +108,7 @@ bool ProgramEditWindows::Send(int page, int parameter, int value) {
 }
 
 void ProgramEditWindows::PopupBlockMenu(int start, QPoint at) {
-    (void)start;
-    (void)at;
+    if (links_.BlockMenu) links_.BlockMenu(start, at);
 }
 
 bool ProgramEditWindows::outShown() const { return out_ && EditWinOpen(PrgWinOutputMix) && out_->isVisible(); }
@@ -217,7 +217,10 @@ void PrgToolWindow::keyPressEvent(QKeyEvent* event) {
 
 void PrgToolWindow::mousePressEvent(QMouseEvent* event) {
     const int block = BackgroundBlock();
-    if (block > 0 && event->button() == Qt::LeftButton)
+    // A label passes its presses on to the window; its own click decides (a
+    // group label opens the menu itself, a caption does nothing).
+    const bool onLabel = qobject_cast<QLabel*>(childAt(event->position().toPoint())) != nullptr;
+    if (block > 0 && !onLabel && event->button() == Qt::LeftButton)
         hub_.PopupBlockMenu(block, event->globalPosition().toPoint());
     QWidget::mousePressEvent(event);
 }

@@ -46,6 +46,10 @@ struct PrgWindowLinks {
     std::function<MENUS*()> Menus;
     // The main window, which owns the windows (null: top-level windows).
     QWidget* Owner = nullptr;
+    // The block edit menu (on the multisample chooser) popped up at `at`
+    // (global) on the block that starts at `start`; it enables "&Paste" only
+    // when the clipboard of blocks holds that block. Absent: clicks do nothing.
+    std::function<void(int start, QPoint at)> BlockMenu;
 };
 
 class ProgramEditWindows : public ProgramWindowsListener {

@@ -308,8 +308,7 @@ void TritonLE_Prg::VoiceL_Click(int o) {
 }
 
 void TritonLE_Prg::showChooser(int page, int numberPar) {
-    (void)page;
-    (void)numberPar;
+    if (links_.ShowChooser) links_.ShowChooser(page, numberPar);
 }
 
 void TritonLE_Prg::MixClick() {

@@ -83,6 +83,10 @@ struct TritonLE_PrgLinks {
     std::function<void()> ShowEQWindow;               // the Master EQ window
     std::function<void(int page)> ShowMossPage;       // the MOSS panel's page
     std::function<void(int row)> ShowMossPopUp;       // the MOSS panel's value menu of a row
+    // The multisample chooser "A_Snd_Voice" aimed at oscillator page `page`
+    // (2 or 15) and its high (1) or low (6) multisample (SampleTarget), shown
+    // in normal state.
+    std::function<void(int page, int numberPar)> ShowChooser;
     std::function<void(const QString& mode)> SendDatas;  // the one-kit popup RPQ ("RDRM")
     std::function<void()> HidePianoPanel;             // the main window's on-screen piano
     std::function<void(const std::string& text)> ShowMessage;

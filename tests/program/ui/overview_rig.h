@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app_state.h"
@@ -70,9 +71,17 @@ struct OverviewRig {
     RecordingReceiveRoad road;
     RecordingStatus status;
     MIDI_Transmit tx{app, port, road, status};
-    MENUS menus{app, PopupLinks{&tx, [this] { return prg.CurOsc; }}};
+    MENUS menus{app, [this] {
+                    PopupLinks links;
+                    links.Transmit = &tx;
+                    links.CurOsc = [this] { return prg.CurOsc; };
+                    return links;
+                }()};
     WindowRegistry registry;
-    ProgramEditWindows windows{PrgWindowLinks{&app, &prg, &tx, &registry, [this] { return &menus; }, nullptr}};
+    // The blocks the windows' block edit menu was asked for.
+    std::vector<int> blockMenus;
+    ProgramEditWindows windows{PrgWindowLinks{&app, &prg, &tx, &registry, [this] { return &menus; }, nullptr,
+                                              [this](int start, QPoint) { blockMenus.push_back(start); }}};
     RecordingHost host;
 
     // What the panel asked of other folders' windows.
@@ -80,6 +89,7 @@ struct OverviewRig {
     int eqShown = 0;
     std::vector<int> mossPages;
     std::vector<int> mossPopups;
+    std::vector<std::pair<int, int>> choosers;  // (page, number parameter)
     std::vector<QString> datas;
     std::vector<std::string> messages;
     int pianoHidden = 0;
@@ -109,6 +119,7 @@ struct OverviewRig {
         links.ShowEQWindow = [this] { ++eqShown; };
         links.ShowMossPage = [this](int page) { mossPages.push_back(page); };
         links.ShowMossPopUp = [this](int row) { mossPopups.push_back(row); };
+        links.ShowChooser = [this](int page, int numberPar) { choosers.emplace_back(page, numberPar); };
         links.SendDatas = [this](const QString& mode) {
             datas.push_back(mode);
             // The one-kit popup asks the instrument for the current kit.

@@ -311,6 +311,31 @@ TEST(PrgOut, ShowsBothOscillatorsAndFollowsTheirChanges) {
     rig.menus.AltMod->close();
 }
 
+TEST(PrgWindows, BackgroundsAndGroupLabelsOpenTheBlockMenuOnTheirBlock) {
+    OverviewRig rig;
+    auto* common = rig.show<Prg_Common>(PrgWinCommon);
+    QTest::mouseClick(common, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(common->GrpL.back(), Qt::LeftButton);
+    QTest::mouseClick(common, Qt::RightButton, {}, QPoint(2, 2));  // only the left button
+    QTest::mouseClick(common->ComP[2], Qt::LeftButton);             // a value label is no background
+    auto* eg = rig.show<Prg_PitchEG>(PrgWinPitchEG);
+    QTest::mouseClick(eg, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(rig.blockMenus, std::vector<int>({477, 477, 489}));
+
+    // Output Mix: only its group labels, oscillator 2's while it is enabled.
+    rig.blockMenus.clear();
+    auto* out = rig.show<Prg_Out>(PrgWinOutputMix);
+    QTest::mouseClick(out, Qt::LeftButton, {}, QPoint(2, 2));
+    for (ClickLabel* g : out->GrpL) QTest::mouseClick(g, Qt::LeftButton);
+    EXPECT_EQ(rig.blockMenus, std::vector<int>({651, 651}));
+    rig.receive(0, 1, 1);  // double
+    rig.blockMenus.clear();
+    QTest::mouseClick(out->GrpL[2], Qt::LeftButton);
+    QTest::mouseClick(out->GrpL[3], Qt::LeftButton);
+    EXPECT_EQ(rig.blockMenus, std::vector<int>({805, 805}));
+    EXPECT_TRUE(rig.sent().empty());
+}
+
 // ---- every slider -------------------------------------------------------------------------------
 
 TEST(PrgWindows, EverySliderSendsOnChangeAndOnReleaseButNotWhileUpdating) {

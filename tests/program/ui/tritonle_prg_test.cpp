@@ -230,6 +230,32 @@ TEST(TritonLEPrg, AbsentWindowsLeaveTheirClicksDoingNothing) {
     EXPECT_TRUE(rig.sent().empty());
 }
 
+TEST(TritonLEPrg, MultisampleLabelsAimTheChooserAtTheirOscillatorAndLayer) {
+    OverviewRig rig;
+    TritonLE_Prg& p = *rig.panel;
+    QWidget chooser;
+    rig.registry.Add("A_Snd_Voice", &chooser);
+    p.PROGRAMMODE(1);
+    QTest::mouseClick(p.VoiceL[1], Qt::LeftButton);
+    QTest::mouseClick(p.VoiceH[0], Qt::LeftButton);
+    QTest::mouseClick(p.VoiceH[1], Qt::LeftButton);
+    QTest::mouseClick(p.VoiceL[0], Qt::LeftButton);
+    using Target = std::pair<int, int>;
+    EXPECT_EQ(rig.choosers, std::vector<Target>({{15, 6}, {2, 1}, {15, 1}, {2, 6}}));
+    EXPECT_TRUE(rig.sent().empty());
+
+    // Single and drum mode put a shown chooser away; double mode leaves it.
+    for (const auto& [mode, shown] : {std::pair{1, true}, std::pair{0, false}, std::pair{2, false}}) {
+        chooser.show();
+        p.PROGRAMMODE(mode);
+        EXPECT_EQ(chooser.isVisible(), shown) << mode;
+    }
+    // A drum program has no low multisample to choose.
+    rig.choosers.clear();
+    p.VoiceL_Click(0);
+    EXPECT_TRUE(rig.choosers.empty());
+}
+
 // ---- banks, oscillators and sections ----------------------------------------------------------
 
 TEST(TritonLEPrg, BankFSwitchesToTheMossSkinsAndBack) {
