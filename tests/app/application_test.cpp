@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTableWidget>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,6 +29,8 @@
 #include "core/records.h"
 #include "global/ui/global_settings_window.h"
 #include "program/program_pack.h"
+#include "program/ui/prg_windows.h"
+#include "program/ui/tritonle_prg.h"
 #include "shell/category_menus.h"
 #include "shell/main_window.h"
 #include "effects/effect_block.h"
@@ -663,4 +666,39 @@ TEST_F(ApplicationTest, TheDrumMapEditorReadsTheCurrentKitAndSavesThroughTheShor
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].proposed, "002 Jazz Brushes");
     EXPECT_EQ(fs::file_size(file), 3230u);
+}
+
+TEST_F(ApplicationTest, TheOverviewPanelReachesTheProgramWindowsAndTheKitRequest) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    WindowRegistry& windows = a.Window->Windows();
+    for (const char* name : {"Prg_Common", "Prg_PitchEG", "Prg_Out"}) EXPECT_TRUE(windows.Find(name)) << name;
+    a.State.CurrentMode = ModeProgramEdit;
+    QWidget bankWindow;
+    TritonLE_Prg* panel = a.MakeProgramOverview(nullptr, &bankWindow);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(a.Program.Overview, panel);
+
+    QTest::mouseClick(panel->GrpBM[3], Qt::LeftButton);
+    EXPECT_TRUE(windows.IsOpen("Prg_PitchEG"));
+    EXPECT_EQ(windows.Get("Prg_PitchEG")->parentWidget(), a.Window.get());
+    a.Window->Modes().ChangeMode(ModeCombi);  // leaving Program Edit puts it away
+    EXPECT_FALSE(windows.IsOpen("Prg_PitchEG"));
+    a.State.CurrentMode = ModeProgramEdit;
+
+    // The drum kit editor of a user kit asks the instrument for it through the
+    // one-kit popup.
+    QWidget drums;
+    (new QWidget(&drums))->setObjectName("Karma_Drm");
+    windows.Add("BANKS_Drm", &drums);
+    panel->PROGRAMMODE(2);
+    panel->oVoiceH(0, 3);
+    const Bytes request{0xF0, 0x42, 0x30, 0x5D, 0x0D, 0x01, 3, 0x00, 0xF7};
+    const auto requested = [&] { return std::count(out->Sent.begin(), out->Sent.end(), request); };
+    QTest::mouseClick(panel->SSEdit, Qt::LeftButton);
+    EXPECT_TRUE(windows.IsOpen("RPQ"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requested() > 0; }, 2000));
+    EXPECT_EQ(requested(), 1);
+    windows.Remove("BANKS_Drm");
 }
