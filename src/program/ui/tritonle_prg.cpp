@@ -134,6 +134,8 @@ void TritonLE_Prg::enableOsc(int o, bool on) {
 }
 
 void TritonLE_Prg::PROGRAMMODE(int m) {
+    const bool changed = shownMode_ != m;
+    shownMode_ = m;
     prg().OscMode = m;
     for (int k = 0; k < 3; ++k) {
         QPalette pal = GrpBMd[static_cast<std::size_t>(k)]->palette();
@@ -165,6 +167,14 @@ void TritonLE_Prg::PROGRAMMODE(int m) {
     DrumName->setVisible(drums);
     LMode->setVisible(!drums);
     hideDrumList();
+    // The instrument echoes only the mode: the multisample labels (emptied in
+    // drum mode) and the kit name are shown again from the numbers last stored.
+    if (changed && !mossBank()) {
+        for (int o : {1, 0}) {
+            oVoiceL(o, prg().OscSampleNo[1][static_cast<std::size_t>(o)]);
+            oVoiceH(o, prg().OscSampleNo[0][static_cast<std::size_t>(o)]);
+        }
+    }
 }
 
 void TritonLE_Prg::ChangeOSC(int o) {

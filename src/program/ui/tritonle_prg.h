@@ -226,6 +226,8 @@ private:
     TritonLE_PrgLinks links_;
     TritonLE_PrgHost* host_;
     bool full_ = true;
+    // The oscillator mode the panel shows (-1: none yet).
+    int shownMode_ = -1;
     // The widgets of the effect rows with their row's geometry, shown only
     // where the panel's height leaves room for the whole row.
     std::vector<QWidget*> rowWidgets_;

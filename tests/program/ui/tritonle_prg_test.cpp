@@ -62,6 +62,23 @@ TEST(TritonLEPrg, DrumModeShowsTheKitInsteadOfTheMultisample) {
     EXPECT_EQ(p.GrpBMd[2]->palette().color(QPalette::WindowText), prglook::ModeOff);
 }
 
+TEST(TritonLEPrg, AModeEchoShowsTheStoredMultisamplesOrKitAgain) {
+    OverviewRig rig;
+    TritonLE_Prg& p = *rig.panel;
+    rig.receive(0, 1, 1);
+    rig.receive(2, 1, 7);
+    const std::string seven = " ROM:" + rig.samples.MultisampleNames.name(7, 0);
+    EXPECT_EQ(Text(p.VoiceH[0]), seven);
+    rig.receive(0, 1, 2);  // drums: the same number names the kit
+    EXPECT_EQ(Text(p.VoiceH[0]), "");
+    EXPECT_EQ(Text(p.VoiceL[1]), "");
+    EXPECT_EQ(Text(p.DrumName), DrumKitName(rig.app.WorkingSet, 7));
+    EXPECT_EQ(rig.app.CurDrumKit, 7);
+    rig.receive(0, 1, 0);  // single: the names come back
+    EXPECT_EQ(Text(p.VoiceH[0]), seven);
+    EXPECT_EQ(Text(p.VoiceL[1]), " ROM:" + rig.samples.MultisampleNames.name(rig.prg.OscSampleNo[1][1], 0));
+}
+
 TEST(TritonLEPrg, MultisampleLabelsNameTheSampleOrShowTheNumberPastTheList) {
     OverviewRig rig;
     TritonLE_Prg& p = *rig.panel;
