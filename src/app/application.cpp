@@ -385,6 +385,7 @@ void Application::RegisterWindows() {
     RegisterGlobalWindows();
     RegisterShellWindows();
     RegisterMidiWindows();
+    RegisterCombiWindows();
 }
 
 bool Application::AskLoadWorkingPart(int bank, int kind) {

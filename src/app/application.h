@@ -16,6 +16,7 @@
 
 #include "bankmanager/bank_mgr_sets.h"
 #include "combination/combi_state.h"
+#include "combination/ui/tritonle_cmb.h"
 #include "core/app_state.h"
 #include "core/sample_names.h"
 #include "core/working_store.h"
@@ -115,6 +116,9 @@ public:
     // dialog (kinds 5, 40, 7, 17, 21, 27), proposing the part's last file; "Error:
     // Nothing Loaded!" when the file is refused. True when loaded.
     bool AskLoadWorkingPart(int bank, int kind);
+    // The combination editor page (TritonLE_Cmb, "Karma_EditCmb") for the
+    // Combination bank window, filled with the current combination.
+    QWidget* MakeCombiEditorPage(QWidget* parent);
     // Problems met at start-up and shutdown, one per line (empty when none).
     const std::vector<std::string>& Problems() const { return problems_; }
     bool Ended() const { return ended_; }
@@ -171,6 +175,9 @@ private:
     void ReleaseGlobalWindows();
     void RegisterShellWindows();  // shell_windows.cpp
     void RegisterMidiWindows();
+    // The Signal Flow and Mixer windows (combi_windows.cpp).
+    void RegisterCombiWindows();
+    CombiPageLinks CombiLinks();
     void OpenPorts();
     void ShowMainWindow();
     void UnloadAllWindows();

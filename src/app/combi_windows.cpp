@@ -1,0 +1,58 @@
+// The combination editor page and the Signal Flow and Mixer windows.
+
+#include "app/application.h"
+#include "combination/ui/routing_windows.h"
+#include "combination/ui/tritonle_cmb.h"
+#include "effects/ui/effect_windows.h"
+#include "shell/main_window.h"
+#include "shell/popup_menus.h"
+
+namespace velmoray {
+
+CombiPageLinks Application::CombiLinks() {
+    CombiPageLinks links;
+    links.App = &State;
+    links.Cmb = &Combi;
+    links.Karma = &Karma;
+    links.Transmit = &Midi->Transmit;
+    links.Windows = Window ? &Window->Windows() : nullptr;
+    links.OpenFXWindow = [this](int slot) {
+        if (Effects) Effects->OpenFXWindow(slot, FXOpener::Combination);
+    };
+    links.ShowFlow = [this] {
+        if (Window) velmoray::ShowFlow(Window->Windows());
+    };
+    links.ShowMixer = [this] {
+        if (Window) velmoray::ShowMixer(Window->Windows());
+    };
+    return links;
+}
+
+void Application::RegisterCombiWindows() {
+    RoutingWindowLinks links;
+    links.Page = CombiLinks();
+    links.Menus = [this] { return &Window->Menus(); };
+    links.ProgramEQ = [this] { return &Program.PrgRec.EQ; };
+    velmoray::RegisterCombiWindows(Window->Windows(), links, Window.get());
+    // The Mixer's EQ sliders follow the mode: enabled in the edit modes only.
+    Window->Modes().ModeChanged.push_back([this](int) {
+        const RegisteredWindow* w = Window->Windows().Find("Cmb_Mix");
+        if (auto* mixer = w ? qobject_cast<Cmb_Mix*>(w->widget.data()) : nullptr) mixer->UpdateEQ();
+    });
+    // The shared bus and channel menus send through the mixer's one dispatch.
+    Window->Menus().Links.ChangeMix = [this](int code, int index, int value) {
+        ChangeMix(State, &Midi->Transmit, code, index, value);
+    };
+}
+
+QWidget* Application::MakeCombiEditorPage(QWidget* parent) {
+    auto* page = new TritonLE_Cmb(CombiLinks(), parent);
+    // The page shows the combination the editor holds (a load sends nothing).
+    if (combiEditor_ && State.WorkingSet.CurCombi.size() == CombiSize) {
+        UpdatingScope loading(State);
+        combiEditor_->UnpackCombi(State.WorkingSet.CurCombi);
+    }
+    return page;
+}
+
+}  // namespace velmoray
