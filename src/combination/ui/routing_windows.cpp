@@ -245,6 +245,7 @@ void RoutingWindow::paintDiagram(QPainter& p) {
     line(Line3, bus);
     for (const auto& l : LineSend) line(l, send);
     for (const auto& l : LineMFX) line(l, send);
+    for (const auto& l : LineLR) line(l, bus);
     for (const auto& l : LineBUS) line(l, bus);
     for (const auto& l : LineIFXBUS) line(l, fx);
     line(LineChai, chain);
@@ -336,18 +337,18 @@ void Cmb_Flow::build() {
     Line3 = {FlowLRBus, FlowInd0 - 300, FlowLRBus + 1500, FlowInd0 - 300, true};
     Place(Caption(this, "L/R"), FlowLRBus + 1560, FlowInd0 - 420, 400, 240);
     caption("i BUS", FlowDrop0 - 1000, FlowIBus0 - 330, 700);
-    caption("Pan", 8300, FlowIBus0 - 330, 500);
-    caption("Send 1 Send 2", 9400, FlowIBus0 - 330, 1500);
+    caption("Pan", 8400, FlowIBus0 - 600, 500);
+    caption("Send 1 Send 2", 9400, FlowIBus0 - 600, 1500);
     for (int k = 0; k < 5; ++k) {
         const int y = FlowIBus0 + FlowIBusStep * k;
         const int right = FlowIBusRight + 90 * k;
         LineiBUS[At(k)] = {FlowDrop0 - 300, y, right, y, true};
         LineIFXBUS[At(k)] = {right, y, right, y, true};
-        auto* name = Place(Value(this, Indexed("iIFX", k)), 6400, y - 270, 1800, 240);
+        auto* name = Place(Value(this, Indexed("iIFX", k)), 6400, y - 270, 1600, 240);
         name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         connect(name, &ClickLabel::clicked, this, [this, k] { openFX(k); });
         iIFX.push_back(name);
-        iPanIFX1.push_back(Place(Value(this, Indexed("iPanIFX1", k)), 8300, y - 270, 550, 240));
+        iPanIFX1.push_back(Place(Value(this, Indexed("iPanIFX1", k)), 8400, y - 270, 550, 240));
         iSendI1.push_back(Place(Value(this, Indexed("iSendI1", k)), 9400, y - 270, 450, 240));
         iSendI2.push_back(Place(Value(this, Indexed("iSendI2", k)), 9950, y - 270, 450, 240));
         iBusIFX.push_back(Place(Value(this, Indexed("iBusIFX", k)), 10600, y - 270, 500, 240));
@@ -372,7 +373,7 @@ void Cmb_Flow::build() {
     LineChain[1] = {15400, FlowMFX0 + 600, 15400, FlowMFX0 + 1200, true};
     ShChainI[0] = {15100 - 45, FlowMFX0 - 45, true};
     ShChainI[1] = {15400 - 45, FlowMFX0 + 1200 - 45, true};
-    iChainP = Place(Value(this, "iChainP"), 14300, FlowMFX0 + 300, 600, 240);
+    iChainP = Place(Value(this, "iChainP"), 14450, FlowMFX0 + 300, 600, 240);
     connect(iChainP, &ClickLabel::clicked, this, [this] { chainDirectionClicked(); });
     caption("Chain", 13600, 4700, 600);
     iChainSig = Place(Value(this, "iChainSig"), 14300, 4700, 1100, 240);
@@ -381,12 +382,12 @@ void Cmb_Flow::build() {
     makeEffectLeds(this, magenta_, green_);
     for (int k = 0; k < 5; ++k) {
         const int y = FlowIBus0 + FlowIBusStep * k - 270;
-        Place(ParS[At(k)], 8230 - 300, y, 240, 240);
+        Place(ParS[At(k)], 8070, y, 240, 240);
         Place(ParChJ[At(k)], 11150, y, 240, 240);
     }
     Place(ParS[5], 13300, FlowMFX0 - 270, 240, 240);
     Place(ParS[6], 13300, FlowMFX0 + 1200 - 270, 240, 240);
-    Place(ParCH, 14000, FlowMFX0 + 300, 240, 240);
+    Place(ParCH, 14150, FlowMFX0 + 300, 240, 240);
 
     // Every value label opens the pop-up slider; all but the pans also the text box.
     struct Kind {
@@ -698,6 +699,7 @@ bool Cmb_Mix::ChangeMix(int code, int index, int value) {
 }
 
 void Cmb_Mix::build() {
+    for (auto& l : LineLR) l.Visible = false;  // the strips' drops start below them
     APIC = new QWidget(this);
     APIC->setObjectName("APIC");
     PaintSkin(APIC);
@@ -720,9 +722,11 @@ void Cmb_Mix::build() {
         PartTr.back()->setAlignment(Qt::AlignCenter);
         PartBn.push_back(Place(Panel(a, Indexed("PartBn", i)), x, 330, 720, 240));
         auto* inst = Place(Value(a, Indexed("iInst", i)), x, 600, 720, 240);
+        inst->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         connect(inst, &ClickLabel::clicked, this, [this, i] { openProgramSelect(i); });
         iInst.push_back(inst);
         PartCat.push_back(Place(Panel(a, Indexed("PartCat", i)), x, 870, 720, 240));
+        PartCat.back()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         auto* ch = Place(Value(a, Indexed("PartCh", i)), x, 1140, 720, 240);
         connect(ch, &ClickLabel::clicked, this, [this, i, ch] {
             MENUS* menus = links_.Menus ? links_.Menus() : nullptr;
@@ -763,8 +767,11 @@ void Cmb_Mix::build() {
         LineiBUS[At(k)] = {150, y, x + 420, y, true};
         LineIFXBUS[At(k)] = {x + 420, y, x + 420, y, true};
         Place(Caption(a, QString("IFX %1").arg(k + 1)), x, MixStripTop, 840, 240)->setAlignment(Qt::AlignCenter);
-        auto* name = Place(Value(a, Indexed("iIFX", k)), x, 330, 840, 480);
+        auto* name = Place(Value(a, Indexed("iIFX", k)), x, 330, 840, 540);
         name->setWordWrap(true);
+        QFont small = name->font();
+        small.setPointSize(std::max(6, small.pointSize() - 2));
+        name->setFont(small);
         connect(name, &ClickLabel::clicked, this, [this, k] { openFX(k); });
         iIFX.push_back(name);
         knobRow(iPanIFX1Kn, iPanIFX1, "iPanIFX1Kn", "iPanIFX1", k, x + 60, 1440, 105);
@@ -824,11 +831,11 @@ void Cmb_Mix::build() {
     makeEffectLeds(a, green_, green_);
     for (int k = 0; k < 5; ++k) {
         const int x = MixFX0 + 900 * k;
-        Place(ParS[At(k)], x + 120, 840, 240, 240);
-        Place(ParChJ[At(k)], x + 480, 840, 240, 240);
+        Place(ParS[At(k)], x + 120, 900, 240, 240);
+        Place(ParChJ[At(k)], x + 480, 900, 240, 240);
     }
-    Place(ParS[5], mx + 300, 840, 240, 240);
-    Place(ParS[6], mx + 1200, 840, 240, 240);
+    Place(ParS[5], mx + 300, 900, 240, 240);
+    Place(ParS[6], mx + 1200, 900, 240, 240);
     Place(ParCH, mx + 600, 3000, 240, 240);
     buildEQ();
     const QLabel* top = APIC->findChild<QLabel*>("LabTop");

@@ -55,7 +55,8 @@ class RoutingWindow : public QWidget {
 public:
     RoutingWindow(RoutingWindowLinks links, QWidget* parent);
 
-    // The drawing, in twips.
+    // The drawing, in twips (LineLR: the Signal Flow's timbre rows only).
+    std::array<FlowLine, TimbreCount> LineLR{};
     std::array<FlowLine, TimbreCount> LineBUS{};
     std::array<FlowMarker, 16> ShBus{};
     std::array<FlowLine, 5> LineiBUS{};
@@ -119,7 +120,6 @@ public:
     void SetChainOn(bool on) override { RoutingWindow::SetChainOn(on); }
     void SetChainValue(int direction) override { RoutingWindow::SetChainValue(direction); }
 
-    std::array<FlowLine, TimbreCount> LineLR{};
     ParamSlider* Slid = nullptr;
     QLineEdit* TextCnt = nullptr;
     int FlowEditCode = -1;

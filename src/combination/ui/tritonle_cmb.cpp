@@ -455,7 +455,7 @@ QWidget* TritonLE_Cmb::buildNavigation() {
         auto* letter = Button(box, Indexed("GrpL", 30 + m), QString(" %1").arg(QChar('A' + m)));
         letter->setFixedWidth(24);
         GrpL[static_cast<std::size_t>(30 + m)] = letter;
-        auto* name = ValueLabel(box, Indexed("ParMV", m), 150);
+        auto* name = ValueLabel(box, Indexed("ParMV", m), 130);
         name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         name->setCursor(Qt::PointingHandCursor);
         ParMV[static_cast<std::size_t>(m)] = name;
@@ -513,8 +513,8 @@ QWidget* TritonLE_Cmb::buildKeyStrip() {
         grid->addWidget(scale, n + 1, 1);
         auto* bottom = Named(new QLabel(box), Indexed("TKLv", n));
         auto* top = Named(new QLabel(box), Indexed("TKUv", n));
-        bottom->setFixedWidth(34);
-        top->setFixedWidth(34);
+        bottom->setFixedWidth(30);
+        top->setFixedWidth(30);
         TKLv.push_back(bottom);
         TKUv.push_back(top);
         grid->addWidget(bottom, n + 1, 2);
@@ -549,7 +549,7 @@ QWidget* TritonLE_Cmb::buildEffectRow() {
     auto typeRow = [&](int slot, int nameIndex, int ledIndex, const LedPair& leds, int row) {
         const QString caption = slot < 5 ? QString("IFX%1").arg(slot + 1) : QString("MFX%1").arg(slot - 4);
         GrpF[static_cast<std::size_t>(slot)] = Button(box, Indexed("GrpF", slot), caption);
-        auto* name = ValueLabel(box, Indexed("ParV", nameIndex), 150);
+        auto* name = ValueLabel(box, Indexed("ParV", nameIndex), 104);
         name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         name->setCursor(Qt::PointingHandCursor);
         ParV[static_cast<std::size_t>(nameIndex)] = name;
@@ -571,7 +571,7 @@ QWidget* TritonLE_Cmb::buildEffectRow() {
     auto sendSlider = [&](int i, int row, int col) {
         auto* s = Named(new ParamSlider(Qt::Horizontal, box), Indexed("InsertS", i));
         s->setRange(0, 127);
-        s->setFixedWidth(70);
+        s->setFixedWidth(50);
         const int slot = i / 2, kind = i % 2 == 0 ? 7 : 8;
         s->SetSender(links_.App, [this, slot, kind](int v) {
             if (links_.Transmit) links_.Transmit->SendIFXRouting(slot, kind, v);
@@ -599,7 +599,7 @@ QWidget* TritonLE_Cmb::buildEffectRow() {
         grid->addWidget(caption, 6 + k, 3);
         auto* s = Named(new ParamSlider(Qt::Horizontal, box), Indexed("TPs", 80 + k));
         s->setRange(0, 127);
-        s->setFixedWidth(70);
+        s->setFixedWidth(50);
         const int parameter = 4 + k;
         s->SetSender(links_.App, [this, parameter](int v) {
             if (links_.Transmit) links_.Transmit->SendMFXCommonPar(parameter, v);

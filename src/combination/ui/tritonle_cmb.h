@@ -145,7 +145,7 @@ public:
     int MixerRow() const;
     // The left edge of note k's key on the key strip, in the strips' pixels.
     static int KeyLeft(int note);
-    static constexpr int KeyWidth = 5;
+    static constexpr int KeyWidth = 4;
     // The top of velocity v on a velocity strip, in pixels.
     int VeloTop(int velocity) const;
     // The channel Edit menu's captions for CurTimbre (Copy, Initialize).
