@@ -50,6 +50,7 @@ class TritonLE_PrgHost;
 class KarmaProgramWindows;
 class KarmaCombiWindows;
 class BulkWindows;
+class MossCnt;
 
 // Passes the status texts on to the main window once it exists; before that
 // (the ports open before the window shows) they are kept as the last texts.
@@ -152,6 +153,17 @@ public:
     std::unique_ptr<MidiRoad> Midi;
     std::unique_ptr<MainWindow> Window;
     QPointer<intr> Splash;
+    // The MOSS editor panel (MossC), made once on the Program bank window by
+    // PlaceMossPanel; null until then.
+    QPointer<MossCnt> MossC;
+    // The Program bank window's factory calls this once with the window: the
+    // panel stands below the program overview, hidden until a page is shown.
+    MossCnt* PlaceMossPanel(QWidget* banksPrg);
+    // The program overview's hooks: its section buttons and ShowMossPage
+    // (ProgramOverviewListener) show a page, its oscillator buttons the model
+    // page of that oscillator. Nothing happens while there is no panel.
+    void ShowMossPage(int page);
+    void ShowMossOscPage(int osc);
     // The effect-slot windows and the Master EQ window with what they share;
     // the editors' slot and EQ buttons open them through it.
     std::unique_ptr<EffectWindows> Effects;

@@ -176,7 +176,8 @@ void MENUS::ShowPiano_Click(int v) {
 void MENUS::MossMenu_Click(int v) {
     MossPopupTarget* moss = Links.Moss;
     if (!moss) return;
-    moss->ResetOscParCount();
+    // Sent with the oscillator count of the page shown: a value chosen on a
+    // model page shown for OSC 2 goes to OSC 2, as a slider's does.
     moss->ParXCHANGE(MossPopupRow, v);
     if (moss->RowName(MossPopupRow) == "OSC Type") {
         const auto items = MossMenu->actions();

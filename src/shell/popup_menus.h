@@ -20,7 +20,6 @@ class MIDI_Transmit;
 class MossPopupTarget {
 public:
     virtual ~MossPopupTarget() = default;
-    virtual void ResetOscParCount() = 0;                    // MossOscParCount = 0
     virtual void ParXCHANGE(int row, int value) = 0;        // exchanges the value and sends it
     virtual std::string RowName(int row) const = 0;         // the row's name in the MOSS table
     virtual int RowOscillator(int row) const = 0;           // the row's oscillator column

@@ -36,6 +36,7 @@
 #include "effects/effect_block.h"
 #include "effects/ui/effect_windows.h"
 #include "effects/ui/zod_mfx.h"
+#include "moss/ui/moss_cnt.h"
 
 using namespace velmoray;
 namespace fs = std::filesystem;
@@ -701,4 +702,35 @@ TEST_F(ApplicationTest, TheOverviewPanelReachesTheProgramWindowsAndTheKitRequest
     EXPECT_TRUE(QTest::qWaitFor([&] { return requested() > 0; }, 2000));
     EXPECT_EQ(requested(), 1);
     windows.Remove("BANKS_Drm");
+}
+
+TEST_F(ApplicationTest, TheMossPanelStandsOnTheProgramBankWindowAndTheValueMenuReachesIt) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    a.State.CurrentMode = ModeProgramEdit;
+    QWidget bankWindow;  // where the Program bank window puts it
+    MossCnt* panel = a.PlaceMossPanel(&bankWindow);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(a.PlaceMossPanel(&bankWindow), panel);
+    EXPECT_EQ(panel->geometry(), QRect(162, 276, 828, 533));
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(a.Window->Menus().Links.Moss, panel);
+    EXPECT_EQ(a.Moss.Panel, panel);
+
+    // The oscillator button of OSC 2 shows its model; a value chosen from a
+    // menu there goes out for OSC 2.
+    a.ShowMossOscPage(1);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(a.Moss.MossPageShown, 100);
+    const std::size_t before = out->Sent.size();
+    panel->ShowPopUp(412);  // the Standard model's "AMS"
+    a.Window->Menus().MossMenu->hide();
+    a.Window->Menus().MossMenu_Click(3);
+    ASSERT_GT(out->Sent.size(), before);
+    EXPECT_EQ(out->Sent[before], BuildParChange(a.State.SysExHeader(), ModeProgramEdit, 62, 31, 3));
+
+    delete panel;
+    EXPECT_EQ(a.Window->Menus().Links.Moss, nullptr);
+    EXPECT_EQ(a.Moss.Panel, nullptr);
 }

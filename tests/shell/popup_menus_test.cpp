@@ -161,7 +161,6 @@ struct FakeMoss : MossPopupTarget {
     std::vector<std::string> calls;
     std::string name = "OSC Type";
     int pageFirst = 100;
-    void ResetOscParCount() override { calls.push_back("reset"); }
     void ParXCHANGE(int row, int v) override { calls.push_back("x " + std::to_string(row) + " " + std::to_string(v)); }
     std::string RowName(int) const override { return name; }
     int RowOscillator(int) const override { return 1; }
@@ -181,9 +180,9 @@ TEST(PopupMenus, MossMenuExchangesTheValueAndAsksForTheProgramBack) {
         std::vector<std::string> calls;
     };
     const std::vector<Case> cases = {
-        {"OSC Type", 100, {"reset", "x 40 2", "cap 1 VPM", "page 102"}},
-        {"OSC Type", 187, {"reset", "x 40 2", "cap 1 VPM"}},
-        {"Pitch", 100, {"reset", "x 40 2"}},
+        {"OSC Type", 100, {"x 40 2", "cap 1 VPM", "page 102"}},
+        {"OSC Type", 187, {"x 40 2", "cap 1 VPM"}},
+        {"Pitch", 100, {"x 40 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rowName + " " + std::to_string(c.pageFirst));
