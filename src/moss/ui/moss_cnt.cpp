@@ -1,10 +1,13 @@
 #include "moss/ui/moss_cnt.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
+#include <algorithm>
+#include <cstdlib>
 
 #include "core/app_state.h"
 #include "core/model.h"
@@ -40,6 +43,26 @@ QPalette Colours(const QPalette& base, const QColor& text, const QColor* back = 
     p.setColor(QPalette::WindowText, text);
     if (back) p.setColor(QPalette::Window, *back);
     return p;
+}
+
+// The rows give each text its width; a text the font makes wider is drawn
+// narrower (then smaller) until it fits, so the arrangement holds with any font.
+void FitText(QLabel* label) {
+    QFont f = label->font();
+    const int room = label->width() - 1;
+    for (int stretch : {QFont::SemiCondensed, QFont::Condensed}) {
+        if (QFontMetrics(f).horizontalAdvance(label->text()) <= room) break;
+        f.setStretch(stretch);
+    }
+    while (QFontMetrics(f).horizontalAdvance(label->text()) > room && f.pixelSize() > 8) f.setPixelSize(f.pixelSize() - 1);
+    if (f != label->font()) label->setFont(f);
+}
+
+// A value text, fitted from the panel's own font each time it changes.
+void ShowValueText(ClickLabel* x, const std::string& text) {
+    x->setText(Latin1(text));
+    if (x->font() != x->parentWidget()->font()) x->setFont(x->parentWidget()->font());
+    FitText(x);
 }
 
 // The graphs' places: page 1 shows the four EGs side by side (each spanning 410
@@ -85,6 +108,7 @@ MossCnt::MossCnt(MossCntLinks links, QWidget* parent)
     bold.setPixelSize(15);
     bold.setBold(true);
     title->setFont(bold);
+    titleFont_ = bold;
     title->hide();
     ParT[0] = title;
 
@@ -172,7 +196,9 @@ void MossCnt::DispControls(int first) {
     const MossParDef& head = MossRow(moss_, first);
     QLabel* title = ParT[0];
     title->setText(Latin1(std::string(head.Caption)));
+    title->setFont(titleFont_);
     title->setGeometry(head.LabelLeft, head.LabelTop, head.LabelWidth, TitleHeight);
+    FitText(title);
     title->show();
     const int rows = std::min(moss_.MossPageRows, MossSlotCount);
     for (int k = 1; k <= rows; ++k) loadSlot(k, first + k);
@@ -191,7 +217,12 @@ void MossCnt::loadSlot(int k, int row) {
     const auto label = [&](const char* name) {
         auto* l = new QLabel(caption, this);
         l->setObjectName(QString("%1_%2").arg(name).arg(k));
-        l->setGeometry(d.LabelLeft, d.LabelTop, d.LabelWidth, TextHeight);
+        // A name ends where its value begins on the same line.
+        int width = d.LabelWidth;
+        if (d.IsParameter() && std::abs(d.ValueTop - d.LabelTop) < TextHeight && d.ValueLeft > d.LabelLeft)
+            width = std::min(width, d.ValueLeft - d.LabelLeft - 1);
+        l->setGeometry(d.LabelLeft, d.LabelTop, width, TextHeight);
+        FitText(l);
         return l;
     };
     const auto valueText = [&](const QColor& colour) {
@@ -230,8 +261,9 @@ void MossCnt::loadSlot(int k, int row) {
     switch (d.Kind) {
         case MossKind::Title: {
             auto* t = label("ParT");
-            t->setFont(ParT[0]->font());
+            t->setFont(titleFont_);
             t->resize(t->width(), TitleHeight);
+            FitText(t);
             ParT[i] = t;
             PageControlKinds[i] = MossSlotTitle;
             t->show();
@@ -243,6 +275,7 @@ void MossCnt::loadSlot(int k, int row) {
             f.setPixelSize(13);
             g->setFont(f);
             g->resize(g->width(), GroupHeight);
+            FitText(g);
             g->setPalette(Colours(palette(), GroupColour));
             ParG[i] = g;
             PageControlKinds[i] = MossSlotGroup;
@@ -252,7 +285,7 @@ void MossCnt::loadSlot(int k, int row) {
         case MossKind::Menu: {
             ParL[i] = label("ParL");
             ClickLabel* x = valueText(MenuValueColour);
-            x->setText(Latin1(MossParText(moss_, row, GetMossPar(moss_, row))));
+            ShowValueText(x, MossParText(moss_, row, GetMossPar(moss_, row)));
             PageControlKinds[i] = MossSlotMenu;
             ParL[i]->show();
             x->show();
@@ -266,7 +299,7 @@ void MossCnt::loadSlot(int k, int row) {
             ParamSlider* s = slider(horizontal ? Qt::Horizontal : Qt::Vertical);
             (horizontal ? ParH : ParV)[i] = s;
             PageControlKinds[i] = horizontal ? MossSlotHSlider : MossSlotVSlider;
-            x->setText(Latin1(MossParText(moss_, row, s->value())));
+            ShowValueText(x, MossParText(moss_, row, s->value()));
             ParL[i]->show();
             x->show();
             s->show();
@@ -359,14 +392,14 @@ void MossCnt::showChange(int row, int value) {
     const auto i = static_cast<std::size_t>(k);
     switch (PageControlKinds[i]) {
         case MossSlotSwitch: ParS[i]->Show(value); return;
-        case MossSlotMenu: ParX[i]->setText(Latin1(MossParText(moss_, row, value))); return;
+        case MossSlotMenu: ShowValueText(ParX[i], MossParText(moss_, row, value)); return;
         case MossSlotHSlider:
         case MossSlotVSlider:
             // The slider first: the text of an EG row redraws its graph from the
             // sliders. The echo of the person's own move finds it in place (or
             // still held, then it shows on release).
             sliderAt(k)->ShowValue(value);
-            ParX[i]->setText(Latin1(MossParText(moss_, row, value)));
+            ShowValueText(ParX[i], MossParText(moss_, row, value));
             return;
         default: return;
     }

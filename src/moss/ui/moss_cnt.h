@@ -145,6 +145,7 @@ private:
     AppState& app_;
     MossState& moss_;
     LedPair leds_;
+    QFont titleFont_;
     EGMasterState ownMaster_;  // when no shared one is given
 };
 
