@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "effects/ui/effect_windows.h"
 #include "midi/ui/bulk_windows.h"
+#include "moss/ui/moss_cnt.h"
 #include "program/ui/prg_windows.h"
 #include "program/ui/tritonle_prg.h"
 #include "shell/main_window.h"
@@ -53,8 +54,13 @@ TritonLE_Prg* Application::MakeProgramOverview(TritonLE_PrgHost* host, QWidget* 
     links.SendDatas = [this](const QString& mode) {
         if (Bulk) Bulk->SendDatas(mode.toStdString());
     };
-    // The MOSS panel binds ShowMossPage and ShowMossPopUp, and the multisample
-    // chooser ShowChooser, when they arrive; until then those clicks do nothing.
+    // The MOSS panel's pages and value menus (nothing while it is not placed).
+    links.ShowMossPage = [this](int page) { ShowMossPage(page); };
+    links.ShowMossPopUp = [this](int row) {
+        if (MossC) MossC->ShowPopUp(row);
+    };
+    // The multisample chooser binds ShowChooser when it arrives; until then
+    // that click does nothing.
     auto* panel = new TritonLE_Prg(std::move(links), host, parent);
     Program.Overview = panel;
     return panel;

@@ -37,6 +37,7 @@
 #include "effects/ui/effect_windows.h"
 #include "effects/ui/zod_mfx.h"
 #include "moss/ui/moss_cnt.h"
+#include "moss/ui/moss_eg_view.h"
 
 using namespace velmoray;
 namespace fs = std::filesystem;
@@ -729,6 +730,21 @@ TEST_F(ApplicationTest, TheMossPanelStandsOnTheProgramBankWindowAndTheValueMenuR
     a.Window->Menus().MossMenu_Click(3);
     ASSERT_GT(out->Sent.size(), before);
     EXPECT_EQ(out->Sent[before], BuildParChange(a.State.SysExHeader(), ModeProgramEdit, 62, 31, 3));
+
+    // The overview's buttons reach the panel through the composition root.
+    TritonLE_Prg* overview = a.MakeProgramOverview(nullptr, &bankWindow);
+    ASSERT_NE(overview, nullptr);
+    overview->ShowMossPage(7);
+    EXPECT_EQ(a.Moss.MossPageShown, 7);
+    EXPECT_FALSE(panel->EGEV[0]->isHidden());
+    const std::size_t sentBefore = out->Sent.size();
+    a.State.IsUpdating = true;  // a MOSS program load showing its page
+    overview->ShowMossPage(101);
+    EXPECT_TRUE(a.State.IsUpdating);
+    a.State.IsUpdating = false;
+    EXPECT_EQ(a.Moss.MossPageShown, 101);
+    EXPECT_EQ(out->Sent.size(), sentBefore);
+    delete overview;
 
     delete panel;
     EXPECT_EQ(a.Window->Menus().Links.Moss, nullptr);
