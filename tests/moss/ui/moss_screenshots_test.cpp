@@ -23,7 +23,8 @@ TEST(MossScreenshots, TheEGAmpAndModelPages) {
     for (int n = 0; n < 7; ++n) PutMossPar(rig.moss, 376 + n, amp[n]);
 
     QWidget host;  // the Program bank window's place for the panel
-    host.setStyleSheet("background: #404040");
+    host.setAutoFillBackground(true);
+    host.setPalette(QPalette(QColor(0x40, 0x40, 0x40)));
     rig.panel->setParent(&host);
     rig.panel->move(0, 0);
     host.resize(MossPanelWidth, 620);
