@@ -386,6 +386,7 @@ void Application::RegisterWindows() {
     RegisterShellWindows();
     RegisterMidiWindows();
     RegisterCombiWindows();
+    RegisterCombinationWindows();
 }
 
 bool Application::AskLoadWorkingPart(int bank, int kind) {

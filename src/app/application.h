@@ -17,6 +17,7 @@
 #include "bankmanager/bank_mgr_sets.h"
 #include "combination/combi_state.h"
 #include "combination/ui/tritonle_cmb.h"
+#include "combination/song_setup.h"
 #include "core/app_state.h"
 #include "core/sample_names.h"
 #include "core/working_store.h"
@@ -144,6 +145,8 @@ public:
     ProgramState Program;
     CombiState Combi;
     DrumState Drums;
+    // The song setup of Sequencer mode (its windows Seq_Main and Seq_Cnt).
+    SongState Song;
 
     // Where a category chosen from PrgCat or CmbCat goes: the current program or
     // combination, and the libraries and phantom banks by their Tags.
@@ -190,6 +193,9 @@ private:
     // The Signal Flow and Mixer windows (combi_windows.cpp).
     void RegisterCombiWindows();
     CombiPageLinks CombiLinks();
+    // Common, Program Select, Song Setup and the combination properties
+    // (combination_windows.cpp).
+    void RegisterCombinationWindows();
     void OpenPorts();
     void ShowMainWindow();
     void UnloadAllWindows();

@@ -1,5 +1,6 @@
 #include "combination/combi_common.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -31,8 +32,15 @@ void SetCmbCommonPar(const AppState& app, CombiState& state, int /*page*/, int p
                      int low) {
     if (parameter < 1 || parameter > 15) return;
     const int v = low;
-    const CommonField& f = kCommonFields[static_cast<std::size_t>(parameter)];
-    state.CmbRec.Common.setBits(static_cast<std::size_t>(f.byte), f.hi, f.lo, static_cast<unsigned>(v));
+    if (parameter == 15) {
+        // The realtime-control mode 0..3 as the window's slider sends it: the
+        // low bit in bit 7 of byte 7, the high bit in bit 7 of byte 8.
+        state.CmbRec.Common.setBits(7, 7, 7, static_cast<unsigned>(v & 1));
+        state.CmbRec.Common.setBits(8, 7, 7, static_cast<unsigned>((v >> 1) & 1));
+    } else {
+        const CommonField& f = kCommonFields[static_cast<std::size_t>(parameter)];
+        state.CmbRec.Common.setBits(static_cast<std::size_t>(f.byte), f.hi, f.lo, static_cast<unsigned>(v));
+    }
 
     CombiCommonView* view = state.CommonWindow;
     if (state.CmbWinOpen[CmbWinCommon] == 0 || view == nullptr) return;
@@ -59,7 +67,15 @@ void SetCmbCommonPar(const AppState& app, CombiState& state, int /*page*/, int p
         case 11:
         case 12:
         case 13: view->ShowCommonText(parameter, KnobAssignNames()[v]); break;
-        default: break;  // 14, 15: no text of their own
+        case 14:
+        case 15: {
+            // The letter "A".."D" of both bits; the slider stops at 2 ("C").
+            const int mode = CmbRealtimeControls(state.CmbRec.Common);
+            view->ShowCommonText(15, std::string(1, static_cast<char>('A' + mode)));
+            if (app.IsUpdating) view->SetCommonSlider(15, std::min(mode, 2));
+            break;
+        }
+        default: break;
     }
 }
 

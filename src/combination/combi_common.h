@@ -21,11 +21,13 @@ namespace velmoray {
 // its own bits of the common block, the other bits of the byte stay:
 //   1..3 bytes 2..4; 4, 5 bits 0..5 of bytes 5, 6; 6, 7 bit 7 of bytes 5, 6;
 //   8, 9 bit 6 of bytes 5, 6; 10, 11 bits 0..6 of bytes 7, 8; 12, 13 bytes 9, 10;
-//   14, 15 bit 7 of bytes 7, 8 (the two bits of the realtime-control mode).
+//   14 bit 7 of byte 7; 15 the realtime-control mode 0..3: its low bit in bit 7
+//   of byte 7, its high bit in bit 7 of byte 8.
 // A value wider than its field is masked to it; other parameters store nothing.
 // While the Common window is open it shows the value: the label's text, the
-// switch picture (6, 7), and for 2, 8 and 9 the slider too, but only while
-// received data is being applied (`IsUpdating`).
+// switch picture (6, 7), the letter of the realtime-control mode (14, 15),
+// and for 2, 8, 9 and 15 the slider too, but only while received data is
+// being applied (`IsUpdating`); a mode of 3 ("D") puts that slider at 2.
 void SetCmbCommonPar(const AppState& app, CombiState& state, int page, int parameter, int high, int low);
 
 // The realtime-control mode 0..3 ("A".."D"): bit 7 of byte 7 + 2 x bit 7 of byte 8.

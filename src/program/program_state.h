@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/bytes.h"
+#include "core/compare_slot.h"
 #include "effects/effect_views.h"
 #include "program/prog_edit.h"
 #include "program/program_record.h"
@@ -104,13 +105,6 @@ public:
     virtual void EQPar(int /*parameter*/, int /*value*/, const std::string& /*text*/, bool /*moveSlider*/) {}
 };
 
-// The Compare state of one program block: Text[0] the block as its window last
-// showed it whole, Text[1] the other version; Toggle says which version the next
-// Compare stores.
-struct CompareSlot {
-    std::array<Bytes, 2> Text;
-    bool Toggle = false;
-};
 // Block edit state is kept by the block's 1-based start in the packed program.
 inline constexpr int BlockStartCount = 1001;
 

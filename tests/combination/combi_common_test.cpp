@@ -32,7 +32,7 @@ TEST(CmbCommonPar, EachParameterReplacesOnlyItsBits) {
         {4, 5, 5, 0xC5},    {4, 127, 5, 0xFF},   {5, 12, 6, 0x0C},    {6, 0, 5, 0x41},
         {7, 1, 6, 0x81},    {8, 0, 5, 0x81},     {9, 1, 6, 0x41},     {10, 124, 7, 0xFC},
         {10, 0, 7, 0x80},   {11, 29, 8, 29},     {12, 124, 9, 124},   {13, 0, 10, 0},
-        {14, 0, 7, 0x01},   {14, 1, 7, 0x81},    {15, 1, 8, 0x82},    {15, 0, 8, 0x02},
+        {14, 0, 7, 0x01},   {14, 1, 7, 0x81},    {15, 3, 8, 0x82},    {15, 1, 8, 0x02},
     };
     AppState app;
     for (const Case& c : cases) {
@@ -60,8 +60,7 @@ TEST(CmbCommonPar, RealtimeControlsBitsKeepTheKnobAssignments) {
     CombiState state;
     state.CmbRec.Common = kCommon;
     for (int mode = 0; mode <= 3; ++mode) {
-        SetCmbCommonPar(app, state, 0, 14, 0, mode & 1);
-        SetCmbCommonPar(app, state, 0, 15, 0, mode >> 1);
+        SetCmbCommonPar(app, state, 0, 15, 0, mode);
         EXPECT_EQ(CmbRealtimeControls(state.CmbRec.Common), mode);
         EXPECT_EQ(state.CmbRec.Common.bits(7, 6, 0), 1u);  // knob 1 assignment
         EXPECT_EQ(state.CmbRec.Common.bits(8, 6, 0), 2u);  // knob 2 assignment
@@ -139,11 +138,40 @@ TEST(CmbCommonPar, SwitchStatesAndPictures) {
     state.CmbWinOpen[CmbWinCommon] = 1;
     SetCmbCommonPar(app, state, 0, 6, 0, 0);
     SetCmbCommonPar(app, state, 0, 7, 0, 1);
-    SetCmbCommonPar(app, state, 0, 14, 0, 1);  // realtime-control bits show no text
     EXPECT_EQ(window.switches, (std::vector<std::pair<int, int>>{{6, 0}, {7, 1}}));
     EXPECT_EQ(state.CmbCommonSwitches[6], 0);
     EXPECT_EQ(state.CmbCommonSwitches[7], 1);
     EXPECT_TRUE(window.texts.empty());
+}
+
+// The Realtime Controls slider sends 0..2 as parameter 15; the echo stores the
+// mode in both bits and the letter follows it. A mode of 3 (both bits set on
+// the instrument) reads "D" with the slider at 2.
+TEST(CmbCommonPar, RealtimeControlsLetterFollowsTheEcho) {
+    struct Case {
+        int parameter, value;
+        int byte7, byte8;
+        const char* letter;
+        int slider;
+    };
+    const std::vector<Case> cases = {
+        {15, 0, 0x01, 0x02, "A", 0}, {15, 1, 0x81, 0x02, "B", 1}, {15, 2, 0x01, 0x82, "C", 2},
+        {15, 3, 0x81, 0x82, "D", 2}, {14, 0, 0x01, 0x02, "A", 0},
+    };
+    for (const Case& c : cases) {
+        RecordingCommonWindow window;
+        AppState app;
+        app.IsUpdating = true;
+        CombiState state;
+        state.CmbRec.Common = kCommon;
+        state.CommonWindow = &window;
+        state.CmbWinOpen[CmbWinCommon] = 1;
+        SetCmbCommonPar(app, state, 0, c.parameter, 0, c.value);
+        EXPECT_EQ(state.CmbRec.Common.at(7), c.byte7) << c.parameter << "=" << c.value;
+        EXPECT_EQ(state.CmbRec.Common.at(8), c.byte8) << c.parameter << "=" << c.value;
+        EXPECT_EQ(window.texts, (std::vector<std::pair<int, std::string>>{{15, c.letter}}));
+        EXPECT_EQ(window.sliders, (std::vector<std::pair<int, int>>{{15, c.slider}}));
+    }
 }
 
 }  // namespace
