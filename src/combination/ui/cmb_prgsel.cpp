@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QMenu>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -107,9 +108,12 @@ void Cmb_PrgSel::build() {
     CatGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     CatGrid->setColumnWidth(0, 680 / 15 + 8);
     CatGrid->setColumnWidth(1, 1900 / 15);
+    CatGrid->setColumnWidth(2, 1900 / 15);
     CatGrid->horizontalHeader()->setStretchLastSection(false);
     CatGrid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     CatGrid->setColumnHidden(3, true);
+    // Room for the number, the name and the category side by side.
+    CatGrid->setMinimumWidth(680 / 15 + 8 + 2 * (1900 / 15) + CatGrid->verticalScrollBar()->sizeHint().width() + 6);
     CatGrid->verticalHeader()->setDefaultSectionSize(CatGrid->fontMetrics().height() + 4);
     column->addWidget(CatGrid, 1);
     connect(CatGrid, &QTableWidget::currentCellChanged, this, &Cmb_PrgSel::cellEntered);
