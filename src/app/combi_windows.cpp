@@ -1,6 +1,10 @@
 // The combination editor page and the Signal Flow and Mixer windows.
 
+#include <QAction>
+#include <QMenu>
+
 #include "app/application.h"
+#include "combination/ui/cmb_prgsel.h"
 #include "combination/ui/routing_windows.h"
 #include "combination/ui/tritonle_cmb.h"
 #include "effects/ui/effect_windows.h"
@@ -24,6 +28,15 @@ CombiPageLinks Application::CombiLinks() {
     };
     links.ShowMixer = [this] {
         if (Window) velmoray::ShowMixer(Window->Windows());
+    };
+    // The channel Edit menu lives on Program Select.
+    links.PopupChannelMenu = [this](const QString& copy, const QString& init, bool pasteEnabled, const QPoint& where) {
+        auto* select = Window ? qobject_cast<Cmb_PrgSel*>(Window->Windows().Get("Cmb_PrgSel")) : nullptr;
+        if (!select) return;
+        select->mnuCopyCh->setText(copy);
+        select->mnuInitCh->setText(init);
+        select->mnuPasteCh->setEnabled(pasteEnabled);
+        select->mnuEditCH->popup(where);
     };
     return links;
 }
