@@ -273,6 +273,33 @@ void PcgSeeds() {
     Seed("pcg", "program_bank_dump", B({0, 0, 1, 0x80, 1}) + InitialPcmPrg().mid(1, 64));
 }
 
+
+// ---- all-data files: form byte, then the file or the assembly choices ------------
+void AllDataSeeds() {
+    const Bytes head = Text("Zandolique ] 0.1.0 14/12/202615:04:05") + Bytes(13, ' ');
+    Seed("all_data", "user_ges_only",
+         B({0}) + head + Text("ProgKarmaCombKarmaKarmaUsrGE") + InitialUserGE() + Text("EndDataI"));
+    Seed("all_data", "no_user_ges", B({0}) + head + Text("GlobI850  ") + InitialGlobal() +
+                                        Text("ProgKarmaCombKarmaKarmaUsrGEEndDataI"));
+    Seed("all_data", "pcg_banks",
+         B({0}) + PcgHead(0x5D) + PcgChunk("PBK1", 2, 812, 0, Repeat(InitialPcmPrg(), 2)) +
+             PcgChunk("MBK1", 1, 876, 0, InitialMossPrg()) + PcgChunk("CBK1", 1, 1024, 5, InitialCmb()) +
+             PcgChunk("DBK1", 2, 4112, 0, Repeat(InitialDrumKit(), 2)) + Text("GLB1") + Be32(850) + InitialGlobal());
+    // Assembled: model 5Dh, sections (tag, bank, length choice, piece length, piece).
+    const Bytes piece = InitialPcmPrg().mid(1, 16);
+    Seed("all_data", "assembled_complete",
+         B({1, 1, 7}) + B({0}) + U16(1) + B({16}) + piece +  // global
+             B({1}) + U16(0) + B({0}) +                     // ProgKarma
+             B({2, 0}) + U16(1) + B({16}) + piece +         // bank A
+             B({2, 5}) + U16(1) + B({16}) + piece +         // bank F
+             B({3}) + U16(0) + B({0}) +                     // CombKarma
+             B({4, 1}) + U16(1) + B({16}) + piece +         // combination bank B
+             B({5}) + U16(64) + B({16}) + piece +           // 64 kits
+             B({6}) + U16(320) + B({16}) + piece);          // 320 GEs
+    Seed("all_data", "assembled_cut_bank", B({1, 1, 1}) + B({2, 2}) + U16(1000) + B({16}) + piece);
+    Seed("all_data", "assembled_model_zero", B({1, 0, 0, 0}) + B({2, 0}) + U16(1) + B({16}) + piece);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -292,5 +319,6 @@ int main(int argc, char** argv) {
     MidiInputSeeds();
     UserFileSeeds();
     PcgSeeds();
+    AllDataSeeds();
     return 0;
 }
