@@ -286,6 +286,11 @@ void Application::LoadMainWindow() {
         if (kind == FileKind::LoadProgramBank && bank == MossBankIndex) kind = FileKind::LoadMossBank;
         return AskLoadWorkingPart(bank, kind);
     };
+    // "&Save All Karma Data": the working set as one all-data file.
+    links.Actions.SaveAllData = [this] {
+        std::string name;
+        Files->SaveToFile(State.WorkingSet, 0, FileKind::SaveAllData, name);
+    };
     links.Actions.SaveToFile = [this](int bank, int kind) {
         std::string name;
         Files->SaveToFile(State.WorkingSet, bank, kind, name);

@@ -1,5 +1,10 @@
 #include "shell/file_commands.h"
 
+#include <QApplication>
+#include <QDateTime>
+#include <QLocale>
+
+#include "bankmanager/all_data_file.h"
 #include "bankmanager/bank_set_parts.h"
 #include "core/file_kinds.h"
 #include "core/model.h"
@@ -7,9 +12,22 @@
 #include "core/single_files.h"
 #include "global/drum_kit_model.h"
 #include "midi/midi_transmit.h"
+#include "version.h"
 
 namespace velmoray {
 namespace fs = std::filesystem;
+
+AllDataStamp AllDataStampNow() {
+    const QLocale locale = QLocale::system();
+    const QDateTime now = QDateTime::currentDateTime();
+    AllDataStamp stamp;
+    stamp.Major = VELMORAY_VERSION_MAJOR;
+    stamp.Minor = VELMORAY_VERSION_MINOR;
+    stamp.Revision = VELMORAY_VERSION_PATCH;
+    stamp.Date = locale.toString(now.date(), QLocale::ShortFormat).toLatin1().toStdString();
+    stamp.Time = locale.toString(now.time(), QLocale::LongFormat).toLatin1().toStdString();
+    return stamp;
+}
 
 FileCommands::FileCommands(AppState& app, FileDialog& dialog) : app_(app), dialog_(dialog) {}
 
@@ -126,8 +144,22 @@ bool FileCommands::SaveToFile(BankSet& set, int index, int kind, std::string& na
         case FileKind::SaveDrumKitBank:
         case FileKind::SaveMossBank:
             break;
+        case FileKind::SaveAllData: {
+            // The whole set as one all-data file, proposing the set's own file.
+            std::string chosen = name.empty() ? set.AllDataFile : name;
+            if (!dialog_.ShowFileDialog(kind, chosen, "save")) return false;
+            Bytes file;
+            {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                file = BuildAllDataFile(set, AllDataStampNow());
+                QApplication::restoreOverrideCursor();
+            }
+            if (!write(chosen, file)) return false;
+            name = chosen;
+            return true;
+        }
         default:
-            return false;  // the all-data file (30) is not written yet
+            return false;
     }
     if (CheckSetPart(set, FileKind::SaveAllData, 0, show) != 0) return false;
     // A MOSS program bank is a program bank: an absent one is refused as such,

@@ -21,10 +21,12 @@
 //   SaveToFile        one part of a bank set (kinds 6, 8, 18, 22, 28, 41), after the
 //                     part check; a program or combination bank under a ".syx" name is
 //                     written as one system-exclusive bank dump; kinds 22 and 28 refuse
-//                     ".syx". Kind 30 (all data) is refused until the all-data file exists.
+//                     ".syx". Kind 30 writes the whole set as one all-data file, proposing
+//                     the set's AllDataFile.
 
 #include <string>
 
+#include "bankmanager/all_data_file.h"
 #include "core/app_state.h"
 #include "core/bytes.h"
 #include "core/single_files.h"
@@ -35,6 +37,11 @@
 namespace velmoray {
 
 class DrumKitModel;
+
+// The program's version and the date and time of now in the system's short date
+// and long time forms, for the header of an all-data file.
+AllDataStamp AllDataStampNow();
+
 class MIDI_Transmit;
 
 class FileCommands {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "bankmanager/all_data_file.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -557,13 +559,11 @@ TEST_F(ApplicationTest, StoppingTheWaitAtShutdownSaysWhichTransferDidNotComplete
 }
 
 // The toolbar's "Save" writes the current bank through the shared dialog, which
-// starts in the folder of the last file chosen; "Save All" waits for the
-// all-data file and stays disabled.
+// starts in the folder of the last file chosen.
 TEST_F(ApplicationTest, TheToolbarSavesTheCurrentBankThroughTheSharedDialog) {
     Application& a = Make();
     a.Main(false);
     RunStages(a);
-    EXPECT_FALSE(a.Window->SaveAllItem->isEnabled());
 
     a.State.CurrentMode = ModeProgram;
     a.State.CurPrgBank = 2;
@@ -582,6 +582,35 @@ TEST_F(ApplicationTest, TheToolbarSavesTheCurrentBankThroughTheSharedDialog) {
     ASSERT_EQ(fileRequests.size(), 2u);
     EXPECT_EQ(fileRequests[1].Folder.toStdString(), dir.string());
     EXPECT_EQ(fs::file_size(dir / "combis.kcb"), CmbBankSize);
+    EXPECT_TRUE(messages.empty());
+}
+
+// "&Save All Karma Data" writes the working set as one all-data file, proposing
+// its file; Cancel writes nothing.
+TEST_F(ApplicationTest, SaveAllKarmaDataWritesTheWorkingSet) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    ASSERT_TRUE(a.Window->SaveAllItem->isEnabled());
+    a.State.WorkingSet.AllDataFile = (dir / "before.kar").string();
+    fileAnswer.reset();
+    a.Window->SaveAllItem->trigger();
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].Title, "Save All Data [Karma]");
+    EXPECT_EQ(fileRequests[0].FileName.toStdString(), (dir / "before.kar").string());
+    EXPECT_FALSE(fs::exists(dir / "before.kar"));
+
+    fileAnswer = QString::fromStdString((dir / "all.kar").string());
+    a.Window->SaveAllItem->trigger();
+    ASSERT_TRUE(fs::exists(dir / "all.kar"));
+    std::ifstream in(dir / "all.kar", std::ios::binary);
+    const std::string file(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(file.substr(0, 12), "Zandolique ]");
+    EXPECT_EQ(file.substr(file.size() - 8), "EndDataI");
+    BankSet back;
+    ASSERT_TRUE(ReadDataFileIntoSet(back, Bytes::fromText(file), a.State.WorkingSet, nullptr));
+    for (int b = 0; b < 6; ++b) EXPECT_EQ(back.PrgBankPresent[b], a.State.WorkingSet.PrgBankPresent[b]) << b;
+    EXPECT_EQ(back.PrgData[5][0], a.State.WorkingSet.PrgData[5][0]);
     EXPECT_TRUE(messages.empty());
 }
 

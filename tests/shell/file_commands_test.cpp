@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "bankmanager/all_data_file.h"
+
 #include <QTemporaryDir>
 #include <deque>
 #include <fstream>
@@ -250,7 +252,6 @@ TEST(FileCommands, SaveToFileRefusals) {
         {"absent bank F as a MOSS bank", 41, 5, "", "There is no Program Bank F Loaded!"},
         {"user GEs as sysex", 22, 0, "u.syx", "SYX format is not supported right now in VOV Iraruda!"},
         {"drum kits as sysex", 28, 0, "k.SYX", "SYX format is not supported right now in VOV Iraruda!"},
-        {"all data, not written yet", 30, 0, "", ""},
     };
     for (const Case& c : cases) {
         FilesRig rig;
@@ -274,6 +275,36 @@ TEST(FileCommands, SaveToFileRefusals) {
     EXPECT_FALSE(rig.files.SaveToFile(rig.app.WorkingSet, 0, 6, name));
     EXPECT_EQ(rig.asked.size(), 1u);
     EXPECT_TRUE(rig.shown.empty());
+}
+
+// "&Save All Karma Data": the whole set as one all-data file, proposing its file;
+// Cancel writes nothing.
+TEST(FileCommands, SaveToFileWritesTheAllDataFile) {
+    FilesRig rig;
+    BankSet& set = rig.app.WorkingSet;
+    set.PrgData[2] = std::vector<Bytes>(PrgSlotCount);
+    for (int n = 0; n < 128; ++n) set.PrgData[2][n] = InitialPcmPrg();
+    set.PrgBankPresent[2] = true;
+    set.AllDataFile = "/old/place/set.kar";
+    std::string name;
+    EXPECT_FALSE(rig.files.SaveToFile(set, 0, 30, name));
+    ASSERT_EQ(rig.asked.size(), 1u);
+    EXPECT_EQ(rig.asked[0].FileName, "/old/place/set.kar");
+    EXPECT_EQ(rig.asked[0].DefaultSuffix, "kar");
+    EXPECT_TRUE(name.empty());
+
+    rig.answers = {rig.Path("all.kar")};
+    ASSERT_TRUE(rig.files.SaveToFile(set, 0, 30, name));
+    EXPECT_EQ(name, rig.Path("all.kar").toStdString());
+    const Bytes file = rig.Get(rig.Path("all.kar"));
+    ASSERT_EQ(file.size(), 50u + 9 + 10 + 103936 + 9 + 10 + 8);
+    EXPECT_EQ(file.text(1, 13), "Zandolique ] ");
+    EXPECT_EQ(file.text(51, 19), "ProgKarmaPrgBank I\x02");
+    EXPECT_TRUE(rig.shown.empty());
+    BankSet back;
+    ASSERT_TRUE(ReadDataFileIntoSet(back, file, set, nullptr));
+    EXPECT_TRUE(back.PrgBankPresent[2]);
+    EXPECT_EQ(back.PrgData[2][127], InitialPcmPrg());
 }
 
 // Single-item saves: the kind, the proposed name (cleaned) and the bytes; a
