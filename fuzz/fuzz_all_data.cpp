@@ -33,11 +33,11 @@ const BankSet& Working() {
     return set;
 }
 
-// The set before the file: a program, a combination, a kit and a GE of its own.
+// The set before the file: program bank D, a combination, a kit and a GE of its own.
 const BankSet& Before() {
     static const BankSet set = [] {
         BankSet s;
-        s.PrgData[3][0] = InitialPcmPrg();
+        for (int n = 0; n < 128; ++n) s.PrgData[3][n] = InitialPcmPrg();
         s.PrgBankPresent[3] = true;
         s.CmbData[2][0] = InitialCmb();
         s.DrumKits[0] = InitialDrumKit();

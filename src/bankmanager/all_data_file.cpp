@@ -8,6 +8,7 @@
 
 #include "bankmanager/pcg_image.h"
 #include "core/model.h"
+#include "core/records.h"
 #include "core/single_files.h"
 
 namespace velmoray {
@@ -81,19 +82,31 @@ std::optional<Bytes> Whole(const Bytes& data, std::size_t pos, std::size_t len, 
     return data.mid(pos, len);
 }
 
-// Stores a bank's records one by one at the bank's length; true when one was stored.
+// Stores a bank's records one by one at the bank's length; true when one was
+// stored. A present bank always holds 128 whole records: a slot the file leaves
+// without one keeps the set's record when it fits, else gets the initial record.
 bool PutProgramItems(BankSet& set, int bank, const std::vector<Bytes>& items) {
     bool any = false;
     for (std::size_t n = 0; n < SlotCount && n < items.size(); ++n)
         if (!items[n].empty() && PutSetProgram(set, bank, static_cast<int>(n), items[n])) any = true;
-    return any;
+    if (!any) return false;
+    const Bytes initial = bank == MossBank ? InitialMossPrg() : InitialPcmPrg();
+    for (std::size_t n = 0; n < SlotCount; ++n)
+        if (GetSetProgram(set, bank, static_cast<int>(n)).empty()) (void)PutSetProgram(set, bank, static_cast<int>(n), initial);
+    return true;
 }
 
 bool PutCombiItems(BankSet& set, int bank, const std::vector<Bytes>& items) {
     bool any = false;
     for (std::size_t n = 0; n < SlotCount && n < items.size(); ++n)
         if (!items[n].empty() && PutSetCombi(set, bank, static_cast<int>(n), items[n])) any = true;
-    return any;
+    if (!any) return false;
+    for (std::size_t n = 0; n < SlotCount; ++n)
+        if (set.CmbData[static_cast<std::size_t>(bank)][n].size() != CombiSize) {
+            const Bytes held = GetSetCombi(set, bank, static_cast<int>(n));
+            (void)PutSetCombi(set, bank, static_cast<int>(n), held.empty() ? InitialCmb() : held);
+        }
+    return true;
 }
 
 // The fixed-length image: the global block, program banks A..F of 812-byte

@@ -420,3 +420,19 @@ TEST(RecentFiles, AFailedWriteIsToldAndKeepsTheList) {
     EXPECT_EQ(shown, std::vector<std::string>{"Could not write files.log"});
     EXPECT_EQ(RecentFilesText({"x", "y"}).text(), "x\r\ny\r\n");
 }
+
+// A PCG bank that holds fewer than 128 items still gives a bank of 128 whole
+// records: the set's own where they fit, else initial ones.
+TEST(AllDataFile, PcgBanksWithFewItemsStayWhole) {
+    BankSet set;
+    set.PrgData[0][5] = Ramp(812, 99);
+    ASSERT_TRUE(Read(set, Pcg({Chunk("PBK1", 2, 812, 0, Items(812, 2, 1)), Chunk("CBK1", 1, 1024, 1, Ramp(1024))})));
+    ASSERT_TRUE(set.PrgBankPresent[0]);
+    EXPECT_EQ(set.PrgData[0][1], Ramp(812, 2));
+    EXPECT_EQ(set.PrgData[0][5], Ramp(812, 99));
+    EXPECT_EQ(set.PrgData[0][127], InitialPcmPrg());
+    EXPECT_EQ(JoinProgramBank(set, 0).size(), 103936u);
+    ASSERT_TRUE(set.CmbBankPresent[1]);
+    EXPECT_EQ(set.CmbData[1][127], InitialCmb());
+    EXPECT_EQ(JoinCombiBank(set, 1).size(), 131072u);
+}
