@@ -112,7 +112,6 @@ void Application::Main(bool showSplash) {
     BuildFXNames();
     // Whatever the file held, the piano starts at velocity 100.
     State.PlayVelocity = 100;
-    OctaveBase = 48;
     std::error_code ec;
     LastFolder = fs::current_path(ec);
     LoadMidiWindow();
@@ -392,6 +391,7 @@ void Application::RegisterWindows() {
     RegisterMidiWindows();
     RegisterCombiWindows();
     RegisterCombinationWindows();
+    RegisterProgramWindows();
 }
 
 bool Application::AskLoadWorkingPart(int bank, int kind) {
@@ -454,10 +454,6 @@ void Application::ShowMainWindow() {
 
 // ---- Shutdown ---------------------------------------------------------------------
 
-void Application::AllNotesOff() {
-    for (int channel = 0; channel < 16; ++channel) Midi->Transmit.SendShortMsg(0xB0 + channel, 123, 0);
-}
-
 void Application::SaveSettings() {
     Settings& s = SettingsFile;
     s.PlayVelocity = State.PlayVelocity;
@@ -478,8 +474,8 @@ void Application::SaveSettings() {
 void Application::UnloadAllWindows() {
     if (!Window) return;
     ReleaseGlobalWindows();
-    for (const char* name : kUnloadOrder) Window->Windows().CloseIfOpen(name);
-    Window->Windows().CloseIfOpen("MIDI_IO");
+    for (const char* name : kUnloadOrder) Window->Windows().Unload(name);
+    Window->Windows().Unload("MIDI_IO");
 }
 
 // At shutdown, what is still going out is waited for; the user may stop it,
@@ -538,7 +534,11 @@ void Application::Shutdown() {
     if (ended_) return;
     ended_ = true;
     WaitForOutput();
-    AllNotesOff();
+    if (Window) {
+        Window->Piano().AllNotesOff();
+    } else {
+        SendAllNotesOff(&Midi->Transmit);
+    }
     SaveSettings();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const StoreReport banks = SaveBanksAtExit(State, options_.Write);

@@ -121,6 +121,12 @@ public:
     // The combination editor page (TritonLE_Cmb, "Karma_EditCmb") for the
     // Combination bank window, filled with the current combination.
     QWidget* MakeCombiEditorPage(QWidget* parent);
+    // The program editor's state as its routines take it.
+    ProgramContext ProgramCtx() { return ProgramContext{State, Program, Karma, Moss}; }
+    // Fills and shows the program properties window (bank -1: the set's current
+    // program; type 0 the working set, 1 a Bank Manager set); false when the
+    // record is too short to show.
+    bool ShowProgramProperty(const BankSet& set, int bank, int slot, int type);
     // Problems met at start-up and shutdown, one per line (empty when none).
     const std::vector<std::string>& Problems() const { return problems_; }
     bool Ended() const { return ended_; }
@@ -130,7 +136,6 @@ public:
     SampleNames Samples;
     std::vector<std::string> KarmaNameIDs;
     std::vector<std::string> RecentFiles;
-    int OctaveBase = 0;
     std::filesystem::path LastFolder;
     // The shared open/save dialog (starting in LastFolder) and the file commands
     // on it: single sounds, bank parts. Made with the MIDI side.
@@ -196,10 +201,12 @@ private:
     // Common, Program Select, Song Setup and the combination properties
     // (combination_windows.cpp).
     void RegisterCombinationWindows();
+    // The program editor's windows: the multisample chooser, Snapshots, the
+    // program properties (program_windows.cpp).
+    void RegisterProgramWindows();
     void OpenPorts();
     void ShowMainWindow();
     void UnloadAllWindows();
-    void AllNotesOff();
     void ShowOutputProgress();
     void WaitForOutput();
     void FlushOutput(std::chrono::milliseconds limit);

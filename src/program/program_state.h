@@ -14,6 +14,7 @@
 #include "effects/effect_views.h"
 #include "program/prog_edit.h"
 #include "program/program_record.h"
+#include "program/snapshots.h"
 
 namespace velmoray {
 
@@ -154,6 +155,17 @@ struct ProgramState {
     void RememberShownBlock(int start, const Bytes& block) {
         if (start >= 0 && start < BlockStartCount) CompareSlots[static_cast<size_t>(start)].Text[0] = block;
     }
+
+    // The multisample the chooser sets: Page 2 (oscillator 1) or 15 (oscillator
+    // 2), NumberPar 1 (high) or 6 (low); the bank is parameter NumberPar - 1. The
+    // overview panel sets it before it shows the chooser.
+    struct SampleTargetPar {
+        int Page = 2;
+        int NumberPar = 1;
+    } SampleTarget;
+
+    // The program snapshots (alive for the run).
+    SnapshotList Snapshots;
 
     ProgramOverviewListener* Overview = nullptr;
     ProgramDetailListener* Detail = nullptr;

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/app_state.h"
+#include "shell/controls.h"
 #include "shell/help_window.h"
 #include "shell/message_boxes.h"
 #include "shell/shell_pictures.h"
@@ -66,8 +67,9 @@ MainWindow::MainWindow(AppState& state, MainWindowLinks links, QWidget* parent)
     modes_.View = this;
     if (const ModeLook* look = ModeLookOf(state_.CurrentMode)) ShowModeLook(*look);
 
+    piano_ = std::make_unique<PcPiano>(state_, *this);
     filter_ = new ShortcutFilter(shortcuts_, windows_, this);
-    filter_->Piano = links_.Piano;
+    linkPiano();
     qApp->installEventFilter(filter_);
 
     // The frame fills the screen but for a margin at the right and the bottom.
@@ -87,8 +89,15 @@ void MainWindow::SetLinks(MainWindowLinks links) {
     links_ = std::move(links);
     SaveAllItem->setEnabled(static_cast<bool>(links_.Actions.SaveAllData));
     modes_.Transmit = links_.Transmit;
-    filter_->Piano = links_.Piano;
+    linkPiano();
     if (menus_) menus_->Links = popupLinks();
+}
+
+void MainWindow::linkPiano() {
+    filter_->Piano = links_.Piano ? links_.Piano : piano_.get();
+    piano_->Transmit = links_.Transmit;
+    piano_->TakeSnapshot = links_.Actions.TakeSnapshot;
+    piano_->ShowSnapshots = links_.Actions.ShowSnapshots;
 }
 
 PopupLinks MainWindow::popupLinks() {
@@ -97,7 +106,7 @@ PopupLinks MainWindow::popupLinks() {
     auto playMode = popups.SetPlayMode;
     popups.SetPlayMode = [this, playMode](int mode, const QString& caption) {
         if (playMode) playMode(mode, caption);
-        PiLab->setText(QString(caption).remove('&'));
+        piano_->SetPlayMode(mode, FromLatin1(caption));
     };
     return popups;
 }
@@ -160,6 +169,8 @@ void MainWindow::buildPiano() {
         key->setPixmap(isBlack ? black : white);
         key->setProperty("black", isBlack);
         key->setFixedSize(8, 48);
+        key->setProperty("note", note);
+        key->setMouseTracking(true);
         key->installEventFilter(this);
         keys->addWidget(key);
         PianoG.push_back(key);
@@ -217,13 +228,68 @@ void MainWindow::ToggleVPiano() { VPiano->setVisible(VPiano->isHidden()); }
 
 void MainWindow::popupPlayModes(const QPoint& at) { Menus().ShowPiano->popup(at); }
 
+void MainWindow::MarkPianoKey(int note, bool marked) {
+    if (note < 0 || note >= PianoG.size()) return;
+    QLabel* key = PianoG[note];
+    if (key->property("marked").toBool() == marked) return;
+    key->setProperty("marked", marked);
+    key->setFrameShape(marked ? QFrame::Box : QFrame::NoFrame);
+}
+
+int MainWindow::pianoKeyAt(const QPoint& global) const {
+    const QWidget* under = VPiano->childAt(VPiano->mapFromGlobal(global));
+    const QVariant note = under ? under->property("note") : QVariant();
+    return note.isValid() ? note.toInt() : -1;
+}
+
+// The key pictures: a left-button press starts playing and every key the
+// pointer then enters plays; letting go releases what was played. Moving over
+// the keys with no button releases the held notes in single-key mode.
+bool MainWindow::pianoMouse(QObject* watched, QEvent* event) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->globalPosition().toPoint();
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (mouse->button() == Qt::RightButton) {
+                popupPlayModes(at);
+            } else if (mouse->button() == Qt::LeftButton) {
+                pianoDragging_ = true;
+                pianoEntered_ = watched->property("note").toInt();
+                piano_->KeyEntered(pianoEntered_);
+            }
+            return true;
+        case QEvent::MouseMove:
+            if (pianoDragging_ && (mouse->buttons() & Qt::LeftButton)) {
+                const int key = pianoKeyAt(at);
+                if (key != pianoEntered_ && key >= 0) piano_->KeyEntered(key);
+                pianoEntered_ = key;
+            } else if (mouse->buttons() == Qt::NoButton) {
+                piano_->PointerMoved();
+            }
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (mouse->button() == Qt::LeftButton && pianoDragging_) {
+                // Wherever the button is let go, what the drag played stops.
+                pianoDragging_ = false;
+                pianoEntered_ = -1;
+                piano_->KeyDropped();
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const bool onKey = watched != PiLab && watched != VPiano;
-        // Left-button playing on the keys belongs to the piano; the right button,
-        // and any click on the panel or its mode label, picks the play mode.
-        if (!onKey || mouse->button() == Qt::RightButton) popupPlayModes(mouse->globalPosition().toPoint());
+    const QEvent::Type type = event->type();
+    const bool mouseEvent = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                            type == QEvent::MouseMove || type == QEvent::MouseButtonDblClick;
+    if (mouseEvent && watched != PiLab && watched != VPiano && watched->property("note").isValid())
+        return pianoMouse(watched, event);
+    if (type == QEvent::MouseButtonPress) {
+        // Any click on the panel or its mode label picks the play mode.
+        popupPlayModes(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

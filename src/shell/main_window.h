@@ -25,6 +25,7 @@
 #include "shell/popup_menus.h"
 #include "shell/shortcuts.h"
 #include "shell/help_window.h"
+#include "shell/pc_piano.h"
 #include "shell/window_registry.h"
 
 class QAction;
@@ -61,6 +62,9 @@ struct MainWindowActions {
     std::function<void(const QString& path, int kind)> OpenDroppedDataFile;
     // Closing the window: the shutdown sequence.
     std::function<void()> Shutdown;
+    // F7 and F8 of the PC piano in the Program modes: take a snapshot, show the Snapshots window.
+    std::function<void()> TakeSnapshot;
+    std::function<void()> ShowSnapshots;
     // Opens an address in the desktop browser (QDesktopServices when not set).
     std::function<bool(const QUrl&)> OpenUrl;
 };
@@ -68,7 +72,7 @@ struct MainWindowActions {
 struct MainWindowLinks {
     MIDI_Transmit* Transmit = nullptr;
     MIDI_Receive* Receive = nullptr;      // whose queues the timers drain
-    PcKeyboardPiano* Piano = nullptr;
+    PcKeyboardPiano* Piano = nullptr;     // who gets the keys; none: the window's own PcPiano
     MainWindowActions Actions;
     PopupLinks Popups;                    // for MENUS (its Transmit defaults to the one above)
 };
@@ -89,6 +93,10 @@ public:
     ShortcutDispatcher& Shortcuts() { return shortcuts_; }
     // The popup menus window, loaded on first use.
     MENUS& Menus();
+    // The PC piano: the PC keyboard and the key pictures.
+    PcPiano& Piano() { return *piano_; }
+    // Marks key picture `note` as played (a border) or released.
+    void MarkPianoKey(int note, bool marked);
 
     // Window parts.
     QMdiArea* MDIArea = nullptr;
@@ -172,6 +180,9 @@ private:
     bool inCombiModes() const;
     void popupPlayModes(const QPoint& at);
     PopupLinks popupLinks();
+    void linkPiano();
+    int pianoKeyAt(const QPoint& global) const;
+    bool pianoMouse(QObject* watched, QEvent* event);
 
     AppState& state_;
     MainWindowLinks links_;
@@ -182,6 +193,9 @@ private:
     std::map<QString, QAction*> buttons_;
     QPointer<MENUS> menus_;
     QPointer<HelpWindow> help_;
+    std::unique_ptr<PcPiano> piano_;
+    bool pianoDragging_ = false;
+    int pianoEntered_ = -1;
 };
 
 }  // namespace velmoray

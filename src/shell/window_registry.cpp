@@ -97,6 +97,16 @@ bool WindowRegistry::CloseIfOpen(const QString& name) {
     return true;
 }
 
+bool WindowRegistry::Unload(const QString& name) {
+    RegisteredWindow* entry = Find(name);
+    if (!entry) return false;
+    if (IsOpen(name) && entry->widget) {
+        entry->widget->setProperty(HideOnCloseProperty, false);
+        entry->widget->close();
+    }
+    return true;
+}
+
 bool WindowRegistry::ShowRestored(const QString& name) {
     QWidget* w = Get(name);
     if (!w) return false;

@@ -30,6 +30,11 @@ struct RegisteredWindow {
     bool escCloses = true;
 };
 
+// A window whose close only hides it until shutdown (the choosers, Snapshots
+// ...) sets this property true and checks it in its closeEvent;
+// WindowRegistry::Unload clears it before it closes the window.
+inline constexpr char HideOnCloseProperty[] = "hideOnClose";
+
 // Window numbers of the shortcut dispatcher: 1 the main window, 2 "BANKS_Cmb",
 // 3 "BANKS_Prg", 10 "CubDrmMap", 11 "GENE", 12 "Lib_CMB", 13 "Lib_PRG",
 // 14 "Lib_MOSS", 15 "Phan_CMB", 16 "Phan_MOSS", 17 "Phan_PRG", 19 "PhanDrm",
@@ -62,6 +67,8 @@ public:
     // Each acts only on a registered window; they return whether one was there.
     bool HideIfOpen(const QString& name);
     bool CloseIfOpen(const QString& name);
+    // Closes the window for good, also one that only hides when closed (shutdown).
+    bool Unload(const QString& name);
     bool ShowRestored(const QString& name);     // shown, restored when minimised, raised
     bool ShowOnTop(const QString& name);        // see ShowOnTop(QWidget*)
     bool ShowForMode(const QString& name, int mode);

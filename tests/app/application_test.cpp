@@ -123,7 +123,6 @@ TEST_F(ApplicationTest, FirstStartRunsItsStagesInOrder) {
     Application& a = Make();
     a.Main(false);
     EXPECT_EQ(a.State.PlayVelocity, 100);
-    EXPECT_EQ(a.OctaveBase, 48);
     EXPECT_EQ(a.State.CurrentMode, 0);
     EXPECT_EQ(a.Samples.MultisampleNames.name(7, 1), "007");
     EXPECT_EQ(a.Samples.DrumSampleNames.name(0, 0), "000 BD-Dry 1");
@@ -143,6 +142,7 @@ TEST_F(ApplicationTest, FirstStartRunsItsStagesInOrder) {
     a.SplashStage(3);
     ASSERT_NE(a.Window, nullptr);
     EXPECT_FALSE(a.Window->isVisible());
+    EXPECT_EQ(a.Window->Piano().OctaveBase, 48);
     EXPECT_FALSE(out->IsOpen());
     a.SplashStage(4);
     a.SplashStage(5);
