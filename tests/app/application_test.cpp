@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QPointer>
 #include <QTableWidget>
 #include <algorithm>
 #include <filesystem>
@@ -34,6 +35,9 @@
 #include "program/ui/prg_windows.h"
 #include "program/ui/tritonle_prg.h"
 #include "shell/category_menus.h"
+#include "program/ui/a_snd_voice.h"
+#include "program/ui/prop_prg.h"
+#include "program/ui/snap.h"
 #include "shell/main_window.h"
 #include "effects/effect_block.h"
 #include "effects/ui/effect_windows.h"
@@ -732,6 +736,53 @@ TEST_F(ApplicationTest, TheOverviewPanelReachesTheProgramWindowsAndTheKitRequest
     EXPECT_TRUE(QTest::qWaitFor([&] { return requested() > 0; }, 2000));
     EXPECT_EQ(requested(), 1);
     windows.Remove("BANKS_Drm");
+}
+
+TEST_F(ApplicationTest, TheProgramWindowsAnswerTheKeysTheHooksAndTheSharedDialog) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    a.State.CurrentMode = ModeProgramEdit;
+    a.Midi->Receive.LoadCurrentProgram(InitialPcmPrg());
+    a.Window->Piano().FunctionKey(118);  // F7
+    a.Window->Piano().FunctionKey(118);
+    EXPECT_EQ(a.Program.Snapshots.Count(), 2);
+    a.Window->Piano().FunctionKey(119);  // F8
+    auto* snap = qobject_cast<SNAP*>(a.Window->Windows().Find("SNAP")->widget.data());
+    ASSERT_NE(snap, nullptr);
+    EXPECT_TRUE(snap->isVisible());
+    EXPECT_EQ(snap->SnGrid->rowCount(), 2);
+    snap->SnGrid->selectRow(0);
+    QTest::keyClick(snap->SnGrid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(a.State.Clips.PrgClipboard.HoldsData);
+
+    // The properties window follows every received current program while it is open.
+    ASSERT_TRUE(a.ShowProgramProperty(a.State.WorkingSet, -1, 0, 0));
+    auto* prop = qobject_cast<PROP_PRG*>(a.Window->Windows().Find("PROP_PRG")->widget.data());
+    ASSERT_NE(prop, nullptr);
+    EXPECT_EQ(prop->ParV[10]->text(), "SINGLE");
+    Bytes doubleMode = InitialPcmPrg();
+    doubleMode.set(477, 1);
+    a.Midi->Receive.LoadCurrentProgram(doubleMode);
+    EXPECT_EQ(prop->ParV[10]->text(), "DOUBLE");
+
+    // The chooser's " File" goes through the shared dialog into the data folder.
+    const fs::path list = dir / "import.txt";
+    { std::ofstream(list, std::ios::binary) << "First\r\n"; }
+    fileAnswer = QString::fromStdString(list.string());
+    auto* chooser = qobject_cast<A_Snd_Voice*>(a.Window->Windows().Get("A_Snd_Voice"));
+    ASSERT_NE(chooser, nullptr);
+    chooser->SSRec_Click(SampleChooser::File);
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].Title, "Load Text File");
+    EXPECT_EQ(a.Samples.MultisampleNames.name(0, 1), "000 First");
+    EXPECT_TRUE(fs::exists(dir / "mltsampl.txt"));
+
+    // Shutdown closes the chooser for good, though a close only hides it.
+    chooser->ShowFor(2, 1);
+    QPointer<A_Snd_Voice> alive = chooser;
+    a.Window->close();
+    EXPECT_TRUE(!alive || !alive->isVisible());
 }
 
 TEST_F(ApplicationTest, TheMossPanelStandsOnTheProgramBankWindowAndTheValueMenuReachesIt) {
