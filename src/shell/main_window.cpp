@@ -233,7 +233,8 @@ void MainWindow::MarkPianoKey(int note, bool marked) {
     QLabel* key = PianoG[note];
     if (key->property("marked").toBool() == marked) return;
     key->setProperty("marked", marked);
-    key->setFrameShape(marked ? QFrame::Box : QFrame::NoFrame);
+    // A played key wears a red border.
+    key->setStyleSheet(marked ? "QLabel { border: 2px solid #e00000; }" : QString());
 }
 
 int MainWindow::pianoKeyAt(const QPoint& global) const {

@@ -60,6 +60,7 @@ SampleChooser::SampleChooser(SampleChooserLinks links, QWidget* parent)
                            "QListWidget::item:selected { background: #006000; color: white; }");
     oscList->setContextMenuPolicy(Qt::CustomContextMenu);
     oscList->installEventFilter(this);
+    oscList->viewport()->installEventFilter(this);
     column->addWidget(oscList, 1);
     connect(oscList, &QListWidget::itemClicked, this, [this] { rowClicked(); });
     connect(oscList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -100,7 +101,7 @@ SampleChooser::SampleChooser(SampleChooserLinks links, QWidget* parent)
 
     ListColumn(SampleOrder::ByNumber);
     markColumnPanel(ROM);
-    resize(560, 300);
+    resize(820, 320);
 }
 
 void SampleChooser::buildToolStrip() {
@@ -249,6 +250,7 @@ void SampleChooser::keyPressEvent(QKeyEvent* event) {
 }
 
 bool SampleChooser::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == oscList->viewport() && event->type() == QEvent::Resize) fitColumns();
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -262,14 +264,9 @@ bool SampleChooser::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void SampleChooser::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    fitColumns();
-}
-
 void SampleChooser::fitColumns() {
     // Four columns across the list's width.
-    const int width = std::max(40, (oscList->viewport()->width() - 2) / 4);
+    const int width = std::max(40, oscList->viewport()->width() / 4);
     const int height = oscList->fontMetrics().height() + 2;
     oscList->setGridSize(QSize(width, height));
 }

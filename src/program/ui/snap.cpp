@@ -66,6 +66,7 @@ SNAP::SNAP(ProgramContext context, MIDI_Transmit& transmit, QWidget* parent)
     SnGrid->setColumnWidth(1, 1800 / 15);
     SnGrid->verticalHeader()->setDefaultSectionSize(SnGrid->fontMetrics().height() + 4);
     SnGrid->installEventFilter(this);
+    SnGrid->viewport()->installEventFilter(this);
     column->addWidget(SnGrid);
     setCentralWidget(centre);
     connect(SnGrid, &QTableWidget::cellClicked, this, [this](int row, int) { Audition(row); });
@@ -230,13 +231,14 @@ void SNAP::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-void SNAP::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
+void SNAP::fitNameColumn() {
+    // The name column takes the grid's width but for the number column.
     const int rest = SnGrid->viewport()->width() - SnGrid->columnWidth(0);
-    SnGrid->setColumnWidth(1, std::max(60, rest));
+    SnGrid->setColumnWidth(1, std::max(1800 / 15, rest));
 }
 
 bool SNAP::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SnGrid->viewport() && event->type() == QEvent::Resize) fitNameColumn();
     if (watched == RenText && event->type() == QEvent::FocusOut) CommitRename();
     if (watched == SnGrid && event->type() == QEvent::KeyPress) {
         // Typed characters would search the grid; they belong to the piano.

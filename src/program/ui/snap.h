@@ -69,7 +69,6 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -77,6 +76,7 @@ private:
     void setRow(int row, const QString& number, const QString& name);
     void boldCurrent(int row, int column, int previousRow, int previousColumn);
     void activated();
+    void fitNameColumn();
 
     ProgramContext context_;
     MIDI_Transmit& transmit_;
