@@ -29,7 +29,6 @@
 #include "export/ui/patch_view.h"
 #include "combination/combi_load.h"
 #include "combination/combi_record.h"
-#include "core/records.h"
 #include "global/ui/global_settings_window.h"
 #include "program/program_pack.h"
 #include "program/ui/prg_windows.h"
