@@ -34,7 +34,7 @@ void Application::RegisterShellWindows() {
         links.Transmit = &Midi->Transmit;
         links.Receive = &Midi->Rx;
         links.Config = &SettingsFile;
-        links.Piano = Window->links().Piano;
+        links.Piano = Window->KeyPiano();
         return new WRITE_Edit(State, ProgramContext{State, Program, Karma, Moss}, Combi, links, Window.get());
     });
     // A write left pending for the next current program.

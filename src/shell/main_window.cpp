@@ -94,7 +94,7 @@ void MainWindow::SetLinks(MainWindowLinks links) {
 }
 
 void MainWindow::linkPiano() {
-    filter_->Piano = links_.Piano ? links_.Piano : piano_.get();
+    filter_->Piano = KeyPiano();
     piano_->Transmit = links_.Transmit;
     piano_->TakeSnapshot = links_.Actions.TakeSnapshot;
     piano_->ShowSnapshots = links_.Actions.ShowSnapshots;

@@ -95,6 +95,8 @@ public:
     MENUS& Menus();
     // The PC piano: the PC keyboard and the key pictures.
     PcPiano& Piano() { return *piano_; }
+    // Who gets the windows' keys: the links' piano when one was given, else Piano().
+    PcKeyboardPiano* KeyPiano() { return links_.Piano ? links_.Piano : piano_.get(); }
     // Marks key picture `note` as played (a border) or released.
     void MarkPianoKey(int note, bool marked);
 
