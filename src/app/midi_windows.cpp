@@ -19,7 +19,7 @@ void Application::RegisterMidiWindows() {
         links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
         links.OpenPorts = [this] { OpenPorts(); };
         links.SaveSettings = [this] { SaveSettings(); };
-        links.AllNotesOff = [this] { AllNotesOff(); };
+        links.AllNotesOff = [this] { Window->Piano().AllNotesOff(); };
         // The Program bank window offers its bank F list while Midi->Rx.MossBoard
         // is set; it takes this hook when it exists.
         return new MIDI_IO(std::move(links), Window.get());
