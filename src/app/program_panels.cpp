@@ -8,6 +8,7 @@
 #include "effects/ui/effect_windows.h"
 #include "midi/ui/bulk_windows.h"
 #include "moss/ui/moss_cnt.h"
+#include "program/ui/a_snd_voice.h"
 #include "program/ui/prg_windows.h"
 #include "program/ui/tritonle_prg.h"
 #include "shell/main_window.h"
@@ -22,6 +23,11 @@ void Application::RegisterProgramPanels() {
     links.Windows = &Window->Windows();
     links.Menus = [this] { return &Window->Menus(); };
     links.Owner = Window.get();
+    // The block edit menu lives on the multisample chooser (loaded, not shown).
+    links.BlockMenu = [this](int start, QPoint at) {
+        if (auto* chooser = qobject_cast<A_Snd_Voice*>(Window->Windows().Get("A_Snd_Voice")))
+            chooser->PopupBlockMenu(start, at);
+    };
     // Chained before the views that held the place (the KARMA and effect windows).
     prgWindows_ = std::make_unique<ProgramEditWindows>(links, Program.Windows);
     RegisterProgramEditWindows(Window->Windows(), *prgWindows_);
@@ -59,8 +65,10 @@ TritonLE_Prg* Application::MakeProgramOverview(TritonLE_PrgHost* host, QWidget* 
     links.ShowMossPopUp = [this](int row) {
         if (MossC) MossC->ShowPopUp(row);
     };
-    // The multisample chooser binds ShowChooser when it arrives; until then
-    // that click does nothing.
+    links.ShowChooser = [this](int page, int numberPar) {
+        if (auto* chooser = qobject_cast<A_Snd_Voice*>(Window->Windows().Get("A_Snd_Voice")))
+            chooser->ShowFor(page, numberPar);
+    };
     auto* panel = new TritonLE_Prg(std::move(links), host, parent);
     Program.Overview = panel;
     return panel;

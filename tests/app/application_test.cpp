@@ -777,6 +777,30 @@ TEST_F(ApplicationTest, TheProgramWindowsAnswerTheKeysTheHooksAndTheSharedDialog
     EXPECT_EQ(a.Samples.MultisampleNames.name(0, 1), "000 First");
     EXPECT_TRUE(fs::exists(dir / "mltsampl.txt"));
 
+    // The overview panel's multisample labels aim the chooser, and a click on
+    // the Pitch EG window's background opens its block edit menu on block 489.
+    QWidget bankWindow;
+    TritonLE_Prg* panel = a.MakeProgramOverview(nullptr, &bankWindow);
+    ASSERT_NE(panel, nullptr);
+    panel->PROGRAMMODE(1);
+    QTest::mouseClick(panel->VoiceL[1], Qt::LeftButton);
+    EXPECT_TRUE(chooser->isVisible());
+    EXPECT_EQ(chooser->windowTitle(), "Oscillator 2 Multisound [LOW]");
+    chooser->hide();
+    QTest::mouseClick(panel->GrpBM[3], Qt::LeftButton);
+    QWidget* pitchEG = a.Window->Windows().Get("Prg_PitchEG");
+    ASSERT_NE(pitchEG, nullptr);
+    QApplication::processEvents();
+    QPoint background;
+    for (int y = 1; y < pitchEG->height() && background.isNull(); y += 3)
+        for (int x = 1; x < pitchEG->width() && background.isNull(); x += 3)
+            if (!pitchEG->childAt(x, y)) background = QPoint(x, y);
+    ASSERT_FALSE(background.isNull());
+    QTest::mouseClick(pitchEG, Qt::LeftButton, {}, background);
+    EXPECT_EQ(a.Program.CurBlockStart, 489);
+    EXPECT_TRUE(chooser->mnuEdit->isVisible());
+    chooser->mnuEdit->hide();
+
     // Shutdown closes the chooser for good, though a close only hides it.
     chooser->ShowFor(2, 1);
     QPointer<A_Snd_Voice> alive = chooser;
