@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -615,4 +616,65 @@ TEST(PROP_PRG, TheCurrentProgramHidesTheCombinationPanelAndAShortRecordShowsNoth
     QTest::keyClick(&w, Qt::Key_Return);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(rig.window) << "Enter unloads it";
+}
+
+// ---- pictures -----------------------------------------------------------------------------------
+
+// The chooser, Snapshots and the properties window for a person to look at:
+// written only when VELMORAY_SCREENSHOTS names a folder (run under Xvfb with
+// the xcb platform).
+TEST(ProgramWindowsScreenshots, ChooserSnapshotsAndProperties) {
+    const QString folder = qEnvironmentVariable("VELMORAY_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "VELMORAY_SCREENSHOTS is not set";
+    auto save = [&](QWidget* w, const char* name) {
+        QApplication::processEvents();
+        w->grab().save(QDir(folder).filePath(name));
+    };
+    {
+        ChooserRig rig;
+        rig.chooser->setAttribute(Qt::WA_DontShowOnScreen, false);
+        rig.chooser->resize(760, 520);
+        rig.chooser->ShowFor(15, 6);
+        rig.clickRow(23);
+        save(rig.chooser, "A_Snd_Voice.png");
+        rig.chooser->ListColumn(SampleOrder::AToZ);
+        save(rig.chooser, "A_Snd_Voice_sorted.png");
+        rig.chooser->SSRec_Click(SampleChooser::EXB);
+        save(rig.chooser, "A_Snd_Voice_boards.png");
+    }
+    {
+        SnapRig rig;
+        for (const char* n : {"Warm Pad", "Bright Lead", "Bass Line", "Strings Soft"}) rig.take(n);
+        SNAP& snap = rig.show();
+        snap.setAttribute(Qt::WA_DontShowOnScreen, false);
+        snap.hide();
+        snap.show();
+        rig.take("Taken Now");
+        save(&snap, "SNAP.png");
+    }
+    {
+        PropRig rig;
+        Bytes p = InitialPcmPrg();
+        p.set(477, 1);
+        p.set(479, 0x25);
+        p.set(503, 0x01);
+        p.set(504, 0x05);
+        rig.slot(0, 5) = p;
+        Bytes combi = InitialCmb();
+        combi.put(1, Bytes::fromText("Uses A005       "));
+        combi.set(801, 5);
+        combi.set(802, 0);
+        combi.set(801 + 56, 5);
+        combi.set(802 + 56, 0);
+        rig.app.WorkingSet.CmbData[0][5] = combi;
+        PROP_PRG& w = *rig.window;
+        w.setAttribute(Qt::WA_DontShowOnScreen, false);
+        ASSERT_TRUE(w.ShowProgramProperty(rig.app.WorkingSet, 0, 5, 0));
+        QTest::mouseClick(w.SSComb, Qt::LeftButton);
+        save(&w, "PROP_PRG.png");
+        p.set(477, 2);
+        rig.slot(0, 6) = p;
+        ASSERT_TRUE(w.ShowProgramProperty(rig.app.WorkingSet, 0, 6, 0));
+        save(&w, "PROP_PRG_drums.png");
+    }
 }
