@@ -27,6 +27,7 @@
 #include "karma/ui/karma_windows.h"
 #include "program/ui/prg_windows.h"
 #include "program/program_pack.h"
+#include "program/ui/prog_edit_host.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
 #include "shell/splash_window.h"
@@ -392,6 +393,7 @@ void Application::RegisterWindows() {
     RegisterCombiWindows();
     RegisterCombinationWindows();
     RegisterProgramWindows();
+    RegisterBankWindows();
 }
 
 bool Application::AskLoadWorkingPart(int bank, int kind) {
@@ -474,6 +476,7 @@ void Application::SaveSettings() {
 void Application::UnloadAllWindows() {
     if (!Window) return;
     ReleaseGlobalWindows();
+    ReleaseBankWindows();
     for (const char* name : kUnloadOrder) Window->Windows().Unload(name);
     Window->Windows().Unload("MIDI_IO");
 }

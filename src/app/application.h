@@ -52,6 +52,7 @@ class KarmaProgramWindows;
 class KarmaCombiWindows;
 class BulkWindows;
 class MossCnt;
+class ProgEditHost;
 
 // Passes the status texts on to the main window once it exists; before that
 // (the ports open before the window shows) they are kept as the last texts.
@@ -204,6 +205,8 @@ private:
     // The program editor's windows: the multisample chooser, Snapshots, the
     // program properties (program_windows.cpp).
     void RegisterProgramWindows();
+    void RegisterBankWindows();   // bank_windows.cpp
+    void ReleaseBankWindows();
     void OpenPorts();
     void ShowMainWindow();
     void UnloadAllWindows();
@@ -227,6 +230,8 @@ private:
     // The KARMA windows: the KARMA model's view and the program's and
     // combination's block notices for them, chained before the views that
     // held those slots.
+    std::unique_ptr<BankListView> bankViews_;
+    std::unique_ptr<ProgEditHost> progEditHost_;
     std::unique_ptr<KarmaEditorWindows> karmaWindows_;
     std::unique_ptr<KarmaProgramWindows> karmaProgramWindows_;
     std::unique_ptr<KarmaCombiWindows> karmaCombiWindows_;

@@ -9,14 +9,17 @@
 namespace velmoray {
 
 ScrollAreaProgEditHost::ScrollAreaProgEditHost(QScrollArea* area, std::function<MENUS*()> menus)
-    : area_(area), menus_(std::move(menus)) {}
+    : bar_(area ? area->verticalScrollBar() : nullptr), menus_(std::move(menus)) {}
 
-int ScrollAreaProgEditHost::ScrollValue() const { return area_ ? area_->verticalScrollBar()->value() : 0; }
+ScrollAreaProgEditHost::ScrollAreaProgEditHost(QScrollBar* bar, std::function<MENUS*()> menus)
+    : bar_(bar), menus_(std::move(menus)) {}
 
-int ScrollAreaProgEditHost::ScrollMaximum() const { return area_ ? area_->verticalScrollBar()->maximum() : 0; }
+int ScrollAreaProgEditHost::ScrollValue() const { return bar_ ? bar_->value() : 0; }
+
+int ScrollAreaProgEditHost::ScrollMaximum() const { return bar_ ? bar_->maximum() : 0; }
 
 void ScrollAreaProgEditHost::SetScrollValue(int value) {
-    if (area_) area_->verticalScrollBar()->setValue(value);
+    if (bar_) bar_->setValue(value);
 }
 
 void ScrollAreaProgEditHost::PopupMenu(ProgEditMenu menu, int page, int parameter, QWidget* over) {

@@ -3,6 +3,8 @@
 // Program bank window): the vertical scroll bar it is scrolled with, and the
 // popup value menus of MENUS.
 
+#include <QPointer>
+#include <QScrollBar>
 #include <functional>
 
 class QScrollArea;
@@ -30,6 +32,8 @@ public:
 class ScrollAreaProgEditHost : public ProgEditHost {
 public:
     ScrollAreaProgEditHost(QScrollArea* area, std::function<MENUS*()> menus);
+    // A host that scrolls the panel with its own bar (the Program bank window's VScroll1).
+    ScrollAreaProgEditHost(QScrollBar* bar, std::function<MENUS*()> menus);
 
     int ScrollValue() const override;
     int ScrollMaximum() const override;
@@ -37,7 +41,7 @@ public:
     void PopupMenu(ProgEditMenu menu, int page, int parameter, QWidget* over) override;
 
 private:
-    QScrollArea* area_;
+    QPointer<QScrollBar> bar_;
     std::function<MENUS*()> menus_;
 };
 

@@ -1,0 +1,93 @@
+// The Program and Combination bank windows in the main window's document area,
+// with the editor panels they hold and the receive road's view of their lists.
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "app/application.h"
+#include "program/ui/prog_edit_host.h"
+#include "program/ui/x_prog_edit.h"
+#include "shell/main_window.h"
+#include "shell/ui/bank_window.h"
+
+namespace velmoray {
+
+namespace {
+
+BankWindow* Existing(WindowRegistry& windows, const char* name) {
+    const RegisteredWindow* entry = windows.Find(name);
+    return entry ? qobject_cast<BankWindow*>(entry->widget.data()) : nullptr;
+}
+
+// The receive road rewrites list rows and the current-sound panels of
+// whichever bank window exists.
+class BankWindowsView : public BankListView {
+public:
+    explicit BankWindowsView(WindowRegistry& windows) : windows_(windows) {}
+    void ShowProgramSlotName(int bank, int slot, const std::string& name) override {
+        if (BankWindow* w = Existing(windows_, "BANKS_Prg")) w->ShowSlotName(bank, slot, name);
+    }
+    void ShowCombiSlotName(int bank, int slot, const std::string& name) override {
+        if (BankWindow* w = Existing(windows_, "BANKS_Cmb")) w->ShowSlotName(bank, slot, name);
+    }
+    void ShowCurrentProgramName(const std::string& name) override {
+        if (BankWindow* w = Existing(windows_, "BANKS_Prg")) w->ShowCurrentName(name);
+    }
+    void ShowCurrentCombiName(const std::string& name) override {
+        if (BankWindow* w = Existing(windows_, "BANKS_Cmb")) w->ShowCurrentName(name);
+    }
+
+private:
+    WindowRegistry& windows_;
+};
+
+}  // namespace
+
+void Application::RegisterBankWindows() {
+    WindowRegistry& windows = Window->Windows();
+    bankViews_ = std::make_unique<BankWindowsView>(windows);
+    Midi->Receive.Links.Banks = bankViews_.get();
+
+    const auto make = [this](BankKind kind) -> QWidget* {
+        BankWindow* w = kind == BankKind::Program
+                            ? static_cast<BankWindow*>(new BANKS_Prg(State, *Window, &Midi->Rx))
+                            : static_cast<BankWindow*>(new BANKS_Cmb(State, *Window, &Midi->Rx));
+        QMdiSubWindow* frame = Window->MDIArea->addSubWindow(w);
+        frame->setWindowTitle(w->windowTitle());
+        if (kind == BankKind::Program) {
+            // The oscillator panel below the overview, scrolled by the window's VScroll1.
+            progEditHost_ = std::make_unique<ScrollAreaProgEditHost>(w->VScroll1, [this] { return &Window->Menus(); });
+            auto* detail = new X_ProgEdit(State, Program, Midi->Transmit, progEditHost_.get());
+            Program.Detail = detail;
+            w->SetEditPanels(w->Overview(), detail, w->Moss());
+        }
+        return w;
+    };
+    RegisteredWindow& programs = windows.AddFactory("BANKS_Prg", [make] { return make(BankKind::Program); });
+    programs.showForMode = [&windows](int mode) {
+        if (auto* w = qobject_cast<BankWindow*>(windows.Get("BANKS_Prg"))) w->Me_show(mode);
+    };
+    programs.menuShort = [&windows](int key) {
+        if (BankWindow* w = Existing(windows, "BANKS_Prg")) w->MENUSHORT(key);
+    };
+    RegisteredWindow& combis = windows.AddFactory("BANKS_Cmb", [make] { return make(BankKind::Combi); });
+    combis.showForMode = [&windows](int mode) {
+        if (auto* w = qobject_cast<BankWindow*>(windows.Get("BANKS_Cmb"))) w->Me_show(mode);
+    };
+    combis.menuShort = [&windows](int key) {
+        if (BankWindow* w = Existing(windows, "BANKS_Cmb")) w->MENUSHORT(key);
+    };
+    // The Program window's edit panel (VScroll1) shows in Program Edit only.
+    Window->Modes().ShowEditPanel = [&windows](bool visible) {
+        if (BankWindow* w = Existing(windows, "BANKS_Prg"))
+            if (w->SSSPan) w->SSSPan->setVisible(visible);
+    };
+}
+
+void Application::ReleaseBankWindows() {
+    if (!Window) return;
+    for (const char* name : {"BANKS_Prg", "BANKS_Cmb"})
+        if (BankWindow* w = Existing(Window->Windows(), name)) w->Loaded = false;
+}
+
+}  // namespace velmoray

@@ -1,0 +1,659 @@
+#include "shell/ui/bank_window.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/app_state.h"
+#include "core/model.h"
+#include "core/records.h"
+#include "midi/midi_transmit.h"
+#include "midi/receive_dispatcher.h"
+#include "midi/sysex_messages.h"
+#include "shell/category_menus.h"
+#include "shell/controls.h"
+#include "shell/grid_routines.h"
+#include "shell/main_window.h"
+#include "shell/modes.h"
+
+namespace velmoray {
+
+namespace {
+
+constexpr int WideTwips = 2355;
+constexpr int NarrowTwips = 720;
+constexpr int EditLeftTwips = 2430;  // the editor panels start right of the bank list
+
+// A bank list: it takes no typed characters (a letter would jump to a slot and
+// select it on the instrument).
+class BankList : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+    void keyboardSearch(const QString&) override {}
+};
+
+QString PanelStyle() { return "QLabel { border: 1px outset #8a8a8a; padding: 1px 4px; }"; }
+
+}  // namespace
+
+BankWindow::BankWindow(BankKind kind, AppState& state, MainWindow& main, ReceiveState* rx, QWidget* parent)
+    : QMainWindow(parent), kind_(kind), state_(state), main_(main), rx_(rx) {
+    setObjectName(program() ? "BANKS_Prg" : "BANKS_Cmb");
+    setWindowTitle(program() ? "Program" : "Combi Banks");
+    BankWidths.fill(WideTwips);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    buildToolStrip();
+    column->addWidget(SSTool);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    banksArea_ = new QWidget(central);
+    banksArea_->setObjectName("BanksArea");
+    banksArea_->setMinimumSize(200, 200);
+    row->addWidget(banksArea_, 1);
+    if (program()) {
+        SSSPan = new QWidget(central);
+        SSSPan->setObjectName("SSSPan");
+        auto* pan = new QVBoxLayout(SSSPan);
+        pan->setContentsMargins(0, 0, 0, 0);
+        VScroll1 = new QScrollBar(Qt::Vertical, SSSPan);
+        VScroll1->setObjectName("VScroll1");
+        VScroll1->setRange(0, 700);
+        VScroll1->setPageStep(10);
+        pan->addWidget(VScroll1);
+        SSSPan->hide();
+        row->addWidget(SSSPan);
+        connect(VScroll1, &QScrollBar::valueChanged, this, [this] { layoutEditPanels(); });
+    }
+    column->addLayout(row, 1);
+    setCentralWidget(central);
+
+    buildLists();
+    buildMenus();
+
+    // The editors show the initial sound until one arrives from the instrument.
+    if (MIDI_Receive* receive = main_.links().Receive) {
+        if (program()) {
+            state_.WorkingSet.CurProgram = InitialPrg(state_);
+            receive->LoadCurrentProgram(state_.WorkingSet.CurProgram);
+        } else {
+            state_.WorkingSet.CurCombi = InitialCmb();
+            receive->LoadCurrentCombi(state_.WorkingSet.CurCombi);
+        }
+    }
+    if (program()) SetMossBoard(rx_ && rx_->MossBoard);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!now || !isAncestorOf(now)) return;
+        for (QWidget* panel : {overview_.data(), detail_.data(), moss_.data()})
+            if (panel && panel->isAncestorOf(now) && !(old && panel->isAncestorOf(old))) panelFocused();
+    });
+}
+
+BankWindow::~BankWindow() = default;
+
+int BankWindow::editMode() const { return program() ? ModeProgramEdit : ModeCombiEdit; }
+int BankWindow::bankMode() const { return program() ? ModeProgram : ModeCombi; }
+int& BankWindow::curBank() { return program() ? state_.CurPrgBank : state_.CurCmbBank; }
+int& BankWindow::curNo() { return program() ? state_.CurPrgNo : state_.CurCmbNo; }
+
+// ---- building ---------------------------------------------------------------------
+
+void BankWindow::buildToolStrip() {
+    SSTool = new QWidget(this);
+    SSTool->setObjectName("SSTool");
+    auto* strip = new QHBoxLayout(SSTool);
+    strip->setContentsMargins(4, 2, 4, 2);
+    const auto panel = [this](const char* name, const QString& text, const QString& tip) {
+        auto* label = new ClickLabel(text, SSTool);
+        label->setObjectName(name);
+        label->setToolTip(tip);
+        label->setStyleSheet(PanelStyle());
+        return label;
+    };
+    CurSndN = new QLabel(program() ? "A001" : "A000", SSTool);
+    CurSndN->setObjectName("CurSndN");
+    CurSndN->setMinimumWidth(QFontMetrics(CurSndN->font()).horizontalAdvance("WW000") + 6);
+    CurSndT = panel(program() ? "CurSndT" : "CurMltT", {}, "Rename");
+    CurSndT->setMinimumWidth(QFontMetrics(CurSndT->font()).horizontalAdvance("WWWWWWWWWWWWWW") + 10);
+    Cat = panel("Cat", {}, "Category");
+    Cat->setMinimumWidth(QFontMetrics(Cat->font()).horizontalAdvance("WWWWWWWWWWWW") + 10);
+    PBnCom = panel("PBnCom", program() ? PrgBankNames[0] : CmbBankNames[0], "Bank / Category");
+    RecMen = panel("RecMen", "MIDI", program() ? "Midi" : "Midi Menu");
+    SEdit = panel("SEdit", "EDIT", program() ? "Edit Current Program" : "Edit Current Combi");
+    auto* library = new QPushButton(program() ? "Lib" : "Lib", SSTool);
+    library->setObjectName("SSCommandmx");
+    library->setToolTip(program() ? "Program Banks Library" : "Combi Banks Library");
+    auto* phantom = new QPushButton("Ph", SSTool);
+    phantom->setObjectName("SSCommandPh");
+    phantom->setToolTip(program() ? "Phantom Program Banks" : "Phantom Combi Banks");
+    SSCommandmx = library;
+    SSCommandPh = phantom;
+    ReText = new QLineEdit(this);
+    ReText->setObjectName("ReText");
+    ReText->setMaxLength(16);
+    ReText->hide();
+    MoreB = new QScrollBar(Qt::Horizontal, SSTool);
+    MoreB->setObjectName("MoreB");
+    MoreB->setMinimumWidth(120);
+    for (QWidget* w : std::initializer_list<QWidget*>{CurSndN, CurSndT, Cat, PBnCom, RecMen, SEdit, library, phantom})
+        strip->addWidget(w);
+    if (program()) {
+        SSnap = panel("SSnap", "SNAP", "Add current sound to snap shots");
+        strip->addWidget(SSnap);
+        connect(SSnap, &ClickLabel::clicked, this, [this] {
+            if (Actions.TakeSnapshot) Actions.TakeSnapshot();
+        });
+    } else {
+        MoreC = new QScrollBar(Qt::Horizontal, SSTool);
+        MoreC->setObjectName("MoreC");
+        MoreC->setRange(-150, 0);
+        MoreC->setMinimumWidth(120);
+        MoreC->hide();
+        strip->addWidget(MoreC);
+        connect(MoreC, &QScrollBar::valueChanged, this, [this] { layoutEditPanels(); });
+    }
+    strip->addWidget(MoreB);
+    strip->addStretch();
+    // Press look of the two panels used as buttons.
+    for (ClickLabel* button : {SEdit, SSnap}) {
+        if (!button) continue;
+        connect(button, &ClickLabel::pressed, button, [button] { button->setStyleSheet("QLabel { border: 2px inset #8a8a8a; padding: 1px 4px; }"); });
+        connect(button, &ClickLabel::released, button, [button] { button->setStyleSheet(PanelStyle()); });
+    }
+
+    connect(SEdit, &ClickLabel::clicked, this, &BankWindow::editSwitch);
+    connect(PBnCom, &ClickLabel::clicked, this, &BankWindow::OpenBankChooser);
+    connect(Cat, &ClickLabel::clicked, this, [this] {
+        PopupCategoryMenu(main_.Windows(), program() ? CategoryKind::Program : CategoryKind::Combi, {},
+                          Cat->mapToGlobal(QPoint(0, Cat->height())));
+    });
+    connect(RecMen, &ClickLabel::clicked, this, [this] { PopupBelow(MidiMenu, RecMen); });
+    connect(library, &QPushButton::clicked, this, [this] {
+        if (QAction* a = Item(program() ? "Program Li&brarian" : "Combination Li&brarian")) a->trigger();
+    });
+    connect(phantom, &QPushButton::clicked, this, [this] {
+        if (QAction* a = Item(program() ? "P&hantom Program Banks" : "P&hantom Combination Banks")) a->trigger();
+    });
+    connect(MoreB, &QScrollBar::valueChanged, this, [this] {
+        if (state_.CurrentMode == bankMode()) PlaceBanks(bankMode());
+    });
+}
+
+void BankWindow::buildLists() {
+    const int banks = program() ? GMBankIndex + 1 : CmbBankCount;
+    const QFontMetrics metrics(font());
+    const int labelWidth = std::max(Px(515), metrics.horizontalAdvance("g000") + 8);
+    const int nameWidth = std::max(Px(1800), metrics.horizontalAdvance("WWWWWWWWWWWW") + 8);
+    for (int b = 0; b < banks; ++b) {
+        auto* header = new ClickLabel(program() ? PrgBankNames[static_cast<size_t>(b)] : CmbBankNames[static_cast<size_t>(b)],
+                                      banksArea_);
+        header->setObjectName(QString("BnPanel_%1").arg(b));
+        header->setAlignment(Qt::AlignCenter);
+        header->setStyleSheet(PanelStyle());
+        BnPanel.push_back(header);
+        auto* list = new BankList(SlotsPerBank, 2, banksArea_);
+        list->setObjectName(QString("PrGrid_%1").arg(b));
+        list->horizontalHeader()->hide();
+        list->verticalHeader()->hide();
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setSelectionBehavior(QAbstractItemView::SelectRows);
+        list->setColumnWidth(0, labelWidth);
+        list->setColumnWidth(1, nameWidth);
+        list->verticalHeader()->setDefaultSectionSize(metrics.height() + 4);
+        list->setDragEnabled(false);
+        list->setAcceptDrops(true);
+        list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
+        PrGrid.push_back(list);
+        fillList(b);
+        connect(list, &QTableWidget::currentCellChanged, this, [this, b](int row, int, int oldRow, int) {
+            if (oldRow >= 0) setBold(b, oldRow, false);
+            if (row >= 0) enterCell(b, row);
+        });
+        connect(list, &QTableWidget::cellDoubleClicked, this, [this, b](int row, int) { doubleClickCell(b, row); });
+        connect(header, &ClickLabel::clicked, this, [this, b] {
+            int& width = BankWidths[static_cast<size_t>(b)];
+            width = width == WideTwips ? NarrowTwips : WideTwips;
+            PlaceBanks(state_.CurrentMode);
+        });
+    }
+    if (program()) BnPanel[MossBankIndex]->setText("Bank F - MOSS");
+    MoreB->setRange(0, banks - 2);
+    MoreB->setPageStep(1);
+
+    BNList = new QListWidget(banksArea_);
+    BNList->setObjectName("BNList");
+    BNList->hide();
+    BNList->installEventFilter(this);
+    connect(BNList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ChooseBankEntry(BNList->row(item)); });
+
+    CatGrid = new BankList(0, 4, banksArea_);
+    CatGrid->setObjectName("CatGrid");
+    CatGrid->horizontalHeader()->hide();
+    CatGrid->verticalHeader()->hide();
+    CatGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    CatGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    CatGrid->setColumnWidth(0, std::max(Px(680), labelWidth + 10));
+    CatGrid->setColumnWidth(1, std::max(Px(1900), nameWidth));
+    CatGrid->setColumnWidth(2, Px(1780));
+    CatGrid->setColumnWidth(3, 0);
+    CatGrid->setColumnHidden(3, true);
+    CatGrid->hide();
+    CatGrid->viewport()->installEventFilter(this);
+    connect(CatGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { CatGridDoubleClick(row); });
+
+    if (program()) {
+        DBNList = new QListWidget(this);
+        DBNList->setObjectName("DBNList");
+        DBNList->hide();
+        DBNList->installEventFilter(this);
+        connect(DBNList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { dbnClicked(DBNList->row(item)); });
+        connect(DBNList, &QListWidget::itemDoubleClicked, DBNList, &QWidget::hide);
+    }
+}
+
+QString BankWindow::slotLabel(int bank, int slot) const {
+    if (program() && bank == GMBankIndex) return QString("g%1").arg(slot + 1, 3, 10, QChar('0'));
+    return QString("%1%2").arg(QChar('A' + bank)).arg(slot, 3, 10, QChar('0'));
+}
+
+std::string BankWindow::slotName(int bank, int slot) const {
+    const auto& banks = program() ? state_.WorkingSet.PrgData : state_.WorkingSet.CmbData;
+    if (bank < 0 || bank >= static_cast<int>(banks.size())) return {};
+    const auto& bank_slots = banks[static_cast<size_t>(bank)];
+    if (slot < 0 || slot >= static_cast<int>(bank_slots.size())) return {};
+    return program() ? ProgramName(bank_slots[static_cast<size_t>(slot)]) : CombiName(bank_slots[static_cast<size_t>(slot)]);
+}
+
+void BankWindow::fillList(int bank) {
+    QTableWidget* list = PrGrid[static_cast<size_t>(bank)];
+    const bool visible = list->isVisible();
+    list->hide();
+    const QSignalBlocker quiet(list);
+    for (int slot = 0; slot < SlotsPerBank; ++slot) {
+        auto* label = new QTableWidgetItem(slotLabel(bank, slot));
+        label->setTextAlignment(Qt::AlignCenter);
+        list->setItem(slot, 0, label);
+        auto* name = new QTableWidgetItem(Latin1(slotName(bank, slot)));
+        name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        list->setItem(slot, 1, name);
+    }
+    list->setVisible(visible);
+}
+
+void BankWindow::ShowSlotName(int bank, int slot, const std::string& name) {
+    if (bank < 0 || bank >= BankCount() || slot < 0 || slot >= SlotsPerBank) return;
+    if (QTableWidgetItem* item = PrGrid[static_cast<size_t>(bank)]->item(slot, 1)) item->setText(Latin1(name));
+}
+
+void BankWindow::RefreshBankNames(int bank) {
+    if (bank < 0 || bank >= BankCount()) return;
+    for (int slot = 0; slot < SlotsPerBank; ++slot) ShowSlotName(bank, slot, slotName(bank, slot));
+}
+
+void BankWindow::ShowCurrentName(const std::string& name) { CurSndT->setText(Latin1(name)); }
+
+void BankWindow::ShowCategory(const QString& caption) { Cat->setText(caption); }
+
+void BankWindow::SetMossBoard(bool fitted) {
+    if (program() && MossBankIndex < BankCount()) PrGrid[MossBankIndex]->setEnabled(fitted);
+}
+
+void BankWindow::SetEditPanels(QWidget* overview, QWidget* detail, QWidget* moss) {
+    overview_ = overview;
+    detail_ = detail;
+    moss_ = moss;
+    for (QWidget* panel : {overview, detail, moss}) {
+        if (!panel) continue;
+        panel->setParent(banksArea_);
+        panel->hide();
+    }
+    if (state_.CurrentMode == editMode()) PlaceBanks(editMode());
+}
+
+// ---- layout -------------------------------------------------------------------------
+
+void BankWindow::Me_show(int mode) {
+    PlaceBanks(mode);
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+int BankWindow::BankLeft(int bank) const {
+    if (bank < 0 || bank >= BankCount()) return 0;
+    return PrGrid[static_cast<size_t>(bank)]->x();
+}
+
+void BankWindow::PlaceBanks(int mode) {
+    if (mode != state_.CurrentMode && (mode == bankMode() || mode == editMode())) main_.Modes().ChangeMode(mode);
+    const int headerHeight = QFontMetrics(font()).height() + 8;
+    if (mode == bankMode()) {
+        editView_ = false;
+        main_.Modes().HideWindowsOfMode(editMode());
+        CatGrid->hide();
+        for (QWidget* panel : {overview_.data(), detail_.data(), moss_.data()})
+            if (panel) panel->hide();
+        SEdit->setText("EDIT");
+        MoreB->show();
+        if (MoreC) MoreC->hide();
+        const int height = std::max(0, banksArea_->height() - headerHeight);
+        int left = 0;
+        for (int b = 0; b < MoreB->value() && b < BankCount(); ++b) left -= Px(BankWidths[static_cast<size_t>(b)]);
+        for (int b = 0; b < BankCount(); ++b) {
+            const int width = Px(BankWidths[static_cast<size_t>(b)]);
+            BnPanel[static_cast<size_t>(b)]->setGeometry(left, 0, width, headerHeight);
+            PrGrid[static_cast<size_t>(b)]->setGeometry(left, headerHeight, width, height);
+            BnPanel[static_cast<size_t>(b)]->show();
+            PrGrid[static_cast<size_t>(b)]->show();
+            left += width;
+        }
+    } else if (mode == editMode()) {
+        editView_ = true;
+        SEdit->setText("BANKS");
+        MoreB->hide();
+        if (MoreC) MoreC->show();
+        for (int b = 0; b < BankCount(); ++b) {
+            BnPanel[static_cast<size_t>(b)]->hide();
+            PrGrid[static_cast<size_t>(b)]->hide();
+        }
+        placeEditViewList();
+        if (overview_) overview_->show();
+        if (program()) {
+            if (detail_) detail_->setVisible(!state_.IsMossProgram);
+            if (moss_) moss_->setVisible(state_.IsMossProgram);
+        }
+        layoutEditPanels();
+    }
+}
+
+void BankWindow::placeEditViewList() {
+    const int b = curBank();
+    if (b < 0 || b >= BankCount()) return;
+    QTableWidget* list = PrGrid[static_cast<size_t>(b)];
+    list->setGeometry(0, 0, Px(WideTwips), std::max(0, banksArea_->height()));
+    list->show();
+    list->raise();
+}
+
+void BankWindow::layoutEditPanels() {
+    if (!editView_) return;
+    const int left = program() ? Px(EditLeftTwips) : Px((MoreC ? MoreC->value() : 0) * 45 + EditLeftTwips);
+    int top = 0;
+    if (overview_) {
+        const int width = program() ? std::max(overview_->sizeHint().width(), banksArea_->width() - left)
+                                    : std::max(0, banksArea_->width() - left - Px(120));
+        overview_->setGeometry(left, 0, width, program() ? overview_->sizeHint().height() : banksArea_->height());
+        top = overview_->height();
+    }
+    const int scrolled = VScroll1 ? 2 * VScroll1->value() : 0;  // 30 twips a step
+    for (QWidget* panel : {detail_.data(), moss_.data()}) {
+        if (!panel) continue;
+        const QSize size = panel->sizeHint();
+        panel->setGeometry(left, top - scrolled, std::max(size.width(), banksArea_->width() - left), size.height());
+    }
+}
+
+void BankWindow::setVisible(bool visible) {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (visible) frame->showMaximized();
+        else frame->hide();
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void BankWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    const bool catShown = CatGrid->isVisible();
+    if (state_.CurrentMode == bankMode() || state_.CurrentMode == editMode()) PlaceBanks(state_.CurrentMode);
+    CatGrid->resize(CatGrid->width(), PrGrid[0]->height());
+    if (catShown) {
+        CatGrid->show();
+        CatGrid->raise();
+    }
+}
+
+void BankWindow::closeEvent(QCloseEvent* event) {
+    if (Loaded) {
+        hide();
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+// ---- selection ------------------------------------------------------------------------
+
+void BankWindow::setBold(int bank, int row, bool bold) {
+    if (bank < 0 || bank >= BankCount()) return;
+    for (int c = 0; c < 2; ++c) {
+        QTableWidgetItem* item = PrGrid[static_cast<size_t>(bank)]->item(row, c);
+        if (!item) continue;
+        QFont f = item->font();
+        f.setBold(bold);
+        item->setFont(f);
+    }
+}
+
+void BankWindow::Change_Selection(int bank, int slot) { changeSelection(bank, slot, curBank(), curNo()); }
+
+void BankWindow::changeSelection(int bank, int slot, int wasBank, int wasNo) {
+    if (bank < 0 || bank >= BankCount() || slot < 0 || slot >= SlotsPerBank) return;
+    if (bank * 128 + slot == wasBank * 128 + wasNo) return;
+    if (boldBank_ >= 0) setBold(boldBank_, boldRow_, false);
+    setBold(bank, slot, true);
+    boldBank_ = bank;
+    boldRow_ = slot;
+    PBnCom->setText(BnPanel[static_cast<size_t>(bank)]->text());
+    CurSndN->setText(PrGrid[static_cast<size_t>(bank)]->item(slot, 0)->text());
+    if (Actions.PropertyOpen && Actions.PropertyOpen() && Actions.ShowProperty) Actions.ShowProperty(bank, slot);
+    if (state_.CurrentMode != bankMode() && state_.CurrentMode != editMode()) return;
+
+    MIDI_Transmit* tx = main_.links().Transmit;
+    if (program()) {
+        if (tx) tx->SendPrgSelect(state_.GlobalChannel, bank, slot);
+        changeBank(bank);
+        state_.CurPrgNo = slot;
+        if (tx) tx->RequestDump(Request::CurrentProgram, 0, 0);
+    } else {
+        if (tx) tx->SendCmbSelect(state_.GlobalChannel, bank, slot);
+        state_.CurCmbBank = bank;
+        state_.CurCmbNo = slot;
+        if (tx) tx->RequestDump(Request::CurrentCombi, 0, 0);
+    }
+}
+
+void BankWindow::changeBank(int bank) {
+    if (!program()) {
+        state_.CurCmbBank = bank;
+        return;
+    }
+    if (Actions.ChangeBank) {
+        Actions.ChangeBank(bank);
+    } else {
+        // Without the overview panel the bank still becomes current.
+        state_.CurPrgBank = bank;
+        state_.IsMossProgram = bank == MossBankIndex;
+    }
+}
+
+void BankWindow::enterCell(int bank, int row) {
+    if (state_.CurrentMode == editMode()) return;
+    Change_Selection(bank, row);
+}
+
+void BankWindow::doubleClickCell(int bank, int row) {
+    if (row < 0) return;
+    if (state_.CurrentMode == editMode()) main_.Modes().HideWindowsOfMode(editMode());
+    Change_Selection(bank, row);
+}
+
+void BankWindow::listFocused() {
+    if (state_.CurrentMode != editMode()) return;
+    if (MIDI_Transmit* tx = main_.links().Transmit) tx->SendModeChange(bankMode());
+}
+
+void BankWindow::panelFocused() {
+    if (!program() && state_.CurrentMode != ModeCombiEdit) return;
+    if (MIDI_Transmit* tx = main_.links().Transmit) tx->SendModeChange(editMode());
+}
+
+void BankWindow::editSwitch() {
+    if (SEdit->text().toLower() == "banks") {
+        PlaceBanks(bankMode());
+        return;
+    }
+    PlaceBanks(editMode());
+    if (program()) {
+        changeBank(state_.CurPrgBank);
+        if (MIDI_Transmit* tx = main_.links().Transmit) tx->RequestDump(Request::CurrentProgram, 0, 0);
+    }
+}
+
+// ---- bank chooser and category list ------------------------------------------------------
+
+void BankWindow::OpenBankChooser() {
+    if (state_.CurrentMode == bankMode()) return;
+    BNList->clear();
+    for (int b = 0; b < BankCount(); ++b) {
+        QString name = program() ? PrgBankNames[static_cast<size_t>(b)] : CmbBankNames[static_cast<size_t>(b)];
+        if (program() && b == MossBankIndex) name += " (MOSS)";
+        BNList->addItem(name);
+    }
+    BNList->addItem("--------------");
+    const auto& categories = program() ? state_.PrgCategoryNames : state_.CmbCategoryNames;
+    for (const std::string& name : categories) BNList->addItem(Latin1(name));
+    const int rows = BNList->count();
+    BNList->setGeometry(PBnCom->mapTo(this, QPoint(0, 0)).x() - banksArea_->mapTo(this, QPoint(0, 0)).x(), 0,
+                        std::max(160, PBnCom->width()),
+                        std::min(banksArea_->height(), rows * (QFontMetrics(BNList->font()).height() + 3) + 6));
+    BNList->show();
+    BNList->raise();
+    BNList->setFocus();
+}
+
+void BankWindow::ChooseBankEntry(int entry) {
+    const int count = BNList->count();
+    if (entry < 0 || entry >= count) return;
+    if (entry < BankCount()) {
+        changeBank(entry);
+        CatGrid->hide();
+        for (QTableWidget* list : PrGrid) list->hide();
+        placeEditViewList();
+        PBnCom->setText(BNList->item(entry)->text());
+        BNList->hide();
+    } else if (entry == BankCount()) {
+        return;  // the separator
+    } else {
+        showCatGrid(entry - count + 16);
+        BNList->hide();
+    }
+}
+
+void BankWindow::showCatGrid(int category) {
+    CatGrid->hide();
+    for (QTableWidget* list : PrGrid) list->hide();
+    PBnCom->setText("CATEGORY");
+    CatGrid->setGeometry(0, PrGrid[0]->y(), CatGrid->columnWidth(0) + CatGrid->columnWidth(1) + CatGrid->columnWidth(2) + 20,
+                         std::max(PrGrid[0]->height(), banksArea_->height() - PrGrid[0]->y()));
+    if (program()) FillPrgCatGrid(CatGrid, state_, category);
+    else FillCmbCatGrid(CatGrid, state_, category);
+    const auto& names = program() ? state_.PrgCategoryNames : state_.CmbCategoryNames;
+    CatGrid->setToolTip("Category: " + Latin1(names[static_cast<size_t>(category & 15)]) + "  (DoubleClick)");
+    CatGrid->show();
+    CatGrid->raise();
+}
+
+namespace {
+
+// The bank and slot of a category list row (bank index in column 3, the slot in
+// the last three characters of the label); false for no row.
+bool CatRow(const QTableWidget* grid, int row, int& bank, int& slot) {
+    if (row < 0 || row >= grid->rowCount() || !grid->item(row, 0) || !grid->item(row, 3)) return false;
+    bank = grid->item(row, 3)->text().toInt();
+    slot = grid->item(row, 0)->text().right(3).toInt();
+    return true;
+}
+
+}  // namespace
+
+void BankWindow::CatGridDoubleClick(int row) {
+    int bank = 0, slot = 0;
+    if (!CatRow(CatGrid, row, bank, slot) || bank < 0 || bank >= BankCount()) return;
+    // The selection compares with the sound that was current before this click.
+    const int wasBank = curBank(), wasNo = curNo();
+    changeBank(bank);
+    {
+        const QSignalBlocker quiet(PrGrid[static_cast<size_t>(bank)]);
+        PrGrid[static_cast<size_t>(bank)]->setCurrentCell(slot, 0);
+    }
+    if (state_.CurrentMode == editMode()) main_.Modes().HideWindowsOfMode(editMode());
+    changeSelection(bank, slot, wasBank, wasNo);
+}
+
+// ---- drum kit list ------------------------------------------------------------------------
+
+void BankWindow::dbnClicked(int row) {
+    if (row < 0 || state_.IsUpdating) return;
+    if (MIDI_Transmit* tx = main_.links().Transmit) tx->SendPrgPar(ModeProgramEdit, 2, 1, row);
+}
+
+// ---- events -----------------------------------------------------------------------------
+
+bool BankWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FocusIn) {
+        for (QTableWidget* list : PrGrid)
+            if (watched == list) listFocused();
+    }
+    if (type == QEvent::FocusOut) {
+        if (watched == BNList) BNList->hide();
+        if (DBNList && watched == DBNList) DBNList->hide();
+    }
+    if (type == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            for (int b = 0; b < BankCount(); ++b) {
+                QTableWidget* list = PrGrid[static_cast<size_t>(b)];
+                if (watched != list->viewport()) continue;
+                const int row = list->rowAt(static_cast<int>(mouse->position().y()));
+                if (row >= 0 && Actions.SlotPopup) Actions.SlotPopup(b, row);
+                return true;
+            }
+            if (watched == CatGrid->viewport()) {
+                int bank = 0, slot = 0;
+                if (CatRow(CatGrid, CatGrid->rowAt(static_cast<int>(mouse->position().y())), bank, slot) &&
+                    bank < BankCount()) {
+                    changeBank(bank);
+                    {
+                        const QSignalBlocker quiet(PrGrid[static_cast<size_t>(bank)]);
+                        PrGrid[static_cast<size_t>(bank)]->setCurrentCell(slot, 0);
+                    }
+                    if (Actions.SlotPopup) Actions.SlotPopup(bank, slot);
+                    BNList->setCurrentRow(bank);
+                    ChooseBankEntry(bank);
+                }
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace velmoray
