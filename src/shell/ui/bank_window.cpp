@@ -64,6 +64,7 @@ BankWindow::BankWindow(BankKind kind, AppState& state, MainWindow& main, Receive
     banksArea_ = new QWidget(central);
     banksArea_->setObjectName("BanksArea");
     banksArea_->setMinimumSize(200, 200);
+    banksArea_->installEventFilter(this);
     row->addWidget(banksArea_, 1);
     if (program()) {
         SSSPan = new QWidget(central);
@@ -189,15 +190,16 @@ void BankWindow::buildToolStrip() {
         if (QAction* a = Item(program() ? "P&hantom Program Banks" : "P&hantom Combination Banks")) a->trigger();
     });
     connect(MoreB, &QScrollBar::valueChanged, this, [this] {
-        if (state_.CurrentMode == bankMode()) PlaceBanks(bankMode());
+        if (!editView_) arrange();
     });
 }
 
 void BankWindow::buildLists() {
     const int banks = program() ? GMBankIndex + 1 : CmbBankCount;
     const QFontMetrics metrics(font());
-    const int labelWidth = std::max(Px(515), metrics.horizontalAdvance("g000") + 8);
-    const int nameWidth = std::max(Px(1800), metrics.horizontalAdvance("WWWWWWWWWWWW") + 8);
+    const int labelWidth = std::max(Px(515), metrics.horizontalAdvance("W000") + 14);
+    const int nameWidth = std::max(Px(1800), metrics.horizontalAdvance("MMMMMMMMMMMMMMM") * 4 / 5 + 8);
+    listWidths_ = {labelWidth, nameWidth};
     for (int b = 0; b < banks; ++b) {
         auto* header = new ClickLabel(program() ? PrgBankNames[static_cast<size_t>(b)] : CmbBankNames[static_cast<size_t>(b)],
                                       banksArea_);
@@ -212,6 +214,7 @@ void BankWindow::buildLists() {
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setSelectionBehavior(QAbstractItemView::SelectRows);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setColumnWidth(0, labelWidth);
         list->setColumnWidth(1, nameWidth);
         list->verticalHeader()->setDefaultSectionSize(metrics.height() + 4);
@@ -229,7 +232,7 @@ void BankWindow::buildLists() {
         connect(header, &ClickLabel::clicked, this, [this, b] {
             int& width = BankWidths[static_cast<size_t>(b)];
             width = width == WideTwips ? NarrowTwips : WideTwips;
-            PlaceBanks(state_.CurrentMode);
+            arrange();
         });
     }
     if (program()) BnPanel[MossBankIndex]->setText("Bank F - MOSS");
@@ -252,6 +255,8 @@ void BankWindow::buildLists() {
     CatGrid->setColumnWidth(1, std::max(Px(1900), nameWidth));
     CatGrid->setColumnWidth(2, Px(1780));
     CatGrid->setColumnWidth(3, 0);
+    CatGrid->verticalHeader()->setDefaultSectionSize(metrics.height() + 4);
+    CatGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CatGrid->setColumnHidden(3, true);
     CatGrid->hide();
     CatGrid->viewport()->installEventFilter(this);
@@ -343,7 +348,6 @@ int BankWindow::BankLeft(int bank) const {
 
 void BankWindow::PlaceBanks(int mode) {
     if (mode != state_.CurrentMode && (mode == bankMode() || mode == editMode())) main_.Modes().ChangeMode(mode);
-    const int headerHeight = QFontMetrics(font()).height() + 8;
     if (mode == bankMode()) {
         editView_ = false;
         main_.Modes().HideWindowsOfMode(editMode());
@@ -353,17 +357,6 @@ void BankWindow::PlaceBanks(int mode) {
         SEdit->setText("EDIT");
         MoreB->show();
         if (MoreC) MoreC->hide();
-        const int height = std::max(0, banksArea_->height() - headerHeight);
-        int left = 0;
-        for (int b = 0; b < MoreB->value() && b < BankCount(); ++b) left -= Px(BankWidths[static_cast<size_t>(b)]);
-        for (int b = 0; b < BankCount(); ++b) {
-            const int width = Px(BankWidths[static_cast<size_t>(b)]);
-            BnPanel[static_cast<size_t>(b)]->setGeometry(left, 0, width, headerHeight);
-            PrGrid[static_cast<size_t>(b)]->setGeometry(left, headerHeight, width, height);
-            BnPanel[static_cast<size_t>(b)]->show();
-            PrGrid[static_cast<size_t>(b)]->show();
-            left += width;
-        }
     } else if (mode == editMode()) {
         editView_ = true;
         SEdit->setText("BANKS");
@@ -373,28 +366,60 @@ void BankWindow::PlaceBanks(int mode) {
             BnPanel[static_cast<size_t>(b)]->hide();
             PrGrid[static_cast<size_t>(b)]->hide();
         }
-        placeEditViewList();
         if (overview_) overview_->show();
         if (program()) {
             if (detail_) detail_->setVisible(!state_.IsMossProgram);
             if (moss_) moss_->setVisible(state_.IsMossProgram);
         }
-        layoutEditPanels();
+    } else {
+        return;
     }
+    arrange();
+}
+
+void BankWindow::arrange() {
+    if (editView_) {
+        placeEditViewList();
+        layoutEditPanels();
+        return;
+    }
+    const int headerHeight = QFontMetrics(font()).height() + 8;
+    const int height = std::max(0, banksArea_->height() - headerHeight);
+    int left = 0;
+    for (int b = 0; b < MoreB->value() && b < BankCount(); ++b) left -= bankWidth(b);
+    for (int b = 0; b < BankCount(); ++b) {
+        const int width = bankWidth(b);
+        BnPanel[static_cast<size_t>(b)]->setGeometry(left, 0, width, headerHeight);
+        PrGrid[static_cast<size_t>(b)]->setGeometry(left, headerHeight, width, height);
+        BnPanel[static_cast<size_t>(b)]->show();
+        PrGrid[static_cast<size_t>(b)]->show();
+        left += width;
+    }
+}
+
+int BankWindow::bankWidth(int bank) const {
+    // A list is as wide as its columns and its scroll bar need in this font, never narrower than the
+    // instrument's own proportions; bank -1 is the single list of the edit view.
+    const bool narrow = bank >= 0 && BankWidths[static_cast<size_t>(bank)] == NarrowTwips;
+    const int frame = 2 * PrGrid[0]->frameWidth() + PrGrid[0]->verticalScrollBar()->sizeHint().width();
+    return narrow ? std::max(Px(NarrowTwips), listWidths_.first + frame)
+                  : std::max(Px(WideTwips), listWidths_.first + listWidths_.second + frame);
 }
 
 void BankWindow::placeEditViewList() {
     const int b = curBank();
     if (b < 0 || b >= BankCount()) return;
     QTableWidget* list = PrGrid[static_cast<size_t>(b)];
-    list->setGeometry(0, 0, Px(WideTwips), std::max(0, banksArea_->height()));
+    list->setGeometry(0, 0, bankWidth(-1), std::max(0, banksArea_->height()));
     list->show();
     list->raise();
 }
 
 void BankWindow::layoutEditPanels() {
     if (!editView_) return;
-    const int left = program() ? Px(EditLeftTwips) : Px((MoreC ? MoreC->value() : 0) * 45 + EditLeftTwips);
+    const int listRight = bankWidth(-1) + Px(EditLeftTwips - WideTwips);
+    const int left = program() ? std::max(Px(EditLeftTwips), listRight)
+                               : std::max(Px(EditLeftTwips), listRight) + Px((MoreC ? MoreC->value() : 0) * 45);
     int top = 0;
     if (overview_) {
         const int width = program() ? std::max(overview_->sizeHint().width(), banksArea_->width() - left)
@@ -420,13 +445,14 @@ void BankWindow::setVisible(bool visible) {
 
 void BankWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    relayout();
+}
+
+void BankWindow::relayout() {
+    if (PrGrid.empty()) return;
     const bool catShown = CatGrid->isVisible();
-    if (state_.CurrentMode == bankMode() || state_.CurrentMode == editMode()) PlaceBanks(state_.CurrentMode);
-    CatGrid->resize(CatGrid->width(), PrGrid[0]->height());
-    if (catShown) {
-        CatGrid->show();
-        CatGrid->raise();
-    }
+    if (catShown) return showCatGridGeometry();
+    arrange();
 }
 
 void BankWindow::closeEvent(QCloseEvent* event) {
@@ -542,7 +568,7 @@ void BankWindow::OpenBankChooser() {
     const int rows = BNList->count();
     BNList->setGeometry(PBnCom->mapTo(this, QPoint(0, 0)).x() - banksArea_->mapTo(this, QPoint(0, 0)).x(), 0,
                         std::max(160, PBnCom->width()),
-                        std::min(banksArea_->height(), rows * (QFontMetrics(BNList->font()).height() + 3) + 6));
+                        std::min(banksArea_->height(), rows * std::max(1, BNList->sizeHintForRow(0)) + 2 * BNList->frameWidth()));
     BNList->show();
     BNList->raise();
     BNList->setFocus();
@@ -566,12 +592,19 @@ void BankWindow::ChooseBankEntry(int entry) {
     }
 }
 
+void BankWindow::showCatGridGeometry() {
+    // In the bank view the list starts under the bank headers, in the edit view at the top.
+    const int top = editView_ ? 0 : QFontMetrics(font()).height() + 8;
+    const int frame = 2 * CatGrid->frameWidth() + CatGrid->verticalScrollBar()->sizeHint().width();
+    CatGrid->setGeometry(0, top, CatGrid->columnWidth(0) + CatGrid->columnWidth(1) + CatGrid->columnWidth(2) + frame,
+                         std::max(0, banksArea_->height() - top));
+}
+
 void BankWindow::showCatGrid(int category) {
     CatGrid->hide();
     for (QTableWidget* list : PrGrid) list->hide();
     PBnCom->setText("CATEGORY");
-    CatGrid->setGeometry(0, PrGrid[0]->y(), CatGrid->columnWidth(0) + CatGrid->columnWidth(1) + CatGrid->columnWidth(2) + 20,
-                         std::max(PrGrid[0]->height(), banksArea_->height() - PrGrid[0]->y()));
+    showCatGridGeometry();
     if (program()) FillPrgCatGrid(CatGrid, state_, category);
     else FillCmbCatGrid(CatGrid, state_, category);
     const auto& names = program() ? state_.PrgCategoryNames : state_.CmbCategoryNames;
@@ -618,6 +651,8 @@ void BankWindow::dbnClicked(int row) {
 
 bool BankWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // The lists follow the area the layout gives them, which settles after the window's own resize.
+    if (watched == banksArea_ && type == QEvent::Resize) relayout();
     if (type == QEvent::FocusIn) {
         for (QTableWidget* list : PrGrid)
             if (watched == list) listFocused();

@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -184,6 +185,10 @@ private:
     void fillList(int bank);
     void layoutEditPanels();
     void placeEditViewList();
+    int bankWidth(int bank) const;
+    void relayout();
+    void arrange();
+    void showCatGridGeometry();
     void changeSelection(int bank, int slot, int wasBank, int wasNo);
     void changeBank(int bank);
     void enterCell(int bank, int row);
@@ -216,6 +221,7 @@ private:
     std::vector<std::pair<QAction*, std::function<bool()>>> enablers_;
     int boldBank_ = -1, boldRow_ = -1;
     bool editView_ = false;
+    std::pair<int, int> listWidths_{0, 0};
 };
 
 // The Program window, "Program".

@@ -303,11 +303,22 @@ TEST(BankWindows, NarrowColumnsAndTheBankScrollBar) {
     r.programs->Me_show(ModeProgram);
     QTest::mouseClick(r.programs->BnPanel[1], Qt::LeftButton);
     EXPECT_EQ(r.programs->BankWidths[1], 720);
-    EXPECT_EQ(r.programs->PrGrid[1]->width(), 48);
+    // Narrow: the slot numbers stay whole, the names go.
+    const auto narrowShown = [&] {
+        QTableWidget* list = r.programs->PrGrid[1];
+        EXPECT_GE(list->width(), 48);
+        EXPECT_LT(list->width(), r.programs->PrGrid[0]->width());
+        EXPECT_GE(list->viewport()->width(), list->columnWidth(0));
+        EXPECT_LT(list->viewport()->width(), list->columnWidth(0) + list->columnWidth(1));
+    };
+    narrowShown();
     r.programs->PlaceBanks(ModeProgramEdit);
     r.programs->PlaceBanks(ModeProgram);
     EXPECT_EQ(r.programs->BankWidths[1], 720);
-    EXPECT_EQ(r.programs->PrGrid[1]->width(), 48);
+    narrowShown();
+    // Wide: both columns whole, no sideways scrolling.
+    QTableWidget* wide = r.programs->PrGrid[0];
+    EXPECT_GE(wide->viewport()->width(), wide->columnWidth(0) + wide->columnWidth(1));
     QTest::mouseClick(r.programs->BnPanel[1], Qt::LeftButton);
     EXPECT_EQ(r.programs->BankWidths[1], 2355);
 

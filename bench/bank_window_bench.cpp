@@ -1,0 +1,74 @@
+// The Program bank window: made with its seven banks of 128 named slots and shown
+// (what the first opening costs), and the category list filled from all 896
+// programs. Runs on the offscreen platform.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QTableWidget>
+#include <cstdlib>
+#include <memory>
+
+#include "core/app_state.h"
+#include "core/model.h"
+#include "core/records.h"
+#include "shell/grid_routines.h"
+#include "shell/main_window.h"
+#include "shell/ui/bank_window.h"
+
+using namespace velmoray;
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_bank_window";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+struct Desk {
+    AppState app;
+    std::unique_ptr<MainWindow> main;
+    Desk() {
+        App();
+        for (auto& bank : app.WorkingSet.PrgData)
+            for (Bytes& prg : bank) prg = InitialPcmPrg();
+        app.CurrentMode = ModeProgram;
+        main = std::make_unique<MainWindow>(app);
+        main->resize(1400, 900);
+        main->show();
+    }
+};
+
+}  // namespace
+
+static void BM_OpenTheProgramWindow(benchmark::State& st) {
+    Desk d;
+    for (auto _ : st) {
+        auto* window = new BANKS_Prg(d.app, *d.main, nullptr);
+        d.main->MDIArea->addSubWindow(window);
+        window->Me_show(ModeProgram);
+        QApplication::processEvents();
+        st.PauseTiming();
+        window->Loaded = false;
+        delete window->parentWidget();
+        QApplication::processEvents();
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenTheProgramWindow)->Unit(benchmark::kMillisecond);
+
+static void BM_FillACategoryFromAllPrograms(benchmark::State& st) {
+    Desk d;
+    QTableWidget grid(0, 4);
+    for (auto _ : st) {
+        FillPrgCatGrid(&grid, d.app, 0);
+        benchmark::DoNotOptimize(grid.rowCount());
+    }
+}
+BENCHMARK(BM_FillACategoryFromAllPrograms)->Unit(benchmark::kMillisecond);
