@@ -28,6 +28,7 @@
 #include "program/ui/prg_windows.h"
 #include "program/program_pack.h"
 #include "program/ui/prog_edit_host.h"
+#include "program/ui/tritonle_prg.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
 #include "shell/splash_window.h"

@@ -232,6 +232,7 @@ private:
     // held those slots.
     std::unique_ptr<BankListView> bankViews_;
     std::unique_ptr<ProgEditHost> progEditHost_;
+    std::unique_ptr<TritonLE_PrgHost> overviewHost_;
     std::unique_ptr<KarmaEditorWindows> karmaWindows_;
     std::unique_ptr<KarmaProgramWindows> karmaProgramWindows_;
     std::unique_ptr<KarmaCombiWindows> karmaCombiWindows_;

@@ -1,11 +1,13 @@
 // The Program and Combination bank windows in the main window's document area,
 // with the editor panels they hold and the receive road's view of their lists.
 
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "app/application.h"
 #include "program/ui/prog_edit_host.h"
+#include "program/ui/tritonle_prg.h"
 #include "program/ui/x_prog_edit.h"
 #include "shell/main_window.h"
 #include "shell/ui/bank_window.h"
@@ -21,6 +23,46 @@ BankWindow* Existing(WindowRegistry& windows, const char* name) {
 
 // The receive road rewrites list rows and the current-sound panels of
 // whichever bank window exists.
+// The Program bank window as the overview panel's host: its drum kit list, its
+// scroll bar and its category panel.
+class OverviewHost : public TritonLE_PrgHost {
+public:
+    OverviewHost(BankWindow& window, const AppState& state) : window_(&window), state_(state) {}
+    void HideDrumKitList() override {
+        if (window_ && window_->DBNList) window_->DBNList->hide();
+    }
+    void ShowDrumKitList(const std::vector<std::string>& names, QPoint at) override {
+        if (!window_ || !window_->DBNList) return;
+        QListWidget* list = window_->DBNList;
+        list->clear();
+        for (const std::string& name : names) list->addItem(QString::fromLatin1(name.c_str()));
+        const QPoint corner = window_->Overview() ? window_->Overview()->mapTo(window_, at) : at;
+        const int rows = std::min<int>(static_cast<int>(names.size()), 16);
+        list->setGeometry(corner.x(), corner.y(), 220,
+                          rows * std::max(1, list->sizeHintForRow(0)) + 2 * list->frameWidth());
+        list->show();
+        list->raise();
+        list->setFocus();
+    }
+    void SetScrollValue(int value) override {
+        if (window_ && window_->VScroll1) window_->VScroll1->setValue(value);
+    }
+    void PanelHeightChanged(int) override {
+        if (window_) window_->EditPanelsChanged();
+    }
+    void HideHost() override {
+        if (window_) window_->hide();
+    }
+    void ShowCategory(int category) override {
+        if (window_)
+            window_->ShowCategory(QString::fromLatin1(state_.PrgCategoryNames[static_cast<std::size_t>(category & 15)].c_str()));
+    }
+
+private:
+    QPointer<BankWindow> window_;
+    const AppState& state_;
+};
+
 class BankWindowsView : public BankListView {
 public:
     explicit BankWindowsView(WindowRegistry& windows) : windows_(windows) {}
@@ -59,7 +101,10 @@ void Application::RegisterBankWindows() {
             progEditHost_ = std::make_unique<ScrollAreaProgEditHost>(w->VScroll1, [this] { return &Window->Menus(); });
             auto* detail = new X_ProgEdit(State, Program, Midi->Transmit, progEditHost_.get());
             Program.Detail = detail;
-            w->SetEditPanels(w->Overview(), detail, w->Moss());
+            overviewHost_ = std::make_unique<OverviewHost>(*w, State);
+            TritonLE_Prg* overview = MakeProgramOverview(overviewHost_.get(), w);
+            if (overview) overview->SetPanels(detail, w->Moss());
+            w->SetEditPanels(overview, detail, w->Moss());
         }
         return w;
     };

@@ -38,6 +38,9 @@
 #include "program/ui/prop_prg.h"
 #include "program/ui/snap.h"
 #include "shell/main_window.h"
+#include "shell/ui/bank_window.h"
+#include "program/ui/tritonle_prg.h"
+#include "program/ui/x_prog_edit.h"
 #include "effects/effect_block.h"
 #include "effects/ui/effect_windows.h"
 #include "effects/ui/zod_mfx.h"
@@ -735,6 +738,44 @@ TEST_F(ApplicationTest, TheOverviewPanelReachesTheProgramWindowsAndTheKitRequest
     EXPECT_TRUE(QTest::qWaitFor([&] { return requested() > 0; }, 2000));
     EXPECT_EQ(requested(), 1);
     windows.Remove("BANKS_Drm");
+TEST_F(ApplicationTest, ProgramEditShowsTheOverviewAboveTheOscillatorPanelInTheProgramWindow) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    a.Window->resize(1400, 1000);
+    a.Window->Modes().ChangeMode(ModeProgram);
+    auto* banks = qobject_cast<BankWindow*>(a.Window->Windows().Get("BANKS_Prg"));
+    ASSERT_NE(banks, nullptr);
+    EXPECT_EQ(banks->windowTitle(), "Program");
+    banks->showMaximized();
+    QApplication::processEvents();
+    EXPECT_TRUE(banks->PrGrid[0]->isVisible());
+
+    banks->PlaceBanks(ModeProgramEdit);
+    QApplication::processEvents();
+    EXPECT_EQ(a.State.CurrentMode, ModeProgramEdit);
+    auto* overview = dynamic_cast<TritonLE_Prg*>(a.Program.Overview);
+    auto* detail = dynamic_cast<X_ProgEdit*>(a.Program.Detail);
+    ASSERT_NE(overview, nullptr);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(overview->isVisible());
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_FALSE(banks->PrGrid[1]->isVisible());
+    EXPECT_TRUE(banks->VScroll1->isVisible());
+    // Side by side with the bank list, the detail panel under the overview, none over another.
+    const QRect list = banks->PrGrid[0]->geometry();
+    EXPECT_GE(overview->x(), list.right());
+    EXPECT_GE(detail->y(), overview->geometry().bottom());
+    const int top = detail->y();
+    banks->VScroll1->setValue(banks->VScroll1->value() + 10);
+    EXPECT_EQ(detail->y(), top - 20);
+    if (const char* folder = std::getenv("VELMORAY_SCREENSHOTS"))
+        a.Window->grab().save(QString(folder) + "/program_edit.png");
+
+    // The category panel shows the overview's category.
+    Bytes program = InitialPcmPrg();
+    a.Midi->Receive.ReceiveSysex(BuildProgramDump(a.State.SysExHeader(), program));
+    EXPECT_FALSE(banks->Cat->text().isEmpty());
 }
 
 TEST_F(ApplicationTest, TheProgramWindowsAnswerTheKeysTheHooksAndTheSharedDialog) {

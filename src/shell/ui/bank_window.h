@@ -151,6 +151,10 @@ public:
     void RefreshBankNames(int bank);
     void ShowCurrentName(const std::string& name);
     void ShowCategory(const QString& caption);
+    // An edit panel changed its height: the panels below it move.
+    void EditPanelsChanged() {
+        if (editView_) arrange();
+    }
     // The bank lists of the current kind, bank 6 included in the Program window.
     int BankCount() const { return static_cast<int>(PrGrid.size()); }
     // The left edge of bank list i in the window, in pixels (tests read it).
