@@ -103,7 +103,14 @@ void Application::RegisterBankWindows() {
             Program.Detail = detail;
             overviewHost_ = std::make_unique<OverviewHost>(*w, State);
             TritonLE_Prg* overview = MakeProgramOverview(overviewHost_.get(), w);
-            if (overview) overview->SetPanels(detail, w->Moss());
+            if (overview) {
+                overview->SetPanels(detail, w->Moss());
+                // A bank change reaches the overview, which shows the MOSS or the PCM panels.
+                w->Actions.ChangeBank = [overview = QPointer<TritonLE_Prg>(overview), w](int bank) {
+                    if (overview) overview->ChangeBank(bank);
+                    w->EditPanelsChanged();
+                };
+            }
             w->SetEditPanels(overview, detail, w->Moss());
         }
         return w;

@@ -738,6 +738,8 @@ TEST_F(ApplicationTest, TheOverviewPanelReachesTheProgramWindowsAndTheKitRequest
     EXPECT_TRUE(QTest::qWaitFor([&] { return requested() > 0; }, 2000));
     EXPECT_EQ(requested(), 1);
     windows.Remove("BANKS_Drm");
+}
+
 TEST_F(ApplicationTest, ProgramEditShowsTheOverviewAboveTheOscillatorPanelInTheProgramWindow) {
     Application& a = Make();
     a.Main(false);
@@ -771,6 +773,17 @@ TEST_F(ApplicationTest, ProgramEditShowsTheOverviewAboveTheOscillatorPanelInTheP
     EXPECT_EQ(detail->y(), top - 20);
     if (const char* folder = std::getenv("VELMORAY_SCREENSHOTS"))
         a.Window->grab().save(QString(folder) + "/program_edit.png");
+
+    // Bank F is the MOSS bank: the overview hides the PCM panel there.
+    banks->OpenBankChooser();
+    banks->ChooseBankEntry(5);
+    EXPECT_EQ(a.State.CurPrgBank, 5);
+    EXPECT_TRUE(a.State.IsMossProgram);
+    EXPECT_FALSE(detail->isVisible());
+    banks->OpenBankChooser();
+    banks->ChooseBankEntry(0);
+    EXPECT_FALSE(a.State.IsMossProgram);
+    EXPECT_TRUE(detail->isVisible());
 
     // The category panel shows the overview's category.
     Bytes program = InitialPcmPrg();
