@@ -113,6 +113,7 @@ void Application::RegisterBankWindows() {
             }
             w->SetEditPanels(overview, detail, w->Moss());
         }
+        if (kind == BankKind::Combi) w->SetEditPanels(MakeCombiEditorPage(w));
         return w;
     };
     RegisteredWindow& programs = windows.AddFactory("BANKS_Prg", [make] { return make(BankKind::Program); });

@@ -907,3 +907,25 @@ TEST_F(ApplicationTest, TheMossPanelStandsOnTheProgramBankWindowAndTheValueMenuR
     EXPECT_EQ(a.Window->Menus().Links.Moss, nullptr);
     EXPECT_EQ(a.Moss.Panel, nullptr);
 }
+
+TEST_F(ApplicationTest, CombinationEditShowsTheEditorPageBesideOneBank) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    a.Window->resize(1400, 1000);
+    a.Window->Modes().ChangeMode(ModeCombi);
+    auto* banks = qobject_cast<BankWindow*>(a.Window->Windows().Get("BANKS_Cmb"));
+    ASSERT_NE(banks, nullptr);
+    EXPECT_EQ(banks->windowTitle(), "Combi Banks");
+    banks->showMaximized();
+    banks->PlaceBanks(ModeCombiEdit);
+    QApplication::processEvents();
+    QWidget* page = banks->Overview();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_GE(page->x(), banks->PrGrid[0]->geometry().right());
+    if (const char* folder = std::getenv("VELMORAY_SCREENSHOTS"))
+        a.Window->grab().save(QString(folder) + "/combi_edit.png");
+    banks->PlaceBanks(ModeCombi);
+    EXPECT_FALSE(page->isVisible());
+}
