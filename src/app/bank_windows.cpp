@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 
 #include "app/application.h"
+#include "moss/ui/moss_cnt.h"
 #include "program/ui/prog_edit_host.h"
 #include "program/ui/tritonle_prg.h"
 #include "program/ui/x_prog_edit.h"
@@ -103,15 +104,16 @@ void Application::RegisterBankWindows() {
             Program.Detail = detail;
             overviewHost_ = std::make_unique<OverviewHost>(*w, State);
             TritonLE_Prg* overview = MakeProgramOverview(overviewHost_.get(), w);
+            QWidget* moss = PlaceMossPanel(w);
             if (overview) {
-                overview->SetPanels(detail, w->Moss());
+                overview->SetPanels(detail, moss);
                 // A bank change reaches the overview, which shows the MOSS or the PCM panels.
                 w->Actions.ChangeBank = [overview = QPointer<TritonLE_Prg>(overview), w](int bank) {
                     if (overview) overview->ChangeBank(bank);
                     w->EditPanelsChanged();
                 };
             }
-            w->SetEditPanels(overview, detail, w->Moss());
+            w->SetEditPanels(overview, detail, moss);
         }
         if (kind == BankKind::Combi) w->SetEditPanels(MakeCombiEditorPage(w));
         return w;

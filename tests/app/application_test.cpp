@@ -780,6 +780,9 @@ TEST_F(ApplicationTest, ProgramEditShowsTheOverviewAboveTheOscillatorPanelInTheP
     EXPECT_EQ(a.State.CurPrgBank, 5);
     EXPECT_TRUE(a.State.IsMossProgram);
     EXPECT_FALSE(detail->isVisible());
+    ASSERT_NE(banks->Moss(), nullptr);
+    EXPECT_TRUE(banks->Moss()->isVisible());
+    EXPECT_GE(banks->Moss()->y(), overview->geometry().bottom());
     banks->OpenBankChooser();
     banks->ChooseBankEntry(0);
     EXPECT_FALSE(a.State.IsMossProgram);
