@@ -108,6 +108,7 @@ MossCnt::MossCnt(MossCntLinks links, QWidget* parent)
     bold.setPixelSize(15);
     bold.setBold(true);
     title->setFont(bold);
+    title->setPalette(Colours(palette(), Qt::black));
     titleFont_ = bold;
     title->hide();
     ParT[0] = title;
@@ -222,6 +223,7 @@ void MossCnt::loadSlot(int k, int row) {
         if (d.IsParameter() && std::abs(d.ValueTop - d.LabelTop) < TextHeight && d.ValueLeft > d.LabelLeft)
             width = std::min(width, d.ValueLeft - d.LabelLeft - 1);
         l->setGeometry(d.LabelLeft, d.LabelTop, width, TextHeight);
+        l->setPalette(Colours(palette(), Qt::black));  // black on the silver skin, whatever the desktop's colours
         FitText(l);
         return l;
     };
