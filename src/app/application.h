@@ -25,7 +25,9 @@
 #include "export/ui/save_dialog.h"
 #include "global/drum_bindings.h"
 #include "global/drum_kit_model.h"
+#include "global/drum_library.h"
 #include "global/drum_sample_naming.h"
+#include "global/ui/drum_kits_links.h"
 #include "karma/karma_state.h"
 #include "midi/combi_editor_link.h"
 #include "midi/midi_road.h"
@@ -153,6 +155,7 @@ public:
     DrumState Drums;
     // The song setup of Sequencer mode (its windows Seq_Main and Seq_Cnt).
     SongState Song;
+    DrumLibrary DrumSounds;  // the drum sound library, kept for the whole run
 
     // Where a category chosen from PrgCat or CmbCat goes: the current program or
     // combination, and the libraries and phantom banks by their Tags.
@@ -207,6 +210,9 @@ private:
     void RegisterProgramWindows();
     void RegisterBankWindows();   // bank_windows.cpp
     void ReleaseBankWindows();
+    // The Drum Kits window and the drum sample picker (global_windows.cpp).
+    void RegisterDrumWindows();
+    DrumKitsLinks DrumWindowLinks();
     void OpenPorts();
     void ShowMainWindow();
     void UnloadAllWindows();
@@ -222,6 +228,7 @@ private:
     std::unique_ptr<SampleTableNaming> drumNames_;
     std::unique_ptr<DrumKitModel> drumModel_;
     std::unique_ptr<WorkingDrumKit> shownKit_;
+    std::unique_ptr<DrumMessages> drumMessages_;
     std::vector<std::string> problems_;
     bool ended_ = false;
     std::unique_ptr<QTimer> outTimer_;

@@ -1,14 +1,24 @@
 // The Global Settings window, the user scale editor and the category menus'
 // receivers, registered by name.
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 #include "app/application.h"
+#include "core/list_files.h"
+#include "core/single_files.h"
+#include "global/ui/drum_kits_window.h"
+#include "global/ui/drum_library_window.h"
+#include "global/ui/drum_sample_picker.h"
 #include "global/ui/global_settings_window.h"
 #include "global/ui/user_scale_window.h"
 #include "program/program_pack.h"
 #include "shell/main_window.h"
+#include "shell/message_boxes.h"
 
 namespace velmoray {
+
+namespace fs = std::filesystem;
 
 void Application::RegisterGlobalWindows() {
     WindowRegistry& windows = Window->Windows();
@@ -39,12 +49,111 @@ void Application::RegisterGlobalWindows() {
         scale->setAttribute(Qt::WA_DeleteOnClose);
         return scale;
     });
+    RegisterDrumWindows();
+}
+
+namespace {
+
+// The drum model's message box.
+class BoxDrumMessages : public DrumMessages {
+public:
+    explicit BoxDrumMessages(std::function<void(const std::string&)> show) : show_(std::move(show)) {}
+    void ShowMessage(const std::string& text) override { show_(text); }
+
+private:
+    std::function<void(const std::string&)> show_;
+};
+
+}  // namespace
+
+DrumKitsLinks Application::DrumWindowLinks() {
+    DrumKitsLinks links;
+    links.Model = drumModel_.get();
+    links.Sender = drumSender_.get();
+    links.Transmit = &Midi->Transmit;
+    links.Naming = drumNames_.get();
+    links.Samples = &Samples;
+    links.Windows = &Window->Windows();
+    links.Files = Files.get();
+    links.Write = options_.Write;
+    links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+    links.Confirm = [this](const std::string& text) {
+        return AskConfirm(MessageText(text), true, false, Window.get()) == ConfirmOK;
+    };
+    // The single-kit request and send, until the request window takes them.
+    links.SendDatas = [this](const std::string& mode) { SendDrumKitDatas(State, Midi->Transmit, mode); };
+    links.WriteDrumMapIns = [this] { WriteDrumMapIns(); };
+    links.ShowDrumMapEditor = [this] { ShowDrumMapEditor(); };
+    links.DrumProgram = [this] { return Program.OscMode == 2; };
+    links.HidePiano = [this] {
+        if (Window && Window->VPiano) Window->VPiano->hide();
+    };
+    return links;
+}
+
+void Application::RegisterDrumWindows() {
+    WindowRegistry& windows = Window->Windows();
+    drumMessages_ = std::make_unique<BoxDrumMessages>([this](const std::string& text) { ShowMessage(text); });
+    drumModel_->Links().messages = drumMessages_.get();
+
+    // The Drum Kits window: a borderless child of the main window's work area,
+    // made once and only hidden until shutdown; the model shows into it.
+    RegisteredWindow& kits = windows.AddFactory("BANKS_Drm", [this]() -> QWidget* {
+        auto* w = new BANKS_Drm(State, Drums, DrumWindowLinks());
+        QMdiSubWindow* frame = Window->MDIArea->addSubWindow(w, Qt::FramelessWindowHint);
+        QObject::connect(frame, &QMdiSubWindow::windowStateChanged, w,
+                         [w](Qt::WindowStates before, Qt::WindowStates now) {
+                             if (!(before & Qt::WindowActive) && (now & Qt::WindowActive)) w->Activated();
+                             if ((before & Qt::WindowActive) && !(now & Qt::WindowActive)) w->Deactivated();
+                         });
+        drumModel_->Links().view = w;
+        return w;
+    });
+    // The program editor's drum-kit edit button opens it this way.
+    kits.showForMode = [&windows](int) {
+        if (auto* w = qobject_cast<BANKS_Drm*>(windows.Get("BANKS_Drm"))) w->OpenFromProgram();
+    };
+    kits.escCloses = true;
+    // The drum sample picker, which also holds the kit menus.
+    windows.AddFactory("A_Drm_Voice", [this]() -> QWidget* { return new A_Drm_Voice(State, Drums, DrumWindowLinks(), Window.get()); });
+
+    // The drum sound library, owned by the main window; its items live for the run.
+    RegisteredWindow& library = windows.AddFactory("PhanDrm", [this]() -> QWidget* {
+        DrumLibraryLinks links;
+        links.Library = &DrumSounds;
+        links.Model = drumModel_.get();
+        links.Dialog = Dialog.get();
+        links.WriteLibrary = [this](const fs::path& path, const Bytes& bytes) {
+            return options_.Write ? options_.Write(path, bytes) : WriteFile(path, bytes, 0);
+        };
+        links.WriteIndex = [](const fs::path& path, const std::vector<std::string>& lines) {
+            return WriteLinesFile(path, lines);
+        };
+        links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+        links.Confirm = [this](const std::string& text) {
+            return AskConfirm(MessageText(text), true, false, Window.get()) == ConfirmOK;
+        };
+        return new PhanDrm(State, Drums, std::move(links), Window.get());
+    });
+    library.menuShort = [&windows](int key) {
+        if (RegisteredWindow* entry = windows.Find("PhanDrm"))
+            if (auto* w = qobject_cast<PhanDrm*>(entry->widget.data())) w->MENUSHORT(key);
+    };
 }
 
 void Application::ReleaseGlobalWindows() {
     if (!Window) return;
     if (RegisteredWindow* entry = Window->Windows().Find("A_Cnt_Glb"))
         if (auto* global = qobject_cast<A_Cnt_Glb*>(entry->widget.data())) global->GlobalWinLoaded = false;
+    if (RegisteredWindow* entry = Window->Windows().Find("PhanDrm"))
+        if (auto* library = qobject_cast<PhanDrm*>(entry->widget.data())) {
+            library->AskSaveAtShutdown();
+            library->DrumLibLoaded = 0;
+        }
+    if (RegisteredWindow* entry = Window->Windows().Find("BANKS_Drm"))
+        if (auto* kits = qobject_cast<BANKS_Drm*>(entry->widget.data())) kits->BanksDrmLoaded = false;
+    if (RegisteredWindow* entry = Window->Windows().Find("A_Drm_Voice"))
+        if (auto* picker = qobject_cast<A_Drm_Voice*>(entry->widget.data())) picker->DrmVoiceLoaded = 0;
 }
 
 }  // namespace velmoray

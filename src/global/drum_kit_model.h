@@ -75,6 +75,10 @@ public:
     std::string DrumKitName(int kit) const;
     std::string DrumSoundText(const Bytes& block) const;
 
+    // The links, for binding what exists only later (the Drum Kits window, the
+    // message box of the main window).
+    DrumLinks& Links() { return links_; }
+
 private:
     bool isDump(const Bytes& message, int layout, int kit) const;
     void showUpdating();

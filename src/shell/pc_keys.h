@@ -18,6 +18,7 @@ inline constexpr int Control = 17;
 inline constexpr int Alt = 18;
 inline constexpr int Escape = 27;
 inline constexpr int Space = 32;
+inline constexpr int Delete = 46;
 inline constexpr int Numpad0 = 96;      // .. Numpad9 = 105
 inline constexpr int Multiply = 106;
 inline constexpr int Add = 107;

@@ -39,6 +39,7 @@ int VirtualKeyCode(const QKeyEvent& event) {
     case Qt::Key_Enter: return VKey::Enter;
     case Qt::Key_Escape: return VKey::Escape;
     case Qt::Key_Space: return VKey::Space;
+    case Qt::Key_Delete: return VKey::Delete;
     case Qt::Key_Shift: return VKey::Shift;
     case Qt::Key_Control: return VKey::Control;
     case Qt::Key_Alt: return VKey::Alt;

@@ -172,7 +172,7 @@ TEST(Shortcuts, KeyCodesOfQtKeys) {
         {Qt::Key_Colon, Qt::ShiftModifier, 186}, {Qt::Key_Slash, Qt::NoModifier, 191},
         {Qt::Key_Apostrophe, Qt::NoModifier, 222}, {Qt::Key_QuoteLeft, Qt::NoModifier, 192},
         {Qt::Key_Minus, Qt::NoModifier, 189},   {Qt::Key_Plus, Qt::ShiftModifier, 187},
-        {Qt::Key_Eacute, Qt::NoModifier, 0},
+        {Qt::Key_Delete, Qt::ControlModifier, 46}, {Qt::Key_Eacute, Qt::NoModifier, 0},
     };
     for (const Case& c : cases) {
         QKeyEvent e(QEvent::KeyPress, c.key, c.mods);
