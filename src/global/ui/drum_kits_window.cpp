@@ -30,6 +30,14 @@ const QColor kCurrentText(0, 255, 255);  // cyan
 
 constexpr int kTwips = 15;
 
+// A kit name as shown: control bytes (an empty kit's name is zeros) as blanks.
+QString ShownName(const std::string& name) {
+    std::string shown = name;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    return Latin1(shown);
+}
+
 QToolButton* ToolButton(const QString& text, QWidget* parent, const QString& name) {
     auto* b = new QToolButton(parent);
     b->setText(text);
@@ -156,7 +164,7 @@ void BANKS_Drm::buildGrid() {
     RKGrid->setWordWrap(false);
     RKGrid->verticalHeader()->setDefaultSectionSize(RKGrid->fontMetrics().height() + 4);
     const QFontMetrics fm = RKGrid->fontMetrics();
-    const int sample = std::max(1900 / kTwips, fm.horizontalAdvance(" ROM:000 BD-Dry 1 XX") + 6);
+    const int sample = std::max(1900 / kTwips, fm.horizontalAdvance(" EXB:000 Drum Sample 000") + 8);
     const int widths[5] = {std::max(390 / kTwips, fm.horizontalAdvance("000") + 8),
                            std::max(420 / kTwips, fm.horizontalAdvance("C#-1") + 8), sample, sample, 220 / kTwips};
     int total = 0;
@@ -219,7 +227,7 @@ void BANKS_Drm::ShowKeyTexts(const std::vector<DrumKeyTexts>& rows) {
     RKGrid->setUpdatesEnabled(true);
 }
 
-void BANKS_Drm::ShowKitName(const std::string& name) { Desc->setText(Latin1(name)); }
+void BANKS_Drm::ShowKitName(const std::string& name) { Desc->setText(ShownName(name)); }
 
 void BANKS_Drm::Show_Drum(const Bytes& block) { Karma_Drm->Show_Drum(block); }
 
@@ -278,7 +286,7 @@ void BANKS_Drm::ChooseBank(int i) {
     const int first = i == 0 ? 0 : last + 1;
     const int end = i == 0 ? last : last + GMKitCount;
     QStringList names;
-    for (int n = first; n <= end; ++n) names.push_back(Latin1(links_.Model ? links_.Model->DrumKitName(n) : ""));
+    for (int n = first; n <= end; ++n) names.push_back(ShownName(links_.Model ? links_.Model->DrumKitName(n) : ""));
     BNList->addItems(names);
     const QString tag = QString::number(i);
     const bool visible = BNListTag == tag ? !BNList->isVisible() : true;
@@ -326,7 +334,7 @@ void BANKS_Drm::EndRename() {
     if (!renaming_) return;
     renaming_ = false;
     RenameDrumKit(app_.WorkingSet, app_.CurDrumKit, FromLatin1(ReText->text()));
-    if (links_.Model) Desc->setText(Latin1(links_.Model->DrumKitName(app_.CurDrumKit)));
+    if (links_.Model) Desc->setText(ShownName(links_.Model->DrumKitName(app_.CurDrumKit)));
     ReText->hide();
 }
 

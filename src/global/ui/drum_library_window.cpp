@@ -170,7 +170,8 @@ PhanDrm::PhanDrm(AppState& app, DrumState& drums, DrumLibraryLinks links, QWidge
     GridX->viewport()->setAcceptDrops(true);
     GridX->viewport()->setMouseTracking(false);
 
-    resize(3675 / kTwips + 80, 4425 / kTwips);
+    GridX->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    resize(3675 / kTwips + 120, 4425 / kTwips);
     ReadLinesFile(app_.DataDir / "drm_lib.ini", IndexLines);
     FillDrumLibGrid();
 }
@@ -190,6 +191,8 @@ void PhanDrm::Set_Bar() {
     GridX->setColumnWidth(0, std::max(390 / kTwips, GridX->fontMetrics().horizontalAdvance("0000") + 6));
     GridX->setColumnWidth(1, 4390 / kTwips);
     GridX->setColumnWidth(2, std::max(510 / kTwips, GridX->fontMetrics().horizontalAdvance("Send") + 8));
+    // The name column takes what the number and send columns leave.
+    GridX->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     QPalette pal = GridX->palette();
     pal.setColor(QPalette::Base, kCell);
     pal.setColor(QPalette::Text, Qt::black);
@@ -213,7 +216,10 @@ void PhanDrm::ShowDrumLibRow(int row) {
     number->setForeground(kTitleText);
     number->setBackground(kCell);
     GridX->setItem(row, 0, number);
-    auto* name = new QTableWidgetItem(Latin1(lib_.Name(row)));
+    // The name without the blanks that pad it to 80 characters.
+    std::string text = lib_.Name(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    auto* name = new QTableWidgetItem(Latin1(text));
     name->setBackground(kCell);
     GridX->setItem(row, 1, name);
     static const QPixmap send = DrumSendPicture(14);
@@ -351,7 +357,9 @@ void PhanDrm::EndRename() {
     const int row = renameRow_;
     renameRow_ = -1;
     const std::string name = FitText(FromLatin1(ReText->text()), DrumLibNameLength);
-    if (lib_.Rename(row, name)) GridX->item(row, 1)->setText(Latin1(name));
+    std::string shown = name;
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    if (lib_.Rename(row, name)) GridX->item(row, 1)->setText(Latin1(shown));
     ReText->hide();
     GridX->setFocus();
 }
@@ -468,8 +476,6 @@ void PhanDrm::keyPressEvent(QKeyEvent* event) {
 
 void PhanDrm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int fixed = GridX->columnWidth(0) + GridX->columnWidth(2) + 360 / kTwips;
-    GridX->setColumnWidth(1, std::max(4390 / kTwips, GridX->viewport()->width() - fixed + 360 / kTwips - 4));
 }
 
 bool PhanDrm::eventFilter(QObject* watched, QEvent* event) {

@@ -284,7 +284,14 @@ void A_Drm_Voice::ListColumn(int order) {
         links_.Samples ? DrumSampleLines(*links_.Samples, column_, order == 1) : std::vector<std::string>();
     QStringList texts;
     texts.reserve(static_cast<int>(lines.size()));
-    for (const std::string& line : lines) texts.push_back(Latin1(line));
+    const QFontMetrics fm = oscList->fontMetrics();
+    int widest = 40;
+    for (const std::string& line : lines) {
+        texts.push_back(Latin1(line));
+        widest = std::max(widest, fm.horizontalAdvance(texts.back()));
+    }
+    // Every column as wide as the longest name, so that no name is cut.
+    oscList->setGridSize(QSize(widest + 12, fm.height() + 2));
     oscList->addItems(texts);
     mnuSortN[0]->setChecked(order == 0);
     mnuSortN[1]->setChecked(order == 1);

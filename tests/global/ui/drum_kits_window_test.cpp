@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -630,4 +631,36 @@ TEST_F(DrumWindowsTest, MidiMenuNamesTheKitAndAsksForIt) {
     EXPECT_FALSE(picker->mnuRec->isEnabled());  // no Receive window bound
     picker->mnuRecSng->trigger();
     EXPECT_EQ(Sent(), std::vector<Bytes>{Msg({0xF0, 0x42, 0x30, 0x5D, 0x0D, 0x01, 0x05, 0x00, 0xF7})});
+}
+
+// Pictures of the windows for a person to look at, when VELMORAY_SCREENSHOTS
+// names a folder.
+TEST_F(DrumWindowsTest, Screenshots) {
+    const char* folder = std::getenv("VELMORAY_SCREENSHOTS");
+    if (!folder) GTEST_SKIP() << "VELMORAY_SCREENSHOTS not set";
+    OpenWithKit(5);
+    kit(5) = InitialDrumKit();
+    RenameDrumKit(rig.app.WorkingSet, 5, "Studio Kit");
+    for (int key = 36; key < 60; ++key) {
+        kit(5).set(DrumSoundPos(key) + 3, (key - 36) * 9);  // high sample number
+        kit(5).set(DrumSoundPos(key) + 15, key * 5);        // low sample number
+    }
+    {
+        UpdatingScope updating(rig.app);
+        model.ShowDrumKit();
+    }
+    kits->Select_Drum(36);
+    kits->RKGrid->scrollToItem(kits->RKGrid->item(30, 0), QAbstractItemView::PositionAtTop);
+    QTest::mouseClick(kits->PBnCom[0], Qt::LeftButton);
+    QApplication::processEvents();
+    kits->grab().save(QString(folder) + "/drum_kits.png");
+    kits->BNList->hide();
+    kits->grab().save(QString(folder) + "/drum_kits_plain.png");
+    kits->OpenSamplePicker(12);
+    picker->resize(640, 320);
+    QApplication::processEvents();
+    picker->grab().save(QString(folder) + "/drum_picker.png");
+    picker->ClickSSRec(5);
+    QApplication::processEvents();
+    picker->grab().save(QString(folder) + "/drum_picker_exb.png");
 }

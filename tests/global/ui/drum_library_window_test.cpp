@@ -3,6 +3,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -372,4 +373,14 @@ TEST_F(DrumLibraryWindowTest, IndexFileAndShutdown) {
     again.show();
     again.close();
     EXPECT_EQ(fs::file_size(dir / "drm_lib.ini"), 0u);
+}
+
+TEST_F(DrumLibraryWindowTest, Screenshot) {
+    const char* folder = std::getenv("VELMORAY_SCREENSHOTS");
+    if (!folder) GTEST_SKIP() << "VELMORAY_SCREENSHOTS not set";
+    PhanDrm& w = Open();
+    Fill({"Kick Dry | Snare", "Tom Hi", "Ride Cymbal", "Conga Slap"});
+    w.GridX->setCurrentCell(2, 1);
+    QApplication::processEvents();
+    w.grab().save(QString(folder) + "/drum_library.png");
 }
