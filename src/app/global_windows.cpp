@@ -1,13 +1,14 @@
 // The Global Settings window, the user scale editor and the category menus'
 // receivers, registered by name.
+#include <QApplication>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QWidget>
 
 #include "app/application.h"
 #include "core/list_files.h"
 #include "core/single_files.h"
 #include "global/ui/drum_kits_window.h"
+#include "midi/ui/bulk_windows.h"
 #include "global/ui/drum_library_window.h"
 #include "global/ui/drum_sample_picker.h"
 #include "global/ui/global_settings_window.h"
@@ -80,8 +81,19 @@ DrumKitsLinks Application::DrumWindowLinks() {
     links.Confirm = [this](const std::string& text) {
         return AskConfirm(MessageText(text), true, false, Window.get()) == ConfirmOK;
     };
-    // The single-kit request and send, until the request window takes them.
-    links.SendDatas = [this](const std::string& mode) { SendDrumKitDatas(State, Midi->Transmit, mode); };
+    // The one-kit popup asks for or sends the current kit; the Receive and
+    // Transmit windows run the jobs of all user kits.
+    links.SendDatas = [this](const std::string& mode) {
+        if (Bulk) Bulk->SendDatas(mode);
+        else SendDrumKitDatas(State, Midi->Transmit, mode);
+    };
+    links.ReceiveJob = [this](int job) {
+        if (Bulk) Bulk->Receive(job);
+    };
+    links.TransmitJob = [this](int job) {
+        if (Bulk) Bulk->Transmit(job);
+    };
+    links.LoadDrumKitBank = [this] { return LoadDrumKitBank(); };
     links.WriteDrumMapIns = [this] { WriteDrumMapIns(); };
     links.ShowDrumMapEditor = [this] { ShowDrumMapEditor(); };
     links.DrumProgram = [this] { return Program.OscMode == 2; };
@@ -97,15 +109,18 @@ void Application::RegisterDrumWindows() {
     drumModel_->Links().messages = drumMessages_.get();
 
     // The Drum Kits window: a borderless child of the main window's work area,
-    // made once and only hidden until shutdown; the model shows into it.
+    // made once and only hidden until shutdown; the model shows into it. It is
+    // active while the focus is inside it.
     RegisteredWindow& kits = windows.AddFactory("BANKS_Drm", [this]() -> QWidget* {
-        auto* w = new BANKS_Drm(State, Drums, DrumWindowLinks());
-        QMdiSubWindow* frame = Window->MDIArea->addSubWindow(w, Qt::FramelessWindowHint);
-        QObject::connect(frame, &QMdiSubWindow::windowStateChanged, w,
-                         [w](Qt::WindowStates before, Qt::WindowStates now) {
-                             if (!(before & Qt::WindowActive) && (now & Qt::WindowActive)) w->Activated();
-                             if ((before & Qt::WindowActive) && !(now & Qt::WindowActive)) w->Deactivated();
-                         });
+        auto* w = new BANKS_Drm(State, Drums, DrumWindowLinks(), Window->MDIArea->viewport());
+        w->setFocusPolicy(Qt::ClickFocus);
+        w->hide();
+        QObject::connect(qApp, &QApplication::focusChanged, w, [w](QWidget* before, QWidget* now) {
+            const bool was = before && (before == w || w->isAncestorOf(before));
+            const bool is = now && (now == w || w->isAncestorOf(now));
+            if (is && !was) w->Activated();
+            if (was && !is) w->Deactivated();
+        });
         drumModel_->Links().view = w;
         return w;
     });

@@ -339,10 +339,7 @@ void TritonLE_Drm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
-void TritonLE_Drm::SetEnabled(bool on) {
-    enabled_ = on;
-    QWidget::setEnabled(on);
-}
+void TritonLE_Drm::SetEnabled(bool on) { QWidget::setEnabled(on); }
 
 void TritonLE_Drm::highlight(int key) {
     if (highlighted_ >= kFirstPianoKey && highlighted_ <= kLastPianoKey)

@@ -47,7 +47,7 @@ public:
     void Show_Drum(const Bytes& block);
     void Update_Drm(int kit, int key, int parameter, int msb, int lsb);
     // The persisted "Enabled" flag: enables or disables the whole panel.
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const { return isEnabled(); }
     void SetEnabled(bool on);
 
     // Controls indexed by parameter number (null where the parameter has none).
@@ -88,7 +88,6 @@ private:
     DrumAudition audition_;
     LedPair leds_;
     int highlighted_ = 100;
-    bool enabled_ = false;
 };
 
 }  // namespace velmoray
