@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QMdiArea>
 #include <QMenu>
 #include <QLabel>
 #include <QProgressBar>
@@ -29,6 +30,9 @@
 #include "export/ui/patch_view.h"
 #include "combination/combi_load.h"
 #include "combination/combi_record.h"
+#include "core/records.h"
+#include "global/ui/drum_kits_window.h"
+#include "global/ui/drum_library_window.h"
 #include "global/ui/global_settings_window.h"
 #include "program/program_pack.h"
 #include "program/ui/prg_windows.h"
@@ -931,4 +935,47 @@ TEST_F(ApplicationTest, CombinationEditShowsTheEditorPageBesideOneBank) {
         a.Window->grab().save(QString(folder) + "/combi_edit.png");
     banks->PlaceBanks(ModeCombi);
     EXPECT_FALSE(page->isVisible());
+}
+
+TEST_F(ApplicationTest, TheDrumKitEditButtonOpensTheDrumWindowsInTheWorkArea) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    WindowRegistry& windows = a.Window->Windows();
+    a.State.CurrentMode = ModeProgramEdit;
+    QWidget bankWindow;
+    TritonLE_Prg* panel = a.MakeProgramOverview(nullptr, &bankWindow);
+    ASSERT_NE(panel, nullptr);
+    panel->PROGRAMMODE(2);
+    panel->oVoiceH(0, 5);
+    ASSERT_EQ(a.State.CurDrumKit, 5);
+    QTest::mouseClick(panel->SSEdit, Qt::LeftButton);
+    auto* kits = qobject_cast<BANKS_Drm*>(windows.Get("BANKS_Drm"));
+    ASSERT_NE(kits, nullptr);
+    EXPECT_TRUE(kits->isVisible());
+    EXPECT_EQ(kits->parentWidget(), a.Window->MDIArea->viewport());
+    EXPECT_EQ(kits->pos(), QPoint(0, 0));
+    const QRect editor = kits->Karma_Drm->geometry();
+    EXPECT_EQ(kits->size(), QSize(editor.x() + editor.width(), editor.y() + editor.height()));
+    EXPECT_TRUE(kits->Karma_Drm->isEnabled());
+    EXPECT_TRUE(windows.IsOpen("RPQ"));
+    const Bytes request{0xF0, 0x42, 0x30, 0x5D, 0x0D, 0x01, 5, 0x00, 0xF7};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::count(out->Sent.begin(), out->Sent.end(), request) > 0; }, 2000));
+
+    // The library opens from the tool bar, owned by the main window; Ctrl+Delete
+    // reaches it as window 19.
+    QTest::mouseClick(kits->mnpFile[1], Qt::LeftButton);
+    auto* library = qobject_cast<PhanDrm*>(windows.Get("PhanDrm"));
+    ASSERT_NE(library, nullptr);
+    EXPECT_TRUE(library->isVisible());
+    EXPECT_EQ(library->parentWidget(), a.Window.get());
+    a.DrumSounds.Items.push_back(Bytes(112, ' '));
+    library->FillDrumLibGrid();
+    library->GridX->setCurrentCell(1, 1);
+    EXPECT_TRUE(windows.MenuShort(19, 46));
+    EXPECT_TRUE(a.DrumSounds.Items.empty());
+
+    // Leaving Program Edit hides the Drum Kits window.
+    a.Window->Modes().ChangeMode(ModeCombi);
+    EXPECT_FALSE(kits->isVisible());
 }
