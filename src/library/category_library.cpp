@@ -1,0 +1,324 @@
+#include "library/category_library.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "core/app_state.h"
+#include "core/clipboards.h"
+#include "core/korg7bit.h"
+#include "core/list_files.h"
+#include "core/model.h"
+
+namespace velmoray {
+
+const LibraryKind ProgramLibraryKind{
+    "Lib_PRG", "Karma Program Library", PcmProgramSize, 479, false, "Program", "klp", 9, 10,
+    PrgBankDumpSize, " Program Library - ", " Program Library - ", " Program Library",
+    "Save Program Library? ", "tpr_lib.ini", 13, 'v', "Import Programs", " Program Category:",
+    " Programs", " &Add Current Program", "Load Programs &From"};
+
+const LibraryKind CombiLibraryKind{
+    "Lib_CMB", "Karma Combination Library", CombiSize, 789, true, "Combination", "klc", 11, 12,
+    CmbBankDumpSize, " combi Library - ", " Combination Library - ", " Combination Library",
+    "Save Combination Library? ", "kcb_lib.ini", 12, 'p', "Import Combinations",
+    " Combination Category:", " Combinations", " &Add Current Combi", "Load Combis &From"};
+
+const LibraryKind MossLibraryKind{
+    "Lib_MOSS", "Karma Moss Program Library", MossProgramSize, 479, false, "Program", "_ml", 42, 43,
+    MossBankDumpSize, " Program Library - ", " Program Library - ", " Program Library",
+    "Save Program Library? ", "tpm_libm.ini", 14, 'p', "Import Programs", " Program Category:",
+    " Programs", " &Add Current Program", "Load Programs &From"};
+
+const std::array<const LibraryKind*, 3>& LibraryKinds() {
+    static const std::array<const LibraryKind*, 3> kinds{&ProgramLibraryKind, &CombiLibraryKind,
+                                                         &MossLibraryKind};
+    return kinds;
+}
+
+namespace {
+
+const std::vector<Bytes>& EmptyList() {
+    static const std::vector<Bytes> empty;
+    return empty;
+}
+
+std::string Pad16(std::string text) {
+    text.resize(16, ' ');
+    return text;
+}
+
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+CategoryLibrary::CategoryLibrary(const LibraryKind& kind) : kind_(kind), caption_(kind.LoadCaption) {}
+
+int CategoryLibrary::CategoryOf(const Bytes& record) const { return record.at(kind_.CategoryPos) & 0x0F; }
+
+std::string CategoryLibrary::EntryName(const Bytes& record) { return Pad16(record.text(1, 16)); }
+
+const std::vector<Bytes>& CategoryLibrary::List(int category) const {
+    if (category < 0 || category > 15) return EmptyList();
+    return lists_[static_cast<std::size_t>(category)];
+}
+
+std::size_t CategoryLibrary::TotalCount() const {
+    std::size_t n = 0;
+    for (const auto& l : lists_) n += l.size();
+    return n;
+}
+
+void CategoryLibrary::SetStatus(const std::string& text) {
+    status_ = text;
+    if (listener_) listener_->StatusChanged(text);
+}
+
+void CategoryLibrary::SetCaption(const std::string& text) {
+    caption_ = text;
+    if (listener_) listener_->CaptionChanged(text);
+}
+
+void CategoryLibrary::Changed() {
+    if (listener_) listener_->LibraryChanged();
+}
+
+AddOutcome CategoryLibrary::PasteAdd(const Bytes& record) {
+    libChanged_ = 1;
+    if (record.size() != kind_.RecordSize) return AddOutcome::Refused;
+    const int c = CategoryOf(record);
+    auto& list = lists_[static_cast<std::size_t>(c)];
+    const std::string& catName = names_[static_cast<std::size_t>(c)];
+    if (std::find(list.begin(), list.end(), record) != list.end()) {
+        SetStatus(std::string(" ") + kind_.ItemWord + ": " + EntryName(record) + " exists already in " +
+                  Pad16(catName) + "!");
+        return AddOutcome::Duplicate;
+    }
+    SetStatus(" Adding: " + EntryName(record) + " -> " + Pad16(catName));
+    list.push_back(record);
+    if (listener_) listener_->EntryAdded(c);
+    return AddOutcome::Added;
+}
+
+int CategoryLibrary::SortItOut(const std::vector<Bytes>& records) {
+    if (records.empty()) return -1;
+    libChanged_ = 1;
+    for (const auto& r : records) PasteAdd(r);
+    const Bytes& last = records.back();
+    return last.size() == kind_.RecordSize ? CategoryOf(last) : -1;
+}
+
+bool CategoryLibrary::ReadLibraryFile(const std::filesystem::path& path, std::vector<Bytes>& records,
+                                      std::string& message) const {
+    records.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        message = "Cannot read the library file " + path.string() + ".";
+        return false;
+    }
+    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        message = "Cannot read the library file " + path.string() + ".";
+        return false;
+    }
+    const std::size_t size = kind_.RecordSize;
+    if (data.size() % size == 0) {
+        records.reserve(data.size() / size);
+        for (std::size_t p = 0; p < data.size(); p += size) records.emplace_back(data.data() + p, size);
+        return true;
+    }
+    if (data.size() == kind_.SysExBankSize) {
+        const Bytes packed(data.data() + BankDumpHeaderSize, data.size() - BankDumpHeaderSize - 1);
+        const Bytes decoded = DeCodeKorgLargeData(packed);
+        for (std::size_t n = 0; n < 128 && (n + 1) * size <= decoded.size(); ++n)
+            records.push_back(decoded.mid(n * size + 1, size));
+        if (records.size() == 128) return true;
+        records.clear();
+    }
+    message = path.string() + " is not a " + kind_.ItemWord +
+              " library or bank file: its length (" + std::to_string(data.size()) +
+              " bytes) does not fit. Nothing was loaded.";
+    return false;
+}
+
+bool CategoryLibrary::Load_Lib_Files(const std::filesystem::path& path, bool takeAsFile, std::string& message) {
+    std::vector<Bytes> records;
+    if (!ReadLibraryFile(path, records, message)) return false;
+    if (takeAsFile) SetCaption(std::string(ModelName) + kind_.ReadCaption + path.string());
+    SortItOut(records);
+    if (takeAsFile) libFile_ = path.string();
+    Changed();
+    return true;
+}
+
+bool CategoryLibrary::LoadLibrary(const std::filesystem::path& path, std::string& message) {
+    std::vector<Bytes> records;
+    if (!ReadLibraryFile(path, records, message)) return false;
+    New();
+    libFile_ = path.string();
+    SetCaption(std::string(ModelName) + kind_.ReadCaption + path.string());
+    SortItOut(records);
+    Changed();
+    return true;
+}
+
+bool CategoryLibrary::NameFits(const std::string& path) const {
+    if (path.size() < 5) return false;
+    std::string end = path.substr(path.size() - 3);
+    std::transform(end.begin(), end.end(), end.begin(), LowerAscii);
+    return end == kind_.FileEnding;
+}
+
+Bytes CategoryLibrary::JoinAll() const {
+    Bytes all;
+    all.reserve(TotalCount() * kind_.RecordSize);
+    for (const auto& list : lists_)
+        for (const auto& r : list) all.append(r);
+    return all;
+}
+
+SaveOutcome CategoryLibrary::Save(const FileWriter& write) {
+    if (!NameFits(libFile_)) return {SaveOutcome::NeedsSaveAs, {}};
+    const WriteResult r = write(libFile_, JoinAll());
+    if (!r.ok) {
+        libChanged_ = 1;
+        return {SaveOutcome::Failed, "The library could not be saved to " + libFile_ + ": " + r.message +
+                                         "\r\nThe file on disk was kept as it was."};
+    }
+    SetCaption(std::string(ModelName) + kind_.SavedCaption + libFile_);
+    libChanged_ = 0;
+    return {SaveOutcome::Saved, {}};
+}
+
+SaveOutcome CategoryLibrary::SaveAs(const std::string& path, const FileWriter& write) {
+    if (!NameFits(path)) return {SaveOutcome::NeedsSaveAs, {}};
+    const std::string old = libFile_;
+    libFile_ = path;
+    SaveOutcome out = Save(write);
+    if (out.kind != SaveOutcome::Saved) libFile_ = old;
+    return out;
+}
+
+std::string CategoryLibrary::SaveQuestion() const { return std::string(kind_.SaveQuestion) + "\r\n" + libFile_; }
+
+void CategoryLibrary::New() {
+    libFile_.clear();
+    libChanged_ = 0;
+    for (auto& l : lists_) l.clear();
+    SetCaption(std::string(ModelName) + kind_.NewCaption);
+    Changed();
+}
+
+void CategoryLibrary::ShowCategory(int k) {
+    if (k < 0 || k > 15) return;
+    shownCat_ = k;
+    Changed();
+}
+
+void CategoryLibrary::ChangeCategory(int row, int newCat) {
+    auto& list = lists_[static_cast<std::size_t>(shownCat_)];
+    if (row < 1 || row > static_cast<int>(list.size()) || newCat < 0 || newCat > 15) return;
+    Bytes record = list[static_cast<std::size_t>(row - 1)];
+    if (CategoryOf(record) == newCat) return;
+    list.erase(list.begin() + (row - 1));
+    record.setBits(kind_.CategoryPos, 3, 0, static_cast<unsigned>(newCat));
+    Changed();
+    PasteAdd(record);
+}
+
+void CategoryLibrary::SortShown() {
+    auto& list = lists_[static_cast<std::size_t>(shownCat_)];
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string key = list[i].text(1, 10) + std::to_string(i);
+        std::transform(key.begin(), key.end(), key.begin(), LowerAscii);
+        keys.emplace_back(std::move(key), i);
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Bytes> sorted;
+    sorted.reserve(list.size());
+    for (const auto& k : keys) sorted.push_back(std::move(list[k.second]));
+    list = std::move(sorted);
+    libChanged_ = 1;
+    Changed();
+}
+
+void CategoryLibrary::DeleteEntries(int r1, int r2) {
+    auto& list = lists_[static_cast<std::size_t>(shownCat_)];
+    const int first = std::max(std::min(r1, r2), 1);
+    const int last = std::min(std::max(r1, r2), static_cast<int>(list.size()));
+    if (first > last) return;
+    libChanged_ = 1;
+    list.erase(list.begin() + (first - 1), list.begin() + last);
+    Changed();
+}
+
+bool CategoryLibrary::SwapEntries(int p, int q) {
+    auto& list = lists_[static_cast<std::size_t>(shownCat_)];
+    const int n = static_cast<int>(list.size());
+    if (n < 2 || p < 1 || q < 1 || p > n || q > n || p == q) return false;
+    std::swap(list[static_cast<std::size_t>(p - 1)], list[static_cast<std::size_t>(q - 1)]);
+    libChanged_ = 1;
+    Changed();
+    return true;
+}
+
+void CategoryLibrary::RenameEntry(int row, const std::string& text) {
+    auto& list = lists_[static_cast<std::size_t>(shownCat_)];
+    if (row < 1 || row > static_cast<int>(list.size())) return;
+    list[static_cast<std::size_t>(row - 1)].put(1, Bytes::fromText(Pad16(text)));
+    libChanged_ = 1;
+    Changed();
+}
+
+Clipboard& CategoryLibrary::ClipboardOf(AppState& app) const {
+    if (kind_.Combination) return app.Clips.CmbClipboard;
+    return kind_.RecordSize == MossProgramSize ? app.Clips.MossClipboard : app.Clips.PrgClipboard;
+}
+
+const Clipboard& CategoryLibrary::ClipboardOf(const AppState& app) const {
+    if (kind_.Combination) return app.Clips.CmbClipboard;
+    return kind_.RecordSize == MossProgramSize ? app.Clips.MossClipboard : app.Clips.PrgClipboard;
+}
+
+int CategoryLibrary::CopyEntries(AppState& app, int r1, int r2, bool& truncated) const {
+    truncated = false;
+    const auto& list = ShownList();
+    const int first = std::max(std::min(r1, r2), 1);
+    int last = std::min(std::max(r1, r2), static_cast<int>(list.size()));
+    if (first > last) return 0;
+    if (last - first + 1 > ClipboardItemCount) {
+        truncated = true;
+        last = first + ClipboardItemCount - 1;
+    }
+    int n = 0;
+    for (int r = first; r <= last; ++r, ++n) {
+        const Bytes& rec = list[static_cast<std::size_t>(r - 1)];
+        if (kind_.Combination)
+            CopyCombi(app, rec, n);
+        else
+            CopyProgram(app, rec, n);
+    }
+    return n;
+}
+
+bool CategoryLibrary::PasteClipboard(const AppState& app) {
+    const Clipboard& clip = ClipboardOf(app);
+    if (!clip.HoldsData) return false;
+    for (int i = 0; i < clip.Count && i < ClipboardItemCount; ++i) PasteAdd(clip.Items[static_cast<std::size_t>(i)]);
+    libChanged_ = 1;
+    return true;
+}
+
+void CategoryLibrary::ReadIndex(const std::filesystem::path& dataDir) {
+    ReadLinesFile(dataDir / kind_.IndexFile, indexLines_);
+}
+
+WriteResult CategoryLibrary::WriteIndex(const std::filesystem::path& dataDir) const {
+    return WriteLinesFile(dataDir / kind_.IndexFile, indexLines_);
+}
+
+}  // namespace velmoray
