@@ -47,7 +47,9 @@ TEST(LibrarySend, AutoWriteStoresAndWritesTheSlotOtherwiseTheEditBuffer) {
         const auto heard = rig.karma.HeardSysex();
         ASSERT_FALSE(heard.empty());
         EXPECT_EQ(heard.back().mid(1, c.head.size()), c.head);
-        if (c.length) EXPECT_EQ(heard.back().size(), c.length);
+        if (c.length) {
+            EXPECT_EQ(heard.back().size(), c.length);
+        }
         EXPECT_EQ(heard.back().at(heard.back().size()), 0xF7);
         const auto& ws = rig.app.WorkingSet;
         if (c.storedInBank) {
