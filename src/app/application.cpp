@@ -395,6 +395,7 @@ void Application::RegisterWindows() {
     RegisterCombinationWindows();
     RegisterProgramWindows();
     RegisterBankWindows();
+    RegisterLibraryWindows();
 }
 
 bool Application::AskLoadWorkingPart(int bank, int kind) {
@@ -478,6 +479,7 @@ void Application::UnloadAllWindows() {
     if (!Window) return;
     ReleaseGlobalWindows();
     ReleaseBankWindows();
+    ReleaseLibraryWindows();
     for (const char* name : kUnloadOrder) Window->Windows().Unload(name);
     Window->Windows().Unload("MIDI_IO");
 }

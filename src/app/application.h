@@ -213,6 +213,10 @@ private:
     // The Drum Kits window and the drum sample picker (global_windows.cpp).
     void RegisterDrumWindows();
     DrumKitsLinks DrumWindowLinks();
+    // The category libraries (library_windows.cpp); Release asks each changed
+    // library's save question and writes the index files at shutdown.
+    void RegisterLibraryWindows();
+    void ReleaseLibraryWindows();
     void OpenPorts();
     void ShowMainWindow();
     void UnloadAllWindows();

@@ -1,0 +1,78 @@
+// The category libraries "Lib_PRG", "Lib_CMB" and "Lib_MOSS", registered by
+// name; the category menus' library Tags and the MOSS library's reply road.
+#include <QWidget>
+
+#include "app/application.h"
+#include "library/ui/library_window.h"
+#include "shell/main_window.h"
+
+namespace velmoray {
+
+namespace {
+Lib_PRG* LibraryWindow(WindowRegistry& windows, const char* name) {
+    RegisteredWindow* entry = windows.Find(name);
+    return entry ? qobject_cast<Lib_PRG*>(entry->widget.data()) : nullptr;
+}
+}  // namespace
+
+void Application::RegisterLibraryWindows() {
+    WindowRegistry& windows = Window->Windows();
+    for (const LibraryKind* kind : LibraryKinds()) {
+        const QString name = kind->WindowName;
+        RegisteredWindow& entry = windows.AddFactory(name, [this, kind]() -> QWidget* {
+            LibraryWindowLinks links;
+            links.Transmit = &Midi->Transmit;
+            links.Dialog = Dialog.get();
+            links.Windows = &Window->Windows();
+            links.DataDir = State.DataDir;
+            links.Write = options_.Write;
+            links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+            links.GetCurrentData = [this, kind] {
+                return kind->Combination ? Midi->Transmit.Hooks.GetCombiData()
+                                         : Midi->Transmit.Hooks.GetProgramData();
+            };
+            if (kind == &MossLibraryKind) {
+                links.RequestCurrentProgram = [this] {
+                    Midi->Rx.PendingAction = PendingMossLibrary;
+                    Midi->Transmit.RequestDump(Request::CurrentProgram, State.CurPrgBank, State.CurPrgNo);
+                };
+                links.DropCurrentProgramRequest = [this] {
+                    if (Midi->Rx.PendingAction == PendingMossLibrary) Midi->Rx.PendingAction = PendingNothing;
+                };
+            }
+            return new Lib_PRG(*kind, State, std::move(links), Window.get());
+        });
+        entry.isOpen = [this, name] {
+            Lib_PRG* w = LibraryWindow(Window->Windows(), name.toLatin1().constData());
+            return w && w->LibLoaded;
+        };
+        entry.menuShort = [this, name](int key) {
+            if (Lib_PRG* w = LibraryWindow(Window->Windows(), name.toLatin1().constData())) w->MENUSHORT(key);
+        };
+    }
+    // The "Cat" cells pop up the category menus with these Tags.
+    Categories.ProgramTags["l"] = [this](int c) {
+        if (Lib_PRG* w = LibraryWindow(Window->Windows(), "Lib_PRG")) w->changecategory(c);
+    };
+    Categories.ProgramTags["m"] = [this](int c) {
+        if (Lib_PRG* w = LibraryWindow(Window->Windows(), "Lib_MOSS")) w->changecategory(c);
+    };
+    Categories.CombiTags["l"] = [this](int c) {
+        if (Lib_PRG* w = LibraryWindow(Window->Windows(), "Lib_CMB")) w->changecategory(c);
+    };
+    // The reply to the MOSS library's "Add Current Program".
+    Midi->Receive.Links.MossLibraryPasteAdd = [this](const Bytes& program) {
+        if (Lib_PRG* w = LibraryWindow(Window->Windows(), "Lib_MOSS")) w->PasteAdd(program);
+    };
+}
+
+void Application::ReleaseLibraryWindows() {
+    if (!Window) return;
+    for (const LibraryKind* kind : LibraryKinds())
+        if (Lib_PRG* w = LibraryWindow(Window->Windows(), kind->WindowName)) {
+            const std::string problem = w->Unload();
+            if (!problem.empty()) problems_.push_back(problem);
+        }
+}
+
+}  // namespace velmoray

@@ -1,0 +1,357 @@
+// The category library windows, driven offscreen against the simulated instrument.
+
+#include "library/ui/library_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QApplication>
+#include <QDropEvent>
+#include <QTest>
+#include <QUrl>
+
+#include "core/clipboards.h"
+#include "library/library_fixtures.h"
+#include "midi/fake_instrument.h"
+#include "midi/receive_fakes.h"
+#include "shell/file_dialog.h"
+
+namespace velmoray {
+namespace {
+
+using testing::LibRecord;
+using testing::TempFolder;
+
+struct LibRig : testing::InstrumentRig {
+    testing::RecordingProgram program{app};
+    TempFolder dir;
+    std::filesystem::path lastFolder;
+    FileDialog dialog{lastFolder};
+    std::vector<std::optional<QString>> answers;  // file dialog answers, in order
+    std::vector<std::string> questions;
+    bool confirm = false;
+    std::vector<Bytes> dragBuffer;
+    std::unique_ptr<Lib_PRG> window;
+
+    explicit LibRig(const LibraryKind& kind) {
+        receive.Links.Program = &program;
+        app.PrgCategoryNames = testing::TestCategoryNames();
+        app.CmbCategoryNames = testing::TestCategoryNames();
+        dialog.Chooser = [this](const FileDialogRequest&) -> std::optional<QString> {
+            if (answers.empty()) return std::nullopt;
+            auto a = answers.front();
+            answers.erase(answers.begin());
+            return a;
+        };
+        LibraryWindowLinks links;
+        links.Transmit = &tx;
+        links.Dialog = &dialog;
+        links.DataDir = dir.path();
+        links.AskConfirm = [this](const std::string& q) {
+            questions.push_back(q);
+            return confirm;
+        };
+        links.ShowMessage = [this](const std::string& m) { messages.push_back(m); };
+        links.GetCurrentData = [this] { return program.Record; };
+        links.RequestCurrentProgram = [this] {
+            rx.PendingAction = PendingMossLibrary;
+            tx.RequestDump(Request::CurrentProgram, app.CurPrgBank, app.CurPrgNo);
+        };
+        links.DropCurrentProgramRequest = [this] {
+            if (rx.PendingAction == PendingMossLibrary) rx.PendingAction = PendingNothing;
+        };
+        links.DragBuffer = &dragBuffer;
+        window = std::make_unique<Lib_PRG>(kind, app, std::move(links));
+        receive.Links.MossLibraryPasteAdd = [this](const Bytes& p) { window->PasteAdd(p); };
+    }
+    CategoryLibrary& lib() { return window->Library(); }
+    QString Cell(int row, int col) const { return window->GridX->item(row, col)->text(); }
+};
+
+Bytes Moss(const std::string& name, int category, int seed = 0) {
+    Bytes r = LibRecord(MossLibraryKind, name, category, seed);
+    r.set(MossMarkPos, 3);
+    return r;
+}
+
+TEST(LibraryWindow, SendWritesTheCurrentSlotOrTheEditBuffer) {
+    LibRig rig(ProgramLibraryKind);
+    rig.app.CurPrgBank = 1;
+    rig.app.CurPrgNo = 12;
+    const Bytes rec = LibRecord(ProgramLibraryKind, "Send me", 0, 4);
+    rig.lib().PasteAdd(rec);
+    rig.window->show();
+    EXPECT_EQ(rig.window->AutoWrite->text(), "Auto write to Bn: B Pr: 012");
+    rig.window->AutoWrite->setChecked(true);
+    rig.window->ClickEntry(1, 3);
+    rig.Pump();
+    ASSERT_EQ(rig.karma.HeardSysex().size(), 1u);
+    EXPECT_EQ(rig.karma.HeardSysex()[0].mid(1, 8), (Bytes{0xF0, 0x42, 0x30, 0x5D, 0x72, 0x00, 0x21, 0x0C}));
+    EXPECT_EQ(rig.karma.HeardSysex()[0].size(), 937u);
+    EXPECT_EQ(rig.app.WorkingSet.PrgData[1][12], rec);
+
+    // The GM bank: the box is disabled and the edit buffer gets the program.
+    rig.app.CurPrgBank = GMBankIndex;
+    rig.window->Activate();
+    EXPECT_EQ(rig.window->AutoWrite->text(), "Auto write to Bn: GM Pr: 012");
+    EXPECT_FALSE(rig.window->AutoWrite->isEnabled());
+    EXPECT_TRUE(rig.window->AutoWrite->isChecked());
+    rig.window->ClickEntry(1, 3);
+    rig.Pump();
+    ASSERT_EQ(rig.karma.HeardSysex().size(), 2u);
+    EXPECT_EQ(rig.karma.HeardSysex()[1].at(5), 0x40);
+    EXPECT_EQ(rig.karma.HeardSysex()[1].size(), 935u);
+}
+
+TEST(LibraryWindow, GridsFollowTheStoreAndCategoriesAreChosenByName) {
+    LibRig rig(ProgramLibraryKind);
+    rig.window->show();
+    EXPECT_EQ(rig.window->windowTitle(), "Karma Program Library");
+    EXPECT_EQ(rig.window->CatGrid->item(0, 1)->text(), " Program Category:");
+    EXPECT_EQ(rig.Cell(0, 1), "Karma Programs");
+    rig.window->SortItOut({LibRecord(ProgramLibraryKind, "One", 0), LibRecord(ProgramLibraryKind, "Two", 3)});
+    EXPECT_EQ(rig.window->CatGrid->item(1, 2)->text(), "1");
+    EXPECT_EQ(rig.window->CatGrid->item(4, 2)->text(), "1");
+    // The count column was current: the shown category stays 0.
+    EXPECT_EQ(rig.lib().ShownCat(), 0);
+    ASSERT_EQ(rig.window->GridX->rowCount(), 2);
+    EXPECT_EQ(rig.Cell(1, 1), "One             ");
+    rig.window->CatGrid->setCurrentCell(4, 1);
+    EXPECT_EQ(rig.lib().ShownCat(), 3);
+    EXPECT_EQ(rig.Cell(1, 1), "Two             ");
+    EXPECT_TRUE(rig.window->CatGrid->item(4, 1)->font().bold());
+}
+
+TEST(LibraryWindow, EditMenuCaptionAndShortcutLetters) {
+    LibRig rig(ProgramLibraryKind);
+    rig.window->SetEditMenuStates();
+    EXPECT_EQ(rig.window->mnuPA->text().section('\t', 0, 0), "&Paste");
+    EXPECT_FALSE(rig.window->mnuPA->isEnabled());
+    CopyProgram(rig.app, LibRecord(ProgramLibraryKind, "Piano 1", 0, 1), 0);
+    CopyProgram(rig.app, LibRecord(ProgramLibraryKind, "Strings 4", 0, 2), 1);
+    rig.window->SetEditMenuStates();
+    EXPECT_EQ(rig.window->mnuPA->text().section('\t', 0, 0), "&Paste Piano 1...Strings 4");
+    EXPECT_TRUE(rig.window->mnuPA->isEnabled());
+
+    // Paste letters per window: "v" in the program library, "p" in the others.
+    struct Case {
+        const LibraryKind* kind;
+        int pastes, ignored;
+    } cases[] = {{&ProgramLibraryKind, 'V', 'P'}, {&CombiLibraryKind, 'P', 'V'}, {&MossLibraryKind, 'P', 'V'}};
+    for (const auto& c : cases) {
+        LibRig r(*c.kind);
+        const Bytes item = c.kind == &MossLibraryKind ? Moss("Clip", 2) : LibRecord(*c.kind, "Clip", 2);
+        if (c.kind->Combination) CopyCombi(r.app, item, 0);
+        else CopyProgram(r.app, item, 0);
+        r.window->MENUSHORT(c.ignored);
+        EXPECT_EQ(r.lib().TotalCount(), 0u) << c.kind->WindowName;
+        r.window->MENUSHORT(c.pastes);
+        EXPECT_EQ(r.lib().Count(2), 1u) << c.kind->WindowName;
+    }
+}
+
+TEST(LibraryWindow, CopyCutAndShiftDeleteOnTheSelection) {
+    LibRig rig(ProgramLibraryKind);
+    for (int i = 0; i < 4; ++i) rig.lib().PasteAdd(LibRecord(ProgramLibraryKind, "E" + std::to_string(i), 0, i));
+    rig.window->show();
+    rig.window->GridX->setCurrentCell(2, 1);
+    rig.window->GridX->setRangeSelected(QTableWidgetSelectionRange(2, 1, 3, 1), true);
+    QTest::keyClick(rig.window->GridX, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(rig.lib().Count(0), 4u);
+    rig.window->MENUSHORT('X');
+    EXPECT_EQ(rig.lib().Count(0), 2u);
+    EXPECT_EQ(rig.app.Clips.PrgClipboard.Count, 2);
+    EXPECT_EQ(rig.app.Clips.PrgClipboard.Items[0].text(1, 2), "E1");
+}
+
+TEST(LibraryWindow, DragInTheNumberColumnSwapsTwoEntries) {
+    LibRig rig(ProgramLibraryKind);
+    for (int i = 1; i <= 6; ++i) rig.lib().PasteAdd(LibRecord(ProgramLibraryKind, "N" + std::to_string(i), 0, i));
+    rig.window->show();
+    QWidget* vp = rig.window->GridX->viewport();
+    auto center = [&](int row) { return rig.window->GridX->visualRect(rig.window->GridX->model()->index(row, 0)).center(); };
+    QTest::mousePress(vp, Qt::LeftButton, {}, center(2));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, center(5));
+    std::vector<std::string> names;
+    for (const auto& r : rig.lib().List(0)) names.push_back(r.text(1, 2));
+    EXPECT_EQ(names, (std::vector<std::string>{"N1", "N5", "N3", "N4", "N2", "N6"}));
+    EXPECT_EQ(rig.Cell(2, 1).left(2), "N5");
+}
+
+TEST(LibraryWindow, RenameKeepsSixteenCharactersAndMarksTheLibrary) {
+    LibRig rig(ProgramLibraryKind);
+    rig.lib().PasteAdd(LibRecord(ProgramLibraryKind, "Old", 0));
+    rig.lib().SetLibChanged(0);
+    rig.window->show();
+    rig.window->OpenRename(1);
+    ASSERT_TRUE(rig.window->ReText->isVisible());
+    rig.window->ReText->clear();
+    QTest::keyClicks(rig.window->ReText, "Twenty/characters!!");
+    QTest::keyClick(rig.window->ReText, Qt::Key_Return);
+    EXPECT_FALSE(rig.window->ReText->isVisible());
+    EXPECT_EQ(CategoryLibrary::EntryName(rig.lib().List(0)[0]), "Twenty/character");
+    EXPECT_EQ(rig.Cell(1, 1), "Twenty/character");
+    EXPECT_EQ(rig.lib().LibChanged(), 1);
+}
+
+TEST(LibraryWindow, DropsFromTheBankWindowAndTheDesktop) {
+    LibRig rig(ProgramLibraryKind);
+    rig.window->show();
+    rig.dragBuffer = {LibRecord(ProgramLibraryKind, "Dragged", 6)};
+    auto drop = [&](QMimeData* mime) { rig.window->DropOnEntries(mime); };
+    QMimeData slot;
+    slot.setData("application/x-velmoray-slots", "1");
+    drop(&slot);
+    EXPECT_EQ(rig.lib().Count(6), 1u);
+    EXPECT_TRUE(rig.dragBuffer.empty());
+    drop(&slot);
+    EXPECT_EQ(rig.lib().TotalCount(), 1u);
+
+    // A desktop file becomes the library's file; an unreadable one changes nothing.
+    testing::WriteBytes(rig.dir / "desk.klp", LibRecord(ProgramLibraryKind, "Desk", 1));
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(QString::fromStdString((rig.dir / "desk.klp").string()))});
+    drop(&file);
+    EXPECT_EQ(rig.lib().Count(1), 1u);
+    EXPECT_EQ(rig.lib().LibFile(), (rig.dir / "desk.klp").string());
+    QMimeData missing;
+    missing.setUrls({QUrl::fromLocalFile(QString::fromStdString((rig.dir / "gone.klp").string()))});
+    drop(&missing);
+    EXPECT_EQ(rig.lib().TotalCount(), 2u);
+    EXPECT_EQ(rig.lib().LibFile(), (rig.dir / "desk.klp").string());
+}
+
+TEST(LibraryWindow, ProgramAndMossLibrariesHideForTheOtherBankAndCloseOnlyHides) {
+    for (const LibraryKind* kind : {&ProgramLibraryKind, &MossLibraryKind, &CombiLibraryKind}) {
+        LibRig rig(*kind);
+        for (int bank : {0, 5}) {
+            rig.app.CurPrgBank = bank;
+            rig.window->show();
+            rig.window->Activate();  // what the window's activation does
+            const bool shown = kind == &CombiLibraryKind || ((bank == 5) == (kind == &MossLibraryKind));
+            EXPECT_EQ(rig.window->isVisible(), shown) << kind->WindowName << " bank " << bank;
+        }
+        rig.app.CurPrgBank = kind == &MossLibraryKind ? 5 : 0;
+        rig.window->show();
+        rig.window->close();
+        EXPECT_FALSE(rig.window->isVisible());
+        EXPECT_TRUE(rig.window->LibLoaded);
+    }
+}
+
+TEST(LibraryWindow, MossAddCurrentProgramTakesOnlyTheAnsweredMossProgram) {
+    {
+        LibRig rig(MossLibraryKind);
+        rig.app.CurPrgBank = 5;
+        rig.karma.CurrentProgram = Moss("Moss current", 4, 3);
+        QTest::mouseClick(rig.window->mnpFile[1], Qt::LeftButton);
+        ASSERT_EQ(rig.karma.HeardSysex().size(), 1u);
+        EXPECT_EQ(rig.karma.HeardSysex()[0], (Bytes{0xF0, 0x42, 0x30, 0x5D, 0x10, 0x00, 0xF7}));
+        rig.Pump();
+        EXPECT_EQ(rig.lib().Count(4), 1u);
+        EXPECT_FALSE(rig.window->AddPending());
+    }
+    {
+        LibRig rig(MossLibraryKind);
+        rig.karma.CurrentProgram = LibRecord(ProgramLibraryKind, "PCM current", 4);
+        rig.window->AddCurrent();
+        rig.Pump();
+        EXPECT_EQ(rig.lib().TotalCount(), 0u);
+    }
+    {
+        // The instrument stays silent: after 5 s the ask is dropped, and a late
+        // MOSS dump adds nothing.
+        LibRig rig(MossLibraryKind);
+        rig.karma.Answers = false;
+        rig.window->AddCurrent();
+        EXPECT_TRUE(rig.window->AddPending());
+        QTest::qWait(Lib_PRG::PendingAddMs + 300);
+        EXPECT_FALSE(rig.window->AddPending());
+        EXPECT_EQ(rig.rx.PendingAction, PendingNothing);
+        rig.window->PasteAdd(Moss("Late", 1));
+        EXPECT_EQ(rig.lib().TotalCount(), 0u);
+    }
+}
+
+TEST(LibraryWindow, SaveNewAndShutdownQuestions) {
+    LibRig rig(ProgramLibraryKind);
+    rig.lib().PasteAdd(LibRecord(ProgramLibraryKind, "Keep", 2));
+    // Save without a file runs Save As; a wrong ending asks again; Cancel writes nothing.
+    rig.answers = {QString::fromStdString((rig.dir / "lib.txt").string()), std::nullopt};
+    EXPECT_FALSE(rig.window->Save());
+    EXPECT_TRUE(rig.answers.empty());
+    EXPECT_FALSE(std::filesystem::exists(rig.dir / "lib.txt"));
+    rig.answers = {QString::fromStdString((rig.dir / "lib.klp").string())};
+    EXPECT_TRUE(rig.window->Save());
+    EXPECT_EQ(std::filesystem::file_size(rig.dir / "lib.klp"), 812u);
+
+    // After a Sort, New asks first; shutdown asks once and writes the index file.
+    rig.window->SortEntries();
+    rig.window->NewLibrary();
+    ASSERT_EQ(rig.questions.size(), 1u);
+    EXPECT_EQ(rig.questions[0], "Save Program Library? \r\n" + (rig.dir / "lib.klp").string());
+    rig.lib().PasteAdd(LibRecord(ProgramLibraryKind, "Again", 2));
+    rig.lib().RenameEntry(1, "Renamed");
+    EXPECT_EQ(rig.window->Unload(), "");
+    EXPECT_EQ(rig.questions.size(), 2u);
+    EXPECT_FALSE(rig.window->LibLoaded);
+    EXPECT_TRUE(std::filesystem::exists(rig.dir / "tpr_lib.ini"));
+
+    LibRig cmb(CombiLibraryKind);
+    cmb.lib().PasteAdd(LibRecord(CombiLibraryKind, "C", 1));
+    EXPECT_EQ(cmb.window->Unload(), "");
+    ASSERT_EQ(cmb.questions.size(), 1u);
+    EXPECT_EQ(cmb.questions[0], "Save Combination Library? \r\n");
+}
+
+TEST(LibraryWindow, ARefusedLibraryFileIsNamedAndChangesNothing) {
+    LibRig rig(ProgramLibraryKind);
+    rig.lib().PasteAdd(LibRecord(ProgramLibraryKind, "Stay", 0));
+    rig.lib().SetLibChanged(0);
+    testing::WriteBytes(rig.dir / "short.klp", Bytes(811));
+    rig.answers = {QString::fromStdString((rig.dir / "short.klp").string())};
+    rig.window->LoadLibrary();
+    ASSERT_EQ(rig.messages.size(), 1u);
+    EXPECT_NE(rig.messages[0].find("short.klp"), std::string::npos);
+    EXPECT_EQ(rig.lib().TotalCount(), 1u);
+    EXPECT_EQ(rig.window->windowTitle(), "Karma Program Library");
+}
+
+
+// Pictures of the three windows for a person to look at: written only when
+// VELMORAY_SCREENSHOTS names a folder.
+TEST(LibraryScreenshots, EachWindowFilled) {
+    const QString folder = qEnvironmentVariable("VELMORAY_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "VELMORAY_SCREENSHOTS is not set";
+    const char* names[] = {"Acoustic Piano", "Warm Pad Layer", "Slap Bass", "Brass Section", "Lead Sync"};
+    for (const LibraryKind* kind : {&ProgramLibraryKind, &CombiLibraryKind, &MossLibraryKind}) {
+        LibRig rig(*kind);
+        std::array<std::string, 16> cats = {"Keyboard", "Organ", "Bell/Mallet", "Strings", "Vocal/Airy", "Brass",
+                                            "Woodwind", "Guitar/Plucked", "Bass", "Slow Synth", "Fast Synth",
+                                            "Lead Synth", "Motion Synth", "SE", "Hit/Arpg", "Drums"};
+        for (auto& c : cats) c.resize(16, ' ');
+        rig.app.PrgCategoryNames = cats;
+        rig.app.CmbCategoryNames = cats;
+        if (kind == &MossLibraryKind) rig.app.CurPrgBank = 5;
+        rig.app.CurPrgNo = 12;
+        for (int i = 0; i < 40; ++i) {
+            Bytes r = LibRecord(*kind, std::string(names[i % 5]) + " " + std::to_string(i), i % 3 == 0 ? 0 : i % 16, i);
+            rig.lib().PasteAdd(r);
+        }
+        rig.window->show();
+        rig.window->CatGrid->setCurrentCell(1, 1);
+        rig.window->GridX->setCurrentCell(3, 1);
+        QApplication::processEvents();
+        rig.window->grab().save(folder + "/" + kind->WindowName + ".png");
+    }
+}
+
+}  // namespace
+}  // namespace velmoray
