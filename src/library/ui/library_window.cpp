@@ -140,14 +140,15 @@ void Lib_PRG::build() {
     const int catWidths[3] = {510, 2200, 510};
     int catTotal = 0;
     for (int c = 0; c < 3; ++c) {
-        const int w = std::max(catWidths[c] / Twips, CatGrid->fontMetrics().horizontalAdvance(c == 1 ? " Combination Category: " : "000"));
+        const int w = std::max(catWidths[c] / Twips, CatGrid->fontMetrics().horizontalAdvance(c == 1 ? " Combination Category:" : "000") + 14);
         CatGrid->setColumnWidth(c, w);
         catTotal += w;
     }
     CatGrid->setFixedWidth(catTotal + 360 / Twips);
     const int entryWidths[4] = {390, 3000, 360, 510};
+    const char* widest[4] = {"0000", "WWWWWWWWWWWWWW", "Cat", "Send"};
     for (int c = 0; c < 4; ++c)
-        GridX->setColumnWidth(c, std::max(entryWidths[c] / Twips, GridX->fontMetrics().horizontalAdvance(c == 1 ? "WWWWWWWWWWWWWWWW" : "0000")));
+        GridX->setColumnWidth(c, std::max(entryWidths[c] / Twips, GridX->fontMetrics().horizontalAdvance(widest[c]) + 14));
     GridX->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grids->addWidget(CatGrid);
     grids->addWidget(GridX, 1);
@@ -306,7 +307,7 @@ void Lib_PRG::ShowAllEntries() {
 
 void Lib_PRG::EntryAdded(int category) {
     updateCount(category);
-    if (category != lib_.ShownCat()) return;
+    if (bulk_ || category != lib_.ShownCat()) return;
     const int row = GridX->rowCount();
     GridX->setRowCount(row + 1);
     setEntryRow(row, lib_.ShownList().back());
@@ -367,7 +368,11 @@ void Lib_PRG::LoadLibrary() {
         return;
     }
     askSaveIfChanged();
-    if (!lib_.LoadLibrary(name, problem)) message(problem);
+    bulk_ = true;
+    const bool ok = lib_.LoadLibrary(name, problem);
+    bulk_ = false;
+    ShowAllEntries();
+    if (!ok) message(problem);
 }
 
 void Lib_PRG::ImportFile() {
@@ -375,12 +380,20 @@ void Lib_PRG::ImportFile() {
     std::string name;
     if (!links_.Dialog->ShowFileDialog(Kind().OpenKind, name, "open")) return;
     std::string problem;
-    if (!lib_.Load_Lib_Files(name, false, problem)) message(problem);
+    bulk_ = true;
+    const bool ok = lib_.Load_Lib_Files(name, false, problem);
+    bulk_ = false;
+    ShowAllEntries();
+    if (!ok) message(problem);
 }
 
 bool Lib_PRG::Load_Lib_Files(const std::filesystem::path& path) {
     std::string problem;
-    return lib_.Load_Lib_Files(path, true, problem);
+    bulk_ = true;
+    const bool ok = lib_.Load_Lib_Files(path, true, problem);
+    bulk_ = false;
+    ShowAllEntries();
+    return ok;
 }
 
 void Lib_PRG::LoadBank(int bank) {
@@ -479,9 +492,11 @@ void Lib_PRG::PasteToLib() {
 int Lib_PRG::SortItOut(const std::vector<Bytes>& records) {
     if (records.empty()) return -1;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    GridX->setUpdatesEnabled(false);
+    bulk_ = true;
     const int c = lib_.SortItOut(records);
-    GridX->setUpdatesEnabled(true);
+    bulk_ = false;
+    ShowAllEntries();
+    if (c == lib_.ShownCat()) GridX->setCurrentCell(GridX->rowCount() - 1, std::max(GridX->currentColumn(), 1));
     if (c >= 0 && CatGrid->currentRow() != c + 1) CatGrid->setCurrentCell(c + 1, std::max(CatGrid->currentColumn(), 0));
     QApplication::restoreOverrideCursor();
     return c;

@@ -174,6 +174,7 @@ private:
     LibraryWindowLinks links_;
     CategoryLibrary lib_;
     bool fillingCats_ = false;
+    bool bulk_ = false;  // many adds at once: the entry grid is filled once at the end
     int boldRow_ = -1;
     int pressedRow_ = 0;
     int renameRow_ = 0;
