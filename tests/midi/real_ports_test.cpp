@@ -194,6 +194,24 @@ struct RealRoad : ::testing::Test {
         const PortsOpened opened = road->Open(choice, [&](const std::string& t) { shown.push_back(t); });
         ASSERT_TRUE(opened.In && opened.Out) << (shown.empty() ? "" : shown.front());
         EXPECT_FALSE(app.OffLineEditing);
+        ASSERT_TRUE(InstrumentReachesTheEditor()) << "the connection from the instrument never carried a message";
+    }
+
+    // JACK makes a new connection live at a later cycle; on a loaded machine a
+    // message sent before then is lost. A note-off repeated until one arrives
+    // shows the connection carries data; the queue is emptied afterwards.
+    bool InstrumentReachesTheEditor() {
+        const std::vector<unsigned char> noteOff{0x80, 0x00, 0x00};
+        for (const auto until = Clock::now() + 20s; Clock::now() < until;) {
+            karma->out.sendMessage(&noteOff);
+            for (int i = 0; i < 20 && road->In().Queue().Size() == 0; ++i) std::this_thread::sleep_for(10ms);
+            if (road->In().Queue().Size() > 0) {
+                std::this_thread::sleep_for(200ms);  // a repeat still on its way
+                road->In().Queue().Clear();
+                return true;
+            }
+        }
+        return false;
     }
 
     void TearDown() override {
