@@ -396,6 +396,7 @@ void Application::RegisterWindows() {
     RegisterProgramWindows();
     RegisterBankWindows();
     RegisterLibraryWindows();
+    RegisterContentsWindow();
 }
 
 bool Application::AskLoadWorkingPart(int bank, int kind) {

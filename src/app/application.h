@@ -130,6 +130,11 @@ public:
     // program; type 0 the working set, 1 a Bank Manager set); false when the
     // record is too short to show.
     bool ShowProgramProperty(const BankSet& set, int bank, int slot, int type);
+    // The same for the combination properties window (bank -1: CurCombi).
+    bool ShowCombiProperty(const BankSet& set, int bank, int slot, int type);
+    // The Bank Manager window ("Zod_Load") while it exists, else null: the owner
+    // of the property windows for its sets.
+    QWidget* BankManagerWindow();
     // Problems met at start-up and shutdown, one per line (empty when none).
     const std::vector<std::string>& Problems() const { return problems_; }
     bool Ended() const { return ended_; }
@@ -209,6 +214,8 @@ private:
     // program properties (program_windows.cpp).
     void RegisterProgramWindows();
     void RegisterBankWindows();   // bank_windows.cpp
+    // The Bank Manager's contents window ZOD_Prop (contents_window.cpp).
+    void RegisterContentsWindow();
     void ReleaseBankWindows();
     // The Drum Kits window and the drum sample picker (global_windows.cpp).
     void RegisterDrumWindows();

@@ -71,12 +71,22 @@ void Application::RegisterCombinationWindows() {
         return sliders;
     }).isOpen = [this] { return Song.SongWinOpen[1] > 0; };
 
-    windows.AddFactory("PROP_CMB", [this] { return new PROP_CMB(State, Window.get()); });
+    windows.AddFactory("PROP_CMB", [this] {
+        auto* properties = new PROP_CMB(State, Window.get());
+        properties->SetBankManager(&BankManager, [this] { return BankManagerWindow(); });
+        return properties;
+    });
     // A current combination that arrives refills an open properties window.
     Midi->Receive.Links.RefreshCombiProperties = [this, &windows] {
         if (auto* properties = Existing<PROP_CMB>(windows, "PROP_CMB"))
             properties->ShowCombiProperty(State.WorkingSet, -1, 0);
     };
+}
+
+bool Application::ShowCombiProperty(const BankSet& set, int bank, int slot, int type) {
+    if (!Window) return false;
+    auto* w = qobject_cast<PROP_CMB*>(Window->Windows().Get("PROP_CMB"));
+    return w && w->ShowCombiProperty(set, bank, slot, type);
 }
 
 }  // namespace velmoray

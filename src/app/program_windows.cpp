@@ -49,6 +49,8 @@ void Application::RegisterProgramWindows() {
         PropPrgLinks links;
         links.App = &State;
         links.DrumKitName = [this](int kit) { return DrumKitName(State.WorkingSet, kit); };
+        links.BankManager = &BankManager;
+        links.BankManagerWindow = [this] { return BankManagerWindow(); };
         return new PROP_PRG(std::move(links), Samples.MultisampleNames, Window.get());
     });
 
@@ -65,6 +67,11 @@ void Application::RegisterProgramWindows() {
     };
     // The extra keyboard's controller drives the piano's target control.
     Midi->Input.Keyboard.ExtKbdDriveControl = [this](int value) { Window->Piano().ExtKbdDriveControl(value); };
+}
+
+QWidget* Application::BankManagerWindow() {
+    const RegisteredWindow* entry = Window ? Window->Windows().Find("Zod_Load") : nullptr;
+    return entry ? entry->widget.data() : nullptr;
 }
 
 bool Application::ShowProgramProperty(const BankSet& set, int bank, int slot, int type) {

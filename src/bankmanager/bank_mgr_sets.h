@@ -9,6 +9,8 @@
 //   BankMgrSet   the index of the current set
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "bankmanager/pcg_image.h"
@@ -47,13 +49,38 @@ struct GEClipboard {
 // The clipboard takes the record, its first 32 characters as name, and holds data.
 void CopyGEToClipboard(GEClipboard& clip, const Bytes& data);
 
-struct BankManagerState {
+// The Bank Manager's current set as the property windows read it (type 1).
+class BankManagerSets {
+public:
+    virtual ~BankManagerSets() = default;
+    // BankMgrSets(BankMgrSet), or null.
+    virtual const BankSet* Current() const = 0;
+    // BankMgrSet.
+    virtual int CurrentSetIndex() const = 0;
+    // The set's own category name in row `row` of the Bank Manager's category
+    // list, while that list is shown; nothing otherwise.
+    virtual std::optional<std::string> CategoryCell(int row) const = 0;
+};
+
+struct BankManagerState : BankManagerSets {
     BankMgrSets Sets;
     int BankMgrSet = 0;
     GEClipboard GEClip;
     PcgImages Pcg;
 
     BankSet& CurrentSet() { return Sets[BankMgrSet]; }
+
+    // The Bank Manager window's category list (its grid of the current set's
+    // category names: row c + 1 program category c, row c + 19 combination
+    // category c). The window sets this while it exists: the text of a row
+    // while the list is shown, nothing while it is hidden. Unset: nothing.
+    std::function<std::optional<std::string>(int row)> CategoryList;
+
+    const BankSet* Current() const override { return &Sets[BankMgrSet]; }
+    int CurrentSetIndex() const override { return BankMgrSet; }
+    std::optional<std::string> CategoryCell(int row) const override {
+        return CategoryList ? CategoryList(row) : std::nullopt;
+    }
 };
 
 }  // namespace velmoray

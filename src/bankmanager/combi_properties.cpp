@@ -39,7 +39,8 @@ std::string TimbreText(const AppState& app, const BankSet& set, int bank, int pr
 
 }  // namespace
 
-std::optional<CombiPropertyTexts> CombiProperty(const AppState& app, const BankSet& set, int bank, int slot) {
+std::optional<CombiPropertyTexts> CombiProperty(const AppState& app, const BankSet& set, int bank, int slot,
+                                                const BankManagerSets* manager) {
     const Bytes* record = nullptr;
     if (bank == -1) {
         record = &set.CurCombi;
@@ -62,7 +63,9 @@ std::optional<CombiPropertyTexts> CombiProperty(const AppState& app, const BankS
         texts.FXType[i] = MFXTypeNames()[r.at(pos + 16) % 128];
         texts.FXOn[i] = r.bit(pos + 17, 6);
     }
-    texts.Category = app.CmbCategoryNames[static_cast<std::size_t>(r.at(CmbCategoryPos) % 16)];
+    const int category = r.at(CmbCategoryPos) % 16;
+    const std::optional<std::string> cell = manager ? manager->CategoryCell(category + 19) : std::nullopt;
+    texts.Category = cell ? *cell : app.CmbCategoryNames[static_cast<std::size_t>(category)];
     return texts;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "bankmanager/bank_mgr_sets.h"
 #include "core/app_state.h"
 
 namespace velmoray {
@@ -30,7 +31,9 @@ struct CombiPropertyTexts {
 // bank "GM:001 " (counted from 1) and the name from the editor's own set
 // (`app`), a higher bank "x-" and its letter. A program the set does not hold
 // gives the label and no name. The category name comes from the editor's
-// combination category names.
-std::optional<CombiPropertyTexts> CombiProperty(const AppState& app, const BankSet& set, int bank, int slot);
+// combination category names; for a Bank Manager set (`manager` given) from
+// row category + 19 of the Bank Manager's category list while it is shown.
+std::optional<CombiPropertyTexts> CombiProperty(const AppState& app, const BankSet& set, int bank, int slot,
+                                                const BankManagerSets* manager = nullptr);
 
 }  // namespace velmoray

@@ -7,7 +7,6 @@
 //   ProgramProperty       -> the texts of ShowProgramProperty (null: the record is
 //                            shorter than its category byte; the window is not shown)
 //   CombisUsingProgram    -> the rows and count of ListCombisUsingProgram
-//   BankManagerSets       -> the Bank Manager's current set, as these read it
 
 #include <array>
 #include <functional>
@@ -15,24 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "bankmanager/bank_mgr_sets.h"
 #include "core/app_state.h"
 #include "core/sample_names.h"
 
 namespace velmoray {
-
-// The Bank Manager's sets as the property window reads them (the Bank Manager
-// window implements it; until it exists nothing does, and type 1 shows nothing).
-class BankManagerSets {
-public:
-    virtual ~BankManagerSets() = default;
-    // BankMgrSets(BankMgrSet), or null.
-    virtual const BankSet* CurrentSet() const = 0;
-    // BankMgrSet.
-    virtual int CurrentSetIndex() const = 0;
-    // The set's own category name in row `row` of the Bank Manager's category
-    // grid, while that grid is visible; nothing otherwise.
-    virtual std::optional<std::string> CategoryCell(int row) const = 0;
-};
 
 // The texts of the properties window. Every optional that holds nothing leaves
 // its control as it was.

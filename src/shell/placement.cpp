@@ -17,6 +17,18 @@ void ShowOnTop(QWidget* window) {
     window->show();
 }
 
+void ShowOwned(QWidget* window, QWidget* owner, bool modal) {
+    if (!window) return;
+    const Qt::WindowModality modality = modal ? Qt::ApplicationModal : Qt::NonModal;
+    const bool reparent = owner && owner != window && window->parentWidget() != owner;
+    if (window->isVisible() && (reparent || window->windowModality() != modality)) window->hide();
+    if (reparent) window->setParent(owner, window->windowFlags() | Qt::Window);
+    if (!window->isVisible()) window->setWindowModality(modality);
+    if (window->isMinimized()) window->showNormal();
+    window->show();
+    window->raise();
+}
+
 void CopyPlacement(const QWidget* source, QWidget* target) {
     if (!source || !target) return;
     target->setGeometry(source->geometry());

@@ -40,6 +40,9 @@
 #include "shell/category_menus.h"
 #include "program/ui/a_snd_voice.h"
 #include "program/ui/prop_prg.h"
+#include "combination/ui/prop_cmb.h"
+#include "bankmanager/ui/zod_prop.h"
+#include <QListWidget>
 #include "program/ui/snap.h"
 #include "shell/main_window.h"
 #include "shell/ui/bank_window.h"
@@ -622,6 +625,141 @@ TEST_F(ApplicationTest, SaveAllKarmaDataWritesTheWorkingSet) {
     for (int b = 0; b < 6; ++b) EXPECT_EQ(back.PrgBankPresent[b], a.State.WorkingSet.PrgBankPresent[b]) << b;
     EXPECT_EQ(back.PrgData[5][0], a.State.WorkingSet.PrgData[5][0]);
     EXPECT_TRUE(messages.empty());
+}
+
+// The program bank window's "&Save All Karma Data" goes the same way.
+TEST_F(ApplicationTest, TheProgramBankWindowSavesAllKarmaDataToo) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    auto* banks = qobject_cast<BankWindow*>(a.Window->Windows().Get("BANKS_Prg"));
+    ASSERT_NE(banks, nullptr);
+    emit banks->FileMenu->aboutToShow();
+    QAction* saveAll = nullptr;
+    for (QAction* item : banks->FileMenu->actions())
+        if (item->text() == "&Save All Karma Data") saveAll = item;
+    ASSERT_NE(saveAll, nullptr);
+    ASSERT_TRUE(saveAll->isEnabled());
+    a.State.WorkingSet.AllDataFile = (dir / "proposed.kar").string();
+    fileAnswer.reset();
+    saveAll->trigger();
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].FileName.toStdString(), (dir / "proposed.kar").string());
+    EXPECT_FALSE(fs::exists(dir / "proposed.kar"));
+    fileAnswer = QString::fromStdString((dir / "from banks.kar").string());
+    saveAll->trigger();
+    EXPECT_TRUE(fs::exists(dir / "from banks.kar"));
+}
+
+// The property windows on a Bank Manager set: its file in the caption, owned by
+// the Bank Manager window (modal for set 0), the category from the Bank
+// Manager's list while it is shown, the combinations searched in that set, GM
+// names from the editor's own set. The contents window lists the current set.
+TEST_F(ApplicationTest, PropertiesAndContentsOfABankManagerSet) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    WindowRegistry& windows = a.Window->Windows();
+    QWidget bankManager;  // stands for the Bank Manager window
+    windows.Add("Zod_Load", &bankManager);
+
+    const auto named = [](Bytes record, const std::string& name) {
+        record.put(1, Bytes::fromText((name + std::string(16, ' ')).substr(0, 16)));
+        return record;
+    };
+    a.State.PrgCategoryNames[3] = "Editor Cat 3";
+    a.State.CmbCategoryNames[4] = "Editor Combi 4";
+    a.State.WorkingSet.PrgData[GMBankIndex][0] = named(InitialPcmPrg(), "Working GM Piano");
+    BankSet& set = a.BankManager.Sets[1];
+    set.AllDataFile = "/gig/set one.kar";
+    Bytes program = named(InitialPcmPrg(), "Manager A005");
+    program.set(479, 3);
+    set.PrgData[0][5] = program;
+    set.PrgBankPresent[0] = true;
+    Bytes combi = named(InitialCmb(), "Uses A005");
+    for (int t : {0, 2}) {  // timbres 1 and 3 on A005
+        combi.set(801 + 28 * t, 5);
+        combi.set(802 + 28 * t, 0);
+    }
+    combi.set(801 + 28 * 1, 0);  // timbre 2 on GM program 0
+    combi.set(802 + 28 * 1, GMBankIndex);
+    combi.set(789, 4);
+    for (int t = 3; t < 8; ++t) combi.set(802 + 28 * t, 1);  // the rest on bank B
+    set.CmbData[2][7] = combi;
+    set.CmbBankPresent[2] = true;
+    a.BankManager.BankMgrSet = 1;
+
+    // Set 1: modeless over the Bank Manager; its list hidden, the editor's names.
+    ASSERT_TRUE(a.ShowProgramProperty(set, 0, 5, 1));
+    auto* prop = qobject_cast<PROP_PRG*>(windows.Find("PROP_PRG")->widget.data());
+    ASSERT_NE(prop, nullptr);
+    EXPECT_EQ(prop->windowTitle(), "Manager A005       /gig/set one.kar");
+    EXPECT_EQ(prop->parentWidget(), &bankManager);
+    EXPECT_EQ(prop->windowModality(), Qt::NonModal);
+    EXPECT_EQ(prop->Cat->text(), "Editor Cat 3");
+    EXPECT_EQ(prop->ProP_TYPE, 1);
+
+    // "Used in Combinations:" searches the Bank Manager's set, not the working set.
+    a.State.WorkingSet.CmbData[0][0] = combi;
+    QTest::mouseClick(prop->SSComb, Qt::LeftButton);
+    ASSERT_EQ(prop->List1->count(), 1);
+    EXPECT_EQ(prop->List1->item(0)->text(), "C007 Uses A005        Chn . 1 . 3");
+    EXPECT_EQ(prop->InCmb->text(), "1");
+
+    // Set 0: modal; with the Bank Manager's category list shown, its cell.
+    a.BankManager.Sets[0] = set;
+    a.BankManager.BankMgrSet = 0;
+    std::vector<int> rows;
+    a.BankManager.CategoryList = [&rows](int row) {
+        rows.push_back(row);
+        return std::optional<std::string>("Set Row " + std::to_string(row));
+    };
+    ASSERT_TRUE(a.ShowProgramProperty(a.BankManager.Sets[0], 0, 5, 1));
+    EXPECT_EQ(prop->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(prop->Cat->text(), "Set Row 4");
+
+    ASSERT_TRUE(a.ShowCombiProperty(a.BankManager.Sets[0], 2, 7, 1));
+    auto* cmb = qobject_cast<PROP_CMB*>(windows.Find("PROP_CMB")->widget.data());
+    ASSERT_NE(cmb, nullptr);
+    EXPECT_EQ(cmb->windowTitle(), "Uses A005          /gig/set one.kar");
+    EXPECT_EQ(cmb->CMBLab[0]->text(), "A:005 Manager A005    ");
+    EXPECT_EQ(cmb->CMBLab[1]->text(), "GM:001 Working GM Piano");
+    EXPECT_EQ(cmb->Cat->text(), "Set Row 23");
+    EXPECT_EQ(cmb->parentWidget(), &bankManager);
+    EXPECT_EQ(cmb->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(rows, (std::vector<int>{4, 23}));
+
+    // The working set's properties go back to the main window, modeless, and
+    // never ask the Bank Manager's list.
+    a.BankManager.CategoryList = {};
+    a.State.WorkingSet.CmbData[0][0].set(789, 4);
+    ASSERT_TRUE(a.ShowCombiProperty(a.State.WorkingSet, 0, 0, 0));
+    EXPECT_EQ(cmb->parentWidget(), a.Window.get());
+    EXPECT_EQ(cmb->windowModality(), Qt::NonModal);
+    EXPECT_EQ(cmb->Cat->text(), "Editor Combi 4");
+    EXPECT_EQ(cmb->windowTitle().left(16), "Uses A005       ");
+
+    // The contents window, as the Bank Manager opens it from its menu.
+    auto* contents = qobject_cast<ZOD_Prop*>(windows.Get("ZOD_Prop"));
+    ASSERT_NE(contents, nullptr);
+    contents->ShowContents(&bankManager, false);
+    EXPECT_EQ(contents->windowTitle(), "Karma Bank Manager Contents");
+    EXPECT_EQ(contents->Label1->text(), "Program Bank INT-A\n\n");
+    EXPECT_EQ(contents->Label2->text(), "Combi Bank INT-C\n");
+    EXPECT_EQ(contents->Label3->text(), "/gig/set one.kar");
+
+    // Pictures for a person to look at (VELMORAY_SCREENSHOTS names a folder).
+    if (const QString folder = qEnvironmentVariable("VELMORAY_SCREENSHOTS"); !folder.isEmpty()) {
+        a.State.PrgCategoryNames[3] = "Editor Cat 3";
+        ASSERT_TRUE(a.ShowProgramProperty(a.BankManager.Sets[0], 0, 5, 1));
+        QTest::mouseClick(prop->SSComb, Qt::LeftButton);
+        for (QWidget* w : {static_cast<QWidget*>(prop), static_cast<QWidget*>(contents)}) {
+            w->adjustSize();
+            QApplication::processEvents();
+            w->grab().save(folder + "/" + w->objectName() + ".png");
+        }
+    }
+    windows.Remove("Zod_Load");
 }
 
 // The toolbar's "Open" loads a bank file into the current bank of the working set

@@ -97,3 +97,28 @@ TEST(Placement, ControlsLaidOverOthersAndTheRenameBoxOverTheCurrentCell) {
     EXPECT_EQ(box->property("Tag").toString(), "3");
     EXPECT_FALSE(box->isHidden());
 }
+
+TEST(Placement, AnOwnedWindowFollowsItsOwnerAndModality) {
+    QWidget mainWindow, bankManager;
+    auto* tool = new QWidget(&mainWindow, Qt::Window);
+    ShowOwned(tool, nullptr, false);  // no owner: it keeps its parent
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_EQ(tool->parentWidget(), &mainWindow);
+    EXPECT_TRUE(tool->isWindow());
+
+    // Taken over by another owner and made modal while it is shown.
+    ShowOwned(tool, &bankManager, true);
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_EQ(tool->parentWidget(), &bankManager);
+    EXPECT_TRUE(tool->isWindow());
+    EXPECT_EQ(tool->windowModality(), Qt::ApplicationModal);
+
+    // Back to the first owner, modeless, and restored from the task bar.
+    tool->showMinimized();
+    ShowOwned(tool, &mainWindow, false);
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_FALSE(tool->isMinimized());
+    EXPECT_EQ(tool->parentWidget(), &mainWindow);
+    EXPECT_EQ(tool->windowModality(), Qt::NonModal);
+    ShowOwned(nullptr, &mainWindow, false);  // nothing to show: nothing happens
+}

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "bankmanager/combi_properties.h"
+#include "shell/placement.h"
 
 namespace velmoray {
 
@@ -16,7 +17,7 @@ QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static
 
 }  // namespace
 
-PROP_CMB::PROP_CMB(const AppState& app, QWidget* parent) : QWidget(parent), app_(app) {
+PROP_CMB::PROP_CMB(const AppState& app, QWidget* parent) : QWidget(parent), app_(app), mainOwner_(parent) {
     setObjectName("PROP_CMB");
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -83,8 +84,14 @@ PROP_CMB::PROP_CMB(const AppState& app, QWidget* parent) : QWidget(parent), app_
     column->addStretch(1);
 }
 
-bool PROP_CMB::ShowCombiProperty(const BankSet& set, int bank, int slot) {
-    const std::optional<CombiPropertyTexts> texts = CombiProperty(app_, set, bank, slot);
+void PROP_CMB::SetBankManager(const BankManagerSets* manager, std::function<QWidget*()> window) {
+    manager_ = manager;
+    managerWindow_ = std::move(window);
+}
+
+bool PROP_CMB::ShowCombiProperty(const BankSet& set, int bank, int slot, int type) {
+    const std::optional<CombiPropertyTexts> texts =
+        CombiProperty(app_, set, bank, slot, type == 1 ? manager_ : nullptr);
     if (!texts) return false;
     for (std::size_t t = 0; t < 8; ++t)
         if (texts->Timbre[t]) CMBLab[t]->setText(Text(*texts->Timbre[t]));
@@ -94,7 +101,14 @@ bool PROP_CMB::ShowCombiProperty(const BankSet& set, int bank, int slot) {
         ParS[i]->Show(texts->FXOn[i] ? 1 : 0);
     }
     Cat->setText(Text(texts->Category));
-    show();
+
+    QWidget* owner = mainOwner_.data();
+    bool modal = false;
+    if (type == 1) {
+        if (QWidget* window = managerWindow_ ? managerWindow_() : nullptr) owner = window;
+        modal = !manager_ || manager_->CurrentSetIndex() == 0;
+    }
+    ShowOwned(this, owner, modal);
     return true;
 }
 

@@ -6,9 +6,12 @@
 // keys play the PC-keyboard piano. While it is loaded (PropCmbOpen), a
 // combination selection and every received current combination refill it.
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 
+#include "bankmanager/bank_mgr_sets.h"
 #include "core/app_state.h"
 #include "shell/controls.h"
 
@@ -21,6 +24,9 @@ class PROP_CMB : public QWidget {
 public:
     // `app` gives the editor's own set (GM names, category names).
     explicit PROP_CMB(const AppState& app, QWidget* parent = nullptr);
+    // Type 1: the Bank Manager's current set and category list, and its window,
+    // which owns this one then (null: the owner it was made with).
+    void SetBankManager(const BankManagerSets* manager, std::function<QWidget*()> window);
 
     std::array<QLabel*, 8> CMBLab{};
     std::array<QLabel*, 2> ParL{};           // 0 "Multi FX", 1 "Inserts"
@@ -31,13 +37,18 @@ public:
     // Fills the window for combination (bank, slot) of `set` (its CurCombi for
     // bank -1) and shows it; false, leaving everything as it was and the
     // window not shown, when the record is shorter than its category byte.
-    bool ShowCombiProperty(const BankSet& set, int bank, int slot);
+    // Type 0: the working set, owned by the main window; type 1: a Bank
+    // Manager set, owned by the Bank Manager window, modal for its set 0.
+    bool ShowCombiProperty(const BankSet& set, int bank, int slot, int type = 0);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     const AppState& app_;
+    const BankManagerSets* manager_ = nullptr;
+    std::function<QWidget*()> managerWindow_;
+    QPointer<QWidget> mainOwner_;
 };
 
 }  // namespace velmoray

@@ -7,6 +7,7 @@
 #include <QListWidget>
 
 #include "shell/controls.h"
+#include "shell/placement.h"
 
 namespace velmoray {
 
@@ -32,7 +33,7 @@ QLabel* Value(const QString& name, QWidget* parent) {
 }  // namespace
 
 PROP_PRG::PROP_PRG(PropPrgLinks links, const SampleNameTable& multisamples, QWidget* parent)
-    : QWidget(parent, Qt::Window), links_(std::move(links)), multisamples_(multisamples) {
+    : QWidget(parent, Qt::Window), links_(std::move(links)), multisamples_(multisamples), mainOwner_(parent) {
     setObjectName("PROP_PRG");
     setAttribute(Qt::WA_DeleteOnClose);
     auto* grid = new QGridLayout(this);
@@ -104,15 +105,15 @@ bool PROP_PRG::ShowProgramProperty(const BankSet& set, int bank, int slot, int t
     if (!texts) return false;
     apply(*texts);
 
+    // The Bank Manager's sets show it over the Bank Manager window: modal for
+    // the set of "&Load All Karma Data" (0), modeless for the others.
+    QWidget* owner = mainOwner_.data();
+    bool modal = false;
     if (type == 1) {
-        QWidget* owner = links_.BankManagerWindow ? links_.BankManagerWindow() : nullptr;
-        if (owner && parentWidget() != owner) setParent(owner, Qt::Window);
-        const bool modal = !links_.BankManager || links_.BankManager->CurrentSetIndex() == 0;
-        if (!isVisible()) setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+        if (QWidget* manager = links_.BankManagerWindow ? links_.BankManagerWindow() : nullptr) owner = manager;
+        modal = !links_.BankManager || links_.BankManager->CurrentSetIndex() == 0;
     }
-    if (isMinimized()) showNormal();
-    show();
-    raise();
+    ShowOwned(this, owner, modal);
     return true;
 }
 
@@ -146,7 +147,7 @@ void PROP_PRG::apply(const ProgramPropertyTexts& t) {
 void PROP_PRG::SSComb_Click() {
     const BankSet* set = nullptr;
     if (ProP_TYPE == 0 && links_.App) set = &links_.App->WorkingSet;
-    if (ProP_TYPE == 1 && links_.BankManager) set = links_.BankManager->CurrentSet();
+    if (ProP_TYPE == 1 && links_.BankManager) set = links_.BankManager->Current();
     if (!set) return;
     List1->hide();
     List1->clear();

@@ -10,6 +10,7 @@
 // bankmanager/program_properties.h. While the window exists (PropPrgOpen), a
 // program selection and every received current program refill it.
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -28,7 +29,8 @@ struct PropPrgLinks {
     AppState* App = nullptr;                 // the working set, the category names
     std::function<std::string(int kit)> DrumKitName;
     BankManagerSets* BankManager = nullptr;  // type 1: its current set and category grid
-    // The Bank Manager window, owner of the window for type 1 (null: the main window).
+    // The Bank Manager window, owner of the window for type 1 (null: the owner
+    // it was made with, the main window).
     std::function<QWidget*()> BankManagerWindow;
 };
 
@@ -65,6 +67,7 @@ private:
 
     PropPrgLinks links_;
     const SampleNameTable& multisamples_;
+    QPointer<QWidget> mainOwner_;  // the window's owner for the working set
 };
 
 }  // namespace velmoray
