@@ -753,6 +753,10 @@ TEST_F(ApplicationTest, PropertiesAndContentsOfABankManagerSet) {
         a.State.PrgCategoryNames[3] = "Editor Cat 3";
         ASSERT_TRUE(a.ShowProgramProperty(a.BankManager.Sets[0], 0, 5, 1));
         QTest::mouseClick(prop->SSComb, Qt::LeftButton);
+        BankSet& full = a.BankManager.Sets[0];  // the tallest contents: every part
+        for (int b = 0; b < 6; ++b) full.PrgBankPresent[b] = full.CmbBankPresent[b] = true;
+        full.KitsPresent = full.GlobalPresent = true;
+        contents->ShowContents(&bankManager, false);
         for (QWidget* w : {static_cast<QWidget*>(prop), static_cast<QWidget*>(contents)}) {
             w->adjustSize();
             QApplication::processEvents();
