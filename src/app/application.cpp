@@ -397,6 +397,7 @@ void Application::RegisterWindows() {
     RegisterBankWindows();
     RegisterLibraryWindows();
     RegisterContentsWindow();
+    RegisterGeneticsWindow();
 }
 
 bool Application::AskLoadWorkingPart(int bank, int kind) {

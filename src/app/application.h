@@ -23,6 +23,7 @@
 #include "core/working_store.h"
 #include "export/shown_drum_kit.h"
 #include "export/ui/save_dialog.h"
+#include "genetics/genetics_state.h"
 #include "global/drum_bindings.h"
 #include "global/drum_kit_model.h"
 #include "global/drum_library.h"
@@ -161,6 +162,10 @@ public:
     // The song setup of Sequencer mode (its windows Seq_Main and Seq_Cnt).
     SongState Song;
     DrumLibrary DrumSounds;  // the drum sound library, kept for the whole run
+    // Genetics: the kids, the Top Offspring (the program phantom bank's "From
+    // Genetics Top Offspring" reads Genetics.TopOffspring), "RAM Samples" and
+    // the breeding runs' random generator, kept for the whole run.
+    GeneticsState Genetics;
 
     // Where a category chosen from PrgCat or CmbCat goes: the current program or
     // combination, and the libraries and phantom banks by their Tags.
@@ -224,6 +229,7 @@ private:
     // library's save question and writes the index files at shutdown.
     void RegisterLibraryWindows();
     void ReleaseLibraryWindows();
+    void RegisterGeneticsWindow();  // genetics_window.cpp
     void OpenPorts();
     void ShowMainWindow();
     void UnloadAllWindows();

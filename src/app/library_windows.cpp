@@ -26,6 +26,7 @@ void Application::RegisterLibraryWindows() {
             links.Windows = &Window->Windows();
             links.DataDir = State.DataDir;
             links.Write = options_.Write;
+            if (!kind->Combination) links.DragBuffer = &State.PrgDragBuffer;
             links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
             links.GetCurrentData = [this, kind] {
                 return kind->Combination ? Midi->Transmit.Hooks.GetCombiData()

@@ -84,6 +84,9 @@ struct AppState {
     // The editor's own clipboards (programs, MOSS programs, combinations, drum
     // kits, one effect, one drum sound), alive for the run.
     Clipboards Clips;
+    // The programs put up for a drag (a kid of the Genetics window); the program
+    // library and the program phantom bank take them when dropped on.
+    std::vector<Bytes> PrgDragBuffer;
 };
 
 // Sets IsUpdating for a scope and gives back the value it found.

@@ -28,6 +28,8 @@
 #include "app/application.h"
 #include "export/ui/cub_drm_map.h"
 #include "export/ui/patch_view.h"
+#include "genetics/ui/gene_window.h"
+#include "library/ui/library_window.h"
 #include "combination/combi_load.h"
 #include "combination/combi_record.h"
 #include "core/records.h"
@@ -1120,4 +1122,51 @@ TEST_F(ApplicationTest, TheDrumKitEditButtonOpensTheDrumWindowsInTheWorkArea) {
     // Leaving Program Edit hides the Drum Kits window.
     a.Window->Modes().ChangeMode(ModeCombi);
     EXPECT_FALSE(kits->isVisible());
+}
+
+TEST_F(ApplicationTest, GeneticsOpensFromTheProgramBankWindowAndHandsKidsToTheLibrary) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    a.Window->Modes().ChangeMode(ModeProgram);
+    auto* banks = qobject_cast<BankWindow*>(a.Window->Windows().Get("BANKS_Prg"));
+    ASSERT_NE(banks, nullptr);
+    QAction* item = nullptr;
+    for (QAction* action : banks->OptionsMenu->actions())
+        if (action->text().startsWith("&PROGRAM GENETICS")) item = action;
+    ASSERT_NE(item, nullptr);
+    emit banks->OptionsMenu->aboutToShow();
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    auto* gene = qobject_cast<GENE*>(a.Window->Windows().Find("GENE")->widget.data());
+    ASSERT_NE(gene, nullptr);
+    EXPECT_TRUE(gene->isVisible());
+    EXPECT_EQ(a.Window->Windows().Find("GENE")->windowId, 11);
+
+    // Ctrl+T through the shortcut dispatcher: the selected kid goes to the
+    // program library, which is loaded for it without being shown.
+    QTest::mouseClick(gene->GenR[0], Qt::LeftButton);
+    gene->Kids->setCurrentRow(3);
+    QTest::keyClick(gene->Kids, Qt::Key_T, Qt::ControlModifier);
+    auto* lib = qobject_cast<Lib_PRG*>(a.Window->Windows().Find("Lib_PRG")->widget.data());
+    ASSERT_NE(lib, nullptr);
+    EXPECT_FALSE(lib->isVisible());
+    const auto& filed = lib->Library().List(PrgCategory(a.Genetics.KidsList[3]));
+    EXPECT_NE(std::find(filed.begin(), filed.end(), a.Genetics.KidsList[3]), filed.end());
+
+    // Leaving Program mode hides the window; the kept kids outlive it.
+    gene->Kids->setCurrentRow(5);
+    gene->SSPanel3->click();
+    a.Window->Modes().ChangeMode(ModeCombi);
+    EXPECT_FALSE(gene->isVisible());
+    a.Window->Windows().ShowRestored("GENE");
+    QPointer<GENE> alive(gene);
+    QTest::keyClick(gene->Kids, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(alive.isNull()) << "Esc unloads the window";
+    ASSERT_EQ(a.Genetics.TopOffspring.size(), 1u);
+    a.Window->Windows().ShowRestored("GENE");
+    auto* again = qobject_cast<GENE*>(a.Window->Windows().Find("GENE")->widget.data());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->TopList->count(), 1);
 }
