@@ -1162,7 +1162,7 @@ TEST_F(ApplicationTest, GeneticsOpensFromTheProgramBankWindowAndHandsKidsToTheLi
     a.Window->Windows().ShowRestored("GENE");
     QPointer<GENE> alive(gene);
     QTest::keyClick(gene->Kids, Qt::Key_Escape);
-    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull()) << "Esc unloads the window";
     ASSERT_EQ(a.Genetics.TopOffspring.size(), 1u);
     a.Window->Windows().ShowRestored("GENE");
