@@ -56,6 +56,7 @@ class KarmaCombiWindows;
 class BulkWindows;
 class MossCnt;
 class ProgEditHost;
+class BankWindow;
 
 // Passes the status texts on to the main window once it exists; before that
 // (the ports open before the window shows) they are kept as the last texts.
@@ -192,6 +193,13 @@ public:
     // Starts the bulk receive and transmit jobs and the single drum-kit popup
     // (see midi/bulk_jobs.h); windows that offer them get this pointer.
     std::unique_ptr<BulkWindows> Bulk;
+    // The record dragged from a bank window (PrgDragBuffer / CmbDragBuffer): the
+    // library and phantom bank windows take it when the drag ends over them.
+    std::vector<Bytes> PrgDragBuffer, CmbDragBuffer;
+    // A file dropped on the main window or on a bank list that is no bank file:
+    // the Bank Manager's AutoLoad(kind, path), bound once that window exists.
+    std::function<void(int kind, const std::string& path)> BankManagerAutoLoad;
+    void OpenDroppedDataFile(const std::string& path, int kind);
 
 private:
     void LoadSettings();
@@ -221,6 +229,7 @@ private:
     void RegisterBankWindows();   // bank_windows.cpp
     // The Bank Manager's contents window ZOD_Prop (contents_window.cpp).
     void RegisterContentsWindow();
+    void BindBankWindowActions(BankWindow& window);
     void ReleaseBankWindows();
     // The Drum Kits window and the drum sample picker (global_windows.cpp).
     void RegisterDrumWindows();

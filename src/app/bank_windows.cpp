@@ -6,6 +6,9 @@
 #include <QMdiSubWindow>
 
 #include "app/application.h"
+#include "combination/ui/prop_cmb.h"
+#include "core/file_kinds.h"
+#include "midi/ui/bulk_windows.h"
 #include "moss/ui/moss_cnt.h"
 #include "program/ui/prog_edit_host.h"
 #include "program/ui/tritonle_prg.h"
@@ -116,6 +119,7 @@ void Application::RegisterBankWindows() {
             w->SetEditPanels(overview, detail, moss);
         }
         if (kind == BankKind::Combi) w->SetEditPanels(MakeCombiEditorPage(w));
+        BindBankWindowActions(*w);
         return w;
     };
     RegisteredWindow& programs = windows.AddFactory("BANKS_Prg", [make] { return make(BankKind::Program); });
@@ -132,11 +136,112 @@ void Application::RegisterBankWindows() {
     combis.menuShort = [&windows](int key) {
         if (BankWindow* w = Existing(windows, "BANKS_Cmb")) w->MENUSHORT(key);
     };
+    // The dispatcher's data-load-completed reply finishes an exchange's progress window.
+    Midi->BulkTx.SmallTransmitDone = [&windows] {
+        for (const char* name : {"BANKS_Prg", "BANKS_Cmb"})
+            if (BankWindow* w = Existing(windows, name)) w->FinishSmallTransmit();
+    };
+    // The main window's "Open" refreshes the names; its file drop goes to the Bank Manager.
+    MainWindowLinks links = Window->links();
+    links.Actions.RefreshProgramBankNames = [&windows](int bank) {
+        if (BankWindow* w = Existing(windows, "BANKS_Prg")) w->RefreshBankNames(bank);
+    };
+    links.Actions.RefreshCombiBankNames = [&windows](int bank) {
+        if (BankWindow* w = Existing(windows, "BANKS_Cmb")) w->RefreshBankNames(bank);
+    };
+    links.Actions.OpenDroppedDataFile = [this](const QString& path, int kind) {
+        OpenDroppedDataFile(path.toStdString(), kind);
+    };
+    Window->SetLinks(links);
     // The Program window's edit panel (VScroll1) shows in Program Edit only.
     Window->Modes().ShowEditPanel = [&windows](bool visible) {
         if (BankWindow* w = Existing(windows, "BANKS_Prg"))
             if (w->SSSPan) w->SSSPan->setVisible(visible);
     };
+}
+
+void Application::BindBankWindowActions(BankWindow& w) {
+    WindowRegistry& windows = Window->Windows();
+    const bool program = w.Kind() == BankKind::Program;
+    BankWindowActions& a = w.Actions;
+    a.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+    w.SetDragBuffer(program ? &PrgDragBuffer : &CmbDragBuffer);
+
+    // The properties windows.
+    a.PropertyOpen = [&windows, program] { return windows.IsOpen(program ? "PROP_PRG" : "PROP_CMB"); };
+    a.ShowProperty = [this, &windows, program](int bank, int slot) {
+        if (program) ShowProgramProperty(State.WorkingSet, bank, slot, 0);
+        else if (auto* p = qobject_cast<PROP_CMB*>(windows.Get("PROP_CMB"))) p->ShowCombiProperty(State.WorkingSet, bank, slot);
+    };
+    a.CurrentProperty = [this, &windows, program] {
+        if (program) {
+            if (State.CurPrgBank == MossBankIndex || !Midi->Transmit.Hooks.GetProgramData) return;
+            State.WorkingSet.CurProgram = Midi->Transmit.Hooks.GetProgramData();
+            ShowProgramProperty(State.WorkingSet, -1, 0, 0);
+        } else {
+            if (!Midi->Transmit.Hooks.GetCombiData) return;
+            State.WorkingSet.CurCombi = Midi->Transmit.Hooks.GetCombiData();
+            if (auto* p = qobject_cast<PROP_CMB*>(windows.Get("PROP_CMB"))) p->ShowCombiProperty(State.WorkingSet, -1, 0);
+        }
+    };
+    a.RenameEditRecord = [this, program](const std::string& name) {
+        if (program) Program.PrgRec.Name = Bytes::fromText(name);
+        else Combi.CmbRec.Name = Bytes::fromText(name);
+    };
+
+    // Bank files.
+    a.LoadBank = [this, &w, program](int bank) {
+        const int kind = !program ? FileKind::LoadCombiBank
+                                  : bank == MossBankIndex ? FileKind::LoadMossBank : FileKind::LoadProgramBank;
+        if (AskLoadWorkingPart(bank, kind)) w.RefreshBankNames(bank);
+    };
+    a.SaveBank = [this, program](int bank) {
+        std::string name;
+        const int kind = !program ? FileKind::SaveCombiBank
+                                  : bank == MossBankIndex ? FileKind::SaveMossBank : FileKind::SaveProgramBank;
+        Files->SaveToFile(State.WorkingSet, bank, kind, name);
+    };
+    // Single sounds: loads go to the edit buffer; saves write the stored slot.
+    a.LoadRecord = [this, program](bool moss, Bytes& record) {
+        return program ? Files->LoadProgramFile(moss, record) : Files->LoadCombiFile(record);
+    };
+    a.SaveRecord = [this, program](const Bytes& record) {
+        if (program) Files->SaveProgramFile(record);
+        else Files->SaveCombiFile(record);
+    };
+    a.LoadSingle = [this, program] {
+        Bytes record;
+        if (program) Files->LoadProgramFile(State.CurPrgBank == MossBankIndex, record);
+        else Files->LoadCombiFile(record);
+    };
+    a.SaveSingle = [this, program] {
+        if (program) {
+            if (Bytes* r = SlotRecord(State, BankKind::Program, State.CurPrgBank, State.CurPrgNo)) Files->SaveProgramFile(*r);
+        } else if (Bytes* r = SlotRecord(State, BankKind::Combi, State.CurCmbBank, State.CurCmbNo)) {
+            Files->SaveCombiFile(*r);
+        }
+    };
+
+    // Receive and transmit: the job is set, then the window shows.
+    const int bankJob = program ? 28 : 29;
+    a.ReceiveBank = [this, bankJob](int bank) {
+        if (!Bulk) return;
+        if (bank < 0 || bank >= GMBankIndex) Bulk->Receive(bankJob, 0, true);
+        else Bulk->Receive(bankJob, bank);
+    };
+    a.TransmitBank = [this, program, bankJob](int bank) {
+        if (!Bulk) return;
+        if (bank < 0 || bank >= GMBankIndex) Bulk->Transmit(bankJob);
+        else Bulk->Transmit(program ? 114 : 115, bank);
+    };
+    a.ReceiveAllData = [this] { if (Bulk) Bulk->Receive(35); };
+    a.TransmitAllData = [this] { if (Bulk) Bulk->Transmit(35); };
+    a.ReceiveUserGEs = [this] { if (Bulk) Bulk->Receive(58); };
+    a.TransmitUserGEs = [this] { if (Bulk) Bulk->Transmit(113); };
+}
+
+void Application::OpenDroppedDataFile(const std::string& path, int kind) {
+    if (BankManagerAutoLoad) BankManagerAutoLoad(kind, path);
 }
 
 void Application::ReleaseBankWindows() {

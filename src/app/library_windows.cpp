@@ -25,6 +25,8 @@ void Application::RegisterLibraryWindows() {
             links.Dialog = Dialog.get();
             links.Windows = &Window->Windows();
             links.DataDir = State.DataDir;
+            // A slot dragged from a bank window and dropped on the library.
+            links.DragBuffer = kind->Combination ? &CmbDragBuffer : &PrgDragBuffer;
             links.Write = options_.Write;
             if (!kind->Combination) links.DragBuffer = &State.PrgDragBuffer;
             links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };

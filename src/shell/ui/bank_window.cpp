@@ -85,6 +85,8 @@ BankWindow::BankWindow(BankKind kind, AppState& state, MainWindow& main, Receive
 
     buildLists();
     buildMenus();
+    buildSlotPopup();
+    bindOwnCommands();
 
     // The editors show the initial sound until one arrives from the instrument.
     if (MIDI_Receive* receive = main_.links().Receive) {
@@ -145,7 +147,7 @@ void BankWindow::buildToolStrip() {
     SSCommandPh = phantom;
     ReText = new QLineEdit(this);
     ReText->setObjectName("ReText");
-    ReText->setMaxLength(16);
+    ReText->setMaxLength(64);
     ReText->hide();
     MoreB = new QScrollBar(Qt::Horizontal, SSTool);
     MoreB->setObjectName("MoreB");
@@ -650,6 +652,7 @@ void BankWindow::dbnClicked(int row) {
 // ---- events -----------------------------------------------------------------------------
 
 bool BankWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (slotEvent(watched, event)) return true;
     const QEvent::Type type = event->type();
     // The lists follow the area the layout gives them, which settles after the window's own resize.
     if (watched == banksArea_ && type == QEvent::Resize) relayout();
@@ -668,7 +671,7 @@ bool BankWindow::eventFilter(QObject* watched, QEvent* event) {
                 QTableWidget* list = PrGrid[static_cast<size_t>(b)];
                 if (watched != list->viewport()) continue;
                 const int row = list->rowAt(static_cast<int>(mouse->position().y()));
-                if (row >= 0 && Actions.SlotPopup) Actions.SlotPopup(b, row);
+                if (row >= 0) OpenSlotPopup(b, row, mouse->globalPosition().toPoint());
                 return true;
             }
             if (watched == CatGrid->viewport()) {
@@ -680,7 +683,7 @@ bool BankWindow::eventFilter(QObject* watched, QEvent* event) {
                         const QSignalBlocker quiet(PrGrid[static_cast<size_t>(bank)]);
                         PrGrid[static_cast<size_t>(bank)]->setCurrentCell(slot, 0);
                     }
-                    if (Actions.SlotPopup) Actions.SlotPopup(bank, slot);
+                    OpenSlotPopup(bank, slot, mouse->globalPosition().toPoint());
                     BNList->setCurrentRow(bank);
                     ChooseBankEntry(bank);
                 }

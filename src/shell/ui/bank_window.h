@@ -11,15 +11,26 @@
 // in other window libraries; the composition root hands them in as plain
 // widgets (SetEditPanels) and binds the hooks below.
 
+#include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
+#include <QList>
+#include <QUrl>
 #include <array>
 #include <functional>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "core/bytes.h"
+#include "midi/bank_operations.h"
+#include "midi/receive_links.h"
+
 class QAction;
+class QDrag;
+class QMimeData;
+class QProgressBar;
+class QTimer;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -37,7 +48,35 @@ class MainWindow;
 class MIDI_Receive;
 class MIDI_Transmit;
 
-enum class BankKind { Program, Combi };
+// The exchange progress window of an on-line exchange by drag and drop: it shows
+// 50 while the instrument writes the first slot and 100 when the second was
+// written, then closes. Closed by the user, or when the instrument does not
+// answer in time (TimeoutMs), it tells its owner the exchange was not confirmed.
+class TRN_SMALL : public QDialog, public TransmitPacing {
+    Q_OBJECT
+public:
+    explicit TRN_SMALL(QWidget* parent = nullptr);
+    QProgressBar* ProgressBar1 = nullptr;
+    int TimeoutMs = 5000;
+
+    // Shows the window (not blocking) at `value` and starts the wait.
+    void Start(int value);
+    // TransmitPacing: the data-load-completed reply wrote the parked slot.
+    bool SyncToInstrument() const override { return false; }
+    void BulkTransmitNext() override {}
+    void FinishSmallTransmit() override;
+
+signals:
+    // The window closed before the instrument confirmed the exchange.
+    void Unconfirmed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QTimer* wait_ = nullptr;
+    bool finished_ = false;
+};
 
 // The commands the menus, the slot popup and the panels start that belong to
 // the bank operations, the libraries and other windows. A command whose hook is
@@ -71,10 +110,15 @@ struct BankWindowActions {
     std::function<void()> TransmitAllData;
     std::function<void()> ReceiveUserGEs;
     std::function<void()> TransmitUserGEs;
-    // The slot popup on a right click (bank list, row).
-    std::function<void(int bank, int slot)> SlotPopup;
-    // Opens the "Edit" menu's state for the current sound before it shows.
-    std::function<void(QMenu* edit)> EditMenuOpening;
+    // The single-sound files of the slot popup: "&Save" writes the record to a
+    // file; "&Load Single Program" / "&Load" reads one (the MOSS kind for bank F),
+    // sends it to the edit buffer and hands it back; false when cancelled.
+    std::function<void(const Bytes& record)> SaveRecord;
+    std::function<bool(bool moss, Bytes& record)> LoadRecord;
+    // The rename box committed: the 16 characters for the edit record's name.
+    std::function<void(const std::string& name)> RenameEditRecord;
+    // The modal message box (unset: the shell's message box).
+    std::function<void(const std::string& text)> ShowMessage;
 };
 
 class BankWindow : public QMainWindow {
@@ -105,6 +149,10 @@ public:
     QListWidget* BNList = nullptr;      // bank and category chooser, hidden
     QTableWidget* CatGrid = nullptr;    // one category across all banks, hidden
     QListWidget* DBNList = nullptr;     // drum kit chooser (Program window), hidden
+    QMenu* PopMenu = nullptr;           // the slot popup ("Pop" / "pop")
+    QAction *PopCopy = nullptr, *PopPaste = nullptr, *PopSave = nullptr, *PopLoad = nullptr,
+            *PopInsert = nullptr, *PopProperty = nullptr;
+    TRN_SMALL* SmallTransmit = nullptr; // the exchange progress window
     QWidget* SSSPan = nullptr;          // right edge panel with VScroll1 (Program window)
     QScrollBar* VScroll1 = nullptr;
 
@@ -168,6 +216,36 @@ public:
     // Twips as pixels in this window.
     static int Px(int twips) { return twips / 15; }
 
+    // --- Slot operations.
+    // The popup's target (the list and row of the last right-click).
+    int PopBank = 0, PopSlot = 0;
+    // Sets the popup's items for a slot and opens it at `at` (no popup: only set).
+    void OpenSlotPopup(int bank, int slot, const QPoint& at, bool show = true);
+    // Drag state: where a drag of this window started and what a drop exchanges with.
+    int DragSlot = 0, DragBank = 0, DropSlot = 0, DropBank = 0;
+    bool DragOn = false;
+    // The dragged record (PrgDragBuffer / CmbDragBuffer): the library and phantom
+    // bank windows take it when a drag ends over them. The window keeps its own
+    // until SetDragBuffer points it at a shared one.
+    std::vector<Bytes>& DragBuffer() { return *dragBuffer_; }
+    void SetDragBuffer(std::vector<Bytes>* buffer) { dragBuffer_ = buffer ? buffer : &ownDragBuffer_; }
+    // Runs a started drag (unset: QDrag::exec). Tests drive the drag events themselves.
+    std::function<void(QDrag* drag)> ExecDrag;
+    // Starts a drag of a slot (false: its record does not fit its bank).
+    bool StartSlotDrag(int bank, int slot);
+    // A drag of this window over list `bank` at `row`, and its drop there.
+    void DragOverList(int bank, int row);
+    void DropOnList(int bank, int row);
+    // Files dropped from the desktop on list `bank` (only the first counts).
+    void DropFilesOnList(int bank, const QList<QUrl>& urls);
+    // Opens the rename box over the current sound's name; CommitRename takes its text.
+    void StartRename();
+    void CommitRename();
+    // "&Initialize" > bank: the list shows the 128 initial names.
+    void InitializeBankList(int bank);
+    // The data-load-completed reply wrote an exchange's second slot.
+    void FinishSmallTransmit();
+
     // Loaded flag (BanksPrgLoaded / BanksCmbLoaded): cleared at shutdown, when the
     // window may really close.
     bool Loaded = true;
@@ -214,6 +292,13 @@ private:
     QAction* addItem(QMenu* menu, const QString& caption, const QKeySequence& keys = {});
     void openWindow(const QString& name);
     void enableByRegistry(QAction* item, const QString& name);
+    void buildSlotPopup();
+    void bindOwnCommands();
+    void tell(const std::string& text);
+    int listOf(QObject* viewport) const;
+    void endDrag();
+    void exchangeUnconfirmed();
+    bool slotEvent(QObject* watched, QEvent* event);
 
     BankKind kind_;
     AppState& state_;
@@ -226,6 +311,11 @@ private:
     int boldBank_ = -1, boldRow_ = -1;
     bool editView_ = false;
     std::pair<int, int> listWidths_{0, 0};
+    std::vector<Bytes> ownDragBuffer_;
+    std::vector<Bytes>* dragBuffer_ = &ownDragBuffer_;
+    QPoint pressAt_;
+    int pressBank_ = -1;
+    bool renaming_ = false;
 };
 
 // The Program window, "Program".

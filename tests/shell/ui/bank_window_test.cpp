@@ -2,6 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,8 +19,11 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "core/bank_store.h"
+#include "core/clipboards.h"
 #include "core/records.h"
 #include "karma/karma_state.h"
+#include "midi/clipboard_links.h"
 #include "midi/fake_instrument.h"
 #include "midi/program_editor_link.h"
 #include "moss/moss_state.h"
@@ -24,6 +33,7 @@
 #include "shell/ui/bank_window.h"
 
 using namespace velmoray;
+using velmoray::testing::FakeRecord;
 using velmoray::testing::InstrumentRig;
 
 namespace {
@@ -446,4 +456,374 @@ TEST(BankWindows, KeysPlayThePianoAndCtrlLettersReachTheWindowsCommands) {
     EXPECT_FALSE(r.combis->isVisible());
     r.combis->Me_show(ModeCombi);
     EXPECT_TRUE(r.combis->isVisible());
+}
+
+// ---- Slot operations ----------------------------------------------------------------------
+
+namespace {
+
+// The rig with the clipboards on the senders, bank F on, and the window's
+// messages and single-sound files recorded.
+struct OpsRig : BankRig {
+    std::vector<std::string> told;
+    std::vector<Bytes> saved;
+    std::vector<bool> loads;  // the MOSS kind of each load asked for
+    Bytes loadAnswer;
+    explicit OpsRig(int mode = ModeProgram) : BankRig(mode) {
+        LinkClipboards(app, tx, receive, rx);
+        rx.MossBoard = true;
+        programs->SetMossBoard(true);
+        for (int s = 0; s < 128; ++s) app.WorkingSet.PrgData[GMBankIndex][s] = FakeRecord(812, "GM " + std::to_string(s), s);
+        programs->RefreshBankNames(GMBankIndex);
+        for (BankWindow* w : {programs, combis}) {
+            w->Actions.ShowMessage = [this](const std::string& t) { told.push_back(t); };
+            w->Actions.SaveRecord = [this](const Bytes& b) { saved.push_back(b); };
+            w->Actions.LoadRecord = [this](bool moss, Bytes& b) {
+                loads.push_back(moss);
+                b = loadAnswer;
+                return !b.empty();
+            };
+        }
+        programs->Me_show(mode);
+        karma.Heard.clear();
+    }
+    // Makes a row current without selecting it on the instrument.
+    static void current(BankWindow* w, int bank, int row) {
+        const QSignalBlocker quiet(w->PrGrid[bank]);
+        w->PrGrid[bank]->setCurrentCell(row, 0);
+    }
+    static QPoint rowCentre(BankWindow* w, int bank, int row) {
+        QTableWidget* list = w->PrGrid[bank];
+        list->scrollToItem(list->item(row, 0));
+        return list->visualItemRect(list->item(row, 0)).center();
+    }
+    // Mouse events straight to a list (a list scrolled out of the window gets them too).
+    static void mouse(QWidget* to, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
+        QMouseEvent e(type, QPointF(at), QPointF(to->mapToGlobal(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(to, &e);
+    }
+    void rightClick(BankWindow* w, int bank, int row) {
+        QWidget* to = w->PrGrid[bank]->viewport();
+        mouse(to, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, rowCentre(w, bank, row));
+        mouse(to, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, rowCentre(w, bank, row));
+        w->PopMenu->hide();
+    }
+    // A drag of (bank, row) by the mouse, over and dropped on (toBank, toRow);
+    // returns the exchange text shown while over the target.
+    QString drag(BankWindow* w, int bank, int row, int toBank, int toRow) {
+        current(w, bank, row);
+        QWidget* from = w->PrGrid[bank]->viewport();
+        const QPoint start = rowCentre(w, bank, row);
+        QString shown;
+        w->ExecDrag = [&](QDrag* d) {
+            QWidget* to = w->PrGrid[toBank]->viewport();
+            const QPoint at = rowCentre(w, toBank, toRow);
+            QDragEnterEvent enter(at, Qt::MoveAction, d->mimeData(), Qt::LeftButton, {});
+            QApplication::sendEvent(to, &enter);
+            QDragMoveEvent move(at, Qt::MoveAction, d->mimeData(), Qt::LeftButton, {});
+            QApplication::sendEvent(to, &move);
+            shown = main->StatB->text();
+            QDropEvent drop(at, Qt::MoveAction, d->mimeData(), Qt::LeftButton, {});
+            QApplication::sendEvent(to, &drop);
+        };
+        mouse(from, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, start);
+        mouse(from, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, start + QPoint(0, 30));
+        mouse(from, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, start + QPoint(0, 30));
+        return shown;
+    }
+    void dropFile(BankWindow* w, int bank, const QString& path) {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        QWidget* to = w->PrGrid[bank]->viewport();
+        const QPoint at = rowCentre(w, bank, 5);
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(to, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(to, &drop);
+    }
+    std::vector<int> functions() const {
+        std::vector<int> f;
+        for (const Bytes& m : karma.HeardSysex()) f.push_back(m.at(5));
+        return f;
+    }
+    QString row(BankWindow* w, int bank, int slot) const { return w->PrGrid[bank]->item(slot, 1)->text(); }
+};
+
+QString Name(const Bytes& program) { return QString::fromLatin1(ProgramName(program).c_str()); }
+
+}  // namespace
+
+TEST(BankWindowOperations, TheSlotPopupFollowsTheSlotAndTheClipboard) {
+    OpsRig r;
+    BankWindow& p = *r.programs;
+    r.app.WorkingSet.PrgData[0][4] = Bytes{};
+    ASSERT_TRUE(CopyProgram(r.app, r.karma.Programs[2][2], 0));
+    r.rightClick(&p, 0, 4);
+    EXPECT_EQ(p.PopBank, 0);
+    EXPECT_EQ(p.PopSlot, 4);
+    EXPECT_FALSE(p.PopCopy->isEnabled());
+    EXPECT_FALSE(p.PopSave->isEnabled());
+    EXPECT_FALSE(p.PopLoad->isEnabled());
+    EXPECT_FALSE(p.PopInsert->isEnabled());
+    EXPECT_TRUE(p.PopPaste->isEnabled());
+    EXPECT_EQ(p.PopPaste->text(), "&Paste: " + Name(r.karma.Programs[2][2]));
+    EXPECT_EQ(p.PopCopy->text(), "&Copy") << "an empty slot leaves the caption";
+    p.PopPaste->trigger();
+    EXPECT_EQ(r.functions(), std::vector<int>{0x72});
+    EXPECT_EQ(r.app.WorkingSet.PrgData[0][4], r.karma.Programs[2][2]);
+    r.Pump();
+    EXPECT_EQ(r.row(&p, 0, 4), Name(r.karma.Programs[2][2]));
+
+    // A GM slot: copy, save and load; no paste, no initial program.
+    r.rightClick(&p, GMBankIndex, 0);
+    EXPECT_TRUE(p.PopCopy->isEnabled());
+    EXPECT_TRUE(p.PopSave->isEnabled());
+    EXPECT_TRUE(p.PopLoad->isEnabled());
+    EXPECT_FALSE(p.PopPaste->isEnabled());
+    EXPECT_FALSE(p.PopInsert->isEnabled());
+    EXPECT_TRUE(p.PopCopy->text().startsWith("&Copy: "));
+    p.PopSave->trigger();
+    ASSERT_EQ(r.saved.size(), 1u);
+    EXPECT_EQ(r.saved[0], r.app.WorkingSet.PrgData[GMBankIndex][0]);
+    r.karma.Heard.clear();
+    r.loadAnswer = FakeRecord(812, "From a file", 5);
+    p.PopLoad->trigger();
+    EXPECT_EQ(r.loads, std::vector<bool>{false});
+    EXPECT_TRUE(r.karma.Heard.empty()) << "the GM bank is never written";
+
+    // Insert Initial on bank F while bank A is current: the MOSS initial program as a slot write.
+    r.app.CurPrgBank = 0;
+    r.rightClick(&p, MossBankIndex, 9);
+    ASSERT_TRUE(p.PopInsert->isEnabled());
+    r.karma.Heard.clear();
+    p.PopInsert->trigger();
+    ASSERT_EQ(r.karma.HeardSysex().size(), 1u);
+    EXPECT_EQ(r.karma.HeardSysex()[0].size(), RxLength::MossSlotDump);
+    EXPECT_EQ(r.karma.HeardSysex()[0].at(7), 0x25);
+    EXPECT_EQ(r.app.WorkingSet.PrgData[MossBankIndex][9], InitialMossPrg());
+    EXPECT_EQ(r.row(&p, MossBankIndex, 9), "INITIAL MOSS PRG");
+    // A file loaded from bank F's popup asks for the MOSS kind and is written there.
+    r.karma.Heard.clear();
+    r.loadAnswer = FakeRecord(876, "Moss from file", 6);
+    p.PopLoad->trigger();
+    EXPECT_EQ(r.loads.back(), true);
+    EXPECT_EQ(r.functions(), std::vector<int>{0x72});
+    EXPECT_EQ(r.app.WorkingSet.PrgData[MossBankIndex][9], r.loadAnswer);
+
+    // The combination popup: its own clipboard, and Insert INITIAL to the edit buffer only.
+    BankWindow& c = *r.combis;
+    r.rightClick(&c, 2, 3);
+    EXPECT_FALSE(c.PopPaste->isEnabled());
+    EXPECT_EQ(c.PopPaste->text(), "&Paste:");
+    c.PopCopy->trigger();
+    r.rightClick(&c, 4, 1);
+    EXPECT_TRUE(c.PopPaste->isEnabled());
+    EXPECT_EQ(c.PopPaste->text(), "&Paste: " + QString::fromLatin1(CombiName(r.karma.Combis[2][3]).c_str()));
+    r.karma.Heard.clear();
+    c.PopInsert->trigger();
+    EXPECT_EQ(r.functions(), std::vector<int>{0x49});
+    EXPECT_EQ(r.row(&c, 4, 1), "KARMA COMBI INIT");
+}
+
+TEST(BankWindowOperations, TheEditMenuWorksOnTheCurrentSound) {
+    OpsRig r;
+    BankWindow& p = *r.programs;
+    r.app.CurPrgBank = 1;
+    r.app.CurPrgNo = 7;
+    QAction* paste = p.Item("&Paste Program");
+    emit p.EditMenu->aboutToShow();
+    EXPECT_FALSE(paste->isEnabled());
+    EXPECT_EQ(paste->text(), "&Paste");
+    ASSERT_TRUE(CopyProgram(r.app, r.karma.Programs[0][1], 0));
+    emit p.EditMenu->aboutToShow();
+    EXPECT_TRUE(paste->isEnabled());
+    EXPECT_EQ(paste->text(), "&Paste " + Name(r.karma.Programs[0][1]));
+    paste->trigger();
+    EXPECT_EQ(r.functions(), std::vector<int>{0x40}) << "the edit buffer only, no slot write";
+    EXPECT_EQ(r.app.WorkingSet.PrgData[1][7], r.karma.Programs[0][1]);
+    EXPECT_NE(r.karma.Programs[1][7], r.karma.Programs[0][1]);
+
+    r.karma.Heard.clear();
+    p.Item("Initialize Program")->trigger();
+    EXPECT_EQ(r.functions(), std::vector<int>{0x40});
+    EXPECT_EQ(r.app.WorkingSet.PrgData[1][7], InitialPcmPrg());
+    EXPECT_EQ(r.row(&p, 1, 7), "KARMA PROGRAM   ");
+
+    // Bank F pastes from the MOSS clipboard only.
+    r.app.CurPrgBank = MossBankIndex;
+    emit p.EditMenu->aboutToShow();
+    EXPECT_FALSE(paste->isEnabled());
+
+    // "&Initialize" > B: 128 initial programs in the list, nothing sent.
+    r.karma.Heard.clear();
+    p.InitializeItems[1]->trigger();
+    EXPECT_TRUE(r.karma.Heard.empty());
+    for (int s : {0, 127}) EXPECT_EQ(r.row(&p, 1, s), "KARMA PROGRAM   ");
+    EXPECT_EQ(r.app.WorkingSet.PrgData[1][127], InitialPcmPrg());
+}
+
+TEST(BankWindowOperations, RenameFitsSixteenCharactersAndSendsNothing) {
+    OpsRig r;
+    BankWindow& p = *r.programs;
+    std::vector<std::string> named;
+    p.Actions.RenameEditRecord = [&](const std::string& n) { named.push_back(n); };
+    r.app.WorkingSet.CurProgram = r.karma.Programs[0][0];
+    p.ShowCurrentName(ProgramName(r.app.WorkingSet.CurProgram));
+    const auto slots = r.app.WorkingSet.PrgData;
+    const struct {
+        QString typed;
+        std::string name;
+    } cases[] = {{"Twenty characters!!!", "Twenty character"}, {"Pad", "Pad             "}};
+    for (const auto& c : cases) {
+        QTest::mouseClick(p.CurSndT, Qt::LeftButton);
+        ASSERT_TRUE(p.ReText->isVisible());
+        EXPECT_EQ(p.ReText->text(), p.CurSndT->text().right(16));
+        p.ReText->clear();
+        QTest::keyClicks(p.ReText, c.typed);
+        QTest::keyClick(p.ReText, Qt::Key_Return);
+        EXPECT_FALSE(p.ReText->isVisible());
+        EXPECT_EQ(p.CurSndT->text().toStdString(), c.name);
+        EXPECT_EQ(ProgramName(r.app.WorkingSet.CurProgram), c.name);
+        ASSERT_FALSE(named.empty());
+        EXPECT_EQ(named.back(), c.name);
+    }
+    EXPECT_EQ(named.size(), 2u) << "one commit per rename";
+    EXPECT_TRUE(r.karma.Heard.empty());
+    EXPECT_EQ(r.app.WorkingSet.PrgData, slots);
+}
+
+TEST(BankWindowOperations, DraggingExchangesTwoSlots) {
+    OpsRig r;
+    BankWindow& p = *r.programs;
+    r.receive.Links.Pacing = p.SmallTransmit;
+    const Bytes a3 = r.app.WorkingSet.PrgData[0][3], b3 = r.app.WorkingSet.PrgData[1][3];
+
+    // Unchecked option: the text shows, nothing changes.
+    EXPECT_EQ(r.drag(&p, 0, 3, 1, 40), " Exchange: A003 <-> B003");
+    EXPECT_EQ(r.app.WorkingSet.PrgData[0][3], a3);
+    EXPECT_TRUE(r.karma.Heard.empty());
+    EXPECT_TRUE(p.DragBuffer().empty());
+    EXPECT_FALSE(p.DragOn);
+    EXPECT_EQ(r.main->StatB->text(), "");
+
+    p.DragDropItem->setChecked(true);
+    // Off-line: both rows at once, nothing sent.
+    r.app.OffLineEditing = true;
+    r.drag(&p, 0, 3, 1, 3);
+    EXPECT_EQ(r.app.WorkingSet.PrgData[0][3], b3);
+    EXPECT_EQ(r.app.WorkingSet.PrgData[1][3], a3);
+    EXPECT_EQ(r.row(&p, 0, 3), Name(b3));
+    EXPECT_EQ(r.row(&p, 1, 3), Name(a3));
+    EXPECT_TRUE(r.karma.Heard.empty());
+    EXPECT_EQ(p.PrGrid[1]->currentRow(), 3);
+
+    // On-line: the first write, 50, the reply, the second write, 100 and closed.
+    r.app.OffLineEditing = false;
+    r.drag(&p, 0, 3, 1, 3);
+    EXPECT_EQ(r.functions(), std::vector<int>{0x72});
+    EXPECT_EQ(r.karma.HeardSysex()[0].at(7), 0x20);
+    EXPECT_TRUE(p.SmallTransmit->isVisible());
+    EXPECT_EQ(p.SmallTransmit->windowTitle(), "Transmiting....");
+    EXPECT_EQ(p.SmallTransmit->ProgressBar1->value(), 50);
+    r.Pump();
+    EXPECT_EQ(r.functions(), (std::vector<int>{0x72, 0x72}));
+    EXPECT_EQ(r.karma.HeardSysex()[1].at(7), 0x21);
+    EXPECT_EQ(p.SmallTransmit->ProgressBar1->value(), 100);
+    EXPECT_FALSE(p.SmallTransmit->isVisible());
+    EXPECT_EQ(r.karma.Programs[0][3], a3);
+    EXPECT_EQ(r.karma.Programs[1][3], b3);
+    EXPECT_TRUE(r.told.empty());
+
+    // Within one list the row under the mouse is the other slot.
+    r.karma.Heard.clear();
+    r.app.OffLineEditing = true;
+    const Bytes a7 = r.app.WorkingSet.PrgData[0][7];
+    EXPECT_EQ(r.drag(&p, 0, 3, 0, 7), " Exchange: A003 <-> A007");
+    EXPECT_EQ(r.app.WorkingSet.PrgData[0][3], a7);
+
+    // A onto F: no text, no exchange; F onto A: the text, but no exchange; GM: nothing.
+    const auto before = r.app.WorkingSet.PrgData;
+    EXPECT_EQ(r.drag(&p, 0, 5, MossBankIndex, 5), "");
+    EXPECT_EQ(r.drag(&p, MossBankIndex, 5, 0, 5), " Exchange: F005 <-> A005");
+    EXPECT_EQ(r.drag(&p, 0, 5, GMBankIndex, 5), "");
+    EXPECT_EQ(r.drag(&p, GMBankIndex, 5, 0, 5), " Exchange: g006 <-> A005");
+    EXPECT_EQ(r.app.WorkingSet.PrgData, before);
+    EXPECT_TRUE(r.karma.Heard.empty());
+
+    // The Combination window exchanges without any option.
+    const Bytes ca = r.app.WorkingSet.CmbData[0][3], cf = r.app.WorkingSet.CmbData[5][3];
+    EXPECT_EQ(r.drag(r.combis, 0, 3, 5, 3), " Exchange: A003 <-> F003");
+    EXPECT_EQ(r.app.WorkingSet.CmbData[0][3], cf);
+    EXPECT_EQ(r.app.WorkingSet.CmbData[5][3], ca);
+}
+
+// With the instrument silent, the parked second write is dropped and named.
+TEST(BankWindowOperations, AnUnconfirmedExchangeTellsWhichSlotWasNotWritten) {
+    for (bool closeByHand : {false, true}) {
+        SCOPED_TRACE(closeByHand ? "closed by the user" : "no reply in time");
+        OpsRig r;
+        BankWindow& p = *r.programs;
+        r.receive.Links.Pacing = p.SmallTransmit;
+        EXPECT_EQ(p.SmallTransmit->TimeoutMs, 5000);
+        p.SmallTransmit->TimeoutMs = 100;
+        p.DragDropItem->setChecked(true);
+        r.karma.Answers = false;
+        const Bytes a3 = r.app.WorkingSet.PrgData[0][3], b3 = r.app.WorkingSet.PrgData[1][3];
+        r.drag(&p, 0, 3, 1, 3);
+        ASSERT_TRUE(p.SmallTransmit->isVisible());
+        if (closeByHand) p.SmallTransmit->close();
+        else QTRY_VERIFY_WITH_TIMEOUT(!p.SmallTransmit->isVisible(), 2000);
+        ASSERT_EQ(r.told.size(), 1u);
+        EXPECT_NE(r.told[0].find("B003"), std::string::npos) << r.told[0];
+        // A later, unrelated reply writes nothing more.
+        r.karma.Heard.clear();
+        r.karma.Send(r.karma.Header() + Bytes{0x23, 0xF7});
+        r.Pump();
+        EXPECT_TRUE(r.karma.Heard.empty());
+        EXPECT_EQ(r.app.WorkingSet.PrgData[0][3], b3);
+        EXPECT_EQ(r.app.WorkingSet.PrgData[1][3], a3);
+        EXPECT_EQ(r.told.size(), 1u);
+    }
+}
+
+TEST(BankWindowOperations, FilesDroppedOnTheLists) {
+    OpsRig r;
+    QTemporaryDir dir;
+    const auto put = [&](const QString& name, const Bytes& bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        return path;
+    };
+    std::vector<std::pair<QString, int>> handed;
+    MainWindowLinks links = r.main->links();
+    links.Actions.OpenDroppedDataFile = [&](const QString& path, int kind) { handed.push_back({path, kind}); };
+    r.main->SetLinks(links);
+    Bytes bank;
+    for (int s = 0; s < 128; ++s) bank += FakeRecord(812, "Dropped " + std::to_string(s), s);
+    const QString kpb = put("b.kpb", bank);
+    r.dropFile(r.programs, 1, kpb);
+    EXPECT_EQ(r.row(r.programs, 1, 5), "Dropped 5       ");
+    EXPECT_EQ(r.app.WorkingSet.PrgData[1][127], bank.mid(1 + 127 * 812, 812));
+    const Bytes f0 = r.app.WorkingSet.PrgData[MossBankIndex][0], gm0 = r.app.WorkingSet.PrgData[GMBankIndex][0];
+    r.dropFile(r.programs, MossBankIndex, kpb);
+    r.dropFile(r.programs, GMBankIndex, kpb);
+    EXPECT_EQ(r.app.WorkingSet.PrgData[MossBankIndex][0], f0);
+    EXPECT_EQ(r.app.WorkingSet.PrgData[GMBankIndex][0], gm0);
+    EXPECT_TRUE(handed.empty());
+    const QString kar = put("all.kar", Bytes(3000, 1));
+    r.dropFile(r.programs, 0, kar);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].first, kar);
+    EXPECT_EQ(handed[0].second, 29);
+
+    Bytes combis;
+    for (int s = 0; s < 128; ++s) combis += FakeRecord(1024, "Combi drop " + std::to_string(s), s);
+    r.dropFile(r.combis, 5, put("c.kcb", combis));
+    EXPECT_EQ(r.row(r.combis, 5, 5), "Combi drop 5    ");
+    r.dropFile(r.combis, 2, put("c.syx", BuildBankDump(r.karma.Header(), CombiBankDumpFunction, combis)));
+    EXPECT_EQ(r.app.WorkingSet.CmbData[2][127], combis.mid(1 + 127 * 1024, 1024));
+    EXPECT_EQ(handed.size(), 1u);
+    EXPECT_TRUE(r.karma.Heard.empty());
 }
