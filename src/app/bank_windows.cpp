@@ -168,7 +168,11 @@ void Application::BindBankWindowActions(BankWindow& w) {
     w.SetDragBuffer(program ? &PrgDragBuffer : &CmbDragBuffer);
 
     // The properties windows.
-    a.PropertyOpen = [&windows, program] { return windows.IsOpen(program ? "PROP_PRG" : "PROP_CMB"); };
+    // Shown: a selection refills it.
+    a.PropertyOpen = [&windows, program] {
+        const RegisteredWindow* entry = windows.Find(program ? "PROP_PRG" : "PROP_CMB");
+        return entry && entry->widget && entry->widget->isVisible();
+    };
     a.ShowProperty = [this, &windows, program](int bank, int slot) {
         if (program) ShowProgramProperty(State.WorkingSet, bank, slot, 0);
         else if (auto* p = qobject_cast<PROP_CMB*>(windows.Get("PROP_CMB"))) p->ShowCombiProperty(State.WorkingSet, bank, slot);

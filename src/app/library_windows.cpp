@@ -49,6 +49,13 @@ void Application::RegisterLibraryWindows() {
             Lib_PRG* w = LibraryWindow(Window->Windows(), name.toLatin1().constData());
             return w && w->LibLoaded;
         };
+        // The combination library leaves with Combination mode only when it was visible at
+        // its last activation or deactivation.
+        if (kind == &CombiLibraryKind)
+            entry.hideWithMode = [this, name] {
+                Lib_PRG* w = LibraryWindow(Window->Windows(), name.toLatin1().constData());
+                return w && w->VisibleWhenActive;
+            };
         entry.menuShort = [this, name](int key) {
             if (Lib_PRG* w = LibraryWindow(Window->Windows(), name.toLatin1().constData())) w->MENUSHORT(key);
         };

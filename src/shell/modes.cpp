@@ -79,6 +79,8 @@ ModeSwitcher::ModeSwitcher(AppState& state, WindowRegistry& windows) : state_(st
 void ModeSwitcher::HideWindowsOfMode(int mode) {
     for (const ModeWindow& w : WindowsOfMode(mode)) {
         if (!keepName_.isEmpty() && w.name == keepName_) continue;
+        if (const RegisteredWindow* entry = windows_.Find(w.name); entry && entry->hideWithMode && !entry->hideWithMode())
+            continue;
         if (w.close) windows_.CloseIfOpen(w.name);
         else windows_.HideIfOpen(w.name);
     }

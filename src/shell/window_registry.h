@@ -22,6 +22,9 @@ struct RegisteredWindow {
     std::function<bool()> isOpen;
     // Ctrl+letter shortcuts of the window (its MENUSHORT); gets the key code.
     std::function<void(int key)> menuShort;
+    // Whether the mode switcher hides it when its mode is left; unset: always
+    // (while open).
+    std::function<bool()> hideWithMode;
     // The window laid out for a mode and shown (the bank windows' Me_show).
     std::function<void(int mode)> showForMode;
     // Window number of the shortcut dispatcher; from ShortcutWindowNumber(name).

@@ -174,6 +174,8 @@ TEST_F(BankWindowsApp, SingleSoundsAndProperties) {
     Bytes stored(812, 7);
     stored.put(1, Bytes::fromText("Stored slot     "));
     a.State.WorkingSet.PrgData[2][4] = stored;
+    emit p->FileMenu->aboutToShow();
+    emit p->EditMenu->aboutToShow();
     // "Save Single Program" writes the stored slot, not the edited buffer.
     answer = QString::fromStdString((dir / "one.kpr").string());
     p->Item("Save Single Program")->trigger();
@@ -189,12 +191,14 @@ TEST_F(BankWindowsApp, SingleSoundsAndProperties) {
     ASSERT_TRUE(p->PopLoad->isEnabled());
     const std::size_t before = out->Sent.size();
     p->PopLoad->trigger();
+    QTest::qWait(50);
     EXPECT_EQ(SentFunctions(before), std::vector<int>{0x40});
     EXPECT_EQ(a.State.WorkingSet.PrgData[GMBankIndex][3], Records(812, 1, "GM "));
     // The same file from bank B's popup is also written into the slot.
     p->OpenSlotPopup(1, 3, {}, false);
     const std::size_t before2 = out->Sent.size();
     p->PopLoad->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(SentFunctions(before2).size(), 2u, 2000);
     EXPECT_EQ(SentFunctions(before2), (std::vector<int>{0x40, 0x72}));
     EXPECT_EQ(a.State.WorkingSet.PrgData[1][3], loaded);
 

@@ -282,3 +282,17 @@ TEST(Modes, OffLineTheAskedModeTakesEffectAtOnceAndAnotherChangeDropsTheKeep) {
     EXPECT_FALSE(rig.owned["A_Cnt_EQ"]->isVisible());
     EXPECT_EQ(told, (std::vector<int>{ModeCombiEdit, ModeProgram}));
 }
+
+// A window that says when it leaves with its mode (the combination library) is
+// hidden only while it says so.
+TEST(Modes, AWindowsOwnRuleDecidesWhetherItLeavesWithItsMode) {
+    for (bool leaves : {false, true}) {
+        ModeRig rig;
+        rig.windows.Find("Lib_CMB")->hideWithMode = [leaves] { return leaves; };
+        rig.state.CurrentMode = ModeCombi;
+        rig.showAll();
+        rig.modes.ChangeMode(ModeProgram);
+        EXPECT_EQ(rig.owned["Lib_CMB"]->isVisible(), !leaves);
+        EXPECT_FALSE(rig.owned["Phan_CMB"]->isVisible());
+    }
+}

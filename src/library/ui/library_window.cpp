@@ -615,7 +615,10 @@ void Lib_PRG::showEvent(QShowEvent* event) {
 
 void Lib_PRG::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Activate();
+    if (event->type() == QEvent::ActivationChange) {
+        VisibleWhenActive = isActiveWindow() || isVisible();
+        if (isActiveWindow()) Activate();
+    }
 }
 
 void Lib_PRG::closeEvent(QCloseEvent* event) {

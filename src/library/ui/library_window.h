@@ -72,6 +72,9 @@ public:
 
     // Cleared by the shell at shutdown; while set, closing only hides.
     bool LibLoaded = true;
+    // Visible at its last activation or deactivation (LibCmbVisible of the
+    // combination library): the mode switcher hides it only then.
+    bool VisibleWhenActive = false;
 
     // Controls (object names as named here).
     QWidget* SSPan = nullptr;

@@ -121,6 +121,8 @@ void BankWindow::bindOwnCommands() {
     connect(ReText, &QLineEdit::returnPressed, this, &BankWindow::CommitRename);
     connect(ReText, &QLineEdit::editingFinished, this, &BankWindow::CommitRename);
 
+    for (auto& [item, enabled] : enablers_) item->setEnabled(enabled());
+
     SmallTransmit = new TRN_SMALL(this);
     connect(SmallTransmit, &TRN_SMALL::Unconfirmed, this, &BankWindow::exchangeUnconfirmed);
 }

@@ -827,3 +827,23 @@ TEST(BankWindowOperations, FilesDroppedOnTheLists) {
     EXPECT_EQ(handed.size(), 1u);
     EXPECT_TRUE(r.karma.Heard.empty());
 }
+
+// Pictures of the exchange progress window and the slot popup for a person to
+// look at, when VELMORAY_SCREENSHOTS names a folder.
+TEST(BankWindowOperations, Screenshots) {
+    const QString folder = qEnvironmentVariable("VELMORAY_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "VELMORAY_SCREENSHOTS is not set";
+    OpsRig r;
+    BankWindow& p = *r.programs;
+    ASSERT_TRUE(CopyProgram(r.app, r.karma.Programs[2][2], 0));
+    p.OpenSlotPopup(1, 4, p.mapToGlobal(QPoint(200, 200)));
+    QApplication::processEvents();
+    p.PopMenu->grab().save(folder + "/slot_popup.png");
+    r.main->grab().save(folder + "/program_window_popup.png");
+    p.PopMenu->hide();
+    p.SmallTransmit->TimeoutMs = 60000;
+    p.SmallTransmit->Start(50);
+    QApplication::processEvents();
+    p.SmallTransmit->grab().save(folder + "/trn_small.png");
+    p.SmallTransmit->FinishSmallTransmit();
+}
