@@ -53,6 +53,12 @@ struct TempDir {
     }
 };
 
+// A name as the paste captions show it: blanks trimmed.
+std::string Trimmed(std::string name) {
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
 Bytes Joined(int count, std::size_t size, const std::string& prefix) {
     Bytes all;
     for (int i = 0; i < count; ++i) all += FakeRecord(size, prefix + std::to_string(i), 40 + i);
@@ -73,7 +79,7 @@ TEST(BankOperations, ThePopupFollowsTheSlotAndTheClipboardOfItsBank) {
         bool copy, paste, insert;
         std::string pasteCaption;
     };
-    const std::string prgItem = ProgramName(t.karma.Programs[1][9]);
+    const std::string prgItem = Trimmed(ProgramName(t.karma.Programs[1][9]));
     const Case cases[] = {
         {"empty A slot, empty clipboard", BankKind::Program, 0, 3, false, false, false, false, false, false, "&Paste:"},
         {"empty A slot, program clipboard", BankKind::Program, 0, 3, true, false, false, false, true, false, "&Paste: "},
@@ -87,9 +93,15 @@ TEST(BankOperations, ThePopupFollowsTheSlotAndTheClipboardOfItsBank) {
         SCOPED_TRACE(c.what);
         t.app.Clips = Clipboards{};
         LinkClipboards(t.app, t.tx, t.receive, t.rx);
-        if (c.prgClip) ASSERT_TRUE(CopyProgram(t.app, t.karma.Programs[1][9], 0));
-        if (c.mossClip) ASSERT_TRUE(CopyProgram(t.app, t.karma.Programs[5][9], 0));
-        if (c.cmbClip) ASSERT_TRUE(CopyCombi(t.app, t.karma.Combis[1][9], 0));
+        if (c.prgClip) {
+            ASSERT_TRUE(CopyProgram(t.app, t.karma.Programs[1][9], 0));
+        }
+        if (c.mossClip) {
+            ASSERT_TRUE(CopyProgram(t.app, t.karma.Programs[5][9], 0));
+        }
+        if (c.cmbClip) {
+            ASSERT_TRUE(CopyCombi(t.app, t.karma.Combis[1][9], 0));
+        }
         const SlotPopupState s = SlotPopupFor(t.app, c.kind, c.bank, c.slot);
         EXPECT_EQ(s.Copy, c.copy);
         EXPECT_EQ(s.Save, c.copy);
@@ -164,7 +176,7 @@ TEST(BankOperations, EditMenuPastesAndInitialisesTheCurrentSound) {
     EXPECT_EQ(EditPasteCaption(t.app, BankKind::Program), "&Paste");
     EXPECT_FALSE(PasteCurrent(t.app, BankKind::Program));
     ASSERT_TRUE(CopyProgram(t.app, t.karma.Programs[0][1], 0));
-    EXPECT_EQ(EditPasteCaption(t.app, BankKind::Program), "&Paste " + ProgramName(t.karma.Programs[0][1]));
+    EXPECT_EQ(EditPasteCaption(t.app, BankKind::Program), "&Paste " + Trimmed(ProgramName(t.karma.Programs[0][1])));
     t.karma.Heard.clear();
     ASSERT_TRUE(PasteCurrent(t.app, BankKind::Program));
     EXPECT_EQ(t.Functions(), std::vector<int>{0x40});

@@ -550,6 +550,8 @@ struct OpsRig : BankRig {
 };
 
 QString Name(const Bytes& program) { return QString::fromLatin1(ProgramName(program).c_str()); }
+// A name as the paste captions show it: blanks trimmed.
+QString Trimmed(const QString& name) { return name.trimmed(); }
 
 }  // namespace
 
@@ -566,7 +568,7 @@ TEST(BankWindowOperations, TheSlotPopupFollowsTheSlotAndTheClipboard) {
     EXPECT_FALSE(p.PopLoad->isEnabled());
     EXPECT_FALSE(p.PopInsert->isEnabled());
     EXPECT_TRUE(p.PopPaste->isEnabled());
-    EXPECT_EQ(p.PopPaste->text(), "&Paste: " + Name(r.karma.Programs[2][2]));
+    EXPECT_EQ(p.PopPaste->text(), "&Paste: " + Trimmed(Name(r.karma.Programs[2][2])));
     EXPECT_EQ(p.PopCopy->text(), "&Copy") << "an empty slot leaves the caption";
     p.PopPaste->trigger();
     EXPECT_EQ(r.functions(), std::vector<int>{0x72});
@@ -618,7 +620,7 @@ TEST(BankWindowOperations, TheSlotPopupFollowsTheSlotAndTheClipboard) {
     c.PopCopy->trigger();
     r.rightClick(&c, 4, 1);
     EXPECT_TRUE(c.PopPaste->isEnabled());
-    EXPECT_EQ(c.PopPaste->text(), "&Paste: " + QString::fromLatin1(CombiName(r.karma.Combis[2][3]).c_str()));
+    EXPECT_EQ(c.PopPaste->text(), "&Paste: " + Trimmed(QString::fromLatin1(CombiName(r.karma.Combis[2][3]).c_str())));
     r.karma.Heard.clear();
     c.PopInsert->trigger();
     EXPECT_EQ(r.functions(), std::vector<int>{0x49});
@@ -637,7 +639,7 @@ TEST(BankWindowOperations, TheEditMenuWorksOnTheCurrentSound) {
     ASSERT_TRUE(CopyProgram(r.app, r.karma.Programs[0][1], 0));
     emit p.EditMenu->aboutToShow();
     EXPECT_TRUE(paste->isEnabled());
-    EXPECT_EQ(paste->text(), "&Paste " + Name(r.karma.Programs[0][1]));
+    EXPECT_EQ(paste->text(), "&Paste " + Trimmed(Name(r.karma.Programs[0][1])));
     paste->trigger();
     EXPECT_EQ(r.functions(), std::vector<int>{0x40}) << "the edit buffer only, no slot write";
     EXPECT_EQ(r.app.WorkingSet.PrgData[1][7], r.karma.Programs[0][1]);
@@ -669,7 +671,7 @@ TEST(BankWindowOperations, RenameFitsSixteenCharactersAndSendsNothing) {
     p.Actions.RenameEditRecord = [&](const std::string& n) { named.push_back(n); };
     r.app.WorkingSet.CurProgram = r.karma.Programs[0][0];
     p.ShowCurrentName(ProgramName(r.app.WorkingSet.CurProgram));
-    const auto slots = r.app.WorkingSet.PrgData;
+    const auto stored = r.app.WorkingSet.PrgData;
     const struct {
         QString typed;
         std::string name;
@@ -689,7 +691,7 @@ TEST(BankWindowOperations, RenameFitsSixteenCharactersAndSendsNothing) {
     }
     EXPECT_EQ(named.size(), 2u) << "one commit per rename";
     EXPECT_TRUE(r.karma.Heard.empty());
-    EXPECT_EQ(r.app.WorkingSet.PrgData, slots);
+    EXPECT_EQ(r.app.WorkingSet.PrgData, stored);
 }
 
 TEST(BankWindowOperations, DraggingExchangesTwoSlots) {
