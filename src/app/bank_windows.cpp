@@ -6,7 +6,6 @@
 #include <QMdiSubWindow>
 
 #include "app/application.h"
-#include "combination/ui/prop_cmb.h"
 #include "core/file_kinds.h"
 #include "midi/ui/bulk_windows.h"
 #include "moss/ui/moss_cnt.h"
@@ -173,11 +172,11 @@ void Application::BindBankWindowActions(BankWindow& w) {
         const RegisteredWindow* entry = windows.Find(program ? "PROP_PRG" : "PROP_CMB");
         return entry && entry->widget && entry->widget->isVisible();
     };
-    a.ShowProperty = [this, &windows, program](int bank, int slot) {
+    a.ShowProperty = [this, program](int bank, int slot) {
         if (program) ShowProgramProperty(State.WorkingSet, bank, slot, 0);
-        else if (auto* p = qobject_cast<PROP_CMB*>(windows.Get("PROP_CMB"))) p->ShowCombiProperty(State.WorkingSet, bank, slot);
+        else ShowCombiProperty(State.WorkingSet, bank, slot, 0);
     };
-    a.CurrentProperty = [this, &windows, program] {
+    a.CurrentProperty = [this, program] {
         if (program) {
             if (State.CurPrgBank == MossBankIndex || !Midi->Transmit.Hooks.GetProgramData) return;
             State.WorkingSet.CurProgram = Midi->Transmit.Hooks.GetProgramData();
@@ -185,7 +184,7 @@ void Application::BindBankWindowActions(BankWindow& w) {
         } else {
             if (!Midi->Transmit.Hooks.GetCombiData) return;
             State.WorkingSet.CurCombi = Midi->Transmit.Hooks.GetCombiData();
-            if (auto* p = qobject_cast<PROP_CMB*>(windows.Get("PROP_CMB"))) p->ShowCombiProperty(State.WorkingSet, -1, 0);
+            ShowCombiProperty(State.WorkingSet, -1, 0, 0);
         }
     };
     a.RenameEditRecord = [this, program](const std::string& name) {

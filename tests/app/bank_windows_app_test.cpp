@@ -76,7 +76,7 @@ protected:
     std::vector<int> SentFunctions(std::size_t from) const {
         std::vector<int> f;
         for (std::size_t i = from; i < out->Sent.size(); ++i)
-            if (out->Sent[i].at(1) == 0xF0) f.push_back(out->Sent[i].at(5));
+            if (out->Sent[i].at(1) == 0xF0 && out->Sent[i].at(2) == 0x42) f.push_back(out->Sent[i].at(5));
         return f;
     }
     static Bytes Records(std::size_t size, int count, const std::string& prefix) {
@@ -157,6 +157,7 @@ TEST_F(BankWindowsApp, BankFilesLoadAndSaveThroughTheSharedDialog) {
 
     // The combination window: kind 7 into the bank chosen.
     BankWindow* c = Window("BANKS_Cmb");
+    emit c->FileMenu->aboutToShow();
     const Bytes combis = Records(1024, 128, "Cmb ");
     answer = Put("c.kcb", combis);
     c->LoadBankItems[3]->trigger();
