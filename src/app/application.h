@@ -193,9 +193,10 @@ public:
     // Starts the bulk receive and transmit jobs and the single drum-kit popup
     // (see midi/bulk_jobs.h); windows that offer them get this pointer.
     std::unique_ptr<BulkWindows> Bulk;
-    // The record dragged from a bank window (PrgDragBuffer / CmbDragBuffer): the
-    // library and phantom bank windows take it when the drag ends over them.
-    std::vector<Bytes> PrgDragBuffer, CmbDragBuffer;
+    // The combination dragged from the Combination bank window (CmbDragBuffer; the
+    // programs use State.PrgDragBuffer): the library and phantom bank windows take
+    // it when the drag ends over them.
+    std::vector<Bytes> CmbDragBuffer;
     // A file dropped on the main window or on a bank list that is no bank file:
     // the Bank Manager's AutoLoad(kind, path), bound once that window exists.
     std::function<void(int kind, const std::string& path)> BankManagerAutoLoad;

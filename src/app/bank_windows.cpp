@@ -164,7 +164,7 @@ void Application::BindBankWindowActions(BankWindow& w) {
     const bool program = w.Kind() == BankKind::Program;
     BankWindowActions& a = w.Actions;
     a.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
-    w.SetDragBuffer(program ? &PrgDragBuffer : &CmbDragBuffer);
+    w.SetDragBuffer(program ? &State.PrgDragBuffer : &CmbDragBuffer);
 
     // The properties windows.
     // Shown: a selection refills it.

@@ -26,9 +26,8 @@ void Application::RegisterLibraryWindows() {
             links.Windows = &Window->Windows();
             links.DataDir = State.DataDir;
             // A slot dragged from a bank window and dropped on the library.
-            links.DragBuffer = kind->Combination ? &CmbDragBuffer : &PrgDragBuffer;
+            links.DragBuffer = kind->Combination ? &CmbDragBuffer : &State.PrgDragBuffer;
             links.Write = options_.Write;
-            if (!kind->Combination) links.DragBuffer = &State.PrgDragBuffer;
             links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
             links.GetCurrentData = [this, kind] {
                 return kind->Combination ? Midi->Transmit.Hooks.GetCombiData()

@@ -291,13 +291,13 @@ TEST_F(BankWindowsApp, DataFilesGoToTheBankManagerAndDraggedSlotsToTheLibraries)
     Bytes program = Records(812, 1, "Dragged ");
     a.State.WorkingSet.PrgData[1][6] = program;
     p->ExecDrag = [&](QDrag*) {
-        EXPECT_EQ(a.PrgDragBuffer, std::vector<Bytes>{program});
+        EXPECT_EQ(a.State.PrgDragBuffer, std::vector<Bytes>{program});
         QMimeData mime;
         mime.setData("application/x-velmoray-bank-slot", "B006");
         library->DropOnEntries(&mime);
     };
     ASSERT_TRUE(p->StartSlotDrag(1, 6));
     p->ExecDrag(nullptr);
-    EXPECT_TRUE(a.PrgDragBuffer.empty());
+    EXPECT_TRUE(a.State.PrgDragBuffer.empty());
     EXPECT_NE(library->GridX->findItems("Dragged 0", Qt::MatchStartsWith).size(), 0);
 }

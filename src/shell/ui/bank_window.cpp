@@ -50,6 +50,8 @@ QString PanelStyle() { return "QLabel { border: 1px outset #8a8a8a; padding: 1px
 BankWindow::BankWindow(BankKind kind, AppState& state, MainWindow& main, ReceiveState* rx, QWidget* parent)
     : QMainWindow(parent), kind_(kind), state_(state), main_(main), rx_(rx) {
     setObjectName(program() ? "BANKS_Prg" : "BANKS_Cmb");
+    // A dragged program goes where the other program windows look for it.
+    if (program()) dragBuffer_ = &state_.PrgDragBuffer;
     setWindowTitle(program() ? "Program" : "Combi Banks");
     BankWidths.fill(WideTwips);
 

@@ -225,8 +225,9 @@ public:
     int DragSlot = 0, DragBank = 0, DropSlot = 0, DropBank = 0;
     bool DragOn = false;
     // The dragged record (PrgDragBuffer / CmbDragBuffer): the library and phantom
-    // bank windows take it when a drag ends over them. The window keeps its own
-    // until SetDragBuffer points it at a shared one.
+    // bank windows take it when a drag ends over them: the Program window's is
+    // AppState::PrgDragBuffer, the Combination window keeps its own until
+    // SetDragBuffer points it at a shared one.
     std::vector<Bytes>& DragBuffer() { return *dragBuffer_; }
     void SetDragBuffer(std::vector<Bytes>* buffer) { dragBuffer_ = buffer ? buffer : &ownDragBuffer_; }
     // Runs a started drag (unset: QDrag::exec). Tests drive the drag events themselves.
