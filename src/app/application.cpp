@@ -398,6 +398,7 @@ void Application::RegisterWindows() {
     RegisterLibraryWindows();
     RegisterContentsWindow();
     RegisterGeneticsWindow();
+    RegisterEffectLibraryWindow();
 }
 
 bool Application::AskLoadWorkingPart(int bank, int kind) {
@@ -482,6 +483,7 @@ void Application::UnloadAllWindows() {
     ReleaseGlobalWindows();
     ReleaseBankWindows();
     ReleaseLibraryWindows();
+    ReleaseEffectLibraryWindow();
     for (const char* name : kUnloadOrder) Window->Windows().Unload(name);
     Window->Windows().Unload("MIDI_IO");
 }

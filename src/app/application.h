@@ -240,6 +240,10 @@ private:
     void RegisterLibraryWindows();
     void ReleaseLibraryWindows();
     void RegisterGeneticsWindow();  // genetics_window.cpp
+    // The effect-system library "PhanFX" (effect_library_window.cpp); Release
+    // asks its save question when changed and writes "fx_lib.ini" at shutdown.
+    void RegisterEffectLibraryWindow();
+    void ReleaseEffectLibraryWindow();
     void OpenPorts();
     void ShowMainWindow();
     void UnloadAllWindows();

@@ -36,6 +36,7 @@
 #include "global/ui/drum_kits_window.h"
 #include "global/ui/drum_library_window.h"
 #include "global/ui/global_settings_window.h"
+#include "library/ui/effect_library_window.h"
 #include "program/program_pack.h"
 #include "program/ui/prg_windows.h"
 #include "program/ui/tritonle_prg.h"
@@ -1169,4 +1170,105 @@ TEST_F(ApplicationTest, GeneticsOpensFromTheProgramBankWindowAndHandsKidsToTheLi
     auto* again = qobject_cast<GENE*>(a.Window->Windows().Find("GENE")->widget.data());
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->TopList->count(), 1);
+}
+
+TEST_F(ApplicationTest, TheEffectLibraryAppliesItsEntriesToTheEditedSoundAndAnswersItsKeys) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    WindowRegistry& windows = a.Window->Windows();
+    ASSERT_TRUE(windows.Find("PhanFX"));
+    EXPECT_EQ(windows.Find("PhanFX")->windowId, 20);
+    ASSERT_TRUE(windows.ShowRestored("PhanFX"));
+    auto* fx = qobject_cast<PhanFX*>(windows.Get("PhanFX"));
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->parentWidget(), a.Window.get());
+
+    // One entry whose three blocks are effects 16, 80 and 52.
+    Bytes source = a.State.WorkingSet.CmbData[0][0];
+    source.put(17, MFXDefaultBlock(16));
+    source.put(41, MFXDefaultBlock(80));
+    source.put(65, MFXDefaultBlock(52));
+    const Bytes entry = EffectEntryOf(source, true, 0);
+    const Bytes part = entry.mid(81, EffectPartSize);
+    fx->Library().AddToLib(entry, 0);
+    fx->Library().SetFXLibChanged(0);
+    fx->ShowLibrary();
+    auto clickSend = [&] {
+        const QRect cell = fx->GridX->visualRect(fx->GridX->model()->index(1, 2));
+        QTest::mouseClick(fx->GridX->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+
+    struct Case {
+        int mode, source, slot;
+        std::size_t from;
+        std::uint8_t dump;  // 0: nothing is sent
+    };
+    const Case cases[] = {{ModeProgramEdit, 0, 0, 1, 0x40},
+                          {ModeCombiEdit, 0, 0, 1, 0x49},
+                          {ModeProgramEdit, 2, 2, 49, 0x40},
+                          {ModeCombiEdit, 1, 2, 25, 0x49},
+                          {ModeGlobal, 0, 0, 1, 0}};
+    for (const Case& c : cases) {
+        a.State.CurrentMode = c.mode;
+        a.Midi->Receive.LoadCurrentProgram(a.State.WorkingSet.PrgData[0][1]);
+        a.Midi->Receive.LoadCurrentCombi(a.State.WorkingSet.CmbData[1][1]);
+        const Bytes prgBefore = a.Program.PrgRec.FX[static_cast<std::size_t>(c.slot)];
+        const Bytes cmbBefore = a.Combi.CmbRec.MFX[static_cast<std::size_t>(c.slot)];
+        fx->ChooseDest(c.source, c.slot);
+        const std::size_t sent = out->Sent.size();
+        clickSend();
+        const bool program = c.mode == ModeProgramEdit;
+        const Bytes& after = program ? a.Program.PrgRec.FX[static_cast<std::size_t>(c.slot)]
+                                     : a.Combi.CmbRec.MFX[static_cast<std::size_t>(c.slot)];
+        const Bytes& before = program ? prgBefore : cmbBefore;
+        if (c.dump == 0) {
+            EXPECT_EQ(out->Sent.size(), sent);
+            EXPECT_EQ(a.Program.PrgRec.FX[0], prgBefore);
+            EXPECT_EQ(a.Combi.CmbRec.MFX[0], cmbBefore);
+            continue;
+        }
+        ASSERT_EQ(out->Sent.size(), sent + 1) << c.mode << c.source << c.slot;
+        EXPECT_EQ(out->Sent.back().at(5), c.dump);
+        EXPECT_EQ(after.mid(1, 20), part.mid(c.from, 20));
+        EXPECT_EQ(after.from(21), before.from(21));  // the routing bytes stay
+    }
+    EXPECT_EQ(fx->Library().FXLibChanged(), 0);
+
+    // Ctrl+Delete deletes through the shortcut dispatcher; Ctrl+N does nothing.
+    fx->Library().AddToLib(entry, 1);
+    fx->ShowLibrary();
+    fx->GridX->setCurrentCell(1, 1);
+    QTest::keyClick(fx->GridX, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(fx->Library().Count(), 2u);
+    QTest::keyClick(fx->GridX, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(fx->Library().Count(), 1u);
+    // Without "Play Computer Keyboard " the shortcuts and Esc stop for this window.
+    fx->Check4->setChecked(false);
+    fx->GridX->setCurrentCell(1, 1);
+    QTest::keyClick(fx->GridX, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(fx->Library().Count(), 1u);
+    QTest::keyClick(fx->GridX, Qt::Key_Escape);
+    EXPECT_TRUE(fx->isVisible());
+    fx->Check4->setChecked(true);
+    QTest::keyClick(fx->GridX, Qt::Key_Escape);
+    EXPECT_FALSE(fx->isVisible());
+
+    // Leaving Program mode hides it when it was shown.
+    windows.ShowRestored("PhanFX");
+    fx->PhanFXVisible = true;
+    a.State.CurrentMode = ModeProgram;
+    a.Window->Modes().ChangeMode(ModeCombi);
+    EXPECT_FALSE(fx->isVisible());
+}
+
+TEST_F(ApplicationTest, TheEffectLibraryWritesItsIndexFileAtShutdown) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    ASSERT_NE(a.Window->Windows().Get("PhanFX"), nullptr);
+    EXPECT_FALSE(fs::exists(dir / "fx_lib.ini"));
+    a.Shutdown();
+    EXPECT_TRUE(fs::exists(dir / "fx_lib.ini"));
+    EXPECT_EQ(fs::file_size(dir / "fx_lib.ini"), 0u);
 }

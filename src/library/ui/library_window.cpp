@@ -26,46 +26,13 @@
 #include "shell/category_menus.h"
 #include "shell/file_dialog.h"
 #include "shell/message_boxes.h"
+#include "library/ui/library_grid.h"
 
 namespace velmoray {
 
 namespace {
 
 constexpr int Twips = 15;  // twips per pixel
-
-QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-
-// Colours given as blue-green-red numbers.
-QColor Bgr(unsigned v) { return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF)); }
-
-const QColor HeaderText = Bgr(0xC00000);
-const QColor Grey = Bgr(0xC0C0C0);
-const QColor DarkGrey = Bgr(0x808080);
-
-// The picture of the "Send" cell: a small arrow into a box.
-QIcon SendPicture() {
-    QPixmap pm(20, 14);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(40, 40, 40), 1.2));
-    p.setBrush(QColor(250, 250, 250));
-    p.drawRect(QRectF(11.5, 1.5, 7, 11));
-    p.setBrush(QColor(0, 0, 160));
-    p.setPen(Qt::NoPen);
-    QPolygonF arrow;
-    arrow << QPointF(1, 5) << QPointF(6, 5) << QPointF(6, 2) << QPointF(11, 7) << QPointF(6, 12) << QPointF(6, 9)
-          << QPointF(1, 9);
-    p.drawPolygon(arrow);
-    return QIcon(pm);
-}
-
-QTableWidgetItem* Cell(const QString& text, Qt::Alignment align) {
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(align);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
 
 std::string Digits(int n, int width) {
     char buf[16];
@@ -159,15 +126,15 @@ void Lib_PRG::build() {
     QFont bold = CatGrid->font();
     bold.setBold(true);
     for (int c = 0; c < 3; ++c) {
-        auto* h = Cell(c == 1 ? kind.CatHeader : "", Qt::AlignLeft | Qt::AlignVCenter);
-        h->setForeground(HeaderText);
-        h->setBackground(Grey);
+        auto* h = LibCell(c == 1 ? kind.CatHeader : "", Qt::AlignLeft | Qt::AlignVCenter);
+        h->setForeground(LibHeaderText);
+        h->setBackground(LibGrey);
         CatGrid->setItem(0, c, h);
     }
     for (int k = 0; k < 16; ++k) {
-        CatGrid->setItem(k + 1, 0, Cell(QString::fromStdString(Digits(k + 1, 2)), Qt::AlignLeft | Qt::AlignVCenter));
-        CatGrid->setItem(k + 1, 1, Cell("", Qt::AlignLeft | Qt::AlignVCenter));
-        CatGrid->setItem(k + 1, 2, Cell("0", Qt::AlignHCenter | Qt::AlignTop));
+        CatGrid->setItem(k + 1, 0, LibCell(QString::fromStdString(Digits(k + 1, 2)), Qt::AlignLeft | Qt::AlignVCenter));
+        CatGrid->setItem(k + 1, 1, LibCell("", Qt::AlignLeft | Qt::AlignVCenter));
+        CatGrid->setItem(k + 1, 2, LibCell("0", Qt::AlignHCenter | Qt::AlignTop));
     }
     fillCategoryGrid();
     CatGrid->setCurrentCell(1, 2);
@@ -180,8 +147,8 @@ void Lib_PRG::build() {
     // Entry grid header.
     const QString headers[4] = {"", QString(ModelName) + kind.EntryHeader, "Cat", "Send"};
     for (int c = 0; c < 4; ++c) {
-        auto* h = Cell(headers[c], c == 1 ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
-        h->setForeground(HeaderText);
+        auto* h = LibCell(headers[c], c == 1 ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
+        h->setForeground(LibHeaderText);
         GridX->setItem(0, c, h);
     }
     GridX->setIconSize(QSize(20, 14));
@@ -255,7 +222,7 @@ void Lib_PRG::fillCategoryGrid() {
     const auto& names = Kind().Combination ? app_.CmbCategoryNames : app_.PrgCategoryNames;
     lib_.SetCategoryNames(names);
     for (int k = 0; k < 16; ++k) {
-        CatGrid->item(k + 1, 1)->setText(Latin1(names[static_cast<std::size_t>(k)]));
+        CatGrid->item(k + 1, 1)->setText(LibLatin1(names[static_cast<std::size_t>(k)]));
         updateCount(k);
     }
 }
@@ -266,17 +233,12 @@ void Lib_PRG::updateCount(int category) {
 }
 
 void Lib_PRG::setEntryRow(int row, const Bytes& record) {
-    static const QIcon picture = SendPicture();
-    auto* number = Cell(QString::number(row), Qt::AlignCenter);
-    number->setForeground(HeaderText);
+    auto* number = LibCell(QString::number(row), Qt::AlignCenter);
+    number->setForeground(LibHeaderText);
     GridX->setItem(row, 0, number);
-    GridX->setItem(row, 1, Cell(Latin1(CategoryLibrary::EntryName(record)), Qt::AlignLeft | Qt::AlignVCenter));
-    GridX->setItem(row, 2, Cell("", Qt::AlignCenter));
-    auto* send = Cell("", Qt::AlignCenter);
-    send->setIcon(picture);
-    send->setBackground(Grey);
-    send->setForeground(DarkGrey);
-    GridX->setItem(row, 3, send);
+    GridX->setItem(row, 1, LibCell(LibLatin1(CategoryLibrary::EntryName(record)), Qt::AlignLeft | Qt::AlignVCenter));
+    GridX->setItem(row, 2, LibCell("", Qt::AlignCenter));
+    GridX->setItem(row, 3, LibSendCell());
 }
 
 void Lib_PRG::ShowAllEntries() {
@@ -316,20 +278,20 @@ void Lib_PRG::EntryAdded(int category) {
 
 void Lib_PRG::LibraryChanged() { ShowAllEntries(); }
 
-void Lib_PRG::StatusChanged(const std::string& text) { Stat->showMessage(Latin1(text)); }
+void Lib_PRG::StatusChanged(const std::string& text) { Stat->showMessage(LibLatin1(text)); }
 
-void Lib_PRG::CaptionChanged(const std::string& text) { setWindowTitle(Latin1(text)); }
+void Lib_PRG::CaptionChanged(const std::string& text) { setWindowTitle(LibLatin1(text)); }
 
 // ---- Commands ---------------------------------------------------------------------
 
 bool Lib_PRG::askConfirm(const std::string& text) {
     if (links_.AskConfirm) return links_.AskConfirm(text);
-    return velmoray::AskConfirm(Latin1(text), true, false, this) == 1;
+    return velmoray::AskConfirm(LibLatin1(text), true, false, this) == 1;
 }
 
 void Lib_PRG::message(const std::string& text) {
     if (links_.ShowMessage) links_.ShowMessage(text);
-    else velmoray::ShowMessage(Latin1(text), this);
+    else velmoray::ShowMessage(LibLatin1(text), this);
 }
 
 bool Lib_PRG::renaming() const { return ReText->isVisible(); }
@@ -439,25 +401,15 @@ void Lib_PRG::SetEditMenuStates() {
                              : soundKind() == SoundKind::MossProgram ? MossClipText(app_, true)
                                                                      : ProgramClipText(app_, true);
     mnuPA->setEnabled(clip.HoldsData);
-    mnuPA->setText("&Paste" + Latin1(clip.HoldsData ? text : std::string()) + "\tCtrl+" +
+    mnuPA->setText("&Paste" + LibLatin1(clip.HoldsData ? text : std::string()) + "\tCtrl+" +
                    QChar(Kind().PasteLetter).toUpper());
     for (QAction* a : {mnuC, mnuCut, mnuDel, mnuSort}) a->setEnabled(true);
 }
 
-namespace {
-// The current row and the other end of the selection.
-std::pair<int, int> SelectionRows(const QTableWidget* grid) {
-    const int cur = grid->currentRow();
-    int end = cur;
-    const auto ranges = grid->selectedRanges();
-    if (!ranges.isEmpty()) end = ranges.front().topRow() == cur ? ranges.front().bottomRow() : ranges.front().topRow();
-    return {cur, end};
-}
-}  // namespace
 
 void Lib_PRG::CopyEntries() {
     if (renaming()) return;
-    auto [cur, end] = SelectionRows(GridX);
+    auto [cur, end] = LibSelectionRows(GridX);
     if (cur < 1) return;
     bool truncated = false;
     const int n = lib_.CopyEntries(app_, std::max(end, 1), cur, truncated);
@@ -467,7 +419,7 @@ void Lib_PRG::CopyEntries() {
 
 void Lib_PRG::DeleteEntries() {
     if (renaming()) return;
-    auto [cur, end] = SelectionRows(GridX);
+    auto [cur, end] = LibSelectionRows(GridX);
     if (cur < 1) return;
     lib_.DeleteEntries(cur, std::max(end, 1));
 }

@@ -1,0 +1,59 @@
+#include "library/ui/library_grid.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QTableWidget>
+
+namespace velmoray {
+
+QString LibLatin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+const QColor LibHeaderText(0, 0, 192);
+const QColor LibGrey(192, 192, 192);
+const QColor LibDarkGrey(128, 128, 128);
+
+const QIcon& LibSendPicture() {
+    static const QIcon icon = [] {
+        QPixmap pm(20, 14);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(40, 40, 40), 1.2));
+        p.setBrush(QColor(250, 250, 250));
+        p.drawRect(QRectF(11.5, 1.5, 7, 11));
+        p.setBrush(QColor(0, 0, 160));
+        p.setPen(Qt::NoPen);
+        QPolygonF arrow;
+        arrow << QPointF(1, 5) << QPointF(6, 5) << QPointF(6, 2) << QPointF(11, 7) << QPointF(6, 12)
+              << QPointF(6, 9) << QPointF(1, 9);
+        p.drawPolygon(arrow);
+        p.end();
+        return QIcon(pm);
+    }();
+    return icon;
+}
+
+QTableWidgetItem* LibCell(const QString& text, Qt::Alignment align) {
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(align);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+QTableWidgetItem* LibSendCell() {
+    auto* send = LibCell("", Qt::AlignCenter);
+    send->setIcon(LibSendPicture());
+    send->setBackground(LibGrey);
+    send->setForeground(LibDarkGrey);
+    return send;
+}
+
+std::pair<int, int> LibSelectionRows(const QTableWidget* grid) {
+    const int cur = grid->currentRow();
+    int end = cur;
+    const auto ranges = grid->selectedRanges();
+    if (!ranges.isEmpty()) end = ranges.front().topRow() == cur ? ranges.front().bottomRow() : ranges.front().topRow();
+    return {cur, end};
+}
+
+}  // namespace velmoray
