@@ -370,15 +370,9 @@ bool PhanFX::Send_FX(const Bytes& entry) {
 
 // ---- File menu ---------------------------------------------------------------------------
 
-bool PhanFX::askConfirm(const std::string& text) {
-    if (links_.AskConfirm) return links_.AskConfirm(text);
-    return velmoray::AskConfirm(LibLatin1(text), true, false, this) == 1;
-}
+bool PhanFX::askConfirm(const std::string& text) { return LibAskConfirm(links_.AskConfirm, text, this); }
 
-void PhanFX::message(const std::string& text) {
-    if (links_.ShowMessage) links_.ShowMessage(text);
-    else velmoray::ShowMessage(LibLatin1(text), this);
-}
+void PhanFX::message(const std::string& text) { LibShowMessage(links_.ShowMessage, text, this); }
 
 bool PhanFX::renaming() const { return ReText->isVisible(); }
 

@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QTableWidget>
 
+#include "shell/message_boxes.h"
+
 namespace velmoray {
 
 QString LibLatin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
@@ -54,6 +56,16 @@ std::pair<int, int> LibSelectionRows(const QTableWidget* grid) {
     const auto ranges = grid->selectedRanges();
     if (!ranges.isEmpty()) end = ranges.front().topRow() == cur ? ranges.front().bottomRow() : ranges.front().topRow();
     return {cur, end};
+}
+
+bool LibAskConfirm(const std::function<bool(const std::string&)>& ask, const std::string& text, QWidget* parent) {
+    if (ask) return ask(text);
+    return AskConfirm(LibLatin1(text), true, false, parent) == ConfirmOK;
+}
+
+void LibShowMessage(const std::function<void(const std::string&)>& show, const std::string& text, QWidget* parent) {
+    if (show) show(text);
+    else ShowMessage(LibLatin1(text), parent);
 }
 
 }  // namespace velmoray

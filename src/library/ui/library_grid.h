@@ -6,11 +6,13 @@
 #include <QColor>
 #include <QIcon>
 #include <QString>
+#include <functional>
 #include <string>
 #include <utility>
 
 class QTableWidget;
 class QTableWidgetItem;
+class QWidget;
 
 namespace velmoray {
 
@@ -34,5 +36,11 @@ QTableWidgetItem* LibSendCell();
 // The current row and the other end of the selection (the current row when
 // nothing else is selected).
 std::pair<int, int> LibSelectionRows(const QTableWidget* grid);
+
+// The OK/Cancel question through the window's link, or the shared message box
+// when the link is unset; true on OK.
+bool LibAskConfirm(const std::function<bool(const std::string&)>& ask, const std::string& text, QWidget* parent);
+// A message through the window's link, or the shared message box.
+void LibShowMessage(const std::function<void(const std::string&)>& show, const std::string& text, QWidget* parent);
 
 }  // namespace velmoray

@@ -284,15 +284,9 @@ void Lib_PRG::CaptionChanged(const std::string& text) { setWindowTitle(LibLatin1
 
 // ---- Commands ---------------------------------------------------------------------
 
-bool Lib_PRG::askConfirm(const std::string& text) {
-    if (links_.AskConfirm) return links_.AskConfirm(text);
-    return velmoray::AskConfirm(LibLatin1(text), true, false, this) == 1;
-}
+bool Lib_PRG::askConfirm(const std::string& text) { return LibAskConfirm(links_.AskConfirm, text, this); }
 
-void Lib_PRG::message(const std::string& text) {
-    if (links_.ShowMessage) links_.ShowMessage(text);
-    else velmoray::ShowMessage(LibLatin1(text), this);
-}
+void Lib_PRG::message(const std::string& text) { LibShowMessage(links_.ShowMessage, text, this); }
 
 bool Lib_PRG::renaming() const { return ReText->isVisible(); }
 

@@ -17,12 +17,15 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
+#include "core/app_state.h"
 #include "core/model.h"
 #include "library/library_fixtures.h"
 #include "midi/fake_instrument.h"
 #include "shell/file_dialog.h"
+#include "shell/message_boxes.h"
 
 namespace velmoray {
 namespace {
@@ -479,6 +482,68 @@ TEST(EffectLibraryWindow, ShutdownAsksOnceWhenChangedAndWritesTheIndexFile) {
     EXPECT_EQ(again.Unload(), "");
     EXPECT_TRUE(unchanged.questions.empty());
     EXPECT_EQ(ReadBytes(unchanged.dir / "fx_lib.ini"), Bytes::fromText("keep\r\n"));
+}
+
+TEST(EffectLibraryWindow, OKInTheSharedQuestionBoxSavesTheChangedLibrary) {
+    TempFolder dir;
+    AppState app;
+    EffectLibraryLinks links;
+    links.DataDir = dir.path();
+    PhanFX window(app, links);
+    const auto path = dir / "kept.lfx";
+    window.Library().AddToLib(Entry("one"), 0);
+    ASSERT_EQ(window.Library().SaveAs(path.string()).kind, LibraryOutcome::Done);
+    window.Library().AddToLib(Entry("two"), 1);
+    // OK is clicked as soon as the box is up (the box blocks its caller).
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+        if (auto* box = qobject_cast<MsOK*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            box->cmdOK[1]->click();
+        }
+    });
+    poll->start();
+    EXPECT_EQ(window.Unload(), "");
+    EXPECT_EQ(ReadBytes(path).size(), 2 * EffectEntrySize);
+    EXPECT_EQ(window.Library().FXLibChanged(), 0);
+}
+
+}  // namespace
+}  // namespace velmoray
+
+namespace velmoray {
+namespace {
+
+TEST(EffectLibraryScreenshots, ABankListedAndALibraryLoaded) {
+    const QString folder = qEnvironmentVariable("VELMORAY_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "VELMORAY_SCREENSHOTS is not set";
+    FXRig rig;
+    const char* names[] = {"Acoustic Piano", "Warm Pad Layer", "Slap Bass", "Brass Section", "Lead Sync"};
+    for (int n = 0; n < 128; ++n) {
+        Bytes& r = rig.app.WorkingSet.PrgData[1][static_cast<std::size_t>(n)];
+        r = Sound(PcmProgramSize, std::string(names[n % 5]) + " " + std::to_string(n), (n * 7) % 103, n);
+        r.set(57, (n * 3) % 103);
+        r.set(81, (n * 11) % 103);
+    }
+    rig.window->ListProgramBank(1);
+    std::vector<Bytes> entries;
+    for (int n = 0; n < 30; ++n) {
+        Bytes e = rig.window->Source().Entries()[static_cast<std::size_t>(n * 4)];
+        e.put(1, Bytes::fromText(EntryText(std::string("My ") + names[n % 5] + " echo " + std::to_string(n))));
+        entries.push_back(e);
+    }
+    rig.lib().AddAll(entries, 0);
+    rig.window->ShowLibrary();
+    rig.window->ChooseDest(1, 2);
+    rig.Click(rig.window->GridX, 3, 1);
+    rig.Click(rig.window->GridY, 5, 0);
+    QApplication::processEvents();
+    rig.window->grab().save(folder + "/PhanFX.png");
+    rig.window->resize(1100, 600);
+    QApplication::processEvents();
+    rig.window->grab().save(folder + "/PhanFX_wide.png");
 }
 
 }  // namespace
