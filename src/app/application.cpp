@@ -399,6 +399,7 @@ void Application::RegisterWindows() {
     RegisterContentsWindow();
     RegisterGeneticsWindow();
     RegisterEffectLibraryWindow();
+    RegisterBankManagerWindow();
 }
 
 bool Application::AskLoadWorkingPart(int bank, int kind) {

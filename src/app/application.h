@@ -231,6 +231,9 @@ private:
     // The Bank Manager's contents window ZOD_Prop (contents_window.cpp).
     void RegisterContentsWindow();
     void BindBankWindowActions(BankWindow& window);
+    // The Bank Manager "Zod_Load" and the main window's items that open it
+    // (bank_manager_window.cpp).
+    void RegisterBankManagerWindow();
     void ReleaseBankWindows();
     // The Drum Kits window and the drum sample picker (global_windows.cpp).
     void RegisterDrumWindows();

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QPointer>
 #include <QTableWidget>
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "midi/midi_input.h"
 #include "midi/sysex_messages.h"
 #include "app/application.h"
+#include "bankmanager/ui/zod_load.h"
 #include "export/ui/cub_drm_map.h"
 #include "export/ui/patch_view.h"
 #include "genetics/ui/gene_window.h"
@@ -1271,4 +1273,45 @@ TEST_F(ApplicationTest, TheEffectLibraryWritesItsIndexFileAtShutdown) {
     a.Shutdown();
     EXPECT_TRUE(fs::exists(dir / "fx_lib.ini"));
     EXPECT_EQ(fs::file_size(dir / "fx_lib.ini"), 0u);
+}
+
+// The Bank Manager opens from the main window's items and from a data file dropped
+// on the main window; shutdown lets it close for good.
+TEST_F(ApplicationTest, TheBankManagerOpensFromTheMainWindowAndFromADroppedDataFile) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    ASSERT_TRUE(a.Window->links().Actions.BankManager);
+    ASSERT_TRUE(a.Window->links().Actions.LoadAllData);
+    a.Window->links().Actions.BankManager();
+    auto* w = qobject_cast<Zod_Load*>(a.BankManagerWindow());
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isModal());
+    EXPECT_EQ(a.BankManager.BankMgrSet, 1);
+
+    BankSet source;
+    ASSERT_TRUE(StoreSetCombiBank(source, 2, Bytes(CmbBankSize, 0x41)).stored);
+    const fs::path kar = dir / "dropped.kar";
+    {
+        const Bytes bytes = BuildAllDataFile(source, AllDataStamp{});
+        std::ofstream out(kar, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    writes.clear();
+    EXPECT_TRUE(a.Window->FilesDropped({QUrl::fromLocalFile(QString::fromStdString(kar.string()))}));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->isModal());
+    EXPECT_EQ(a.BankManager.BankMgrSet, 0);
+    EXPECT_TRUE(a.BankManager.Sets[0].CmbBankPresent[2]);
+    EXPECT_TRUE(w->BnCom[0]->isChecked());
+    ASSERT_FALSE(a.RecentFiles.empty());
+    EXPECT_EQ(a.RecentFiles.front(), kar.string());
+    EXPECT_TRUE(std::any_of(writes.begin(), writes.end(), [](const Write& x) { return x.file == "files.log"; }));
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->BankMgrLoaded());
+    QPointer<Zod_Load> guard(w);
+    a.Shutdown();
+    EXPECT_TRUE(!guard || !guard->BankMgrLoaded());
 }

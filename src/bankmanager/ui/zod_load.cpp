@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "bankmanager/ui/zod_prop.h"
 #include "core/app_state.h"
 #include "core/clipboards.h"
 #include "core/file_kinds.h"
@@ -52,10 +53,13 @@ Zod_Load::Zod_Load(ZodLoadLinks links, QWidget* parent) : QWidget(parent, Qt::Wi
     setProperty(HideOnCloseProperty, true);
     build();
     buildMenus();
+    if (links_.Manager) links_.Manager->CategoryList = [this](int row) { return CategoryCell(row); };
     New();
 }
 
-Zod_Load::~Zod_Load() = default;
+Zod_Load::~Zod_Load() {
+    if (links_.Manager) links_.Manager->CategoryList = nullptr;
+}
 
 int Zod_Load::BankMgrSet() const { return links_.Manager ? links_.Manager->BankMgrSet : 0; }
 BankSet& Zod_Load::Set() { return links_.Manager->CurrentSet(); }
@@ -520,34 +524,33 @@ bool Zod_Load::showContents(bool modal) {
     if (!contentsAvailable()) return false;
     QWidget* w = links_.Windows->Get(ContentsWindow);
     if (!w) return false;
-    w->hide();
+    auto* contents = qobject_cast<ZOD_Prop*>(w);
     if (!modal) {
-        w->setWindowModality(Qt::NonModal);
-        w->show();
-        w->raise();
+        if (contents) contents->ShowContents(this, false);
+        else w->show();
         return true;
     }
     // Modal: the caller goes on once the window has been closed.
-    w->setWindowModality(Qt::ApplicationModal);
     QPointer<QWidget> guard(w);
     QEventLoop loop;
     struct HideWatch : QObject {
-        QEventLoop* loop;
+        QEventLoop* loop = nullptr;
         bool eventFilter(QObject*, QEvent* e) override {
             if (e->type() == QEvent::Hide || e->type() == QEvent::Close) loop->quit();
             return false;
         }
     } watch;
     watch.loop = &loop;
-    w->installEventFilter(&watch);
     connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
-    w->show();
-    w->raise();
-    if (guard && guard->isVisible()) loop.exec();
-    if (guard) {
-        guard->removeEventFilter(&watch);
-        guard->setWindowModality(Qt::NonModal);
+    if (contents) {
+        contents->ShowContents(this, true);
+    } else {
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
     }
+    if (guard) guard->installEventFilter(&watch);
+    if (guard && guard->isVisible()) loop.exec();
+    if (guard) guard->removeEventFilter(&watch);
     return true;
 }
 
@@ -1000,10 +1003,7 @@ bool Zod_Load::confirm(const std::string& text) {
     return velmoray::AskConfirm(MessageText(text), true, false, this) == ConfirmOK;
 }
 
-// ---- BankManagerSets -------------------------------------------------------------------------------
-
-const BankSet* Zod_Load::CurrentSet() const { return links_.Manager ? &links_.Manager->CurrentSet() : nullptr; }
-int Zod_Load::CurrentSetIndex() const { return BankMgrSet(); }
+// ---- The category list for the property windows ----------------------------------------------
 
 std::optional<std::string> Zod_Load::CategoryCell(int row) const {
     const QTableWidget* grid = ZOZGrid[BankMgrList::Categories];

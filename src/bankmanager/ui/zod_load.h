@@ -11,8 +11,9 @@
 //   AutoLoad(29, p)    a dropped data file: set 0, the contents window, then the
 //                      manager modal
 //
-// Closing only hides the window while BankMgrLoaded (cleared at shutdown). The
-// window implements BankManagerSets for the property windows.
+// Closing only hides the window while BankMgrLoaded (cleared at shutdown). While
+// it exists it serves the manager state's CategoryList (the property windows read
+// the set's category names from it).
 
 #include <QTimer>
 #include <QWidget>
@@ -24,7 +25,7 @@
 
 #include "bankmanager/bank_manager.h"
 #include "bankmanager/bank_mgr_sets.h"
-#include "bankmanager/program_properties.h"
+#include <optional>
 #include "core/working_store.h"
 
 class QAction;
@@ -69,7 +70,7 @@ struct ZodLoadLinks {
     std::function<void(int bank)> RefreshCombiBankNames;
 };
 
-class Zod_Load : public QWidget, public BankManagerSets {
+class Zod_Load : public QWidget {
     Q_OBJECT
 public:
     explicit Zod_Load(ZodLoadLinks links, QWidget* parent = nullptr);
@@ -161,10 +162,8 @@ public:
     bool SendingAll() const { return sendingAll_; }
     bool BankMgrLoaded() const;
 
-    // BankManagerSets.
-    const BankSet* CurrentSet() const override;
-    int CurrentSetIndex() const override;
-    std::optional<std::string> CategoryCell(int row) const override;
+    // Row `row` of the category list while it is shown; nothing while it is hidden.
+    std::optional<std::string> CategoryCell(int row) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -177,7 +176,8 @@ private:
     void buildMenus();
     void showModal();
     void showModeless();
-    // Shows ZOD_Prop; `modal`: returns when it has been closed. False when absent.
+    // Shows ZOD_Prop owned by this window; `modal`: returns when it has been
+    // closed. False when it is not registered.
     bool showContents(bool modal);
     bool contentsAvailable() const;
     void popupBelow(QMenu* menu, QPushButton* button);

@@ -23,6 +23,7 @@
 #include <fstream>
 
 #include "bankmanager/all_data_file.h"
+#include "bankmanager/ui/zod_prop.h"
 #include "core/clipboards.h"
 #include "core/file_kinds.h"
 #include "core/model.h"
@@ -189,13 +190,17 @@ struct Rig : testing::InstrumentRig {
     }
 };
 
-// A stand-in for the contents window: records what it saw and closes itself.
-struct FakeContents : QDialog {
-    std::function<void()> onShow;
-    void showEvent(QShowEvent* e) override {
-        QDialog::showEvent(e);
-        if (onShow) onShow();
-        QTimer::singleShot(0, this, [this] { hide(); });
+// Watches the contents window: records what was shown when it appeared, then
+// presses its OK button.
+struct ContentsWatch : QObject {
+    std::function<void(ZOD_Prop*)> onShow;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show) {
+            auto* contents = static_cast<ZOD_Prop*>(o);
+            onShow(contents);
+            QTimer::singleShot(0, contents->cmdOK, [contents] { contents->cmdOK->click(); });
+        }
+        return false;
     }
 };
 
@@ -254,12 +259,14 @@ TEST(ZodLoad, AutoLoadShowsPairAThenTheContentsThenTheManager) {
     EXPECT_TRUE(StoreSetCombiBank(source, 3, Bank(CombiSize, "dropped")).stored);
     const std::string kar = rig.Put("drop.kar", BuildAllDataFile(source, AllDataStamp{}));
     std::vector<std::string> seen;
+    ContentsWatch watch;
+    watch.onShow = [&](ZOD_Prop* contents) {
+        seen.push_back(std::string("contents; manager ") + (w.isVisible() ? "shown" : "hidden") + "; pair " +
+                       (w.BnCom[0]->isChecked() ? "A" : "?") + "; modal " + (contents->isModal() ? "yes" : "no"));
+    };
     rig.windows.AddFactory("ZOD_Prop", [&] {
-        auto* contents = new FakeContents;
-        contents->onShow = [&seen, &w, contents] {
-            seen.push_back(std::string("contents; manager ") + (w.isVisible() ? "shown" : "hidden") + "; pair " +
-                           (w.BnCom[0]->isChecked() ? "A" : "?") + "; modal " + (contents->isModal() ? "yes" : "no"));
-        };
+        auto* contents = new ZOD_Prop([&rig] { return &rig.manager.CurrentSet(); });
+        contents->installEventFilter(&watch);
         return contents;
     });
     w.BnComClick(4);
@@ -273,8 +280,11 @@ TEST(ZodLoad, AutoLoadShowsPairAThenTheContentsThenTheManager) {
     // "&Property" is offered now that the contents window exists.
     w.PrepareFileMenu();
     EXPECT_TRUE(w.mnuProperty->isEnabled());
+    // "&Property" on the modal manager shows the contents modal again.
+    w.mnuProperty->trigger();
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.back(), "contents; manager shown; pair A; modal yes");
     w.hide();
-    delete rig.windows.Get("ZOD_Prop");
 }
 
 TEST(ZodLoad, ListsShowNumbersNamesAndTheSetsCategories) {
