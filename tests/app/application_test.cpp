@@ -1299,7 +1299,23 @@ TEST_F(ApplicationTest, TheBankManagerOpensFromTheMainWindowAndFromADroppedDataF
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     writes.clear();
+    // The contents window comes first (modal); the user closes it.
+    int contentsShown = 0;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        const RegisteredWindow* entry = a.Window->Windows().Find("ZOD_Prop");
+        QWidget* contents = entry ? entry->widget.data() : nullptr;
+        if (contents && contents->isVisible()) {
+            ++contentsShown;
+            EXPECT_FALSE(w->isVisible());
+            contents->close();
+        }
+    });
+    closer.start();
     EXPECT_TRUE(a.Window->FilesDropped({QUrl::fromLocalFile(QString::fromStdString(kar.string()))}));
+    closer.stop();
+    EXPECT_EQ(contentsShown, 1);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->isModal());
     EXPECT_EQ(a.BankManager.BankMgrSet, 0);
