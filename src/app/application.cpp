@@ -400,6 +400,7 @@ void Application::RegisterWindows() {
     RegisterGeneticsWindow();
     RegisterEffectLibraryWindow();
     RegisterBankManagerWindow();
+    RegisterPhantomWindows();
 }
 
 bool Application::AskLoadWorkingPart(int bank, int kind) {
@@ -485,6 +486,7 @@ void Application::UnloadAllWindows() {
     ReleaseBankWindows();
     ReleaseLibraryWindows();
     ReleaseEffectLibraryWindow();
+    ReleasePhantomWindows();
     for (const char* name : kUnloadOrder) Window->Windows().Unload(name);
     Window->Windows().Unload("MIDI_IO");
 }

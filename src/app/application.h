@@ -247,6 +247,10 @@ private:
     // asks its save question when changed and writes "fx_lib.ini" at shutdown.
     void RegisterEffectLibraryWindow();
     void ReleaseEffectLibraryWindow();
+    // The phantom banks (phantom_windows.cpp); Release asks each changed bank's
+    // save question at shutdown.
+    void RegisterPhantomWindows();
+    void ReleasePhantomWindows();
     void OpenPorts();
     void ShowMainWindow();
     void UnloadAllWindows();

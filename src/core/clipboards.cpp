@@ -76,6 +76,10 @@ bool CopyDrumKit(AppState& app, const Bytes& kit, int n) {
     return true;
 }
 
+void CopyEmptyItem(Clipboard& clip, int n) {
+    if (ValidItem(n)) clip.Items[static_cast<std::size_t>(n)].clear();
+}
+
 void CopyMFX(AppState& app, const Bytes& item) {
     Clipboards& c = app.Clips;
     c.MFXClip = item;

@@ -85,6 +85,10 @@ bool CopyProgram(AppState& app, const Bytes& program, int n);
 bool CopyCombi(AppState& app, const Bytes& combination, int n);
 // Only a 4112-byte kit; any other length changes nothing.
 bool CopyDrumKit(AppState& app, const Bytes& kit, int n);
+// An empty item n: the gap a copied range of slots leaves between filled ones.
+// Count and the holds-data mark stay as they are (the copy of a filled slot sets
+// them); a paste leaves the slot that an empty item falls on as it is.
+void CopyEmptyItem(Clipboard& clip, int n);
 // The effect item; its caption is the item from byte 21 on.
 void CopyMFX(AppState& app, const Bytes& item);
 // The drum sound item; its name is the display text of its first 32 bytes.

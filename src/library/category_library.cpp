@@ -36,6 +36,11 @@ const std::array<const LibraryKind*, 3>& LibraryKinds() {
     return kinds;
 }
 
+SoundKind SoundKindOf(const LibraryKind& kind) {
+    if (kind.Combination) return SoundKind::Combination;
+    return kind.RecordSize == MossProgramSize ? SoundKind::MossProgram : SoundKind::Program;
+}
+
 namespace {
 
 const std::vector<Bytes>& EmptyList() {
@@ -274,14 +279,10 @@ void CategoryLibrary::RenameEntry(int row, const std::string& text) {
     Changed();
 }
 
-Clipboard& CategoryLibrary::ClipboardOf(AppState& app) const {
-    if (kind_.Combination) return app.Clips.CmbClipboard;
-    return kind_.RecordSize == MossProgramSize ? app.Clips.MossClipboard : app.Clips.PrgClipboard;
-}
+Clipboard& CategoryLibrary::ClipboardOf(AppState& app) const { return velmoray::ClipboardOf(app, SoundKindOf(kind_)); }
 
 const Clipboard& CategoryLibrary::ClipboardOf(const AppState& app) const {
-    if (kind_.Combination) return app.Clips.CmbClipboard;
-    return kind_.RecordSize == MossProgramSize ? app.Clips.MossClipboard : app.Clips.PrgClipboard;
+    return velmoray::ClipboardOf(app, SoundKindOf(kind_));
 }
 
 int CategoryLibrary::CopyEntries(AppState& app, int r1, int r2, bool& truncated) const {
@@ -296,11 +297,7 @@ int CategoryLibrary::CopyEntries(AppState& app, int r1, int r2, bool& truncated)
     }
     int n = 0;
     for (int r = first; r <= last; ++r, ++n) {
-        const Bytes& rec = list[static_cast<std::size_t>(r - 1)];
-        if (kind_.Combination)
-            CopyCombi(app, rec, n);
-        else
-            CopyProgram(app, rec, n);
+        CopyRecord(app, SoundKindOf(kind_), list[static_cast<std::size_t>(r - 1)], n);
     }
     return n;
 }

@@ -18,6 +18,7 @@
 
 #include "core/bytes.h"
 #include "core/working_store.h"
+#include "library/sound_kind.h"
 
 namespace velmoray {
 
@@ -54,6 +55,8 @@ extern const LibraryKind CombiLibraryKind;
 extern const LibraryKind MossLibraryKind;
 // The three, in the order above.
 const std::array<const LibraryKind*, 3>& LibraryKinds();
+// The kind of sound a library keeps.
+SoundKind SoundKindOf(const LibraryKind& kind);
 
 // What the store tells its window.
 class CategoryLibraryListener {

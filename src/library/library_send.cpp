@@ -8,15 +8,6 @@ namespace velmoray {
 
 namespace {
 
-std::size_t SizeOf(SoundKind kind) {
-    switch (kind) {
-        case SoundKind::Program: return PcmProgramSize;
-        case SoundKind::Combination: return CombiSize;
-        case SoundKind::MossProgram: return MossProgramSize;
-    }
-    return 0;
-}
-
 constexpr int MossBank = 5;
 
 }  // namespace
@@ -31,7 +22,7 @@ bool AutoWriteAllowed(const AppState& app, SoundKind kind) {
 }
 
 bool SendLibraryRecord(AppState& app, MIDI_Transmit& tx, SoundKind kind, const Bytes& record, bool autoWrite) {
-    if (record.size() != SizeOf(kind)) return false;
+    if (record.size() != RecordSizeOf(kind)) return false;
     const bool toSlot = autoWrite && AutoWriteAllowed(app, kind);
     if (kind == SoundKind::Combination) {
         if (toSlot) {

@@ -6,13 +6,12 @@
 // edit buffer and goes out as an edit-buffer dump.
 
 #include "core/bytes.h"
+#include "library/sound_kind.h"
 
 namespace velmoray {
 
 struct AppState;
 class MIDI_Transmit;
-
-enum class SoundKind { Program, Combination, MossProgram };
 
 // Whether "Auto write" may act with the current bank: programs only in banks
 // A..E (never GM, never the MOSS bank F), MOSS programs only in bank F,

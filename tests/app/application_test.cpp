@@ -51,6 +51,7 @@
 #include "program/ui/snap.h"
 #include "shell/main_window.h"
 #include "shell/ui/bank_window.h"
+#include "library/ui/phantom_window.h"
 #include "program/ui/tritonle_prg.h"
 #include "program/ui/x_prog_edit.h"
 #include "effects/effect_block.h"
@@ -489,6 +490,74 @@ TEST_F(ApplicationTest, CategoryMenusChangeTheCurrentSoundsCategoryBitsOnly) {
     global->PrgCat->Items[1]->trigger();
     EXPECT_EQ(CurrentPrgCategory(context), 3);
     EXPECT_TRUE(out->Sent.empty()) << "a category choice sends nothing";
+}
+
+// The bank windows' "P&hantom" items open the phantom banks of the current kind;
+// the category menus reach them by their Tags and Copy To Bank rewrites the
+// bank window's names.
+TEST_F(ApplicationTest, ThePhantomBanksOpenFromTheBankWindowsAndReachTheCategoryMenus) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    WindowRegistry& windows = a.Window->Windows();
+    auto* banks = qobject_cast<BankWindow*>(windows.Get("BANKS_Prg"));
+    ASSERT_NE(banks, nullptr);
+    QAction* phantom = banks->Item("P&hantom Program Banks");
+    ASSERT_NE(phantom, nullptr);
+    banks->FileMenu->aboutToShow();
+    EXPECT_TRUE(phantom->isEnabled());
+
+    a.State.CurPrgBank = 0;
+    phantom->trigger();
+    auto* prg = qobject_cast<Phan_PRG*>(windows.Find("Phan_PRG")->widget.data());
+    ASSERT_NE(prg, nullptr);
+    EXPECT_TRUE(prg->isVisible());
+    EXPECT_EQ(windows.Find("Phan_PRG")->windowId, 17);
+
+    // Genetics' Top Offspring fill the selected bank from slot 0.
+    a.Genetics.TopOffspring = {InitialPcmPrg()};
+    prg->PrepareFileMenu();
+    ASSERT_TRUE(prg->mnuGTO->isEnabled());
+    prg->SelectBank(4);
+    prg->mnuGTO->trigger();
+    EXPECT_EQ(prg->Banks().Slot(4, 0), InitialPcmPrg());
+    prg->SelectBank(0);
+
+    // A category chosen with the Tag "p" re-files the current slot.
+    Bytes program = InitialPcmPrg();
+    program.set(PrgCategoryPos, 0x23);
+    prg->Banks().StorePhantomSlot(0, 0, program);
+    prg->SetCurrentSlot(0);
+    ASSERT_TRUE(PopupCategoryMenu(windows, CategoryKind::Program, "p", QPoint(10, 10)));
+    CategoryMenu* prgCat = FindCategoryMenu(windows, CategoryKind::Program);
+    prgCat->Items[5]->trigger();
+    prgCat->hide();
+    EXPECT_EQ(prg->Banks().Slot(0, 0).at(PrgCategoryPos), 0x25);
+
+    // Copy To Bank A rewrites the bank window's list of bank A.
+    program.put(1, Bytes::fromText("Phantom copy    "));
+    prg->Banks().StorePhantomSlot(0, 1, program);
+    prg->CopyToBank(0);
+    EXPECT_EQ(banks->PrGrid[0]->item(1, 1)->text(), "Phantom copy    ");
+
+    // Bank F: the MOSS phantom banks instead.
+    prg->hide();
+    a.State.CurPrgBank = MossBankIndex;
+    phantom->trigger();
+    auto* moss = qobject_cast<Phan_PRG*>(windows.Find("Phan_MOSS")->widget.data());
+    ASSERT_NE(moss, nullptr);
+    EXPECT_TRUE(moss->isVisible());
+    EXPECT_FALSE(prg->isVisible());
+    EXPECT_EQ(moss->windowTitle(), "Program Phantom MOSS  Banks");
+
+    // At shutdown each changed bank (0 and 4) asks whether to save it: No.
+    std::vector<std::string> asked;
+    prg->Links().AskConfirm = [&](const std::string& q) {
+        asked.push_back(q);
+        return false;
+    };
+    a.Shutdown();
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 // ---- what is still going out at shutdown ------------------------------------------------------

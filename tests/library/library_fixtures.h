@@ -10,6 +10,7 @@
 #include "core/bytes.h"
 #include "core/korg7bit.h"
 #include "library/category_library.h"
+#include "library/phantom_bank.h"
 
 namespace velmoray::testing {
 
@@ -22,6 +23,18 @@ inline Bytes LibRecord(const LibraryKind& kind, const std::string& name, int cat
     n.resize(16, ' ');
     r.put(1, Bytes::fromText(n));
     r.set(kind.CategoryPos, (r.at(kind.CategoryPos) & 0xF0) | category);
+    return r;
+}
+
+// A record of a phantom bank's kind named `name` whose category byte is
+// `catByte` (the whole byte), other bytes following `seed`.
+inline Bytes PhantomRecord(const PhantomKind& kind, const std::string& name, int catByte = 0, int seed = 0) {
+    Bytes r(kind.RecordSize);
+    for (std::size_t p = 1; p <= r.size(); ++p) r.set(p, static_cast<int>((p * 5 + seed) & 0xFF));
+    std::string n = name;
+    n.resize(16, ' ');
+    r.put(1, Bytes::fromText(n));
+    r.set(kind.CategoryPos, catByte);
     return r;
 }
 
@@ -76,6 +89,15 @@ inline std::array<std::string, 16> TestCategoryNames() {
         names[static_cast<std::size_t>(i)].resize(16, ' ');
     }
     return names;
+}
+
+// The instrument's factory category names, 16 characters each (for pictures).
+inline std::array<std::string, 16> ScreenshotCategoryNames() {
+    std::array<std::string, 16> cats = {"Keyboard", "Organ", "Bell/Mallet", "Strings", "Vocal/Airy", "Brass",
+                                        "Woodwind", "Guitar/Plucked", "Bass", "Slow Synth", "Fast Synth",
+                                        "Lead Synth", "Motion Synth", "SE", "Hit/Arpg", "Drums"};
+    for (auto& c : cats) c.resize(16, ' ');
+    return cats;
 }
 
 }  // namespace velmoray::testing

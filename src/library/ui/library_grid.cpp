@@ -1,5 +1,7 @@
 #include "library/ui/library_grid.h"
 
+#include <algorithm>
+
 #include <QPainter>
 #include <QPixmap>
 #include <QTableWidget>
@@ -52,10 +54,15 @@ QTableWidgetItem* LibSendCell() {
 
 std::pair<int, int> LibSelectionRows(const QTableWidget* grid) {
     const int cur = grid->currentRow();
-    int end = cur;
     const auto ranges = grid->selectedRanges();
-    if (!ranges.isEmpty()) end = ranges.front().topRow() == cur ? ranges.front().bottomRow() : ranges.front().topRow();
-    return {cur, end};
+    if (ranges.isEmpty() || cur < 0) return {cur, cur};
+    // The selection may come in pieces (the current cell, then a range): take their span.
+    int top = cur, bottom = cur;
+    for (const auto& r : ranges) {
+        top = std::min(top, r.topRow());
+        bottom = std::max(bottom, r.bottomRow());
+    }
+    return {cur, cur == top ? bottom : top};
 }
 
 bool LibAskConfirm(const std::function<bool(const std::string&)>& ask, const std::string& text, QWidget* parent) {

@@ -333,12 +333,8 @@ TEST(LibraryScreenshots, EachWindowFilled) {
     const char* names[] = {"Acoustic Piano", "Warm Pad Layer", "Slap Bass", "Brass Section", "Lead Sync"};
     for (const LibraryKind* kind : {&ProgramLibraryKind, &CombiLibraryKind, &MossLibraryKind}) {
         LibRig rig(*kind);
-        std::array<std::string, 16> cats = {"Keyboard", "Organ", "Bell/Mallet", "Strings", "Vocal/Airy", "Brass",
-                                            "Woodwind", "Guitar/Plucked", "Bass", "Slow Synth", "Fast Synth",
-                                            "Lead Synth", "Motion Synth", "SE", "Hit/Arpg", "Drums"};
-        for (auto& c : cats) c.resize(16, ' ');
-        rig.app.PrgCategoryNames = cats;
-        rig.app.CmbCategoryNames = cats;
+        rig.app.PrgCategoryNames = testing::ScreenshotCategoryNames();
+        rig.app.CmbCategoryNames = testing::ScreenshotCategoryNames();
         if (kind == &MossLibraryKind) rig.app.CurPrgBank = 5;
         rig.app.CurPrgNo = 12;
         for (int i = 0; i < 40; ++i) {
