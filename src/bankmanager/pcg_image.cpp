@@ -192,44 +192,61 @@ PcgScanReport PcgChunkScan(PcgImage& image, const Bytes& data) {
     return ScanChunks(data, &image);
 }
 
-bool PcgSplitItems(PcgImage& image, const Bytes& data, const BankSet& working) {
+void PcgCutPrograms(PcgImage& image, std::size_t s, const Bytes& data, const BankSet& working) {
+    if (s >= PcgSlotCount || !image.PrgPresent[s]) return;
+    const std::uint64_t size = image.PrgItemSize[s];
+    for (int k = 0; k < PcgItemsCut; ++k) {
+        Bytes& out = image.PrgItems[s][static_cast<std::size_t>(k)];
+        out.clear();
+        if (!ProgramLengthConverts(size)) continue;
+        out = ConvertPcgProgram(WholePiece(data, image.PrgDataPos[s] + size * static_cast<std::uint64_t>(k), size),
+                                working);
+    }
+}
+
+void PcgCutCombis(PcgImage& image, std::size_t s, const Bytes& data, const BankSet& working) {
+    if (s >= PcgSlotCount || !image.CmbPresent[s]) return;
+    const std::uint64_t size = image.CmbItemSize[s];
+    for (int k = 0; k < PcgItemsCut; ++k) {
+        Bytes& out = image.CmbItems[s][static_cast<std::size_t>(k)];
+        out.clear();
+        if (!CombiLengthConverts(size)) continue;
+        out = ConvertPcgCombi(WholePiece(data, image.CmbDataPos[s] + size * static_cast<std::uint64_t>(k), size),
+                              working);
+    }
+}
+
+bool PcgCutKits(PcgImage& image, const Bytes& data) {
     bool cutShort = false;
     image.KitCount = 0;
+    for (Bytes& kit : image.Kits) kit.clear();
     for (std::size_t s = 0; s < PcgSlotCount; ++s) {
-        if (image.PrgPresent[s]) {
-            const std::uint64_t size = image.PrgItemSize[s];
-            for (int k = 0; k < PcgItemsCut; ++k) {
-                Bytes& out = image.PrgItems[s][static_cast<std::size_t>(k)];
-                out.clear();
-                if (!ProgramLengthConverts(size)) continue;
-                out = ConvertPcgProgram(WholePiece(data, image.PrgDataPos[s] + size * static_cast<std::uint64_t>(k), size),
-                                        working);
+        if (!image.DrmPresent[s]) continue;
+        const std::uint64_t count = image.DrmCount[s];
+        for (std::uint64_t k = 0; k < count && image.KitCount < PcgMaxKits; ++k) {
+            Bytes kit = WholePiece(data, image.DrmDataPos[s] + DrumKitSize * k, DrumKitSize);
+            if (kit.empty()) {
+                cutShort = true;
+                break;
             }
-        }
-        if (image.CmbPresent[s]) {
-            const std::uint64_t size = image.CmbItemSize[s];
-            for (int k = 0; k < PcgItemsCut; ++k) {
-                Bytes& out = image.CmbItems[s][static_cast<std::size_t>(k)];
-                out.clear();
-                if (!CombiLengthConverts(size)) continue;
-                out = ConvertPcgCombi(WholePiece(data, image.CmbDataPos[s] + size * static_cast<std::uint64_t>(k), size),
-                                      working);
-            }
-        }
-        if (image.DrmPresent[s]) {
-            const std::uint64_t count = image.DrmCount[s];
-            for (std::uint64_t k = 0; k < count && image.KitCount < PcgMaxKits; ++k) {
-                Bytes kit = WholePiece(data, image.DrmDataPos[s] + DrumKitSize * k, DrumKitSize);
-                if (kit.empty()) {
-                    cutShort = true;
-                    break;
-                }
-                image.Kits[static_cast<std::size_t>(image.KitCount++)] = std::move(kit);
-            }
+            image.Kits[static_cast<std::size_t>(image.KitCount++)] = std::move(kit);
         }
     }
+    return cutShort;
+}
+
+void PcgTakeGlobal(PcgImage& image, const Bytes& data) {
     image.GlobalData.clear();
     if (image.GlobalPresent) image.GlobalData = WholePiece(data, image.GlobalPos, GlobalSize);
+}
+
+bool PcgSplitItems(PcgImage& image, const Bytes& data, const BankSet& working) {
+    for (std::size_t s = 0; s < PcgSlotCount; ++s) {
+        PcgCutPrograms(image, s, data, working);
+        PcgCutCombis(image, s, data, working);
+    }
+    const bool cutShort = PcgCutKits(image, data);
+    PcgTakeGlobal(image, data);
     return cutShort;
 }
 

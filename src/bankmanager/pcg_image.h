@@ -133,6 +133,14 @@ PcgScanReport PcgChunkScan(PcgImage& image, const Bytes& data);
 // Cuts and converts the items of every present slot and takes the global block.
 // True when a present slot's kits run past the end of `data`.
 bool PcgSplitItems(PcgImage& image, const Bytes& data, const BankSet& working);
+// The pieces of PcgSplitItems, also used when bytes are written into FileData:
+// the 128 items of one slot's program or combination chunk cut and converted
+// again (nothing for a slot without one); every kit of the present drum slots
+// cut again (true when they run past the end); the global block taken again.
+void PcgCutPrograms(PcgImage& image, std::size_t slot, const Bytes& data, const BankSet& working);
+void PcgCutCombis(PcgImage& image, std::size_t slot, const Bytes& data, const BankSet& working);
+bool PcgCutKits(PcgImage& image, const Bytes& data);
+void PcgTakeGlobal(PcgImage& image, const Bytes& data);
 
 // A program item in this instrument's layout, by its length: 812 and 876 as they
 // are; 540 (Triton) and 604 take their KARMA area from program A000 / F000 of
