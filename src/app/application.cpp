@@ -395,6 +395,7 @@ void Application::RegisterWindows() {
     RegisterCombinationWindows();
     RegisterProgramWindows();
     RegisterBankWindows();
+    RegisterPcgWindows();
     RegisterLibraryWindows();
     RegisterContentsWindow();
     RegisterGeneticsWindow();

@@ -228,6 +228,8 @@ private:
     // program properties (program_windows.cpp).
     void RegisterProgramWindows();
     void RegisterBankWindows();   // bank_windows.cpp
+    // The PCG Manager and its contents window (pcg_windows.cpp).
+    void RegisterPcgWindows();
     // The Bank Manager's contents window ZOD_Prop (contents_window.cpp).
     void RegisterContentsWindow();
     void BindBankWindowActions(BankWindow& window);
