@@ -187,6 +187,7 @@ void PhanFX::build() {
         g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 4);
         g->setIconSize(QSize(20, 14));
         g->setWordWrap(false);
+        g->setTextElideMode(Qt::ElideNone);  // texts are padded with blanks: cut, never "…"
         QPalette pal = g->palette();
         pal.setColor(QPalette::Active, QPalette::Highlight, LibDarkGrey);
         pal.setColor(QPalette::Inactive, QPalette::Highlight, LibGrey);
