@@ -228,16 +228,8 @@ void PhanFX::build() {
         if (col == 1) OpenRename(row);
     });
 
-    ReText = new QLineEdit(GridX->viewport());
-    ReText->setObjectName("ReText");
-    ReText->hide();
-    ReText->installEventFilter(this);
-    connect(ReText, &QLineEdit::editingFinished, this, [this] { FinishRename(); });
-
-    Stat = new QStatusBar(this);
-    Stat->setObjectName("Stat");
-    Stat->setSizeGripEnabled(false);
-    setStatusBar(Stat);
+    ReText = LibRenameBox(GridX, "ReText", this, [this] { FinishRename(); });
+    Stat = LibStatusBar(this, "Stat");
     setCentralWidget(central);
     buildMenus();
     setFocusGrid(Focus::Library);

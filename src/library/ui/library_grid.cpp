@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
+#include <QStatusBar>
 #include <QTableWidget>
 
 #include "shell/message_boxes.h"
@@ -73,6 +76,23 @@ bool LibAskConfirm(const std::function<bool(const std::string&)>& ask, const std
 void LibShowMessage(const std::function<void(const std::string&)>& show, const std::string& text, QWidget* parent) {
     if (show) show(text);
     else ShowMessage(LibLatin1(text), parent);
+}
+
+QLineEdit* LibRenameBox(QTableWidget* grid, const char* name, QObject* filter, std::function<void()> finish) {
+    auto* box = new QLineEdit(grid->viewport());
+    box->setObjectName(name);
+    box->hide();
+    box->installEventFilter(filter);
+    QObject::connect(box, &QLineEdit::editingFinished, box, std::move(finish));
+    return box;
+}
+
+QStatusBar* LibStatusBar(QMainWindow* window, const char* name) {
+    auto* bar = new QStatusBar(window);
+    bar->setObjectName(name);
+    bar->setSizeGripEnabled(false);
+    window->setStatusBar(bar);
+    return bar;
 }
 
 }  // namespace velmoray

@@ -10,6 +10,10 @@
 #include <string>
 #include <utility>
 
+class QLineEdit;
+class QMainWindow;
+class QObject;
+class QStatusBar;
 class QTableWidget;
 class QTableWidgetItem;
 class QWidget;
@@ -42,5 +46,12 @@ std::pair<int, int> LibSelectionRows(const QTableWidget* grid);
 bool LibAskConfirm(const std::function<bool(const std::string&)>& ask, const std::string& text, QWidget* parent);
 // A message through the window's link, or the shared message box.
 void LibShowMessage(const std::function<void(const std::string&)>& show, const std::string& text, QWidget* parent);
+
+// The rename box over a grid: hidden until a rename places it; `filter` sees its
+// keys; `finish` runs on Enter and when the box loses the focus.
+QLineEdit* LibRenameBox(QTableWidget* grid, const char* name, QObject* filter, std::function<void()> finish);
+
+// The window's status bar, without a size grip.
+QStatusBar* LibStatusBar(QMainWindow* window, const char* name);
 
 }  // namespace velmoray

@@ -161,17 +161,8 @@ void Lib_PRG::build() {
     GridX->setAcceptDrops(true);
     GridX->viewport()->setAcceptDrops(true);
 
-    ReText = new QLineEdit(GridX->viewport());
-    ReText->setObjectName("ReText");
-    ReText->hide();
-    ReText->installEventFilter(this);
-    connect(ReText, &QLineEdit::returnPressed, this, [this] { FinishRename(); });
-    connect(ReText, &QLineEdit::editingFinished, this, [this] { FinishRename(); });
-
-    Stat = new QStatusBar(this);
-    Stat->setObjectName("Stat");
-    Stat->setSizeGripEnabled(false);
-    setStatusBar(Stat);
+    ReText = LibRenameBox(GridX, "ReText", this, [this] { FinishRename(); });
+    Stat = LibStatusBar(this, "Stat");
     setCentralWidget(central);
 
     // Menus, shown only as popups.

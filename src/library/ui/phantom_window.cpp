@@ -151,16 +151,8 @@ void Phan_PRG::build() {
     lists->addWidget(LPrGrid, 1);
     outer->addLayout(lists, 1);
 
-    RenText = new QLineEdit(LPrGrid->viewport());
-    RenText->setObjectName("RenText");
-    RenText->hide();
-    RenText->installEventFilter(this);
-    connect(RenText, &QLineEdit::returnPressed, this, [this] { FinishRename(); });
-    connect(RenText, &QLineEdit::editingFinished, this, [this] { FinishRename(); });
-    StatBar = new QStatusBar(this);
-    StatBar->setObjectName("StatBar");
-    StatBar->setSizeGripEnabled(false);
-    setStatusBar(StatBar);
+    RenText = LibRenameBox(LPrGrid, "RenText", this, [this] { FinishRename(); });
+    StatBar = LibStatusBar(this, "StatBar");
     setCentralWidget(central);
 
     buildMenus();
