@@ -140,6 +140,10 @@ struct KarmaEnd {
         std::lock_guard lock(mutex);
         return heard;
     }
+    void Forget() {
+        std::lock_guard lock(mutex);
+        heard.clear();
+    }
     // Waits until `count` messages have arrived (or the time is up).
     std::vector<Bytes> WaitFor(std::size_t count, std::chrono::seconds limit = 10s) {
         for (const auto until = Clock::now() + limit; Clock::now() < until; std::this_thread::sleep_for(5ms))
@@ -155,12 +159,12 @@ struct KarmaEnd {
     }
 };
 
+// The whole name must match: tests running side by side on one server have
+// clients whose names differ only in their process number, and one can be the
+// start of another's.
 int IndexOf(const std::vector<std::string>& names, const std::string& client, const std::string& port) {
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i].rfind("JACK: ", 0) == 0 && names[i].find(client) != std::string::npos &&
-            names[i].size() >= port.size() && names[i].compare(names[i].size() - port.size(), port.size(), port) == 0)
-            return static_cast<int>(i);
-    return -1;
+    const auto at = std::find(names.begin(), names.end(), "JACK: " + client + ":" + port);
+    return at == names.end() ? -1 : static_cast<int>(at - names.begin());
 }
 
 // The editor's road on the MIDI system, connected both ways to the fake
@@ -185,8 +189,8 @@ struct RealRoad : ::testing::Test {
         road->Receive.Links.Program = editor.get();
         road->Receive.Links.Karma = &karmaState;
 
-        const int out = IndexOf(road->Out().PortNames(), karma->client, "karma in");
-        const int in = IndexOf(road->In().PortNames(), karma->client, "karma out");
+        const int out = IndexOf(road->Out().PortNames(), karma->client + "-in", "karma in");
+        const int in = IndexOf(road->In().PortNames(), karma->client + "-out", "karma out");
         ASSERT_GE(out, 0) << "the editor lists the instrument's input among JACK's";
         ASSERT_GE(in, 0) << "the editor lists the instrument's output among JACK's";
         PortChoice choice{in, out + 1, in, false};  // output list entry 0 is the default output
@@ -195,6 +199,7 @@ struct RealRoad : ::testing::Test {
         ASSERT_TRUE(opened.In && opened.Out) << (shown.empty() ? "" : shown.front());
         EXPECT_FALSE(app.OffLineEditing);
         ASSERT_TRUE(InstrumentReachesTheEditor()) << "the connection from the instrument never carried a message";
+        ASSERT_TRUE(EditorReachesTheInstrument()) << "the connection to the instrument never carried a message";
     }
 
     // JACK makes a new connection live at a later cycle; on a loaded machine a
@@ -208,6 +213,22 @@ struct RealRoad : ::testing::Test {
             if (road->In().Queue().Size() > 0) {
                 std::this_thread::sleep_for(200ms);  // a repeat still on its way
                 road->In().Queue().Clear();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The same for the other way: a note-off from the editor, repeated until the
+    // instrument hears one; what it heard is forgotten afterwards.
+    bool EditorReachesTheInstrument() {
+        for (const auto until = Clock::now() + 20s; Clock::now() < until;) {
+            road->Out().SendShort(0x80, 0x00, 0x00);
+            DrainOutput();
+            for (int i = 0; i < 20 && karma->Heard().empty(); ++i) std::this_thread::sleep_for(10ms);
+            if (!karma->Heard().empty()) {
+                std::this_thread::sleep_for(200ms);
+                karma->Forget();
                 return true;
             }
         }
