@@ -1,12 +1,12 @@
-# velmoray_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [QT] [TIMEOUT <seconds>])
+# velmoray_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [QT] [SERIAL] [TIMEOUT <seconds>])
 # Builds one GoogleTest executable. QT gives it a QApplication-based main that
 # runs on the offscreen platform; otherwise a plain main is used. TIMEOUT bounds
-# each of its tests (ctest's default otherwise).
+# each of its tests (ctest's default otherwise). SERIAL runs each of its tests alone.
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
 function(velmoray_add_test)
-  cmake_parse_arguments(T "QT" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT;SERIAL" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_QT)
     target_link_libraries(${T_NAME} PRIVATE velmoray_test_main_qt)
@@ -18,6 +18,9 @@ function(velmoray_add_test)
   set(extra "")
   if(T_TIMEOUT)
     set(extra TIMEOUT ${T_TIMEOUT})
+  endif()
+  if(T_SERIAL)
+    list(APPEND extra RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${extra})
