@@ -179,12 +179,9 @@ void PhanFX::build() {
 
     // The two grids: a heading row 0 in dark blue, the tables' own headers hidden.
     for (QTableWidget* g : {GridX, GridY}) {
-        g->horizontalHeader()->hide();
-        g->verticalHeader()->hide();
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        LibPlainGrid(g, 4);
         g->setSelectionMode(QAbstractItemView::ContiguousSelection);
         g->setSelectionBehavior(QAbstractItemView::SelectItems);
-        g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 4);
         g->setIconSize(QSize(20, 14));
         g->setWordWrap(false);
         g->setTextElideMode(Qt::ElideNone);  // texts are padded with blanks: cut, never "…"

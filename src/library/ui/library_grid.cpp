@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
 
@@ -93,6 +97,34 @@ QStatusBar* LibStatusBar(QMainWindow* window, const char* name) {
     bar->setSizeGripEnabled(false);
     window->setStatusBar(bar);
     return bar;
+}
+
+void LibPlainGrid(QTableWidget* grid, int extra) {
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + extra);
+}
+
+QWidget* LibToolBar(QWidget* parent, std::span<const char* const> captions, std::initializer_list<int> order,
+                    std::span<QPushButton*> buttons, QCheckBox*& autoWrite) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName("SSPan");
+    auto* bar = new QHBoxLayout(panel);
+    bar->setContentsMargins(0, 0, 0, 0);
+    for (int i : order) {
+        auto* button = new QPushButton(captions[static_cast<std::size_t>(i)], panel);
+        button->setObjectName(QString("mnpFile_%1").arg(i));
+        bar->addWidget(button);
+        buttons[static_cast<std::size_t>(i)] = button;
+    }
+    autoWrite = new QCheckBox(panel);
+    autoWrite->setObjectName("AutoWrite");
+    autoWrite->setToolTip("Checking this allows you to write when you click send");
+    bar->addSpacing(12);
+    bar->addWidget(autoWrite);
+    bar->addStretch(1);
+    return panel;
 }
 
 }  // namespace velmoray

@@ -7,12 +7,16 @@
 #include <QIcon>
 #include <QString>
 #include <functional>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 
+class QCheckBox;
 class QLineEdit;
 class QMainWindow;
 class QObject;
+class QPushButton;
 class QStatusBar;
 class QTableWidget;
 class QTableWidgetItem;
@@ -36,6 +40,16 @@ QTableWidgetItem* LibCell(const QString& text, Qt::Alignment align);
 
 // A "Send" cell: the send picture on light grey.
 QTableWidgetItem* LibSendCell();
+
+// A grid without the table's own headers whose cells are never edited in place,
+// its rows `extra` pixels taller than the text.
+void LibPlainGrid(QTableWidget* grid, int extra);
+
+// The bar above a library's grids ("SSPan"): the buttons `captions` (named
+// "mnpFile_<index>") in the order `order`, then the "AutoWrite" box. `buttons`
+// receives the buttons by index.
+QWidget* LibToolBar(QWidget* parent, std::span<const char* const> captions, std::initializer_list<int> order,
+                    std::span<QPushButton*> buttons, QCheckBox*& autoWrite);
 
 // The current row and the other end of the selection (the current row when
 // nothing else is selected).

@@ -70,23 +70,8 @@ void Lib_PRG::build() {
     outer->setContentsMargins(4, 2, 4, 2);
     outer->setSpacing(4);
 
-    SSPan = new QWidget(central);
-    SSPan->setObjectName("SSPan");
-    auto* bar = new QHBoxLayout(SSPan);
-    bar->setContentsMargins(0, 0, 0, 0);
     const char* captions[3] = {"&File", kind.AddButton, "&Edit"};
-    const int order[3] = {0, 2, 1};  // "&File", "&Edit", then the add button
-    for (int i : order) {
-        mnpFile[static_cast<std::size_t>(i)] = new QPushButton(captions[i], SSPan);
-        mnpFile[static_cast<std::size_t>(i)]->setObjectName(QString("mnpFile_%1").arg(i));
-        bar->addWidget(mnpFile[static_cast<std::size_t>(i)]);
-    }
-    AutoWrite = new QCheckBox(SSPan);
-    AutoWrite->setObjectName("AutoWrite");
-    AutoWrite->setToolTip("Checking this allows you to write when you click send");
-    bar->addSpacing(12);
-    bar->addWidget(AutoWrite);
-    bar->addStretch(1);
+    SSPan = LibToolBar(central, captions, {0, 2, 1}, mnpFile, AutoWrite);  // "&File", "&Edit", then the add button
     outer->addWidget(SSPan);
 
     auto* grids = new QHBoxLayout;
@@ -95,12 +80,7 @@ void Lib_PRG::build() {
     CatGrid->setObjectName("CatGrid");
     GridX = new QTableWidget(1, 4, central);
     GridX->setObjectName("GridX");
-    for (QTableWidget* g : {CatGrid, GridX}) {
-        g->horizontalHeader()->hide();
-        g->verticalHeader()->hide();
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
-    }
+    for (QTableWidget* g : {CatGrid, GridX}) LibPlainGrid(g, 6);
     CatGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     GridX->setSelectionMode(QAbstractItemView::ContiguousSelection);
     GridX->setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -45,13 +45,6 @@ std::string Digits(int n, int width) {
     return buf;
 }
 
-void SetUpGrid(QTableWidget* grid) {
-    grid->horizontalHeader()->hide();
-    grid->verticalHeader()->hide();
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-}
-
 std::string Trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
@@ -80,23 +73,8 @@ void Phan_PRG::build() {
     outer->setContentsMargins(4, 2, 4, 2);
     outer->setSpacing(4);
 
-    SSPan = new QWidget(central);
-    SSPan->setObjectName("SSPan");
-    auto* bar = new QHBoxLayout(SSPan);
-    bar->setContentsMargins(0, 0, 0, 0);
     const char* captions[4] = {"&File", kind.AddButton, "&Edit", "&Sort"};
-    for (int i : {0, 2, 3, 1}) {
-        auto* button = new QPushButton(captions[i], SSPan);
-        button->setObjectName(QString("mnpFile_%1").arg(i));
-        bar->addWidget(button);
-        mnpFile[static_cast<std::size_t>(i)] = button;
-    }
-    AutoWrite = new QCheckBox(SSPan);
-    AutoWrite->setObjectName("AutoWrite");
-    AutoWrite->setToolTip("Checking this allows you to write when you click send");
-    bar->addSpacing(12);
-    bar->addWidget(AutoWrite);
-    bar->addStretch(1);
+    SSPan = LibToolBar(central, captions, {0, 2, 3, 1}, mnpFile, AutoWrite);
     outer->addWidget(SSPan);
 
     auto* lists = new QHBoxLayout;
@@ -112,7 +90,7 @@ void Phan_PRG::build() {
 
     LPrGrid = new QTableWidget(PhantomSlotCount, 4, central);
     LPrGrid->setObjectName(kind.Sound == SoundKind::Combination ? "LCmBrid" : "LPrGrid");
-    SetUpGrid(LPrGrid);
+    LibPlainGrid(LPrGrid, 6);
     LPrGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     LPrGrid->setIconSize(QSize(20, 14));
     const int widths[4] = {510, 2200, 2200, 510};
