@@ -16,22 +16,12 @@
 #include "core/model.h"
 #include "core/records.h"
 #include "fuzz_input.h"
+#include "fuzz_working_set.h"
 
 using namespace velmoray;
 using fuzz::Fail;
 
 namespace {
-
-const BankSet& Working() {
-    static const BankSet set = [] {
-        BankSet s;
-        s.PrgData[0][0] = InitialPcmPrg();
-        s.PrgData[5][0] = InitialMossPrg();
-        s.CmbData[5][0] = InitialCmb();
-        return s;
-    }();
-    return set;
-}
 
 // The set before the file: program bank D, a combination, a kit and a GE of its own.
 const BankSet& Before() {
@@ -108,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Input in(data, size);
     const Bytes file = in.byte() % 2 == 0 ? in.rest() : Assemble(in);
     BankSet set = Before();
-    const bool ok = ReadDataFileIntoSet(set, file, Working(), [](const std::string& text) {
+    const bool ok = ReadDataFileIntoSet(set, file, fuzz::WorkingSet(), [](const std::string& text) {
         if (text.empty()) Fail("an empty message");
     });
     if (!ok) {

@@ -17,22 +17,12 @@
 #include "core/model.h"
 #include "core/records.h"
 #include "fuzz_input.h"
+#include "fuzz_working_set.h"
 
 using namespace velmoray;
 using fuzz::Fail;
 
 namespace {
-
-const BankSet& Working() {
-    static const BankSet set = [] {
-        BankSet s;
-        s.PrgData[0][0] = InitialPcmPrg();
-        s.PrgData[5][0] = InitialMossPrg();
-        s.CmbData[5][0] = InitialCmb();
-        return s;
-    }();
-    return set;
-}
 
 // The image as a previous file left it: one bank of each kind and a global block.
 const PcgImage& Previous() {
@@ -49,7 +39,7 @@ const PcgImage& Previous() {
         file += Bytes::fromText("DBK1") + be(0) + be(1) + be(4112) + be(0) + InitialDrumKit();
         file += Bytes::fromText("GLB1") + be(850) + InitialGlobal();
         PcgImage img;
-        if (!OpenPcgData(img, file, Working(), nullptr)) Fail("the previous file does not open");
+        if (!OpenPcgData(img, file, fuzz::WorkingSet(), nullptr)) Fail("the previous file does not open");
         return img;
     }();
     return image;
@@ -59,7 +49,7 @@ void Pcg(const Bytes& file) {
     // One image for the run, put back to the previous file after each file it took.
     static PcgImage image = Previous();
     int messages = 0;
-    const bool ok = OpenPcgData(image, file, Working(), [&](const std::string&) { ++messages; });
+    const bool ok = OpenPcgData(image, file, fuzz::WorkingSet(), [&](const std::string&) { ++messages; });
     if (!ok) {
         if (!(image == Previous())) Fail("a refused file changed the image");
         if (messages != 1) Fail("a refused file is told once");
