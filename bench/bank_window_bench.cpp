@@ -15,27 +15,17 @@
 #include "shell/grid_routines.h"
 #include "shell/main_window.h"
 #include "shell/ui/bank_window.h"
+#include "bench_app.h"
 
 using namespace velmoray;
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_bank_window";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
 struct Desk {
     AppState app;
     std::unique_ptr<MainWindow> main;
     Desk() {
-        App();
+        BenchApp();
         for (auto& bank : app.WorkingSet.PrgData)
             for (Bytes& prg : bank) prg = InitialPcmPrg();
         app.CurrentMode = ModeProgram;

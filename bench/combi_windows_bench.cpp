@@ -13,21 +13,11 @@
 #include "core/app_state.h"
 #include "core/records.h"
 #include "karma/karma_state.h"
+#include "bench_app.h"
 
 using namespace velmoray;
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_combi_windows";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 struct Hub {
     AppState app;
@@ -35,7 +25,7 @@ struct Hub {
     CombiState cmb;
     Bytes combi = InitialCmb();
     Hub() {
-        App();
+        BenchApp();
         app.CurrentMode = ModeCombiEdit;
     }
     CombiContext Context() { return CombiContext{app, cmb, karma}; }

@@ -8,6 +8,7 @@
 
 #include "export/shown_drum_kit.h"
 #include "export/ui/cub_drm_map.h"
+#include "bench_app.h"
 
 using namespace velmoray;
 
@@ -22,17 +23,8 @@ struct Kit : ShownDrumKit {
     }
 };
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void BM_ChooseLayout(benchmark::State& state) {
-    App();
+    BenchApp();
     Kit kit;
     CubDrmMapLinks links;
     links.Kit = &kit;

@@ -18,19 +18,11 @@
 #include "global/ui/drum_kits_window.h"
 #include "global/ui/drum_library_window.h"
 #include "global/ui/drum_sample_picker.h"
+#include "bench_app.h"
 
 using namespace velmoray;
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
-}
 
 struct QuietSender : DrumSender {
     void RequestDump(int, int, int) override {}
@@ -62,7 +54,7 @@ struct Drums {
 };
 
 void BM_OpenDrumKits(benchmark::State& state) {
-    App();
+    BenchApp();
     Drums d;
     for (auto _ : state) {
         BANKS_Drm window(d.app, d.drums, d.links());
@@ -80,7 +72,7 @@ void BM_OpenDrumKits(benchmark::State& state) {
 BENCHMARK(BM_OpenDrumKits)->Unit(benchmark::kMillisecond);
 
 void BM_ListRomAToZ(benchmark::State& state) {
-    App();
+    BenchApp();
     Drums d;
     A_Drm_Voice picker(d.app, d.drums, d.links());
     for (auto _ : state) {
@@ -91,7 +83,7 @@ void BM_ListRomAToZ(benchmark::State& state) {
 BENCHMARK(BM_ListRomAToZ)->Unit(benchmark::kMillisecond);
 
 void BM_LoadDrumLibrary(benchmark::State& state) {
-    App();
+    BenchApp();
     Drums d;
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "velmoray-bench-1000.dtl";
     {

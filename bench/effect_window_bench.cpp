@@ -12,21 +12,11 @@
 #include "effects/effect_block.h"
 #include "effects/ui/effect_windows.h"
 #include "effects/ui/zod_mfx.h"
+#include "bench_app.h"
 
 using namespace velmoray;
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_effect_window";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 // The type with the most rows.
 int WidestType() {
@@ -46,7 +36,7 @@ struct Hub {
         return links;
     }()};
     Hub() {
-        App();
+        BenchApp();
         app.CurrentMode = ModeProgramEdit;
         prg.PrgRec.FX[0] = MFXDefaultBlock(WidestType());
         prg.PrgRec.FX[0].append(Bytes{64, 0, 0, 0});

@@ -10,6 +10,7 @@
 #include "core/records.h"
 #include "core/working_store.h"
 #include "shell/grid_routines.h"
+#include "bench_app.h"
 
 using namespace velmoray;
 
@@ -26,17 +27,8 @@ AppState FullSet() {
     return app;
 }
 
-QApplication& Qt() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void BM_FillPrgCatGrid(benchmark::State& st) {
-    Qt();
+    BenchApp();
     const AppState app = FullSet();
     for (auto _ : st) {
         QTableWidget grid;

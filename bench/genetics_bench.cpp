@@ -10,19 +10,11 @@
 #include "core/records.h"
 #include "genetics/gene_mix.h"
 #include "genetics/ui/gene_window.h"
+#include "bench_app.h"
 
 using namespace velmoray;
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
-}
 
 Bytes Program(int n) {
     Bytes r(812);
@@ -44,7 +36,7 @@ void BM_BreedMix128(benchmark::State& state) {
 BENCHMARK(BM_BreedMix128)->Unit(benchmark::kMicrosecond);
 
 void BM_GeneFirstShow(benchmark::State& state) {
-    App();
+    BenchApp();
     AppState app;
     for (int s = 0; s < 128; ++s) app.WorkingSet.PrgData[0][static_cast<std::size_t>(s)] = Program(s);
     GeneticsState genes;

@@ -15,22 +15,14 @@
 #include "karma/ui/krm_com.h"
 #include "karma/ui/krm_mod.h"
 #include "program/program_state.h"
+#include "bench_app.h"
 
 using namespace velmoray;
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_karma_windows";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void BM_OpenKrmCom(benchmark::State& bench) {
-    App();
+    BenchApp();
     AppState app;
     app.CurrentMode = ModeProgramEdit;
     ProgramState prg;
@@ -50,7 +42,7 @@ void BM_OpenKrmCom(benchmark::State& bench) {
 BENCHMARK(BM_OpenKrmCom)->Unit(benchmark::kMillisecond);
 
 void BM_OpenKrmMod(benchmark::State& bench) {
-    App();
+    BenchApp();
     AppState app;
     app.CurrentMode = ModeProgramEdit;
     for (int ge = 0; ge <= LastGENumber; ++ge)

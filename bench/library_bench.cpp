@@ -11,19 +11,11 @@
 
 #include "core/app_state.h"
 #include "library/ui/library_window.h"
+#include "bench_app.h"
 
 using namespace velmoray;
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
-}
 
 Bytes Program(int n) {
     Bytes r(812);
@@ -48,7 +40,7 @@ std::filesystem::path LibraryFile() {
 }
 
 void BM_LoadAndShow5000(benchmark::State& state) {
-    App();
+    BenchApp();
     const auto path = LibraryFile();
     AppState app;
     for (auto _ : state) {
@@ -62,7 +54,7 @@ void BM_LoadAndShow5000(benchmark::State& state) {
 BENCHMARK(BM_LoadAndShow5000)->Unit(benchmark::kMillisecond);
 
 void BM_PasteAddInto5000(benchmark::State& state) {
-    App();
+    BenchApp();
     AppState app;
     Lib_PRG window(ProgramLibraryKind, app, {});
     window.show();

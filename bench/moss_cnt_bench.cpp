@@ -12,24 +12,14 @@
 #include "midi/midi_transmit.h"
 #include "moss/moss_state.h"
 #include "moss/ui/moss_cnt.h"
+#include "bench_app.h"
 
 using namespace velmoray;
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_moss_cnt";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
 struct Editor {
-    bool started = (App(), true);  // the application before any widget
+    bool started = (BenchApp(), true);  // the application before any widget
     AppState app;
     MossState moss;
     LoopbackMidi port;

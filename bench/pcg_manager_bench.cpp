@@ -11,19 +11,11 @@
 #include "bankmanager/ui/cnt_pcg.h"
 #include "core/app_state.h"
 #include "core/records.h"
+#include "bench_app.h"
 
 using namespace velmoray;
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
-}
 
 Bytes Be32(std::uint32_t v) {
     return Bytes{static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
@@ -52,7 +44,7 @@ Bytes LargestFile() {
 }
 
 void BM_PcgManagerFill(benchmark::State& st) {
-    App();
+    BenchApp();
     AppState app;
     PcgImages images;
     if (!OpenPcgData(images.Current(), LargestFile(), app.WorkingSet, nullptr)) {

@@ -13,19 +13,11 @@
 
 #include "core/app_state.h"
 #include "library/ui/effect_library_window.h"
+#include "bench_app.h"
 
 using namespace velmoray;
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
-}
 
 std::filesystem::path LibraryFile() {
     const auto path = std::filesystem::temp_directory_path() / "velmoray_bench_5000.lfx";
@@ -48,7 +40,7 @@ void FillBanks(AppState& app) {
 }
 
 void BM_LoadAndShow5000(benchmark::State& state) {
-    App();
+    BenchApp();
     const auto path = LibraryFile();
     AppState app;
     PhanFX window(app, {});
@@ -62,7 +54,7 @@ void BM_LoadAndShow5000(benchmark::State& state) {
 BENCHMARK(BM_LoadAndShow5000)->Unit(benchmark::kMillisecond);
 
 void BM_DropBankOn5000(benchmark::State& state) {
-    App();
+    BenchApp();
     const auto path = LibraryFile();
     AppState app;
     FillBanks(app);
@@ -85,7 +77,7 @@ void BM_DropBankOn5000(benchmark::State& state) {
 BENCHMARK(BM_DropBankOn5000)->Unit(benchmark::kMillisecond);
 
 void BM_ListBank(benchmark::State& state) {
-    App();
+    BenchApp();
     AppState app;
     FillBanks(app);
     PhanFX window(app, {});

@@ -9,19 +9,11 @@
 
 #include "core/app_state.h"
 #include "library/ui/phantom_window.h"
+#include "bench_app.h"
 
 using namespace velmoray;
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
-}
 
 std::string SysExBankFile() {
     const auto path = std::filesystem::temp_directory_path() / "velmoray_bench_phantom.syx";
@@ -37,7 +29,7 @@ std::string SysExBankFile() {
 }
 
 void BM_OpenWindow(benchmark::State& state) {
-    App();
+    BenchApp();
     AppState app;
     for (auto _ : state) {
         Phan_PRG window(ProgramPhantomKind, app, {});
@@ -49,7 +41,7 @@ void BM_OpenWindow(benchmark::State& state) {
 BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSysExBankAndShow(benchmark::State& state) {
-    App();
+    BenchApp();
     const std::string path = SysExBankFile();
     AppState app;
     Phan_PRG window(ProgramPhantomKind, app, {});

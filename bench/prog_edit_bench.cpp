@@ -18,21 +18,11 @@
 #include "program/prg_par_table.h"
 #include "program/program_pack.h"
 #include "program/ui/x_prog_edit.h"
+#include "bench_app.h"
 
 using namespace velmoray;
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_prog_edit";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 struct Editor {
     AppState app;
@@ -44,7 +34,7 @@ struct Editor {
     RecordingStatus status;
     MIDI_Transmit tx{app, port, road, status};
     Editor() {
-        App();
+        BenchApp();
         BuildValueTables();
         BuildPrgParTable();
         UnpackProgram(ProgramContext{app, prg, karma, moss}, InitialPcmPrg());

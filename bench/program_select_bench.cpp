@@ -9,19 +9,11 @@
 #include "combination/ui/cmb_prgsel.h"
 #include "core/app_state.h"
 #include "core/records.h"
+#include "bench_app.h"
 
 using namespace velmoray;
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_program_select";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 void FillSet(AppState& app) {
     for (int b = 0; b <= GMBankIndex; ++b)
@@ -33,7 +25,7 @@ void FillSet(AppState& app) {
 }
 
 void BM_OpenProgramSelect(benchmark::State& bench) {
-    App();
+    BenchApp();
     AppState app;
     FillSet(app);
     CombiState cmb;
@@ -47,7 +39,7 @@ void BM_OpenProgramSelect(benchmark::State& bench) {
 BENCHMARK(BM_OpenProgramSelect)->Unit(benchmark::kMillisecond);
 
 void BM_ListBankAndCategory(benchmark::State& bench) {
-    App();
+    BenchApp();
     AppState app;
     FillSet(app);
     CombiState cmb;

@@ -17,19 +17,11 @@
 #include "program/program_state.h"
 #include "program/ui/a_snd_voice.h"
 #include "program/ui/snap.h"
+#include "bench_app.h"
 
 using namespace velmoray;
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
-}
 
 struct Editor {
     AppState app;
@@ -55,7 +47,7 @@ struct Editor {
 };
 
 void BM_ChooserFirstShow(benchmark::State& state) {
-    App();
+    BenchApp();
     Editor e;
     for (auto _ : state) {
         A_Snd_Voice chooser(e.ctx(), e.tx, e.links());
@@ -68,7 +60,7 @@ void BM_ChooserFirstShow(benchmark::State& state) {
 BENCHMARK(BM_ChooserFirstShow)->Unit(benchmark::kMillisecond);
 
 void BM_ChooserUserColumnAToZ(benchmark::State& state) {
-    App();
+    BenchApp();
     Editor e;
     A_Snd_Voice chooser(e.ctx(), e.tx, e.links());
     chooser.setAttribute(Qt::WA_DontShowOnScreen);
@@ -83,7 +75,7 @@ void BM_ChooserUserColumnAToZ(benchmark::State& state) {
 BENCHMARK(BM_ChooserUserColumnAToZ)->Unit(benchmark::kMillisecond);
 
 void BM_SnapshotsFirstShow(benchmark::State& state) {
-    App();
+    BenchApp();
     Editor e;
     for (int i = 0; i < 128; ++i) e.prg.Snapshots.Items.push_back(InitialPcmPrg());
     for (auto _ : state) {

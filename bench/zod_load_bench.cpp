@@ -11,19 +11,11 @@
 #include "bankmanager/ui/zod_load.h"
 #include "core/app_state.h"
 #include "core/model.h"
+#include "bench_app.h"
 
 using namespace velmoray;
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
-}
 
 Bytes Record(std::size_t size, int n) {
     Bytes r(size);
@@ -51,7 +43,7 @@ void FillSet(BankSet& set) {
 }
 
 void BM_OpenOnAFullSet(benchmark::State& state) {
-    App();
+    BenchApp();
     AppState app;
     BankManagerState manager;
     manager.BankMgrSet = 1;
@@ -70,7 +62,7 @@ void BM_OpenOnAFullSet(benchmark::State& state) {
 BENCHMARK(BM_OpenOnAFullSet)->Unit(benchmark::kMillisecond);
 
 void BM_SwitchBankPair(benchmark::State& state) {
-    App();
+    BenchApp();
     AppState app;
     BankManagerState manager;
     manager.BankMgrSet = 1;
