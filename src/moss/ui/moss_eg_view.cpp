@@ -1,7 +1,5 @@
 #include "moss/ui/moss_eg_view.h"
 
-#include <QEnterEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -20,44 +18,19 @@ constexpr double MarkerOffset = 4;
 
 }  // namespace
 
-// --- Markers -----------------------------------------------------------------------------
-
-MossEGMarker::MossEGMarker(MossEGView* view, int index) : QWidget(view), view_(view), index_(index) {
-    setFixedSize(MarkerSize, MarkerSize);
-    setCursor(Qt::CrossCursor);
-}
-
-void MossEGMarker::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(MarkerColour);
-    p.drawRect(QRectF(0.5, 0.5, width() - 1, height() - 1));
-}
-
-void MossEGMarker::enterEvent(QEnterEvent* event) {
-    if (view_->Touched) view_->Touched(index_);
-    QWidget::enterEvent(event);
-}
-
-void MossEGMarker::mousePressEvent(QMouseEvent* event) {
-    if (view_->Touched) view_->Touched(index_);
-    event->accept();
-}
-
-void MossEGMarker::mouseMoveEvent(QMouseEvent* event) {
-    if (view_->Touched) view_->Touched(index_);
-    if (!(event->buttons() & Qt::LeftButton)) return;
-    const QPointF pixel = mapTo(view_, event->position());
-    if (view_->DragOver) view_->DragOver(view_->Graph(), view_->ToUnits(pixel));
-}
-
 // --- The graph -----------------------------------------------------------------------------
 
 MossEGView::MossEGView(int graph, QWidget* parent) : QWidget(parent), graph_(graph) {
     setObjectName(QString("EGEV_%1").arg(graph));
     setAttribute(Qt::WA_OpaquePaintEvent);
     for (int k = 0; k < 5; ++k) {
-        auto* marker = new MossEGMarker(this, k);
+        auto* marker = new DragMarker(this, k, MarkerSize, MarkerColour, Qt::CrossCursor);
+        marker->Touched = [this](int point) {
+            if (Touched) Touched(point);
+        };
+        marker->Dragged = [this](int, QPointF pixel) {
+            if (DragOver) DragOver(graph_, ToUnits(pixel));
+        };
         marker->setObjectName(QString("PPF%1_%2").arg(graph + 1).arg(k));
         Markers[static_cast<std::size_t>(k)] = marker;
     }

@@ -11,29 +11,9 @@
 #include <functional>
 
 #include "moss/moss_eg.h"
+#include "shell/drag_marker.h"
 
 namespace velmoray {
-
-class MossEGView;
-
-// A point marker (PPF): pressing it and moving with the left button reports the
-// pointer in the graph's drawing units.
-class MossEGMarker : public QWidget {
-    Q_OBJECT
-public:
-    MossEGMarker(MossEGView* view, int index);
-    int Index() const { return index_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-
-private:
-    MossEGView* view_;
-    int index_;
-};
 
 class MossEGView : public QWidget {
     Q_OBJECT
@@ -44,7 +24,7 @@ public:
 
     // Lines and marker corners in drawing units, as last drawn.
     MossEGShape Shape;
-    std::array<MossEGMarker*, 5> Markers{};
+    std::array<DragMarker*, 5> Markers{};  // the point markers (PPF)
     double ScaleWidth = 410;
     double ScaleHeight = 203;
 
@@ -65,7 +45,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    friend class MossEGMarker;
     void placeMarkers();
     int graph_;
 };

@@ -1,6 +1,5 @@
 #include "program/ui/prog_edit_views.h"
 
-#include <QEnterEvent>
 #include <QEvent>
 #include <QFrame>
 #include <QMouseEvent>
@@ -26,43 +25,18 @@ constexpr int VelocityHeight = 132;  // 128 steps and the bar below the lowest o
 
 }  // namespace
 
-// --- EnvelopeMarker -------------------------------------------------------------------
-
-EnvelopeMarker::EnvelopeMarker(EnvelopeView* view, int index) : QWidget(view), view_(view), index_(index) {
-    setFixedSize(MarkerSize, MarkerSize);
-    setCursor(Qt::PointingHandCursor);
-}
-
-void EnvelopeMarker::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(MarkerColour);
-    p.drawRect(QRectF(0.5, 0.5, width() - 1, height() - 1));
-}
-
-void EnvelopeMarker::enterEvent(QEnterEvent* event) {
-    view_->DRind = index_;
-    QWidget::enterEvent(event);
-}
-
-void EnvelopeMarker::mousePressEvent(QMouseEvent* event) {
-    view_->DRind = index_;
-    event->accept();
-}
-
-void EnvelopeMarker::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton)) return;
-    const QPointF pixel = mapTo(view_, event->position().toPoint());
-    if (view_->DragOver) view_->DragOver(view_->DRind, view_->ToView(pixel));
-}
-
 // --- EnvelopeView -------------------------------------------------------------------------
 
 EnvelopeView::EnvelopeView(bool filter, QWidget* parent) : QWidget(parent), filter_(filter) {
     setFixedSize(ViewWidth + 2 * Margin, (filter ? 200 : 100) + 2 * Margin);
     for (int k = 0; k < 5; ++k) {
-        Markers[static_cast<std::size_t>(k)] = new EnvelopeMarker(this, k);
-        Markers[static_cast<std::size_t>(k)]->setObjectName(QString(filter ? "PPF_%1" : "PPP_%1").arg(k));
+        auto* marker = new DragMarker(this, k, MarkerSize, MarkerColour, Qt::PointingHandCursor);
+        marker->setObjectName(QString(filter ? "PPF_%1" : "PPP_%1").arg(k));
+        marker->Touched = [this](int index) { DRind = index; };
+        marker->Dragged = [this](int, QPointF pixel) {
+            if (DragOver) DragOver(DRind, ToView(QPointF(pixel.toPoint())));
+        };
+        Markers[static_cast<std::size_t>(k)] = marker;
     }
     Draw({-99, 0, -99, 0, -99, 0, -99, 0, -99});
 }

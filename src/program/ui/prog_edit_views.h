@@ -9,30 +9,11 @@
 #include <array>
 #include <functional>
 
+#include "shell/drag_marker.h"
+
 class QFrame;
 
 namespace velmoray {
-
-class EnvelopeView;
-
-// One point marker of an envelope (PPP / PPF): a drag source. Pressing it and
-// moving with the left button reports the pointer in the view's coordinates.
-class EnvelopeMarker : public QWidget {
-    Q_OBJECT
-public:
-    EnvelopeMarker(EnvelopeView* view, int index);
-    int Index() const { return index_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-
-private:
-    EnvelopeView* view_;
-    int index_;
-};
 
 // An envelope view (envA: amp, EnvB: filter). Its coordinates: x is time (one
 // unit per step), y is 99 - level, so level 99 is at y 0, level 0 at y 99 and
@@ -46,7 +27,7 @@ public:
     bool IsFilter() const { return filter_; }
     // The five segments (Alin / Flin), in view coordinates.
     std::array<QLineF, 5> Lines{};
-    std::array<EnvelopeMarker*, 5> Markers{};
+    std::array<DragMarker*, 5> Markers{};  // PPP (amp) / PPF (filter)
     // The marker under the pointer (DRind).
     int DRind = 0;
 

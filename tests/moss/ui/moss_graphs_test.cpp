@@ -78,7 +78,7 @@ TEST(MossGraphs, DraggingAnEGPointMovesItsSlidersAndEachSends) {
     MossRig rig;
     PutEG(rig, 2, {0, 10, 99, 20, 50, 30, 20, 40, 0});
     MossCnt& p = rig.Show(1);
-    DragMarker(p.EGEV[1], 3, {45, 79});  // the slope's end
+    DragGraphMarker(p.EGEV[1], 3, {45, 79});  // the slope's end
     EXPECT_EQ(p.MossDragPoint, 3);
     EXPECT_EQ(p.ParH[26]->value(), 15);
     EXPECT_EQ(rig.Sent(), rig.Changes({{55, 5, 15}}));
@@ -86,10 +86,10 @@ TEST(MossGraphs, DraggingAnEGPointMovesItsSlidersAndEachSends) {
     EXPECT_EQ(p.EGEV[1]->Shape.Lines[2], (MossEGLine{{30, 49}, {45, 79}}));
 
     rig.karma.Heard.clear();
-    DragMarker(p.EGEV[1], 0, {30, 250});  // the start, far below: level only
+    DragGraphMarker(p.EGEV[1], 0, {30, 250});  // the start, far below: level only
     EXPECT_EQ(rig.Sent(), rig.Changes({{55, 0, -99}}));
     rig.karma.Heard.clear();
-    DragMarker(p.EGEV[1], 3, {200, -5});  // past the right and the top
+    DragGraphMarker(p.EGEV[1], 3, {200, -5});  // past the right and the top
     EXPECT_EQ(rig.Sent(), rig.Changes({{55, 5, 99}, {55, 6, 99}}));
 }
 
@@ -97,12 +97,12 @@ TEST(MossGraphs, DraggingAnAmpPointMovesOnlyItsOwnSliders) {
     MossRig rig;
     PutAmp(rig, {10, 99, 20, 50, 30, 20, 40});
     MossCnt& p = rig.Show(7);
-    DragMarker(p.EGEV[0], 4, {80, 10});  // the release's end: a time only
+    DragGraphMarker(p.EGEV[0], 4, {80, 10});  // the release's end: a time only
     EXPECT_EQ(rig.Sent(), rig.Changes({{53, 6, 20}}));
     rig.karma.Heard.clear();
-    DragMarker(p.EGEV[0], 0, {40, 40});  // the start stays at level 0
+    DragGraphMarker(p.EGEV[0], 0, {40, 40});  // the start stays at level 0
     EXPECT_TRUE(rig.Sent().empty());
-    DragMarker(p.EGEV[0], 2, {25, 9});  // the decay's end
+    DragGraphMarker(p.EGEV[0], 2, {25, 9});  // the decay's end
     EXPECT_EQ(rig.Sent(), rig.Changes({{53, 2, 15}, {53, 3, 90}}));
 }
 

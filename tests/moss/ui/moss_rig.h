@@ -121,7 +121,7 @@ inline QPoint HandleCentre(QSlider* s) {
 }
 
 // Drags marker `point` of a graph to `units` (the graph's drawing units).
-inline void DragMarker(MossEGView* view, int point, QPointF units) {
+inline void DragGraphMarker(MossEGView* view, int point, QPointF units) {
     QWidget* marker = view->Markers[static_cast<std::size_t>(point)];
     const QPointF at = view->ToPixel(units) - QPointF(marker->pos());
     SendMouse(marker, QEvent::MouseButtonPress, QPointF(3, 3), Qt::LeftButton, Qt::LeftButton);
