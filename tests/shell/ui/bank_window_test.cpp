@@ -95,8 +95,8 @@ struct BankRig : InstrumentRig {
         lists.cmb = combis;
         for (auto [name, window] : {std::pair{"BANKS_Prg", programs}, std::pair{"BANKS_Cmb", combis}}) {
             RegisteredWindow& entry = main->Windows().Add(name, window);
-            entry.showForMode = [window](int m) { window->Me_show(m); };
-            entry.menuShort = [window](int key) { window->MENUSHORT(key); };
+            entry.showForMode = [w = window](int m) { w->Me_show(m); };
+            entry.menuShort = [w = window](int key) { w->MENUSHORT(key); };
         }
         karma.Heard.clear();
     }
