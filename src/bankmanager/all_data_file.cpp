@@ -67,13 +67,12 @@ constexpr std::array<std::string_view, 10> SectionTags = {TagGlobal,  TagProgram
                                                           TagUserGEs, TagEnd};
 
 // The nearest position >= `from` where any section tag stands; 0 when none.
+// One pass from `from` on: a file of many stray tags costs no more than its length.
 std::size_t NextSection(const Bytes& data, std::size_t from, std::size_t end) {
-    std::size_t best = 0;
-    for (std::string_view tag : SectionTags) {
-        const std::size_t hit = FindTag(data, from, best ? std::min(end, best + tag.size() - 1) : end, tag);
-        if (hit && (!best || hit < best)) best = hit;
-    }
-    return best;
+    for (std::size_t pos = std::max<std::size_t>(from, 1); pos <= end; ++pos)
+        for (std::string_view tag : SectionTags)
+            if (data.at(pos) == static_cast<std::uint8_t>(tag.front()) && TagAt(data, pos, end, tag)) return pos;
+    return 0;
 }
 
 // The bytes data[pos .. pos+len-1] when they lie inside data[1..end]; else nothing.
@@ -199,6 +198,17 @@ bool ParseAllDataFile(BankSet& set, const Bytes& data, const MessageSink& showMe
         pos = NextSection(data, 13, end);
     if (pos == 0) return false;
     bool stored = false;
+    // The first user GE tag at or after a position. Positions only grow, so the
+    // rest of the file is searched again only past the tag last found.
+    std::size_t geFound = 0;
+    std::size_t geSearchedFrom = 0;
+    const auto userGEsFrom = [&](std::size_t from) {
+        if (geSearchedFrom == 0 || from < geSearchedFrom || (geFound != 0 && geFound < from)) {
+            geFound = FindTag(data, from, end, TagUserGEs);
+            geSearchedFrom = from;
+        }
+        return geFound;
+    };
 
     while (pos <= end) {
         if (TagAt(data, pos, end, TagGlobal)) {
@@ -249,7 +259,7 @@ bool ParseAllDataFile(BankSet& set, const Bytes& data, const MessageSink& showMe
             std::size_t ge = 0;
             for (std::size_t k = 0; k <= static_cast<std::size_t>(KitSlotCount) && !ge; ++k)
                 if (TagAt(data, from + k * DrumKitSize, end, TagUserGEs)) ge = from + k * DrumKitSize;
-            if (!ge) ge = FindTag(data, from, end, TagUserGEs);
+            if (!ge) ge = userGEsFrom(from);
             if (ge) {
                 const std::size_t kits =
                     std::min<std::size_t>((ge - from) / DrumKitSize, static_cast<std::size_t>(KitSlotCount));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -260,6 +261,46 @@ TEST(AllDataFile, SectionsAreTakenWhereTheyStand) {
     ASSERT_TRUE(Read(back, noGE));
     EXPECT_FALSE(back.KitsPresent);
     EXPECT_TRUE(back.PrgBankPresent[0]);
+}
+
+// A damaged file full of stray section tags is read in one pass and nothing is
+// told: banks out of range are skipped up to the user GEs after them; kit tags
+// with no user GEs after them take nothing.
+TEST(AllDataFile, StrayTagsAreSkippedInOnePass) {
+    BankSet one;
+    FillProgramBank(one, 0, 1);
+    FillUserGEs(one);
+    const Bytes whole = BuildAllDataFile(one, Stamp);
+    const std::size_t ge = Find(whole, "KarmaUsrGE");
+    const Bytes head = whole.mid(1, ge - 1);
+    const Bytes tail = whole.mid(ge, whole.size() + 1 - ge);
+    const auto repeated = [](const char* tag) {
+        Bytes out;
+        for (int i = 0; i < 100000; ++i) out += Bytes::fromText(tag);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool userGEs;
+    };
+    const Case cases[] = {
+        {"banks out of range, then the user GEs", head + repeated("PrgBank I\x09") + tail, true},
+        {"kits and no user GEs after them", head + repeated("DrmKitI63 ") + Bytes::fromText("EndDataI"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> shown;
+        BankSet back;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(Read(back, c.file, &shown));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        EXPECT_TRUE(back.PrgData[0] == one.PrgData[0]);
+        EXPECT_EQ(back.UserGEPresent, c.userGEs);
+        if (c.userGEs) EXPECT_TRUE(back.GEData == one.GEData);
+        EXPECT_FALSE(back.KitsPresent);
+        EXPECT_TRUE(shown.empty());
+    }
 }
 
 TEST(AllDataFile, FixedImageReadsWhatLiesInside) {
