@@ -27,6 +27,7 @@
 #include "midi/midi_input.h"
 #include "midi/sysex_messages.h"
 #include "app/application.h"
+#include "editor_folder.h"
 #include "bankmanager/ui/zod_load.h"
 #include "export/ui/cub_drm_map.h"
 #include "export/ui/patch_view.h"
@@ -65,19 +66,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ApplicationTest : public ::testing::Test {
+class ApplicationTest : public EditorFolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("velmoray-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        app.reset();
-        fs::remove_all(dir);
-    }
-
     // An editor on loopback ports whose file writes and messages are recorded.
     Application& Make() {
         Application::Options o;
@@ -124,8 +114,6 @@ protected:
         bool portOpen;
     };
 
-    fs::path dir;
-    std::unique_ptr<Application> app;
     LoopbackMidi* out = nullptr;
     std::vector<Write> writes;
     std::vector<std::string> messages;

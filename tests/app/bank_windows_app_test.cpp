@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "app/application.h"
+#include "editor_folder.h"
 #include "core/records.h"
 #include "library/ui/library_window.h"
 #include "midi/loopback_midi.h"
@@ -29,19 +30,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class BankWindowsApp : public ::testing::Test {
+class BankWindowsApp : public EditorFolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("velmoray-bankwin-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        app.reset();
-        fs::remove_all(dir);
-    }
-
     Application& Start() {
         Application::Options o;
         o.DataDir = dir;
@@ -91,8 +81,6 @@ protected:
         return all;
     }
 
-    fs::path dir;
-    std::unique_ptr<Application> app;
     LoopbackMidi* out = nullptr;
     std::vector<std::string> messages;
     std::vector<FileDialogRequest> requests;

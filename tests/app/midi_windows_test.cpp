@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/application.h"
+#include "editor_folder.h"
 #include "core/sample_names.h"
 #include "core/working_store.h"
 #include "karma/ge_defs.h"
@@ -29,19 +30,8 @@ namespace {
 
 // The editor with the simulated instrument on its ports (or a plain loopback
 // output with the devices a test names).
-class MidiWindowsApp : public ::testing::Test {
+class MidiWindowsApp : public EditorFolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("velmoray-midiwin-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        app.reset();
-        fs::remove_all(dir);
-    }
-
     Application& Make(std::vector<std::string> loopbackOutputs = {}) {
         Application::Options o;
         o.DataDir = dir;
@@ -101,8 +91,6 @@ protected:
         return out;
     }
 
-    fs::path dir;
-    std::unique_ptr<Application> app;
     FakeInstrument* karma = nullptr;
     LoopbackMidi* loopback = nullptr;
     std::vector<std::string> writes;
