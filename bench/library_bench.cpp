@@ -12,17 +12,14 @@
 #include "core/app_state.h"
 #include "library/ui/library_window.h"
 #include "bench_app.h"
+#include "bench_data.h"
 
 using namespace velmoray;
 
 namespace {
 
 Bytes Program(int n) {
-    Bytes r(812);
-    for (std::size_t p = 1; p <= r.size(); ++p) r.set(p, static_cast<int>((p * 7 + n) & 0xFF));
-    std::string name = "Bench " + std::to_string(n);
-    name.resize(16, ' ');
-    r.put(1, Bytes::fromText(name));
+    Bytes r = BenchProgram(n);
     r.set(479, 0);
     return r;
 }
