@@ -23,6 +23,7 @@
 #include "midi/fake_instrument.h"
 #include "shell/file_dialog.h"
 #include "shell/window_registry.h"
+#include "shell/answer_in_turn.h"
 
 namespace velmoray {
 namespace {
@@ -61,13 +62,7 @@ struct PcgRig : InstrumentRig {
         fs::remove_all(dir);
         fs::create_directories(dir);
         app.DataDir = dir;
-        dialog.Chooser = [this](const FileDialogRequest& r) -> std::optional<QString> {
-            requests.push_back(r);
-            if (answers.empty()) return std::nullopt;
-            auto a = answers.front();
-            answers.erase(answers.begin());
-            return a;
-        };
+        dialog.Chooser = testing::AnswerInTurn(answers, &requests);
         PcgWindowLinks links;
         links.Dialog = &dialog;
         links.ShowMessage = [this](const std::string& m) { messages.push_back(m); };

@@ -34,6 +34,7 @@
 #include "shell/file_commands.h"
 #include "shell/file_dialog.h"
 #include "shell/window_registry.h"
+#include "shell/answer_in_turn.h"
 
 namespace velmoray {
 namespace {
@@ -128,13 +129,7 @@ struct Rig : testing::InstrumentRig {
             app.WorkingSet.GENames[g] = app.WorkingSet.GEData[g].text(1, 32);
         }
         app.WorkingSet.GlobalData = GlobalWithNames("W");
-        dialog.Chooser = [this](const FileDialogRequest& r) -> std::optional<QString> {
-            requests.push_back(r);
-            if (answers.empty()) return std::nullopt;
-            auto a = answers.front();
-            answers.erase(answers.begin());
-            return a;
-        };
+        dialog.Chooser = testing::AnswerInTurn(answers, &requests);
         files.ShowMessage = [this](const std::string& m) { messages.push_back(m); };
         ZodLoadLinks links;
         links.App = &app;

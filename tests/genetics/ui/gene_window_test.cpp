@@ -22,6 +22,7 @@
 #include "midi/fake_instrument.h"
 #include "midi/receive_fakes.h"
 #include "shell/file_dialog.h"
+#include "shell/answer_in_turn.h"
 
 namespace velmoray {
 namespace {
@@ -54,12 +55,7 @@ struct GeneRig : testing::InstrumentRig {
             app.WorkingSet.PrgData[5][static_cast<std::size_t>(s)] = Named("Moss" + std::to_string(s), MossProgramSize);
         }
         app.WorkingSet.PrgData[0][9].clear();
-        dialog.Chooser = [this](const FileDialogRequest&) -> std::optional<QString> {
-            if (answers.empty()) return std::nullopt;
-            auto a = answers.front();
-            answers.erase(answers.begin());
-            return a;
-        };
+        dialog.Chooser = testing::AnswerInTurn(answers);
     }
     GENE& Load() {
         GeneLinks links;

@@ -26,6 +26,7 @@
 #include "midi/fake_instrument.h"
 #include "shell/file_dialog.h"
 #include "shell/message_boxes.h"
+#include "shell/answer_in_turn.h"
 
 namespace velmoray {
 namespace {
@@ -53,7 +54,7 @@ struct FXRig : testing::InstrumentRig {
     std::filesystem::path lastFolder;
     FileDialog dialog{lastFolder};
     std::vector<std::optional<QString>> answers;  // file dialog answers, in order
-    int dialogRuns = 0;
+    std::vector<FileDialogRequest> requests;  // the file dialogs shown
     std::vector<std::string> questions;
     bool confirm = false;
     struct Paste {
@@ -66,13 +67,7 @@ struct FXRig : testing::InstrumentRig {
     std::unique_ptr<PhanFX> window;
 
     FXRig() {
-        dialog.Chooser = [this](const FileDialogRequest&) -> std::optional<QString> {
-            ++dialogRuns;
-            if (answers.empty()) return std::nullopt;
-            auto a = answers.front();
-            answers.erase(answers.begin());
-            return a;
-        };
+        dialog.Chooser = testing::AnswerInTurn(answers, &requests);
         for (int b = 0; b < 3; ++b)
             for (int n = 0; n < 128; ++n)
                 app.WorkingSet.CmbData[static_cast<std::size_t>(b)][static_cast<std::size_t>(n)] =
@@ -397,10 +392,10 @@ TEST(EffectLibraryWindow, FilesLoadSaveAndAskBeforeAChangedLibraryIsReplaced) {
     rig.answers = {PathQString(upper.string())};
     EXPECT_TRUE(w.SaveAs());
     EXPECT_EQ(ReadBytes(upper), three);
-    const int runs = rig.dialogRuns;
+    const int runs = static_cast<int>(rig.requests.size());
     rig.lib().SetFXLibChanged(1);
     w.MENUSHORT('S');
-    EXPECT_EQ(rig.dialogRuns, runs);
+    EXPECT_EQ(static_cast<int>(rig.requests.size()), runs);
     EXPECT_EQ(rig.lib().FXLibChanged(), 0);
 
     // A name that does not fit asks again until one fits or the dialog is cancelled.
@@ -448,9 +443,9 @@ TEST(EffectLibraryWindow, FilesLoadSaveAndAskBeforeAChangedLibraryIsReplaced) {
     EXPECT_EQ(w.windowTitle(), "Karma Effect System Library");
     // Save with no path runs Save Library As.
     rig.answers = {};
-    const int before = rig.dialogRuns;
+    const int before = static_cast<int>(rig.requests.size());
     w.Save();
-    EXPECT_EQ(rig.dialogRuns, before + 1);
+    EXPECT_EQ(static_cast<int>(rig.requests.size()), before + 1);
 
     // An empty file: an empty library with the path and the caption.
     WriteBytes(rig.dir / "empty.lfx", Bytes{});

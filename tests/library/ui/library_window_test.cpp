@@ -22,6 +22,7 @@
 #include "midi/fake_instrument.h"
 #include "midi/receive_fakes.h"
 #include "shell/file_dialog.h"
+#include "shell/answer_in_turn.h"
 
 namespace velmoray {
 namespace {
@@ -44,12 +45,7 @@ struct LibRig : testing::InstrumentRig {
         receive.Links.Program = &program;
         app.PrgCategoryNames = testing::TestCategoryNames();
         app.CmbCategoryNames = testing::TestCategoryNames();
-        dialog.Chooser = [this](const FileDialogRequest&) -> std::optional<QString> {
-            if (answers.empty()) return std::nullopt;
-            auto a = answers.front();
-            answers.erase(answers.begin());
-            return a;
-        };
+        dialog.Chooser = testing::AnswerInTurn(answers);
         LibraryWindowLinks links;
         links.Transmit = &tx;
         links.Dialog = &dialog;

@@ -21,6 +21,7 @@
 #include "midi/fake_instrument.h"
 #include "shell/file_dialog.h"
 #include "shell/window_registry.h"
+#include "shell/answer_in_turn.h"
 
 namespace velmoray {
 namespace {
@@ -38,7 +39,7 @@ struct PhanRig : testing::InstrumentRig {
     std::filesystem::path lastFolder;
     FileDialog dialog{lastFolder};
     std::vector<std::optional<QString>> answers;  // file dialog answers, in order
-    int dialogs = 0;
+    std::vector<FileDialogRequest> requests;  // the file dialogs shown
     std::vector<std::string> questions;
     bool confirm = false;
     std::vector<Bytes> dragBuffer;
@@ -52,13 +53,7 @@ struct PhanRig : testing::InstrumentRig {
     explicit PhanRig(const PhantomKind& kind) {
         app.PrgCategoryNames = testing::TestCategoryNames();
         app.CmbCategoryNames = testing::TestCategoryNames();
-        dialog.Chooser = [this](const FileDialogRequest&) -> std::optional<QString> {
-            ++dialogs;
-            if (answers.empty()) return std::nullopt;
-            auto a = answers.front();
-            answers.erase(answers.begin());
-            return a;
-        };
+        dialog.Chooser = testing::AnswerInTurn(answers, &requests);
         owned.reset(Make(kind));
         window = owned.get();
     }
@@ -142,7 +137,7 @@ TEST(PhantomWindow, LoadingRefusesWrongFilesAndAsksAgain) {
         rig.Answer(rig.dir / "short.bin");
         rig.Answer(rig.dir / "long.bin");
         rig.window->LoadBankData();  // the third dialog is cancelled
-        EXPECT_EQ(rig.dialogs, 3);
+        EXPECT_EQ(static_cast<int>(rig.requests.size()), 3);
         ASSERT_EQ(rig.messages.size(), 2u);
         EXPECT_NE(rig.messages[0].find("short.bin"), std::string::npos);
         EXPECT_NE(rig.messages[1].find("long.bin"), std::string::npos);
