@@ -26,12 +26,12 @@
 #include "core/clipboards.h"
 #include "core/file_kinds.h"
 #include "core/model.h"
-#include "midi/bulk_jobs.h"
 #include "midi/midi_transmit.h"
 #include "shell/file_commands.h"
 #include "shell/file_dialog.h"
 #include "shell/message_boxes.h"
 #include "shell/window_registry.h"
+#include "transfer/bulk_jobs.h"
 
 namespace velmoray {
 
