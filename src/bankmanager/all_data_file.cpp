@@ -212,6 +212,9 @@ private:
     // when it is not whole.
     std::size_t WholeEnd(std::size_t pos, Section kind);
     std::size_t KitsEnd(std::size_t from);
+    // Whether the section that follows at `next` is one the writer puts after a
+    // section of `kind` at `pos` (a later bank of the same kind, the next heading...).
+    bool FollowsInOrder(std::size_t pos, Section kind, std::size_t next) const;
     bool Boundary(std::size_t pos) const { return pos == end_ || SectionAt(data_, pos, end_) != Section::None; }
     void Take(std::size_t pos, Section kind, std::size_t next);
     void Damaged(std::size_t pos, Section kind);
@@ -240,7 +243,7 @@ std::size_t AllDataReader::NextTag(std::size_t from) const {
 }
 
 std::size_t AllDataReader::KitsEnd(std::size_t from) {
-    // The number in the tag names the last kit: the kits end there when a section follows.
+    // The number in the tag names the last kit: the kits end there.
     const std::size_t pos = from - TagSize;
     std::size_t last = 0;
     bool digits = false;
@@ -248,11 +251,12 @@ std::size_t AllDataReader::KitsEnd(std::size_t from) {
         last = last * 10 + (data_.at(i) - '0');
         digits = true;
     }
-    if (digits && last < static_cast<std::size_t>(KitSlotCount)) {
-        const std::size_t next = from + (last + 1) * DrumKitSize;
-        if (next <= end_ && Boundary(next) && next != end_) return next;
+    if (digits) {
+        if (last >= static_cast<std::size_t>(KitSlotCount)) return 0;
+        const std::size_t kits = (last + 1) * DrumKitSize;
+        return kits <= end_ - from && Boundary(from + kits) ? from + kits : 0;
     }
-    // Otherwise the kits run up to the user GE tag, in whole kits.
+    // A tag without a number: the kits run up to the user GE tag, in whole kits.
     if (geSearchedFrom_ == 0 || from < geSearchedFrom_ || (geFound_ != 0 && geFound_ < from)) {
         geFound_ = FindTag(data_, from, end_ - 1, TagUserGEs);
         geSearchedFrom_ = from;
@@ -261,6 +265,28 @@ std::size_t AllDataReader::KitsEnd(std::size_t from) {
     const std::size_t length = geFound_ - from;
     if (length % DrumKitSize != 0 || length / DrumKitSize > static_cast<std::size_t>(KitSlotCount)) return 0;
     return geFound_;
+}
+
+bool AllDataReader::FollowsInOrder(std::size_t pos, Section kind, std::size_t next) const {
+    if (next == end_) return kind == Section::UserGEs;
+    const Section after = SectionAt(data_, next, end_);
+    const bool higherBank = after == kind && data_.at(next + 9) > data_.at(pos + 9);
+    switch (kind) {
+        case Section::Global: return after == Section::Programs;
+        case Section::Programs:
+            return after == Section::ProgramBank || after == Section::ProgramExp || after == Section::Combis;
+        case Section::ProgramBank:
+            return higherBank || after == Section::ProgramExp || after == Section::Combis;
+        case Section::ProgramExp: return higherBank || after == Section::Combis;
+        case Section::Combis:
+            return after == Section::CombiBank || after == Section::CombiExp || after == Section::Kits ||
+                   after == Section::UserGEs;
+        case Section::CombiBank:
+            return higherBank || after == Section::CombiExp || after == Section::Kits || after == Section::UserGEs;
+        case Section::CombiExp: return higherBank || after == Section::Kits || after == Section::UserGEs;
+        case Section::Kits: return after == Section::UserGEs;
+        default: return false;
+    }
 }
 
 std::size_t AllDataReader::WholeEnd(std::size_t pos, Section kind) {
@@ -403,7 +429,14 @@ bool AllDataReader::Read(std::size_t pos) {
     bool searching = false;
     while (pos != 0 && pos < end_) {
         const Section kind = SectionAt(data_, pos, end_);
-        const std::size_t next = kind == Section::None ? 0 : WholeEnd(pos, kind);
+        std::size_t next = kind == Section::None ? 0 : WholeEnd(pos, kind);
+        // A tag found by searching is taken only when its section is followed as
+        // the writer orders them, and user GEs only as all 320: a tag text in a
+        // record, whose stretch by chance ends at another tag text, is not.
+        if (searching && next != 0 &&
+            (!FollowsInOrder(pos, kind, next) ||
+             (kind == Section::UserGEs && next - (pos + TagSize) != UserGECount * GEDefSize)))
+            next = 0;
         if (next != 0) {
             Take(pos, kind, next);
             pos = next;
@@ -487,8 +520,10 @@ bool ImportPcgIntoSet(BankSet& set, const Bytes& data, const BankSet& working, c
         result.LastKit = kits - 1;
         StoreSetDrumKits(result, joined, result.LastKit);
     }
-    result.GlobalPresent = false;
+    // A file without a global block leaves the set without one; a file cut short
+    // may have lost its block, and the set keeps its own.
     if (image.GlobalPresent) PutSetGlobal(result, image.GlobalData);
+    else if (!image.CutShort) result.GlobalPresent = false;
 
     set = std::move(result);
     if (showMessage) {

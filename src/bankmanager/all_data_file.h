@@ -23,15 +23,16 @@
 // program named "GlobI...") is never taken as a tag:
 //   - a bank section holds 128 records of its bank's length (876 for F, 812 for
 //     A..E) whatever the records say; a bank index outside A..F is passed over;
-//   - the drum kits are LastKit + 1 kits as the tag says, or else the whole kits
-//     up to the "KarmaUsrGE" tag, at most 513;
+//   - the drum kits are LastKit + 1 kits as the tag says; a tag without a
+//     number takes the whole kits up to the "KarmaUsrGE" tag, at most 513;
 //   - the user GE section closes the file: whole records up to "EndDataI", at
 //     most 320; without one the user GEs stay absent.
 // A section that is not whole is damaged: it stays absent, its kind's message
 // is shown ("Invalid Program bank data!", "Invalid Combi bank data!", "Invalid
 // Global data!", "Invalid Drum Kit data!", "Invalid User GE data!", each once),
-// and the reader goes on at the next tag that starts a whole section, passing
-// over tag texts that start none without a word. A file that loads only in part
+// and the reader goes on at the next tag that starts a whole section followed
+// as the writer orders them (a later bank, the next heading; user GEs only as
+// all 320), passing over tag texts that start none without a word. A file that loads only in part
 // ends with one summary of what was loaded and what was not.
 // A file whose byte 12 is 00h, or that holds no part at all, stores nothing.
 
@@ -89,8 +90,9 @@ bool ParseAllDataFile(BankSet& set, const Bytes& data, const MessageSink& showMe
 // Imports a Korg PCG file into `set` through the PCG reader: its program bank
 // slots 0..5 (the MOSS bank in F) and combination slots 0..5 become banks A..F,
 // its drum kits (more than one) the set's kits and its global block the set's
-// global block (absent when the file has none). Banks, kits and user GEs the file
-// lacks keep what the set held. `working` gives the templates of the conversions.
+// global block (absent when the file has none, unless the file is cut short).
+// Banks, kits and user GEs the file lacks keep what the set held; so does a bank
+// (or the kits) that the file cuts short, which is named in one message. `working` gives the templates of the conversions.
 // Only a file with a model byte of 5Dh or 50h and a bank tag is tried; a file the
 // reader refuses changes nothing and says nothing (the caller tells that nothing
 // was loaded). True when imported.

@@ -101,6 +101,7 @@ void ClearPcgImage(PcgImage& image) {
     image.GlobalData.clear();
     image.GlobalPos = 0;
     image.GlobalPresent = false;
+    image.CutShort = false;
 }
 
 int CheckPcgModelByte(PcgImage& image, int code, const MessageSink& showMessage) {
@@ -389,6 +390,7 @@ bool OpenPcgData(PcgImage& image, const Bytes& data, const BankSet& working, con
     }
     CheckPcgModelByte(image, code, showMessage);
     const PcgScanReport report = PcgChunkScan(image, data);
+    image.CutShort = report.CutShort;
     PcgSplitItems(image, data, working);
     image.CurBank = 0;
     const std::string message = PcgScanMessage(report);

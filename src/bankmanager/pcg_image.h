@@ -112,6 +112,8 @@ struct PcgImage {
     PcgSlots<std::uint64_t> PatDataPos{};
     PcgSlots<bool> PatPresent{};
 
+    bool CutShort = false;       // the file ends before what its chunks or containers say
+
     Bytes GlobalData;            // 850 bytes, or empty
     std::size_t GlobalSize = 0;  // the length of the block taken: 850 once a model byte is accepted
     std::uint64_t GlobalPos = 0;

@@ -260,7 +260,7 @@ TEST(AllDataFile, SectionsAreTakenWhereTheyStand) {
                                                "This file is damaged and was loaded only in part.\r\n"
                                                "Loaded: program bank A.\r\nNot loaded: program bank B."}));
 
-    // Kits without a user GE tag after them are not taken.
+    // Kits as many as their tag says are taken even without a user GE tag after them.
     BankSet kits;
     FillProgramBank(kits, 0, 1);
     kits.KitsPresent = true;
@@ -269,7 +269,8 @@ TEST(AllDataFile, SectionsAreTakenWhereTheyStand) {
     const std::size_t ge = Find(noGE, "KarmaUsrGE");
     noGE = noGE.mid(1, ge - 1) + Bytes::fromText("EndDataI");
     ASSERT_TRUE(Read(back, noGE));
-    EXPECT_FALSE(back.KitsPresent);
+    EXPECT_TRUE(back.KitsPresent);
+    EXPECT_TRUE(back.DrumKits == kits.DrumKits);
     EXPECT_TRUE(back.PrgBankPresent[0]);
 }
 
