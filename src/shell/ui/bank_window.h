@@ -31,6 +31,7 @@ class QDrag;
 class QMimeData;
 class QProgressBar;
 class QTimer;
+class QWheelEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -155,6 +156,9 @@ public:
     TRN_SMALL* SmallTransmit = nullptr; // the exchange progress window
     QWidget* SSSPan = nullptr;          // right edge panel with VScroll1 (Program window)
     QScrollBar* VScroll1 = nullptr;
+    // Below the editor panels of the Program window: scrolls them sideways
+    // when they are wider than the window; hidden when they fit.
+    QScrollBar* HScroll1 = nullptr;
 
     // Column widths of bank view in twips (2355 wide, 720 narrow), by bank index.
     std::array<int, 21> BankWidths{};
@@ -267,6 +271,11 @@ private:
     void buildMidiMenu();
     void fillList(int bank);
     void layoutEditPanels();
+    // The width a panel needs; the sideways scroll of the Program window's
+    // panels (the bar set for panels starting at `left`); the wheel over them.
+    static int panelWidth(const QWidget* panel);
+    int sideScroll(int left);
+    void wheelOverPanels(QWheelEvent* wheel);
     void placeEditViewList();
     int bankWidth(int bank) const;
     void relayout();
