@@ -85,25 +85,53 @@ TEST_F(EditViewFit, EveryProgramControlCanBeScrolledIntoSight) {
     }
 }
 
-TEST_F(EditViewFit, TheWheelOverThePanelsScrollsThem) {
+TEST_F(EditViewFit, TheWheelOverThePanelsScrollsThemAndChangesNoValue) {
     BankWindow& w = OpenProgramEdit();
-    QWidget* area = w.findChild<QWidget*>("BanksArea");
     QWidget* detail = w.findChild<QWidget*>("X_PE");
-    const QPoint at = detail->mapTo(area, QPoint(2, 2));
-    const auto wheel = [&](QPoint delta, Qt::KeyboardModifiers modifiers) {
-        QWheelEvent e(at, area->mapToGlobal(at), QPoint(), delta, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(area, &e);
+    QWidget* overview = w.findChild<QWidget*>("TritonLE_EditPrg");
+    ParamSlider* slider = nullptr;  // a slider of the detail panel in sight
+    for (ParamSlider* s : detail->findChildren<ParamSlider*>())
+        if (!slider && s->objectName().startsWith("ParSH_") && s->isVisible() && s->value() > s->minimum()) slider = s;
+    ASSERT_NE(slider, nullptr);
+    const auto wheel = [](QWidget* over, QPoint delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(2, 2);
+        QWheelEvent e(at, over->mapToGlobal(at), QPoint(), delta, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &e);
     };
-    const int top = detail->y();
-    wheel(QPoint(0, -120), Qt::NoModifier);
-    EXPECT_GT(w.VScroll1->value(), 0);
-    EXPECT_LT(detail->y(), top);
-    wheel(QPoint(0, 120), Qt::NoModifier);
-    EXPECT_EQ(w.VScroll1->value(), 0);
-    const int left = detail->x();
-    wheel(QPoint(0, -120), Qt::ShiftModifier);
-    EXPECT_GT(w.HScroll1->value(), 0);
-    EXPECT_LT(detail->x(), left);
+    struct Over {
+        const char* what;
+        QWidget* widget;
+    };
+    for (const Over o : {Over{"the panel", detail}, Over{"a slider without the focus", slider}}) {
+        SCOPED_TRACE(o.what);
+        const int value = slider->value();
+        const int top = detail->y();
+        wheel(o.widget, QPoint(0, -120), Qt::NoModifier);
+        EXPECT_GT(w.VScroll1->value(), 0);
+        EXPECT_LT(detail->y(), top);
+        EXPECT_EQ(slider->value(), value);
+        // The overview strip stays on top of the panel scrolled under it.
+        EXPECT_GT(w.findChild<QWidget*>("BanksArea")->children().indexOf(overview),
+                  w.findChild<QWidget*>("BanksArea")->children().indexOf(detail));
+        wheel(o.widget, QPoint(0, 120), Qt::NoModifier);
+        EXPECT_EQ(w.VScroll1->value(), 0);
+        const int left = detail->x();
+        wheel(o.widget, QPoint(0, -120), Qt::ShiftModifier);
+        EXPECT_GT(w.HScroll1->value(), 0);
+        EXPECT_LT(detail->x(), left);
+        w.HScroll1->setValue(0);
+        EXPECT_EQ(slider->value(), value);
+    }
+    // A slider that was clicked (has the focus) takes the wheel itself.
+    QApplication::setActiveWindow(app->Window.get());
+    slider->setFocus();
+    QApplication::processEvents();
+    if (slider->hasFocus()) {
+        const int value = slider->value();
+        wheel(slider, QPoint(0, 120), Qt::NoModifier);
+        EXPECT_NE(slider->value(), value);
+        EXPECT_EQ(w.VScroll1->value(), 0);
+    }
 }
 
 TEST_F(EditViewFit, TheSidewaysBarGoesWithTheEditView) {

@@ -115,6 +115,12 @@ void Cmb_Mix::build() {
     VScroll1 = new QScrollBar(Qt::Vertical, this);
     VScroll1->setObjectName("VScroll1");
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { APIC->move(0, -Px(180 * v)); });
+    // Over the drawing too: a knob or fader the pointer passes takes the wheel
+    // only once it has been clicked.
+    new PanelWheel({APIC}, [this](QWheelEvent* wheel) {
+        wheelEvent(wheel);
+        return true;
+    }, this);
 
     QWidget* a = APIC;
     auto knobRow = [&](std::vector<QDial*>& knobs, std::vector<ClickLabel*>& labels, const char* knob,
@@ -303,7 +309,7 @@ void Cmb_Mix::resizeEvent(QResizeEvent* event) {
 }
 
 void Cmb_Mix::wheelEvent(QWheelEvent* event) {
-    // The wheel anywhere over the drawing (where no knob or fader took it) scrolls it.
+    // The wheel anywhere over the window scrolls the drawing.
     const int notches = event->angleDelta().y() / 120;
     VScroll1->setValue(VScroll1->value() - 3 * notches);
     event->accept();

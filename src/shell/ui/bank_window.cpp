@@ -337,6 +337,10 @@ void BankWindow::SetEditPanels(QWidget* overview, QWidget* detail, QWidget* moss
     overview_ = overview;
     detail_ = detail;
     moss_ = moss;
+    // The wheel over the Program window's panels scrolls them.
+    if (program() && !panelWheel_)
+        panelWheel_ = new PanelWheel({}, [this](QWheelEvent* wheel) { return wheelOverPanels(wheel); }, this);
+    if (panelWheel_) panelWheel_->SetPanels({overview, detail, moss});
     for (QWidget* panel : {overview, detail, moss}) {
         if (!panel) continue;
         panel->setParent(banksArea_);
@@ -449,6 +453,10 @@ void BankWindow::layoutEditPanels() {
         const QSize size = panel->sizeHint();
         panel->setGeometry(left, top - scrolled, std::max(panelWidth(panel), banksArea_->width() - left), size.height());
     }
+    // The detail panel scrolls under the overview strip; both slide under the list.
+    if (overview_) overview_->raise();
+    const int b = curBank();
+    if (b >= 0 && b < BankCount()) PrGrid[static_cast<size_t>(b)]->raise();
 }
 
 int BankWindow::panelWidth(const QWidget* panel) {
@@ -471,7 +479,8 @@ int BankWindow::sideScroll(int left) {
     return HScroll1->value();
 }
 
-void BankWindow::wheelOverPanels(QWheelEvent* wheel) {
+bool BankWindow::wheelOverPanels(QWheelEvent* wheel) {
+    if (!editView_) return false;
     // One notch moves the panels by 20 pixels; sideways with Shift or a sideways wheel.
     const QPoint delta = wheel->angleDelta();
     const bool sideways = (wheel->modifiers() & Qt::ShiftModifier) || std::abs(delta.x()) > std::abs(delta.y());
@@ -481,6 +490,7 @@ void BankWindow::wheelOverPanels(QWheelEvent* wheel) {
     } else if (VScroll1 && SSSPan && SSSPan->isVisible()) {
         VScroll1->setValue(VScroll1->value() - notches * VScroll1->pageStep());
     }
+    return true;
 }
 
 void BankWindow::setVisible(bool visible) {
@@ -702,11 +712,6 @@ bool BankWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     // The lists follow the area the layout gives them, which settles after the window's own resize.
     if (watched == banksArea_ && type == QEvent::Resize) relayout();
-    // The wheel over the editor panels (where no control took it) scrolls them.
-    if (watched == banksArea_ && type == QEvent::Wheel && editView_ && program()) {
-        wheelOverPanels(static_cast<QWheelEvent*>(event));
-        return true;
-    }
     if (type == QEvent::FocusIn) {
         for (QTableWidget* list : PrGrid)
             if (watched == list) listFocused();

@@ -45,6 +45,7 @@ namespace velmoray {
 struct AppState;
 struct ReceiveState;
 class ClickLabel;
+class PanelWheel;
 class MainWindow;
 class MIDI_Receive;
 class MIDI_Transmit;
@@ -275,7 +276,7 @@ private:
     // panels (the bar set for panels starting at `left`); the wheel over them.
     static int panelWidth(const QWidget* panel);
     int sideScroll(int left);
-    void wheelOverPanels(QWheelEvent* wheel);
+    bool wheelOverPanels(QWheelEvent* wheel);
     void placeEditViewList();
     int bankWidth(int bank) const;
     void relayout();
@@ -315,6 +316,7 @@ private:
     MainWindow& main_;
     ReceiveState* rx_;
     QWidget* banksArea_ = nullptr;
+    PanelWheel* panelWheel_ = nullptr;
     QPointer<QWidget> overview_, detail_, moss_;
     std::map<QString, QAction*> items_;
     std::vector<std::pair<QAction*, std::function<bool()>>> enablers_;

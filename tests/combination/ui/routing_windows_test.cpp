@@ -337,6 +337,16 @@ TEST_F(RoutingTest, TheWheelOverTheMixerScrollsItsDrawing) {
     EXPECT_EQ(m->VScroll1->value(), std::min(9, m->VScroll1->maximum()));
     wheel(480);
     EXPECT_EQ(m->VScroll1->value(), 0);
+    // Over a knob the drawing carries past the pointer: the drawing scrolls, the knob stays.
+    const int pan = m->iPanKn[1]->value();
+    {
+        QWheelEvent e(QPointF(3, 3), m->iPanKn[1]->mapToGlobal(QPointF(3, 3)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m->iPanKn[1], &e);
+    }
+    EXPECT_EQ(m->VScroll1->value(), 3);
+    EXPECT_EQ(m->iPanKn[1]->value(), pan);
+    m->VScroll1->setValue(0);
     // The EQ at the bottom of the drawing comes into sight.
     m->VScroll1->setValue(m->VScroll1->maximum());
     EXPECT_LE(m->KQ->mapTo(m, QPoint(0, m->KQ->height())).y(), m->height());
