@@ -72,9 +72,10 @@ Cmb_Mix::Cmb_Mix(RoutingWindowLinks links, QWidget* parent) : RoutingWindow(std:
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::Tool, parent != nullptr);
     build();
-    // As tall as the drawing where the screen has room for it, else it scrolls.
+    // As tall as the drawing where the screen has room for it (leaving the main
+    // window's menu and tool bars in sight), else it scrolls.
     const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 1366, 768);
-    resize(APIC->width() + MixFrameWidth, std::clamp(APIC->height(), 400, std::max(400, room.height() - 60)));
+    resize(APIC->width() + MixFrameWidth, std::clamp(APIC->height(), 400, std::max(400, room.height() - 160)));
     if (links_.Page.Cmb) links_.Page.Cmb->Mixer = this;
 }
 
