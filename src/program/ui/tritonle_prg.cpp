@@ -203,12 +203,12 @@ void TritonLE_Prg::ChangeBank(int bank) {
                 VoiceHCap(o, Latin1(MossParText(*links_.Moss, row, GetMossPar(*links_.Moss, row))));
             }
         }
-        if (!full_) setPanelHeight(GrpBMd[0]->geometry().bottom() + 1 + prglook::Px(465));
+        if (!full_) setPanelHeight(compactHeight(GrpBMd[0]->geometry().bottom() + 1 + prglook::Px(465)));
     } else {
         GrpBM[3]->SetPicture(304);
         GrpBp[1]->SetPicture(306);
         GrpBp[3]->SetPicture(308);
-        if (!full_) setPanelHeight(OSCIL[0]->geometry().bottom() + 1 + PCMBar->height() + prglook::Px(30));
+        if (!full_) setPanelHeight(compactHeight(OSCIL[0]->geometry().bottom() + 1 + PCMBar->height() + prglook::Px(30)));
     }
     if (isVisible()) {
         for (QWidget* w : {static_cast<QWidget*>(GrpBMd[0]), static_cast<QWidget*>(GrpBMd[1]),
@@ -367,7 +367,7 @@ void TritonLE_Prg::GrpBM_Click(int i) {
                 setPanelHeight(FullHeight);
             } else {
                 placeLayout();  // the oscillators move first: the height follows them
-                setPanelHeight(OSCIL[0]->geometry().bottom() + 1 + PCMBar->height() + prglook::Px(30));
+                setPanelHeight(compactHeight(OSCIL[0]->geometry().bottom() + 1 + PCMBar->height() + prglook::Px(30)));
             }
             tellHostHeight();
             return;

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cstdlib>
 
 #include "core/app_state.h"
 #include "core/model.h"
@@ -83,6 +85,14 @@ BankWindow::BankWindow(BankKind kind, AppState& state, MainWindow& main, Receive
         connect(VScroll1, &QScrollBar::valueChanged, this, [this] { layoutEditPanels(); });
     }
     column->addLayout(row, 1);
+    if (program()) {
+        HScroll1 = new QScrollBar(Qt::Horizontal, central);
+        HScroll1->setObjectName("HScroll1");
+        HScroll1->setSingleStep(20);
+        HScroll1->hide();
+        column->addWidget(HScroll1);
+        connect(HScroll1, &QScrollBar::valueChanged, this, [this] { layoutEditPanels(); });
+    }
     setCentralWidget(central);
 
     buildLists();
@@ -327,6 +337,10 @@ void BankWindow::SetEditPanels(QWidget* overview, QWidget* detail, QWidget* moss
     overview_ = overview;
     detail_ = detail;
     moss_ = moss;
+    // The wheel over the Program window's panels scrolls them.
+    if (program() && !panelWheel_)
+        panelWheel_ = new PanelWheel({}, [this](QWheelEvent* wheel) { return wheelOverPanels(wheel); }, this);
+    if (panelWheel_) panelWheel_->SetPanels({overview, detail, moss});
     for (QWidget* panel : {overview, detail, moss}) {
         if (!panel) continue;
         panel->setParent(banksArea_);
@@ -360,6 +374,7 @@ void BankWindow::PlaceBanks(int mode) {
             if (panel) panel->hide();
         SEdit->setText("EDIT");
         MoreB->show();
+        if (HScroll1) HScroll1->hide();
         if (MoreC) MoreC->hide();
     } else if (mode == editMode()) {
         editView_ = true;
@@ -422,11 +437,12 @@ void BankWindow::placeEditViewList() {
 void BankWindow::layoutEditPanels() {
     if (!editView_) return;
     const int listRight = bankWidth(-1) + Px(EditLeftTwips - WideTwips);
-    const int left = program() ? std::max(Px(EditLeftTwips), listRight)
-                               : std::max(Px(EditLeftTwips), listRight) + Px((MoreC ? MoreC->value() : 0) * 45);
+    int left = program() ? std::max(Px(EditLeftTwips), listRight)
+                         : std::max(Px(EditLeftTwips), listRight) + Px((MoreC ? MoreC->value() : 0) * 45);
+    if (program()) left -= sideScroll(left);
     int top = 0;
     if (overview_) {
-        const int width = program() ? std::max(overview_->sizeHint().width(), banksArea_->width() - left)
+        const int width = program() ? std::max(panelWidth(overview_), banksArea_->width() - left)
                                     : std::max(0, banksArea_->width() - left - Px(120));
         overview_->setGeometry(left, 0, width, program() ? overview_->sizeHint().height() : banksArea_->height());
         top = overview_->height();
@@ -435,8 +451,46 @@ void BankWindow::layoutEditPanels() {
     for (QWidget* panel : {detail_.data(), moss_.data()}) {
         if (!panel) continue;
         const QSize size = panel->sizeHint();
-        panel->setGeometry(left, top - scrolled, std::max(size.width(), banksArea_->width() - left), size.height());
+        panel->setGeometry(left, top - scrolled, std::max(panelWidth(panel), banksArea_->width() - left), size.height());
     }
+    // The detail panel scrolls under the overview strip; both slide under the list.
+    if (overview_) overview_->raise();
+    const int b = curBank();
+    if (b >= 0 && b < BankCount()) PrGrid[static_cast<size_t>(b)]->raise();
+}
+
+int BankWindow::panelWidth(const QWidget* panel) {
+    return std::max({panel->sizeHint().width(), panel->minimumSizeHint().width(), panel->minimumWidth()});
+}
+
+int BankWindow::sideScroll(int left) {
+    if (!HScroll1) return 0;
+    // The widest panel shown decides how far the panels scroll.
+    int widest = 0;
+    for (QWidget* panel : {overview_.data(), detail_.data(), moss_.data()})
+        if (panel && !panel->isHidden()) widest = std::max(widest, panelWidth(panel));
+    const int overflow = std::max(0, left + widest - banksArea_->width());
+    {
+        const QSignalBlocker quiet(HScroll1);
+        HScroll1->setRange(0, overflow);
+        HScroll1->setPageStep(std::max(1, banksArea_->width() - left));
+    }
+    if (HScroll1->isHidden() == (overflow > 0)) HScroll1->setVisible(overflow > 0);
+    return HScroll1->value();
+}
+
+bool BankWindow::wheelOverPanels(QWheelEvent* wheel) {
+    if (!editView_) return false;
+    // One notch moves the panels by 20 pixels; sideways with Shift or a sideways wheel.
+    const QPoint delta = wheel->angleDelta();
+    const bool sideways = (wheel->modifiers() & Qt::ShiftModifier) || std::abs(delta.x()) > std::abs(delta.y());
+    const int notches = (sideways && delta.x() != 0 ? delta.x() : delta.y()) / 120;
+    if (sideways) {
+        if (HScroll1 && HScroll1->isVisible()) HScroll1->setValue(HScroll1->value() - notches * HScroll1->singleStep());
+    } else if (VScroll1 && SSSPan && SSSPan->isVisible()) {
+        VScroll1->setValue(VScroll1->value() - notches * VScroll1->pageStep());
+    }
+    return true;
 }
 
 void BankWindow::setVisible(bool visible) {
