@@ -25,6 +25,7 @@
 #include "core/app_state.h"
 #include "core/clipboards.h"
 #include "core/file_kinds.h"
+#include "core/formatters.h"
 #include "core/model.h"
 #include "midi/bulk_jobs.h"
 #include "midi/midi_transmit.h"
@@ -432,7 +433,7 @@ void Zod_Load::ShowSetDrumKits() {
     const int last = std::clamp(set.LastKit, -1, KitSlotCount - 1);
     fillList(grid, last + 1);
     if (!set.KitsPresent) return;
-    for (int k = 0; k <= last; ++k) setRow(grid, k, Number(k), Latin1(RecordName(set.DrumKits[k])));
+    for (int k = 0; k <= last; ++k) setRow(grid, k, Number(k), Latin1(PrintableText(RecordName(set.DrumKits[k]))));
     grid->show();
 }
 
@@ -896,7 +897,7 @@ void Zod_Load::commitRename() {
         case BankMgrList::Combis:
             grid->item(row, 1)->setText(Latin1(RecordName(set.CmbData[set.CmbBankShown][row])));
             break;
-        case BankMgrList::DrumKits: grid->item(row, 1)->setText(Latin1(RecordName(set.DrumKits[row]))); break;
+        case BankMgrList::DrumKits: grid->item(row, 1)->setText(Latin1(PrintableText(RecordName(set.DrumKits[row])))); break;
         case BankMgrList::UserGEs: ShowSetUserGEs(); break;
         default:
             if (row <= 16) ShowSetProgramBank(set.PrgBankShown);
