@@ -203,6 +203,7 @@ public:
     void OpenDroppedDataFile(const std::string& path, int kind);
 
 private:
+    Settings savedPortNames_;  // the port names as the file beside the settings holds them
     void LoadSettings();
     void SaveSettings();
     void BuildGENames();
@@ -253,7 +254,8 @@ private:
     // save question at shutdown.
     void RegisterPhantomWindows();
     void ReleasePhantomWindows();
-    void OpenPorts();
+    // Opens the ports from SettingsFile; true when the instrument's input and output both opened.
+    bool OpenPorts();
     void ShowMainWindow();
     void UnloadAllWindows();
     void ShowOutputProgress();
