@@ -132,7 +132,10 @@ void Application::Main(bool showSplash) {
     }
 }
 
-void Application::LoadSettings() { SettingsFile = velmoray::LoadSettings(SettingsPath(State)); }
+void Application::LoadSettings() {
+    SettingsFile = velmoray::LoadSettings(SettingsPath(State));
+    savedPortNames_ = SettingsFile;
+}
 
 void Application::BuildGENames() {
     BuildPresetGENames(State.WorkingSet);
@@ -444,11 +447,13 @@ void Application::WriteDrumMapIns() {
     velmoray::WriteDrumMapIns(*shownKit_, choose, options_.Write, [this](const std::string& text) { ShowMessage(text); });
 }
 
-void Application::OpenPorts() {
+bool Application::OpenPorts() {
     PortChoice choice{SettingsFile.MidiInPort, SettingsFile.MidiOutPort, SettingsFile.KbdInPort,
-                      SettingsFile.KbdRelayOn != 0};
-    Midi->Open(choice, [this](const std::string& text) { ShowMessage(text); });
+                      SettingsFile.KbdRelayOn != 0,  SettingsFile.MidiInName, SettingsFile.MidiOutName,
+                      SettingsFile.KbdInName};
+    const PortsOpened opened = Midi->Open(choice, [this](const std::string& text) { ShowMessage(text); });
     SettingsFile.KbdRelayOn = choice.KbdActivate ? 1 : 0;
+    return opened.Interface && opened.In && opened.Out;
 }
 
 void Application::ShowMainWindow() {
@@ -479,6 +484,13 @@ void Application::SaveSettings() {
     }
     const WriteResult written = options_.Write(SettingsPath(State), Bytes::fromText(FormatSettings(s)));
     if (!written) problems_.push_back(written.message);
+    // The chosen ports' names, beside the settings file, when they changed.
+    const std::string names = FormatPortNames(s);
+    if (names != FormatPortNames(savedPortNames_)) {
+        const WriteResult namesWritten = options_.Write(State.DataDir / PortNamesFileName, Bytes::fromText(names));
+        if (namesWritten) savedPortNames_ = s;
+        else problems_.push_back(namesWritten.message);
+    }
 }
 
 void Application::UnloadAllWindows() {

@@ -191,7 +191,7 @@ public:
     // the editors' slot and EQ buttons open them through it.
     std::unique_ptr<EffectWindows> Effects;
     // Starts the bulk receive and transmit jobs and the single drum-kit popup
-    // (see midi/bulk_jobs.h); windows that offer them get this pointer.
+    // (see transfer/bulk_jobs.h); windows that offer them get this pointer.
     std::unique_ptr<BulkWindows> Bulk;
     // The combination dragged from the Combination bank window (CmbDragBuffer; the
     // programs use State.PrgDragBuffer): the library and phantom bank windows take
@@ -203,6 +203,7 @@ public:
     void OpenDroppedDataFile(const std::string& path, int kind);
 
 private:
+    Settings savedPortNames_;  // the port names as the file beside the settings holds them
     void LoadSettings();
     void SaveSettings();
     void BuildGENames();
@@ -253,7 +254,8 @@ private:
     // save question at shutdown.
     void RegisterPhantomWindows();
     void ReleasePhantomWindows();
-    void OpenPorts();
+    // Opens the ports from SettingsFile; true when the instrument's input and output both opened.
+    bool OpenPorts();
     void ShowMainWindow();
     void UnloadAllWindows();
     void ShowOutputProgress();

@@ -27,6 +27,9 @@ struct AppState;
 
 // Names and texts from instrument data are Latin-1 bytes, shown unchanged.
 QString Latin1(const std::string& text);
+// A name from a record as a list or label shows it: through Latin-1, with the
+// bytes no font can draw (PrintableText) as blanks.
+QString ShownName(const std::string& name);
 std::string FromLatin1(const QString& text);
 
 // --- Pictures ---------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "core/app_state.h"
 #include "core/clipboards.h"
 #include "core/file_kinds.h"
+#include "core/formatters.h"
 #include "core/model.h"
 #include "midi/midi_transmit.h"
 #include "shell/controls.h"
@@ -277,7 +278,7 @@ void Zod_Load::ShowSetDrumKits() {
     const int last = std::clamp(set.LastKit, -1, KitSlotCount - 1);
     fillList(grid, last + 1);
     if (!set.KitsPresent) return;
-    for (int k = 0; k <= last; ++k) setRow(grid, k, Number(k), Latin1(RecordName(set.DrumKits[k])));
+    for (int k = 0; k <= last; ++k) setRow(grid, k, Number(k), Latin1(PrintableText(RecordName(set.DrumKits[k]))));
     grid->show();
 }
 

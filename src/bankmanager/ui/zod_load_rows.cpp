@@ -10,6 +10,7 @@
 #include "bankmanager/ui/zod_load.h"
 #include "core/app_state.h"
 #include "core/clipboards.h"
+#include "core/formatters.h"
 #include "core/model.h"
 #include "midi/midi_transmit.h"
 #include "shell/controls.h"
@@ -177,7 +178,7 @@ void Zod_Load::commitRename() {
         case BankMgrList::Combis:
             grid->item(row, 1)->setText(Latin1(RecordName(set.CmbData[set.CmbBankShown][row])));
             break;
-        case BankMgrList::DrumKits: grid->item(row, 1)->setText(Latin1(RecordName(set.DrumKits[row]))); break;
+        case BankMgrList::DrumKits: grid->item(row, 1)->setText(Latin1(PrintableText(RecordName(set.DrumKits[row])))); break;
         case BankMgrList::UserGEs: ShowSetUserGEs(); break;
         default:
             if (row <= 16) ShowSetProgramBank(set.PrgBankShown);

@@ -95,7 +95,7 @@ void TritonLE_Prg::showSample(int layer, int o, int n) {
         case 2:
             label->setText({});
             if (layer == 0 && o == 0) {
-                DrumName->setText(Latin1(DrumKitName(app().WorkingSet, n)));
+                DrumName->setText(ShownName(DrumKitName(app().WorkingSet, n)));
                 app().CurDrumKit = n;
             }
             break;

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -38,11 +39,29 @@ constexpr int NarrowTwips = 720;
 constexpr int EditLeftTwips = 2430;  // the editor panels start right of the bank list
 
 // A bank list: it takes no typed characters (a letter would jump to a slot and
-// select it on the instrument).
+// select it on the instrument), and a focus it did not get from the user (the
+// window lays itself out for a mode and Qt hands the focus on from a list it
+// hides, or the window comes back to the front) picks no slot.
 class BankList : public QTableWidget {
 public:
-    using QTableWidget::QTableWidget;
+    BankList(int rows, int columns, QWidget* parent, const bool* placing = nullptr)
+        : QTableWidget(rows, columns, parent), placing_(placing) {}
     void keyboardSearch(const QString&) override {}
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        const bool notByUser = (placing_ && *placing_) || event->reason() == Qt::ActiveWindowFocusReason ||
+                               event->reason() == Qt::OtherFocusReason;
+        if (notByUser && !currentIndex().isValid()) {
+            QAbstractScrollArea::focusInEvent(event);
+            viewport()->update();
+            return;
+        }
+        QTableWidget::focusInEvent(event);
+    }
+
+private:
+    const bool* placing_;
 };
 
 QString PanelStyle() { return "QLabel { border: 1px outset #8a8a8a; padding: 1px 4px; }"; }
@@ -221,7 +240,7 @@ void BankWindow::buildLists() {
         header->setAlignment(Qt::AlignCenter);
         header->setStyleSheet(PanelStyle());
         BnPanel.push_back(header);
-        auto* list = new BankList(SlotsPerBank, 2, banksArea_);
+        auto* list = new BankList(SlotsPerBank, 2, banksArea_, &placing_);
         list->setObjectName(QString("PrGrid_%1").arg(b));
         list->horizontalHeader()->hide();
         list->verticalHeader()->hide();
@@ -365,6 +384,8 @@ int BankWindow::BankLeft(int bank) const {
 }
 
 void BankWindow::PlaceBanks(int mode) {
+    // Lists hidden and shown here hand the focus on: that is no choice of the user's.
+    const QScopedValueRollback placing(placing_, true);
     if (mode != state_.CurrentMode && (mode == bankMode() || mode == editMode())) main_.Modes().ChangeMode(mode);
     if (mode == bankMode()) {
         editView_ = false;
@@ -578,7 +599,7 @@ void BankWindow::changeBank(int bank) {
 }
 
 void BankWindow::enterCell(int bank, int row) {
-    if (state_.CurrentMode == editMode()) return;
+    if (placing_ || state_.CurrentMode == editMode()) return;
     Change_Selection(bank, row);
 }
 
@@ -589,12 +610,12 @@ void BankWindow::doubleClickCell(int bank, int row) {
 }
 
 void BankWindow::listFocused() {
-    if (state_.CurrentMode != editMode()) return;
+    if (placing_ || state_.CurrentMode != editMode()) return;
     if (MIDI_Transmit* tx = main_.links().Transmit) tx->SendModeChange(bankMode());
 }
 
 void BankWindow::panelFocused() {
-    if (!program() && state_.CurrentMode != ModeCombiEdit) return;
+    if (placing_ || (!program() && state_.CurrentMode != ModeCombiEdit)) return;
     if (MIDI_Transmit* tx = main_.links().Transmit) tx->SendModeChange(editMode());
 }
 
@@ -712,7 +733,7 @@ bool BankWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     // The lists follow the area the layout gives them, which settles after the window's own resize.
     if (watched == banksArea_ && type == QEvent::Resize) relayout();
-    if (type == QEvent::FocusIn) {
+    if (type == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
         for (QTableWidget* list : PrGrid)
             if (watched == list) listFocused();
     }

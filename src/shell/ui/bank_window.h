@@ -328,6 +328,7 @@ private:
     QPoint pressAt_;
     int pressBank_ = -1;
     bool renaming_ = false;
+    bool placing_ = false;  // PlaceBanks runs: focus moves and cell changes are the layout's
 };
 
 // The Program window, "Program".

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/app_state.h"
 #include "midi/sysex_messages.h"
@@ -220,34 +221,69 @@ void MIDI_IO::LoadWindow() {
     }
     showActivate(s->KbdRelayOn != 0);
 
-    cbi->clear();
-    cbo->clear();
-    cbk->clear();
-    const std::vector<std::string> outs = links_.Midi->Out().PortNames();
-    std::vector<std::string> outList{DefaultOutputName};
-    outList.insert(outList.end(), outs.begin(), outs.end());
-    for (const std::string& name : outList) cbo->addItem(Latin1(name));
-    const std::vector<std::string> ins = links_.Midi->In().PortNames();
-    for (const std::string& name : ins) cbi->addItem(Latin1(name));
-    const std::vector<std::string> kbds = links_.Midi->Kbd().PortNames();
-    for (const std::string& name : kbds) cbk->addItem(Latin1(name));
+    std::vector<std::string> ins, outList;
+    fillLists(ins, outList);
 
-    const PortFallback in = CheckSavedPort(ins, s->MidiInPort, "IN");
+    // A port saved by its name is looked for by it; one that is gone falls back
+    // to the first entry as a saved number outside the list does.
+    const auto saved = [](const std::vector<std::string>& list, const std::string& name, int index) {
+        if (name.empty()) return index;
+        const auto at = std::find(list.begin(), list.end(), name);
+        return at == list.end() ? -1 : static_cast<int>(at - list.begin());
+    };
+    const PortFallback in = CheckSavedPort(ins, saved(ins, s->MidiInName, s->MidiInPort), "IN");
     if (!in.Message.empty()) message(in.Message);
     cbi->setCurrentIndex(ins.empty() ? -1 : in.Index);
     s->MidiInPort = in.Index;
+    if (!in.Message.empty()) s->MidiInName = ins.front();
 
-    if (s->KbdInPort >= 0 && s->KbdInPort < cbk->count()) {
-        cbk->setCurrentIndex(s->KbdInPort);
+    const int kbd = s->KbdInName.empty() ? s->KbdInPort : cbk->findText(Latin1(s->KbdInName), Qt::MatchExactly);
+    if (kbd >= 0 && kbd < cbk->count()) {
+        cbk->setCurrentIndex(kbd);
+        s->KbdInPort = kbd;
     } else {
         showActivate(false);
         s->KbdRelayOn = 0;
     }
 
-    const PortFallback out = CheckSavedPort(outList, s->MidiOutPort, "OUT");
+    const PortFallback out = CheckSavedPort(outList, saved(outList, s->MidiOutName, s->MidiOutPort), "OUT");
     if (!out.Message.empty()) message(out.Message);
     cbo->setCurrentIndex(out.Index);
     s->MidiOutPort = out.Index;
+    if (!out.Message.empty()) s->MidiOutName = outList.front();
+}
+
+void MIDI_IO::fillLists(std::vector<std::string>& ins, std::vector<std::string>& outList) {
+    cbi->clear();
+    cbo->clear();
+    cbk->clear();
+    const std::vector<std::string> outs = links_.Midi->Out().PortNames();
+    outList = {DefaultOutputName};
+    outList.insert(outList.end(), outs.begin(), outs.end());
+    for (const std::string& name : outList) cbo->addItem(Latin1(name));
+    ins = links_.Midi->In().PortNames();
+    for (const std::string& name : ins) cbi->addItem(Latin1(name));
+    const std::vector<std::string> kbds = links_.Midi->Kbd().PortNames();
+    for (const std::string& name : kbds) cbk->addItem(Latin1(name));
+}
+
+void MIDI_IO::RefreshLists() {
+    if (!links_.Midi) return;
+    const QString in = cbi->currentText(), out = cbo->currentText(), kbd = cbk->currentText();
+    std::vector<std::string> ins, outs;
+    fillLists(ins, outs);
+    const auto keep = [](QComboBox* list, const QString& shown) {
+        const int at = list->findText(shown, Qt::MatchExactly);
+        list->setCurrentIndex(at >= 0 ? at : list->count() > 0 ? 0 : -1);
+    };
+    keep(cbi, in);
+    keep(cbo, out);
+    keep(cbk, kbd);
+}
+
+void MIDI_IO::showEvent(QShowEvent* event) {
+    RefreshLists();
+    QDialog::showEvent(event);
 }
 
 void MIDI_IO::Activate() {
@@ -279,19 +315,30 @@ void MIDI_IO::closeEvent(QCloseEvent* event) {
 void MIDI_IO::takeListChoices() {
     Settings* s = links_.SettingsFile;
     if (!s) return;
-    if (cbi->currentIndex() >= 0) s->MidiInPort = cbi->currentIndex();
-    if (cbo->currentIndex() >= 0) s->MidiOutPort = cbo->currentIndex();
+    // The devices are remembered by the names the lists show now, as well as by number.
+    if (cbi->currentIndex() >= 0) {
+        s->MidiInPort = cbi->currentIndex();
+        s->MidiInName = FromLatin1(cbi->currentText());
+    }
+    if (cbo->currentIndex() >= 0) {
+        s->MidiOutPort = cbo->currentIndex();
+        s->MidiOutName = FromLatin1(cbo->currentText());
+    }
 }
 
 void MIDI_IO::Enable() {
     Settings* s = links_.SettingsFile;
     if (!s) return;
     takeListChoices();
-    if (cbk->currentIndex() >= 0) s->KbdInPort = cbk->currentIndex();
-    setCaptionColour(okwc, "green");
-    setCaptionColour(cex2, "black");
+    if (cbk->currentIndex() >= 0) {
+        s->KbdInPort = cbk->currentIndex();
+        s->KbdInName = FromLatin1(cbk->currentText());
+    }
     s->KbdRelayOn = ChKbd->isChecked() ? 1 : 0;
-    if (links_.OpenPorts) links_.OpenPorts();
+    const bool opened = links_.OpenPorts && links_.OpenPorts();
+    // The captions show the state the ports are really in.
+    setCaptionColour(okwc, opened ? "green" : "black");
+    setCaptionColour(cex2, "black");
     // The extra keyboard stays off on the instrument's own input.
     showActivate(s->KbdRelayOn != 0);
     if (links_.SaveSettings) links_.SaveSettings();

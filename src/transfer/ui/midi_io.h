@@ -31,8 +31,9 @@ struct MidiSetupLinks {
     MidiRoad* Midi = nullptr;
     std::function<void(const std::string& text)> ShowMessage;
     // Opens the ports from SettingsFile (OpenMidiPorts); afterwards its
-    // KbdRelayOn says whether the extra keyboard could be activated.
-    std::function<void()> OpenPorts;
+    // KbdRelayOn says whether the extra keyboard could be activated. True when
+    // the instrument's input and output are both open.
+    std::function<bool()> OpenPorts;
     std::function<void()> SaveSettings;
     // All notes off on the sixteen channels (the piano's Space key).
     std::function<void()> AllNotesOff;
@@ -69,8 +70,12 @@ public:
     QTimer* TestTimer = nullptr;      // 500 ms after "TEST"
 
     // The loading steps: the boxes from the settings, the three device lists,
-    // the saved ports selected (or the first entry, with a message).
+    // the saved ports selected by their names (by their numbers when no name
+    // was saved), or the first entry with a message when the port is gone.
     void LoadWindow();
+    // The three device lists as the MIDI system lists them now (each time the
+    // window is shown), each keeping the device it shows when that is still there.
+    void RefreshLists();
     // What every activation does: asks the instrument who it is, shows the bank
     // map and the global channel.
     void Activate();
@@ -90,6 +95,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override { close(); }  // Esc acts as "Close"
 
@@ -97,6 +103,7 @@ private:
     void build();
     void message(const std::string& text);
     void takeListChoices();
+    void fillLists(std::vector<std::string>& ins, std::vector<std::string>& outs);
     void showActivate(bool on);
     void activateClicked();
 
