@@ -123,29 +123,28 @@ void WindowPlacer::Place(QWidget* window) {
 
     // Before its first show a window knows no frame: the main window's tells how
     // much the desktop adds.
-    const bool framed = window->testAttribute(Qt::WA_WState_Created) && window->frameGeometry() != window->geometry();
-    const QRect mainFrame = main_->frameGeometry();
-    const QRect mainInner = main_->geometry();
-    const QMargins margins = framed ? QMargins(window->geometry().left() - window->frameGeometry().left(),
-                                               window->geometry().top() - window->frameGeometry().top(),
-                                               window->frameGeometry().right() - window->geometry().right(),
-                                               window->frameGeometry().bottom() - window->geometry().bottom())
-                                    : QMargins(mainInner.left() - mainFrame.left(), mainInner.top() - mainFrame.top(),
-                                               mainFrame.right() - mainInner.right(),
-                                               mainFrame.bottom() - mainInner.bottom());
+    const auto marginsOf = [](const QWidget* w) {
+        const QRect outer = w->frameGeometry();
+        const QRect inner = w->geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    };
+    const auto plausible = [](const QMargins& m) {
+        return m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0 && m.left() + m.right() < 200 &&
+               m.top() + m.bottom() < 200;
+    };
+    QMargins margins = marginsOf(window);
+    if (margins.isNull() || !plausible(margins)) margins = plausible(marginsOf(main_)) ? marginsOf(main_) : QMargins();
     const bool frameless = window->windowFlags() & Qt::FramelessWindowHint;
     const QMargins around = frameless ? QMargins() : margins;
-    const QRect frame(framed ? window->pos() : window->pos() - QPoint(around.left(), around.top()),
-                      window->size().grownBy(around));
+    const QRect inner = window->geometry();
+    const QRect frame = inner.marginsAdded(around);
     const int clearTop = workArea_ && workArea_->isVisible() ? workArea_->mapToGlobal(QPoint(0, 0)).y() : 0;
     const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize()).grownBy(around);
     const QRect placed = PlacedFrame(frame, window->testAttribute(Qt::WA_Moved), owner->frameGeometry(),
                                      screen->availableGeometry(), clearTop, minimum);
-    if (placed.size() != frame.size()) window->resize(placed.size().shrunkBy(around));
-    if (placed.topLeft() == frame.topLeft()) return;
-    // Until the desktop has framed a window, a position given to it is where its
-    // inside goes, and the frame comes around that.
-    window->move(framed ? placed.topLeft() : placed.topLeft() + QPoint(around.left(), around.top()));
+    // The inside is placed: the frame comes around it.
+    if (placed.marginsRemoved(around) != inner) window->setGeometry(placed.marginsRemoved(around));
 }
 
 bool WindowPlacer::eventFilter(QObject* watched, QEvent* event) {

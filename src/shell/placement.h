@@ -53,8 +53,8 @@ QRect PlacedFrame(QRect frame, bool ownPosition, const QRect& owner, const QRect
 class WindowPlacer : public QObject {
     Q_OBJECT
 public:
-    // `main` is the editor's main window; `bars` the part of it to keep clear
-    // (its work area starts below them).
+    // `main` is the editor's main window; windows stay below the top of its
+    // `workArea` (under its menu bar and tool bar).
     WindowPlacer(QWidget* main, QWidget* workArea, QObject* parent = nullptr);
     // Places `window` now (what the show of a window does).
     void Place(QWidget* window);

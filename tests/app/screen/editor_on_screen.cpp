@@ -496,6 +496,43 @@ TEST_F(OnScreenTest, LeavingTheDrumKitsWithEscShowsTheProgramAgain) {
     EXPECT_TRUE(programs->isVisible()) << "the work area is empty after Esc";
 }
 
+// Whole-screen grabs of the drum-kit and song windows, each opened the user's
+// way, for a person to look at: only when VELMORAY_SCREEN_GRABS names a folder.
+TEST_F(OnScreenTest, WholeScreenGrabsForLookingAt) {
+    const QString folder = qEnvironmentVariable("VELMORAY_SCREEN_GRABS");
+    if (folder.isEmpty()) GTEST_SKIP() << "VELMORAY_SCREEN_GRABS names no folder";
+    WindowRegistry& windows = editor->Windows();
+    const auto grab = [&](const char* file) {
+        Settle(400);
+        EXPECT_TRUE(editor->Main().screen()->grabWindow(0).save(folder + "/" + file + ".png")) << file;
+    };
+    ActivateMain();
+    Press(Qt::Key_F3);
+    editor->app->Program.OscMode = 2;
+    editor->app->State.CurDrumKit = 0;
+    windows.ShowForMode("BANKS_Drm", ModeProgramEdit);
+    grab("drum_kits");
+    auto* kits = qobject_cast<BANKS_Drm*>(windows.Get("BANKS_Drm"));
+    if (auto* sample = kits->findChild<ClickLabel*>("DrmP_1")) QTest::mouseClick(sample, Qt::LeftButton);
+    grab("drum_sample_picker");
+    windows.Get("A_Drm_Voice")->close();
+    QTest::mouseClick(kits->mnpFile[1], Qt::LeftButton);  // Library
+    grab("drum_sound_library");
+    windows.Get("PhanDrm")->close();
+    windows.ShowRestored("CubDrmMap");  // the picker's "Cubase Drum Map Editor"
+    grab("cubase_drum_map_editor");
+    windows.Get("CubDrmMap")->close();
+    kits->close();
+    editor->app->Program.OscMode = 0;
+    ActivateMain();
+    Press(Qt::Key_F5);
+    grab("song_setup");
+    ActivateMain();
+    Press(Qt::Key_F3);
+    Press(Qt::Key_F6, Qt::ControlModifier);
+    grab("karma_continuous_controls");
+}
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
