@@ -385,12 +385,9 @@ void BANKS_Drm::OpenSamplePicker(int tag) {
 // ---- opening and closing -----------------------------------------------------------
 
 void BANKS_Drm::sizeToEditor() {
-    // A child widget keeps whatever size it has until told: lay the window out
-    // at its natural size first, then cut it to end where the editor ends.
-    resize(sizeHint().expandedTo(minimumSizeHint()));
     if (QLayout* l = layout()) l->activate();
     const QRect editor = Karma_Drm->geometry();
-    const QSize inner = QSize(editor.x() + editor.width(), editor.y() + editor.height()).expandedTo(minimumSizeHint());
+    const QSize inner(editor.x() + editor.width(), editor.y() + editor.height());
     QWidget* outer = frame();
     if (outer != this) {
         // The frame adds its margins around the window.

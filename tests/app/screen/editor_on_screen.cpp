@@ -41,6 +41,7 @@
 #include "shell/ui/bank_window.h"
 #include "shell/controls.h"
 #include "global/ui/drum_kits_window.h"
+#include "program/ui/tritonle_prg.h"
 
 using namespace velmoray;
 namespace fs = std::filesystem;
@@ -118,12 +119,16 @@ Editor* editor = nullptr;
 
 void Settle(int ms = 150) { QTest::qWait(ms); }
 
-// Brings the main window to the front with the focus.
-void ActivateMain() {
+// Brings the main window to the front with the focus; false when the desktop
+// would not give it.
+bool ActivateMain() {
     MainWindow& main = editor->Main();
-    main.raise();
-    main.activateWindow();
-    (void)QTest::qWaitForWindowActive(&main, 2000);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        main.raise();
+        main.activateWindow();
+        if (QTest::qWaitForWindowActive(&main, 1000)) return true;
+    }
+    return false;
 }
 
 // Presses a key where the keyboard focus is, as the X server would deliver it.
@@ -241,6 +246,18 @@ QAction* MenuItem(QMenu* menu, const QString& caption) {
     return nullptr;
 }
 
+// Program Edit of a drum program, then EDIT KIT.
+void EditKit() {
+    editor->app->Program.OscMode = 2;
+    editor->app->State.CurDrumKit = 0;
+    auto* overview = editor->Windows().Get("BANKS_Prg")->findChild<TritonLE_Prg*>();
+    ASSERT_NE(overview, nullptr);
+    overview->PROGRAMMODE(2);
+    if (overview->SSEdit->isVisible()) QTest::mouseClick(overview->SSEdit, Qt::LeftButton);
+    else overview->SSEdit_Click();
+    Settle(300);
+}
+
 std::vector<UserPath> UserPaths() {
     MainWindow& m = editor->Main();
     return {
@@ -254,13 +271,12 @@ std::vector<UserPath> UserPaths() {
         {"Cnt_PCG", [] { Press(Qt::Key_W, Qt::ControlModifier); }},
         {"Zod_Load", [] { Press(Qt::Key_B, Qt::ControlModifier); }},
         {"PatchView", [&m] { MenuItem(m.FileMenu, "P&atch Viewer")->trigger(); }},
-        // The program editor's drum-kit edit button opens the kits this way.
-        {"BANKS_Drm", [] { editor->Windows().ShowForMode("BANKS_Drm", ModeProgramEdit); }},
+        // The program editor's drum-kit edit button (EDIT KIT) of a drum program.
+        {"BANKS_Drm", [] { EditKit(); }},
         // A click on a key's sample opens the drum sample picker.
         {"A_Drm_Voice",
          [] {
-             editor->Windows().ShowForMode("BANKS_Drm", ModeProgramEdit);
-             Settle();
+             EditKit();
              auto* kits = qobject_cast<BANKS_Drm*>(editor->Windows().Get("BANKS_Drm"));
              if (auto* sample = kits->findChild<ClickLabel*>("DrmP_1"); sample && sample->isEnabled())
                  QTest::mouseClick(sample, Qt::LeftButton);
@@ -454,7 +470,7 @@ TEST_F(OnScreenTest, EachShortcutKeyRunsOneItemWithABankWindowActive) {
     std::vector<std::string> problems;
     for (const QKeySequence& k : keys) {
         if (k == QKeySequence(Qt::CTRL | Qt::Key_Q)) continue;  // ends the run
-        ActivateMain();
+        if (!ActivateMain()) problems.push_back(Text(k.toString()) + ": the main window could not be activated");
         bank->PrGrid.at(0)->setFocus();
         Settle(40);
         ran = 0;
@@ -464,11 +480,16 @@ TEST_F(OnScreenTest, EachShortcutKeyRunsOneItemWithABankWindowActive) {
         Settle(80);
         if (ran != 1 || ambiguous)
             problems.push_back(Text(k.toString()) + ": " + std::to_string(ran) + " items ran" +
-                               (ambiguous ? ", Qt found the key ambiguous" : ""));
+                               (ambiguous ? ", Qt found the key ambiguous" : "") + " (focus in " +
+                               (QApplication::focusWidget() ? Text(QApplication::focusWidget()->objectName()) + " of " +
+                                                                  Text(QApplication::focusWidget()->window()->objectName())
+                                                            : std::string("nothing")) +
+                               ")");
         // Whatever the key opened is closed again.
         for (const QString& name : editor->Windows().Names())
             if (name != "Qmain" && name != "BANKS_Prg" && name != "BANKS_Cmb")
                 if (RegisteredWindow* e = editor->Windows().Find(name); e->widget && e->widget->isVisible()) e->widget->close();
+        Settle(40);
         if (!bank->isVisible()) Press(Qt::Key_F3);
     }
     qInstallMessageHandler(previous);
@@ -481,8 +502,7 @@ TEST_F(OnScreenTest, LeavingTheDrumKitsWithEscShowsTheProgramAgain) {
     Press(Qt::Key_F3);
     Settle();
     WindowRegistry& windows = editor->Windows();
-    ASSERT_TRUE(windows.ShowForMode("BANKS_Drm", ModeProgramEdit));
-    Settle(300);
+    EditKit();
     QWidget* kits = windows.Find("BANKS_Drm")->widget;
     QWidget* programs = windows.Get("BANKS_Prg");
     ASSERT_TRUE(kits && kits->isVisible());
@@ -508,9 +528,7 @@ TEST_F(OnScreenTest, WholeScreenGrabsForLookingAt) {
     };
     ActivateMain();
     Press(Qt::Key_F3);
-    editor->app->Program.OscMode = 2;
-    editor->app->State.CurDrumKit = 0;
-    windows.ShowForMode("BANKS_Drm", ModeProgramEdit);
+    EditKit();
     grab("drum_kits");
     auto* kits = qobject_cast<BANKS_Drm*>(windows.Get("BANKS_Drm"));
     if (auto* sample = kits->findChild<ClickLabel*>("DrmP_1")) QTest::mouseClick(sample, Qt::LeftButton);
