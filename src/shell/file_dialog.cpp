@@ -7,7 +7,7 @@
 #include "shell/placement.h"
 
 #include "core/file_names.h"
-#include "midi/midi_road.h"
+#include "transfer/midi_road.h"
 
 namespace velmoray {
 namespace fs = std::filesystem;
