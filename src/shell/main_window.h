@@ -43,6 +43,7 @@ namespace velmoray {
 struct AppState;
 class MIDI_Transmit;
 class HelpWindow;
+class WindowPlacer;
 
 // Menu and toolbar actions that belong to other parts of the editor.
 struct MainWindowActions {
@@ -192,6 +193,7 @@ private:
     ModeSwitcher modes_;
     ShortcutDispatcher shortcuts_;
     ShortcutFilter* filter_ = nullptr;
+    WindowPlacer* placer_ = nullptr;
     std::map<QString, QAction*> buttons_;
     QPointer<MENUS> menus_;
     QPointer<HelpWindow> help_;

@@ -439,8 +439,9 @@ bool BANKS_Drm::event(QEvent* e) {
 
 void BANKS_Drm::closeEvent(QCloseEvent* event) {
     if (BanksDrmLoaded) {
+        // Closing (Esc included) leaves drum editing: the program is shown again.
         event->ignore();
-        HideKits();
+        ExitDrumEdit();
         return;
     }
     QWidget::closeEvent(event);

@@ -334,6 +334,14 @@ void TritonLE_Prg::DrumName_Click() {
 }
 
 void TritonLE_Prg::SSEdit_Click() {
+    // A Drum Kits window that opens itself does it all: it hides this host and
+    // the piano panel, sizes itself to its key editor once laid out, shows the kit
+    // and asks the instrument for it.
+    if (RegisteredWindow* kits = links_.Windows ? links_.Windows->Find("BANKS_Drm") : nullptr;
+        kits && kits->showForMode) {
+        kits->showForMode(app().CurrentMode);
+        return;
+    }
     QWidget* drums = links_.Windows ? links_.Windows->Get("BANKS_Drm") : nullptr;
     if (!drums) return;
     if (host_) host_->HideHost();

@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "core/app_state.h"
+#include "core/model.h"
 #include "global/drum_kit.h"
 #include "global/drum_kit_model.h"
 #include "shell/controls.h"
@@ -12,8 +13,11 @@
 namespace velmoray {
 
 RPQ::RPQ(RPQLinks links, QWidget* parent)
-    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint), links_(std::move(links)) {
+    : QFrame(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      links_(std::move(links)) {
     setObjectName("RPQ");
+    // A small box with a title bar the user can move, captioned like every box of the editor.
+    setWindowTitle(ProgramTitle);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     auto* row = new QHBoxLayout(this);
