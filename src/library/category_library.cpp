@@ -96,13 +96,15 @@ AddOutcome CategoryLibrary::PasteAdd(const Bytes& record) {
     const int c = CategoryOf(record);
     auto& list = lists_[static_cast<std::size_t>(c)];
     const std::string& catName = names_[static_cast<std::size_t>(c)];
-    if (std::find(list.begin(), list.end(), record) != list.end()) {
+    RecordIndex& held = held_[static_cast<std::size_t>(c)];
+    if (held.Holds(list, record)) {
         SetStatus(std::string(" ") + kind_.ItemWord + ": " + EntryName(record) + " exists already in " +
                   Pad16(catName) + "!");
         return AddOutcome::Duplicate;
     }
     SetStatus(" Adding: " + EntryName(record) + " -> " + Pad16(catName));
     list.push_back(record);
+    held.Appended(list);
     if (listener_) listener_->EntryAdded(c);
     return AddOutcome::Added;
 }
@@ -212,6 +214,7 @@ void CategoryLibrary::New() {
     libFile_.clear();
     libChanged_ = 0;
     for (auto& l : lists_) l.clear();
+    for (auto& h : held_) h.Clear();
     SetCaption(std::string(ModelName) + kind_.NewCaption);
     Changed();
 }
@@ -223,18 +226,19 @@ void CategoryLibrary::ShowCategory(int k) {
 }
 
 void CategoryLibrary::ChangeCategory(int row, int newCat) {
-    auto& list = lists_[static_cast<std::size_t>(shownCat_)];
+    auto& list = shown();
     if (row < 1 || row > static_cast<int>(list.size()) || newCat < 0 || newCat > 15) return;
     Bytes record = list[static_cast<std::size_t>(row - 1)];
     if (CategoryOf(record) == newCat) return;
     list.erase(list.begin() + (row - 1));
+    shownIndex().Stale();
     record.setBits(kind_.CategoryPos, 3, 0, static_cast<unsigned>(newCat));
     Changed();
     PasteAdd(record);
 }
 
 void CategoryLibrary::SortShown() {
-    auto& list = lists_[static_cast<std::size_t>(shownCat_)];
+    auto& list = shown();
     std::vector<std::pair<std::string, std::size_t>> keys;
     keys.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -247,34 +251,38 @@ void CategoryLibrary::SortShown() {
     sorted.reserve(list.size());
     for (const auto& k : keys) sorted.push_back(std::move(list[k.second]));
     list = std::move(sorted);
+    shownIndex().Stale();
     libChanged_ = 1;
     Changed();
 }
 
 void CategoryLibrary::DeleteEntries(int r1, int r2) {
-    auto& list = lists_[static_cast<std::size_t>(shownCat_)];
+    auto& list = shown();
     const int first = std::max(std::min(r1, r2), 1);
     const int last = std::min(std::max(r1, r2), static_cast<int>(list.size()));
     if (first > last) return;
     libChanged_ = 1;
     list.erase(list.begin() + (first - 1), list.begin() + last);
+    shownIndex().Stale();
     Changed();
 }
 
 bool CategoryLibrary::SwapEntries(int p, int q) {
-    auto& list = lists_[static_cast<std::size_t>(shownCat_)];
+    auto& list = shown();
     const int n = static_cast<int>(list.size());
     if (n < 2 || p < 1 || q < 1 || p > n || q > n || p == q) return false;
     std::swap(list[static_cast<std::size_t>(p - 1)], list[static_cast<std::size_t>(q - 1)]);
+    shownIndex().Stale();
     libChanged_ = 1;
     Changed();
     return true;
 }
 
 void CategoryLibrary::RenameEntry(int row, const std::string& text) {
-    auto& list = lists_[static_cast<std::size_t>(shownCat_)];
+    auto& list = shown();
     if (row < 1 || row > static_cast<int>(list.size())) return;
     list[static_cast<std::size_t>(row - 1)].put(1, Bytes::fromText(Pad16(text)));
+    shownIndex().Stale();
     libChanged_ = 1;
     Changed();
 }

@@ -18,6 +18,7 @@
 
 #include "core/bytes.h"
 #include "core/working_store.h"
+#include "library/record_index.h"
 #include "library/sound_kind.h"
 
 namespace velmoray {
@@ -175,11 +176,15 @@ private:
     void SetStatus(const std::string& text);
     void SetCaption(const std::string& text);
     void Changed();
+    std::vector<Bytes>& shown() { return lists_[static_cast<std::size_t>(shownCat_)]; }
+    RecordIndex& shownIndex() { return held_[static_cast<std::size_t>(shownCat_)]; }
 
     const LibraryKind& kind_;
     CategoryLibraryListener* listener_ = nullptr;
     std::array<std::string, 16> names_{};
     std::array<std::vector<Bytes>, 16> lists_{};
+    // The duplicate check of each list, kept in step with it.
+    std::array<RecordIndex, 16> held_{};
     std::string libFile_;
     int libChanged_ = 0;
     int shownCat_ = 0;
