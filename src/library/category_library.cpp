@@ -90,7 +90,7 @@ void CategoryLibrary::Changed() {
     if (listener_) listener_->LibraryChanged();
 }
 
-AddOutcome CategoryLibrary::PasteAdd(const Bytes& record) {
+AddOutcome CategoryLibrary::PasteAdd(Bytes record) {
     libChanged_ = 1;
     if (record.size() != kind_.RecordSize) return AddOutcome::Refused;
     const int c = CategoryOf(record);
@@ -103,18 +103,21 @@ AddOutcome CategoryLibrary::PasteAdd(const Bytes& record) {
         return AddOutcome::Duplicate;
     }
     SetStatus(" Adding: " + EntryName(record) + " -> " + Pad16(catName));
-    list.push_back(record);
+    list.push_back(std::move(record));
     held.Appended(list);
     if (listener_) listener_->EntryAdded(c);
     return AddOutcome::Added;
 }
 
-int CategoryLibrary::SortItOut(const std::vector<Bytes>& records) {
+int CategoryLibrary::SortItOut(const std::vector<Bytes>& records) { return SortItOut(std::vector<Bytes>(records)); }
+
+int CategoryLibrary::SortItOut(std::vector<Bytes>&& records) {
     if (records.empty()) return -1;
     libChanged_ = 1;
-    for (const auto& r : records) PasteAdd(r);
     const Bytes& last = records.back();
-    return last.size() == kind_.RecordSize ? CategoryOf(last) : -1;
+    const int lastCategory = last.size() == kind_.RecordSize ? CategoryOf(last) : -1;
+    for (auto& r : records) PasteAdd(std::move(r));
+    return lastCategory;
 }
 
 bool CategoryLibrary::ReadLibraryFile(const std::filesystem::path& path, std::vector<Bytes>& records,
@@ -125,18 +128,33 @@ bool CategoryLibrary::ReadLibraryFile(const std::filesystem::path& path, std::ve
         message = "Cannot read the library file " + path.string() + ".";
         return false;
     }
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0, std::ios::beg);
+    const std::size_t size = kind_.RecordSize;
+    const auto fileSize = static_cast<std::size_t>(std::max<std::streamoff>(length, 0));
+    if (length >= 0 && fileSize % size == 0) {
+        // Straight into the records: a large library is not held twice.
+        records.reserve(fileSize / size);
+        for (std::size_t p = 0; p < fileSize && in; p += size) {
+            Bytes& r = records.emplace_back(size);
+            in.read(reinterpret_cast<char*>(r.data()), static_cast<std::streamsize>(size));
+        }
+        if (in) return true;
+        records.clear();
         message = "Cannot read the library file " + path.string() + ".";
         return false;
     }
-    const std::size_t size = kind_.RecordSize;
-    if (data.size() % size == 0) {
-        records.reserve(data.size() / size);
-        for (std::size_t p = 0; p < data.size(); p += size) records.emplace_back(data.data() + p, size);
-        return true;
+    if (length < 0) {
+        message = "Cannot read the library file " + path.string() + ".";
+        return false;
     }
-    if (data.size() == kind_.SysExBankSize) {
+    if (fileSize == kind_.SysExBankSize) {
+        std::vector<std::uint8_t> data(fileSize);
+        if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
+            message = "Cannot read the library file " + path.string() + ".";
+            return false;
+        }
         const Bytes packed(data.data() + BankDumpHeaderSize, data.size() - BankDumpHeaderSize - 1);
         const Bytes decoded = DeCodeKorgLargeData(packed);
         for (std::size_t n = 0; n < 128 && (n + 1) * size <= decoded.size(); ++n)
@@ -145,7 +163,7 @@ bool CategoryLibrary::ReadLibraryFile(const std::filesystem::path& path, std::ve
         records.clear();
     }
     message = path.string() + " is not a " + kind_.ItemWord +
-              " library or bank file: its length (" + std::to_string(data.size()) +
+              " library or bank file: its length (" + std::to_string(fileSize) +
               " bytes) does not fit. Nothing was loaded.";
     return false;
 }
@@ -154,7 +172,7 @@ bool CategoryLibrary::Load_Lib_Files(const std::filesystem::path& path, bool tak
     std::vector<Bytes> records;
     if (!ReadLibraryFile(path, records, message)) return false;
     if (takeAsFile) SetCaption(std::string(ModelName) + kind_.ReadCaption + path.string());
-    SortItOut(records);
+    SortItOut(std::move(records));
     if (takeAsFile) libFile_ = path.string();
     Changed();
     return true;
@@ -166,7 +184,7 @@ bool CategoryLibrary::LoadLibrary(const std::filesystem::path& path, std::string
     New();
     libFile_ = path.string();
     SetCaption(std::string(ModelName) + kind_.ReadCaption + path.string());
-    SortItOut(records);
+    SortItOut(std::move(records));
     Changed();
     return true;
 }

@@ -109,10 +109,11 @@ public:
     // Adds one record to the list of its category unless a byte-for-byte equal
     // record is there already (the status names it) or it is not a record of
     // this library (wrong length). Marks the library changed in any case.
-    AddOutcome PasteAdd(const Bytes& record);
+    AddOutcome PasteAdd(Bytes record);
     // Adds every record in order. Returns the category of the last record, or -1
     // when there is none usable.
     int SortItOut(const std::vector<Bytes>& records);
+    int SortItOut(std::vector<Bytes>&& records);
 
     // Cuts a file into records: a whole multiple of the record size, or the
     // system-exclusive bank file of this kind. False with a message naming the
