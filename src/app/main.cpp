@@ -30,10 +30,10 @@ int main(int argc, char** argv) {
     velmoray::Application::Options options;
     options.DataDir = dataDir.dir;
     options.DataDirProblem = dataDir.problem;
-    options.Quiet = quitAfterStart;
+    options.Quiet = quitAfterStart || !openWindows.empty();  // no message box waits for an answer
     velmoray::Application editor(std::move(options));
     // A logout, `kill` or Ctrl+C closes the editor as File > Exit does.
-    velmoray::SignalClose signals([&editor](int signal) { editor.CloseOnSignal(signal); });
+    velmoray::SignalClose signalClose([&editor](int signal) { editor.CloseOnSignal(signal); });
     editor.Main();
 
     if (quitAfterStart || !openWindows.empty()) {
