@@ -23,17 +23,17 @@
 #include "export/ui/cub_drm_map.h"
 #include "export/ui/patch_view.h"
 #include "karma/ge_defs.h"
-#include "midi/clipboard_links.h"
-#include "midi/ui/bulk_windows.h"
-#include "program/prg_par_table.h"
 #include "karma/ui/karma_windows.h"
-#include "program/ui/prg_windows.h"
+#include "program/prg_par_table.h"
 #include "program/program_pack.h"
+#include "program/ui/prg_windows.h"
 #include "program/ui/prog_edit_host.h"
 #include "program/ui/tritonle_prg.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
 #include "shell/splash_window.h"
+#include "transfer/clipboard_links.h"
+#include "transfer/ui/bulk_windows.h"
 
 namespace velmoray {
 

@@ -16,8 +16,8 @@
 
 #include "bankmanager/bank_mgr_sets.h"
 #include "combination/combi_state.h"
-#include "combination/ui/tritonle_cmb.h"
 #include "combination/song_setup.h"
+#include "combination/ui/tritonle_cmb.h"
 #include "core/app_state.h"
 #include "core/sample_names.h"
 #include "core/working_store.h"
@@ -30,15 +30,15 @@
 #include "global/drum_sample_naming.h"
 #include "global/ui/drum_kits_links.h"
 #include "karma/karma_state.h"
-#include "midi/combi_editor_link.h"
-#include "midi/midi_road.h"
-#include "midi/program_editor_link.h"
 #include "moss/moss_state.h"
 #include "program/program_state.h"
 #include "shell/category_menus.h"
 #include "shell/file_commands.h"
 #include "shell/file_dialog.h"
 #include "shell/settings.h"
+#include "transfer/combi_editor_link.h"
+#include "transfer/midi_road.h"
+#include "transfer/program_editor_link.h"
 
 class QTimer;
 

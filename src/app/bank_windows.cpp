@@ -7,13 +7,13 @@
 
 #include "app/application.h"
 #include "core/file_kinds.h"
-#include "midi/ui/bulk_windows.h"
 #include "moss/ui/moss_cnt.h"
 #include "program/ui/prog_edit_host.h"
 #include "program/ui/tritonle_prg.h"
 #include "program/ui/x_prog_edit.h"
 #include "shell/main_window.h"
 #include "shell/ui/bank_window.h"
+#include "transfer/ui/bulk_windows.h"
 
 namespace velmoray {
 

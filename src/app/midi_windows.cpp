@@ -2,10 +2,10 @@
 // Receive and Transmit windows of the bulk jobs and the single drum-kit popup.
 
 #include "app/application.h"
-#include "midi/ui/bulk_windows.h"
-#include "midi/ui/midi_io.h"
-#include "midi/ui/rpq.h"
 #include "shell/main_window.h"
+#include "transfer/ui/bulk_windows.h"
+#include "transfer/ui/midi_io.h"
+#include "transfer/ui/rpq.h"
 
 namespace velmoray {
 

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "core/file_names.h"
-#include "midi/midi_road.h"
+#include "transfer/midi_road.h"
 
 namespace velmoray {
 namespace fs = std::filesystem;

@@ -19,14 +19,14 @@
 #include <map>
 #include <memory>
 
-#include "midi/receive_dispatcher.h"
 #include "midi/receive_road.h"
+#include "shell/help_window.h"
 #include "shell/modes.h"
+#include "shell/pc_piano.h"
 #include "shell/popup_menus.h"
 #include "shell/shortcuts.h"
-#include "shell/help_window.h"
-#include "shell/pc_piano.h"
 #include "shell/window_registry.h"
+#include "transfer/receive_dispatcher.h"
 
 class QAction;
 class QCloseEvent;

@@ -12,15 +12,15 @@
 #include <unistd.h>
 
 #include "app/application.h"
-#include "editor_folder.h"
 #include "core/sample_names.h"
 #include "core/working_store.h"
+#include "editor_folder.h"
 #include "karma/ge_defs.h"
 #include "midi/fake_instrument.h"
-#include "midi/ui/bulk_windows.h"
-#include "midi/ui/midi_io.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
+#include "transfer/ui/bulk_windows.h"
+#include "transfer/ui/midi_io.h"
 
 using namespace velmoray;
 using namespace velmoray::testing;

@@ -19,13 +19,13 @@
 #include "core/model.h"
 #include "core/records.h"
 #include "midi/midi_transmit.h"
-#include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
 #include "shell/category_menus.h"
 #include "shell/controls.h"
 #include "shell/grid_routines.h"
 #include "shell/main_window.h"
 #include "shell/modes.h"
+#include "transfer/receive_dispatcher.h"
 
 namespace velmoray {
 

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "core/bytes.h"
-#include "midi/bank_operations.h"
-#include "midi/receive_links.h"
+#include "transfer/bank_operations.h"
+#include "transfer/receive_links.h"
 
 class QAction;
 class QDrag;

@@ -28,13 +28,13 @@
 #include "core/file_kinds.h"
 #include "core/model.h"
 #include "core/records.h"
-#include "midi/bulk_jobs.h"
 #include "midi/fake_instrument.h"
 #include "midi/sysex_messages.h"
+#include "shell/answer_in_turn.h"
 #include "shell/file_commands.h"
 #include "shell/file_dialog.h"
 #include "shell/window_registry.h"
-#include "shell/answer_in_turn.h"
+#include "transfer/bulk_jobs.h"
 
 namespace velmoray {
 namespace {
