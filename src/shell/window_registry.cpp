@@ -46,6 +46,12 @@ RegisteredWindow& WindowRegistry::AddFactory(const QString& name, std::function<
 
 void WindowRegistry::Remove(const QString& name) { windows_.erase(name); }
 
+QStringList WindowRegistry::Names() const {
+    QStringList names;
+    for (const auto& [name, entry] : windows_) names.push_back(name);
+    return names;
+}
+
 RegisteredWindow* WindowRegistry::Find(const QString& name) {
     const auto it = windows_.find(name);
     return it == windows_.end() ? nullptr : &it->second;

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -61,6 +62,9 @@ public:
     RegisteredWindow* FindHolding(const QWidget* widget);
     // The first registered window with this window number, or null.
     RegisteredWindow* FindById(int windowId);
+
+    // Every registered name, in name order.
+    QStringList Names() const;
 
     // The window, made by its factory when it does not exist yet; null when absent.
     QWidget* Get(const QString& name);
