@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "app/signal_close.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -96,7 +98,7 @@ Application::~Application() {
 void Application::ShowMessage(const std::string& text) {
     if (options_.ShowMessage) {
         options_.ShowMessage(text);
-    } else if (options_.Quiet) {
+    } else if (options_.Quiet || closeSignal_ != 0) {
         std::fprintf(stderr, "%s\n", text.c_str());
     } else {
         velmoray::ShowMessage(MessageText(text), Window.get());
@@ -251,6 +253,7 @@ void Application::SplashStage(int tick) {
     switch (tick) {
         case 2: {
             const StoreReport report = LoadWorkingStore(State);
+            storeRead_ = true;
             problems_.insert(problems_.end(), report.problems.begin(), report.problems.end());
             break;
         }
@@ -509,6 +512,12 @@ void Application::UnloadAllWindows() {
 void Application::WaitForOutput() {
     OutQueue& q = Midi->Out().Outgoing();
     if (!q.Busy()) return;
+    if (closeSignal_ != 0) {  // nobody is there to wait: what is still going out stops
+        if (const std::optional<OutProgress> p = q.Progress())
+            leftUnsaved_.push_back("sending to the instrument: " + p->Label + " (stopped)");
+        Midi->StopOutgoing();
+        return;
+    }
     QProgressDialog dialog(Window.get());
     dialog.setObjectName("OutputWait");
     dialog.setWindowTitle("Velmoray");
@@ -579,6 +588,44 @@ void Application::Shutdown() {
         ShowMessage(text);
     }
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+bool Application::askBeforeWriting(const std::string& text) {
+    if (closeSignal_ != 0) {
+        std::string line;  // the question on one line
+        for (char c : text) {
+            const bool lineBreak = c == '\r' || c == '\n';
+            if (!lineBreak) line += c;
+            else if (!line.empty() && line.back() != ' ') line += ' ';
+        }
+        leftUnsaved_.push_back(line);
+        return false;
+    }
+    return AskConfirm(MessageText(text), true, false, Window.get()) == ConfirmOK;
+}
+
+void Application::CloseOnSignal(int signal) {
+    if (ended_ || closeSignal_ != 0) return;
+    closeSignal_ = signal;
+    const std::string name = SignalClose::Name(signal);
+    if (!storeRead_) {
+        // Nothing was read yet, so nothing is written.
+        ended_ = true;
+        std::fprintf(stderr, "Velmoray closed on %s before its start-up finished; nothing was written.\n",
+                     name.c_str());
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return;
+    }
+    if (Window) Window->close();  // File > Exit
+    if (!ended_) Shutdown();
+    std::string line = "Velmoray closed on " + name + "; ";
+    if (leftUnsaved_.empty()) {
+        line += "nothing was left unsaved.";
+    } else {
+        line += "left unsaved:";
+        for (const std::string& what : leftUnsaved_) line += " [" + what + "]";
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 }  // namespace velmoray

@@ -102,6 +102,13 @@ public:
     // Closing the main window: what is still going out to the instrument (waited
     // for, unless the user stops it), notes off, settings, banks, windows, ports.
     void Shutdown();
+    // SIGTERM, SIGINT or SIGHUP: the same close as File > Exit, but nothing is
+    // asked. What the close saves without asking is saved; what it would first
+    // ask about stays unsaved, and the closing line on the error output names it.
+    // Before the working store is read nothing is written at all.
+    void CloseOnSignal(int signal);
+    // The questions a close on a signal left unanswered (so unsaved), in order.
+    const std::vector<std::string>& LeftUnsaved() const { return leftUnsaved_; }
     // The output queue's timer: sends what is due, shows the progress of a long
     // message on the main window's progress bar and sets itself for the next piece.
     void TickOutput();
@@ -273,6 +280,12 @@ private:
     std::unique_ptr<DrumMessages> drumMessages_;
     std::vector<std::string> problems_;
     bool ended_ = false;
+    bool storeRead_ = false;  // the working store was read (splash tick 2)
+    int closeSignal_ = 0;     // the signal the editor is closing on, 0: none
+    std::vector<std::string> leftUnsaved_;
+    // The OK/Cancel question of the windows that ask before they write a file;
+    // while closing on a signal it answers Cancel and keeps the question.
+    bool askBeforeWriting(const std::string& text);
     std::unique_ptr<QTimer> outTimer_;
     std::unique_ptr<QObject> midiEvents_;  // where the MIDI threads' calls are delivered
     bool showingOutput_ = false;

@@ -145,9 +145,7 @@ void Application::RegisterDrumWindows() {
             return WriteLinesFile(path, lines);
         };
         links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
-        links.Confirm = [this](const std::string& text) {
-            return AskConfirm(MessageText(text), true, false, Window.get()) == ConfirmOK;
-        };
+        links.Confirm = [this](const std::string& text) { return askBeforeWriting(text); };
         return new PhanDrm(State, Drums, std::move(links), Window.get());
     });
     library.menuShort = [&windows](int key) {

@@ -65,9 +65,6 @@ public:
     // The first registered window with this window number, or null.
     RegisteredWindow* FindById(int windowId);
 
-    // Every registered name, in order.
-    QStringList Names() const;
-
     // The window, made by its factory when it does not exist yet; null when absent.
     QWidget* Get(const QString& name);
     // The window's open flag (false when the window is absent).
