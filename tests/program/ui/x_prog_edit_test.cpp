@@ -435,10 +435,15 @@ TEST(XProgEdit, TheRefreshShowsTheRecordWithoutSending) {
     rig.refresh();
     EXPECT_EQ(Shown(p), shown);
     EXPECT_EQ(rig.prg.CurBlockStart, 535 + 154);
+    // Shown again, it shows the oscillator now current.
     rig.area.show();
+    const auto onShow = Shown(p);
+    EXPECT_NE(onShow, shown);
+    rig.refresh();
+    EXPECT_EQ(Shown(p), onShow);
     UnpackProgram(rig.ctx(), InitialMossPrg());
     rig.refresh();
-    EXPECT_EQ(Shown(p), shown);
+    EXPECT_EQ(Shown(p), onShow);
 }
 
 TEST(XProgEdit, NothingIsSentWhileDataIsApplied) {
