@@ -18,8 +18,8 @@
 #include "editor_folder.h"
 #include "midi/jack_server.h"
 #include "midi/sysex_messages.h"
-#include "midi/ui/midi_io.h"
 #include "shell/main_window.h"
+#include "transfer/ui/midi_io.h"
 
 using namespace velmoray;
 using velmoray::testing::JackServer;
