@@ -1,14 +1,13 @@
 #include "library/category_library.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "core/app_state.h"
 #include "core/clipboards.h"
 #include "core/korg7bit.h"
 #include "core/list_files.h"
 #include "core/model.h"
+#include "core/single_files.h"
 
 namespace velmoray {
 
@@ -115,26 +114,26 @@ int CategoryLibrary::SortItOut(const std::vector<Bytes>& records) {
     return last.size() == kind_.RecordSize ? CategoryOf(last) : -1;
 }
 
+std::uintmax_t CategoryLibrary::LargestFile() const {
+    return std::max<std::uintmax_t>(LibraryItemLimit * kind_.RecordSize, kind_.SysExBankSize);
+}
+
 bool CategoryLibrary::ReadLibraryFile(const std::filesystem::path& path, std::vector<Bytes>& records,
                                       std::string& message) const {
     records.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        message = "Cannot read the library file " + path.string() + ".";
-        return false;
-    }
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    Bytes data;
+    const BoundedRead read = ReadFileUpTo(path, LargestFile(), data);
+    if (read.status == BoundedRead::Unreadable) {
         message = "Cannot read the library file " + path.string() + ".";
         return false;
     }
     const std::size_t size = kind_.RecordSize;
-    if (data.size() % size == 0) {
+    if (read && data.size() % size == 0) {
         records.reserve(data.size() / size);
         for (std::size_t p = 0; p < data.size(); p += size) records.emplace_back(data.data() + p, size);
         return true;
     }
-    if (data.size() == kind_.SysExBankSize) {
+    if (read && data.size() == kind_.SysExBankSize) {
         const Bytes packed(data.data() + BankDumpHeaderSize, data.size() - BankDumpHeaderSize - 1);
         const Bytes decoded = DeCodeKorgLargeData(packed);
         for (std::size_t n = 0; n < 128 && (n + 1) * size <= decoded.size(); ++n)
@@ -143,7 +142,7 @@ bool CategoryLibrary::ReadLibraryFile(const std::filesystem::path& path, std::ve
         records.clear();
     }
     message = path.string() + " is not a " + kind_.ItemWord +
-              " library or bank file: its length (" + std::to_string(data.size()) +
+              " library or bank file: its length (" + std::to_string(read.length) +
               " bytes) does not fit. Nothing was loaded.";
     return false;
 }
@@ -311,10 +310,13 @@ bool CategoryLibrary::PasteClipboard(const AppState& app) {
 }
 
 void CategoryLibrary::ReadIndex(const std::filesystem::path& dataDir) {
-    ReadLinesFile(dataDir / kind_.IndexFile, indexLines_);
+    indexKept_ = ReadLinesFile(dataDir / kind_.IndexFile, indexLines_, IndexFileLineCount).status ==
+                 BoundedRead::TooLarge;
 }
 
 WriteResult CategoryLibrary::WriteIndex(const std::filesystem::path& dataDir) const {
+    // An index file too large to be read is left as it is, not replaced by no lines.
+    if (indexKept_) return {true, {}};
     return WriteLinesFile(dataDir / kind_.IndexFile, indexLines_);
 }
 
