@@ -1,16 +1,25 @@
 // Data files opened into a bank set: any bytes through ReadDataFileIntoSet.
 // The first byte picks the form:
 //   - even: the bytes as they are (a PCG file, an all-data file, anything);
-//   - odd: an all-data file assembled from the input: "Zandolique ", a model byte,
-//     then sections, each a tag picked from the input, a bank byte, and its data
-//     tiled from the input to a chosen length (a whole bank, kits up to 70, GEs up
-//     to 321 or a short piece), then "EndDataI".
+//   - odd: a small all-data file assembled from the input: "Zandolique ", a model
+//     byte, then up to eight sections, each a tag picked from the input, a bank
+//     byte, and its data tiled from the input, whole (a bank of 128 records, a few
+//     kits with their count in the tag, a few user GEs) or of a wrong length, then
+//     "EndDataI". At most one whole bank goes into a file, so that a file stays
+//     under about 150 KB (most far smaller) and the target runs hundreds of
+//     inputs a second.
 // The bytes sit in a buffer of exactly their size, so nothing outside the file is
-// read; a refused file leaves the set exactly as it was; a taken one holds only
-// records of their part's length (programs 812 in A..E, 876 in F, combinations
-// 1024, at most 513 kits of 4112 bytes, user GEs of 2809 bytes).
+// read. A refused file leaves the set exactly as it was. A taken one holds only
+// records of their part's length, and every part taken is byte for byte the data
+// after one of its tags in the file, ending exactly at a tag or at the end tag; in
+// an assembled file whose sections are all whole it is the data of one of them,
+// never bytes from inside another section. (Where sections were assembled at
+// wrong lengths, a stretch that runs from a tag to exactly another tag reads as
+// whole: the file holds nothing that tells it apart.)
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "bankmanager/all_data_file.h"
 #include "core/model.h"
@@ -27,7 +36,7 @@ namespace {
 const BankSet& Before() {
     static const BankSet set = [] {
         BankSet s;
-        for (int n = 0; n < 128; ++n) s.PrgData[3][n] = InitialPcmPrg();
+        s.PrgData[3][0] = s.PrgData[3][127] = InitialPcmPrg();
         s.PrgBankPresent[3] = true;
         s.CmbData[2][0] = InitialCmb();
         s.DrumKits[0] = InitialDrumKit();
@@ -38,57 +47,145 @@ const BankSet& Before() {
     return set;
 }
 
-const char* const Tags[] = {"GlobI850  ", "ProgKarma", "PrgBank I", "CombKarma", "CmbBank I",
-                            "DrmKitI63 ", "KarmaUsrGE", "PrgBank E", "EndDataI"};
+enum TagIndex { Global, Programs, ProgramBank, Combis, CombiBank, Kits, UserGEs, ProgramExp, End, TagCount };
+const char* const Tags[TagCount] = {"GlobI850  ", "ProgKarma", "PrgBank I", "CombKarma", "CmbBank I",
+                                    "DrmKitI",    "KarmaUsrGE", "PrgBank E", "EndDataI"};
+const char* const AllTags[] = {"GlobI", "ProgKarma", "PrgBank I", "PrgBank E", "CombKarma", "CmbBank I",
+                               "CmbBank E", "DrmKitI", "KarmaUsrGE"};
 
-std::size_t SectionLength(int tag, unsigned bank, unsigned choice) {
-    switch (tag) {
-        case 0: return choice & 1 ? 850 : choice % 900;
-        case 2: return choice & 1 ? 128 * (bank == 5 ? MossProgramSize : PcmProgramSize) : choice % 2000;
-        case 4: return choice & 1 ? 128 * CombiSize : choice % 2000;
-        case 5: return DrumKitSize * (choice % 71) + (choice & 0x100 ? 7 : 0);
-        case 6: return GEDefSize * (choice % 322) + (choice & 0x100 ? 11 : 0);
-        default: return 0;
-    }
-}
+// A part of the set and the bytes it was assembled from (the data of a whole section).
+struct Assembled {
+    std::string part;
+    Bytes data;
+};
 
-Bytes Assemble(fuzz::Input& in) {
+// `intact` tells whether every section was assembled whole, as the writer
+// lays them out (the user GEs last), so that the file's sections are known.
+Bytes Assemble(fuzz::Input& in, std::vector<Assembled>& whole, bool& intact) {
+    intact = true;
     Bytes file = Bytes::fromText(AllDataSignature);
     file.append(in.byte() & 1 ? 0x5D : in.byte());
     file += Bytes(38, ' ');
     const int sections = static_cast<int>(in.pick(8)) + 1;
+    bool bankSpent = false;
     for (int s = 0; s < sections; ++s) {
-        const int tag = static_cast<int>(in.pick(9));
-        file += Bytes::fromText(Tags[tag]);
-        unsigned bank = 0;
-        if (tag == 2 || tag == 4 || tag == 7) {
-            bank = in.pick(9);
-            file.append(static_cast<std::uint8_t>(bank));
+        const int tag = static_cast<int>(in.pick(TagCount));
+        const unsigned choice = in.u16();
+        const Bytes seed = in.take(in.pick(64));
+        const bool bank = tag == ProgramBank || tag == ProgramExp || tag == CombiBank;
+        const bool full = (choice & 1) != 0 && (!bank || (choice & 6) == 6);
+        std::size_t length = 0;
+        std::string part;
+        switch (tag) {
+            case Global:
+                file += Bytes::fromText(Tags[tag]);
+                length = full ? GlobalSize : choice % 900;
+                intact = intact && length == GlobalSize;
+                part = "global";
+                break;
+            case ProgramBank:
+            case ProgramExp:
+            case CombiBank: {
+                const unsigned bank = in.pick(9);
+                file += Bytes::fromText(Tags[tag]);
+                file.append(static_cast<std::uint8_t>(bank));
+                const std::size_t record = tag == CombiBank ? CombiSize : bank == 5 ? MossProgramSize : PcmProgramSize;
+                length = full && !bankSpent ? 128 * record : choice % 2000;
+                bankSpent = bankSpent || length == 128 * record;
+                intact = intact && length == 128 * record && (tag != ProgramExp || record == PcmProgramSize);
+                part = (tag == CombiBank ? "combis " : tag == ProgramBank ? "programs " : "exp ") + std::to_string(bank);
+                break;
+            }
+            case Kits: {
+                // The count in the tag names the last kit; a wrong one now and then.
+                const unsigned kits = choice % 4 + 1;
+                const unsigned named = choice & 0x100 ? (choice >> 9) % 8 : kits - 1;
+                std::string field = std::string(Tags[tag]) + std::to_string(named);
+                field.resize(10, ' ');
+                file += Bytes::fromText(field);
+                length = DrumKitSize * kits + (choice & 0x80 ? 7 : 0);
+                intact = intact && named == kits - 1 && !(choice & 0x80);
+                part = "kits";
+                break;
+            }
+            case UserGEs:
+                file += Bytes::fromText(Tags[tag]);
+                length = GEDefSize * (choice % 6) + (choice & 0x100 ? 11 : 0);
+                intact = intact && !(choice & 0x100) && s == sections - 1;
+                part = "ges";
+                break;
+            default:
+                file += Bytes::fromText(Tags[tag]);
+                intact = intact && tag != End;
+                break;
         }
-        const std::size_t length = SectionLength(tag, bank, in.u16());
-        file += fuzz::Tile(in.take(in.pick(64)), length);
+        const Bytes data = fuzz::Tile(seed, length);
+        if (!part.empty()) whole.push_back({part, data});
+        file += data;
     }
     file += Bytes::fromText(AllDataEndTag);
     return file;
 }
 
-void Check(const BankSet& set) {
-    for (int b = 0; b <= 5; ++b)
+// Whether `bytes` follow one of the tags `tag` (with `bank` as its tenth byte when
+// it is 0..255) in `file`, at ten bytes from the tag, and end exactly at a section
+// tag or at the end tag that closes the file.
+bool FollowsATag(const std::string& text, const std::string& tag, int bank, const Bytes& bytes) {
+    const std::size_t endTag = text.size() - 8;  // 0-based
+    for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
+        if (bank >= 0 && (at + 9 >= text.size() || static_cast<std::uint8_t>(text[at + 9]) != bank)) continue;
+        const std::size_t from = at + 10, to = from + bytes.size();
+        if (to > endTag || text.compare(from, bytes.size(), bytes.text()) != 0) continue;
+        if (to == endTag) return true;
+        for (const char* t : AllTags)
+            if (text.compare(to, std::string(t).size(), t) == 0) return true;
+    }
+    return false;
+}
+
+bool AssembledAs(const std::vector<Assembled>& whole, const std::string& part, const Bytes& bytes) {
+    for (const Assembled& a : whole)
+        if (a.part == part && a.data == bytes) return true;
+    return false;
+}
+
+Bytes JoinedGEs(const BankSet& set) {
+    Bytes out;
+    for (int ge = FirstUserGE; ge <= LastUserGE; ++ge) out += set.GEData[ge];
+    return out;
+}
+
+void Check(const BankSet& set, const Bytes& file, const std::vector<Assembled>* whole) {
+    const std::string text = file.text();
+    const auto taken = [&](const std::string& tag, int bank, const std::string& part, const Bytes& bytes) {
+        if (!FollowsATag(text, tag, bank, bytes)) Fail(("a part not taken whole from behind its tag: " + part).c_str());
+        if (whole && !AssembledAs(*whole, part, bytes)) Fail(("a part built from other bytes: " + part).c_str());
+    };
+    for (int b = 0; b <= 5; ++b) {
         for (int n = 0; n < 128; ++n) {
             const std::size_t p = set.PrgData[b][n].size(), c = set.CmbData[b][n].size();
             if (set.PrgBankPresent[b] && p != (b == 5 ? MossProgramSize : PcmProgramSize))
                 Fail("a program of another length in a present bank");
             if (set.CmbBankPresent[b] && c != CombiSize) Fail("a combination of another length in a present bank");
         }
+        if (set.PrgBankPresent[b]) taken("PrgBank I", b, "programs " + std::to_string(b), JoinProgramBank(set, b));
+        if (set.CmbBankPresent[b]) taken("CmbBank I", b, "combis " + std::to_string(b), JoinCombiBank(set, b));
+    }
     if (set.KitsPresent) {
         if (set.LastKit < 0 || set.LastKit >= KitSlotCount) Fail("LastKit out of range");
         for (int k = 0; k <= set.LastKit; ++k)
             if (set.DrumKits[k].size() != DrumKitSize) Fail("a kit of another length");
+        taken("DrmKitI", -1, "kits", JoinDrumKits(set));
     }
-    if (set.UserGEPresent)
+    if (set.UserGEPresent) {
         for (int ge = FirstUserGE; ge <= LastUserGE; ++ge)
             if (!set.GEData[ge].empty() && set.GEData[ge].size() != GEDefSize) Fail("a user GE of another length");
-    if (set.GlobalPresent && set.GlobalData.size() != GlobalSize) Fail("a global block of another length");
+        taken("KarmaUsrGE", -1, "ges", JoinedGEs(set));
+    }
+    if (set.GlobalPresent) {
+        if (set.GlobalData.size() != GlobalSize) Fail("a global block of another length");
+        taken("GlobI", -1, "global", set.GlobalData);
+    }
 }
 
 }  // namespace
@@ -96,7 +193,10 @@ void Check(const BankSet& set) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     fuzz::Input in(data, size);
-    const Bytes file = in.byte() % 2 == 0 ? in.rest() : Assemble(in);
+    std::vector<Assembled> whole;
+    bool intact = false;
+    const bool assembled = in.byte() % 2 != 0;
+    const Bytes file = assembled ? Assemble(in, whole, intact) : in.rest();
     BankSet set = Before();
     const bool ok = ReadDataFileIntoSet(set, file, fuzz::WorkingSet(), [](const std::string& text) {
         if (text.empty()) Fail("an empty message");
@@ -105,6 +205,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!(set == Before())) Fail("a refused file changed the set");
         return 0;
     }
-    Check(set);
+    // A PCG file merges into the set and a fixed image is read by its layout: the
+    // section checks are for all-data files.
+    const bool allData = file.size() != AllDataSize && file.text(1, 11) == AllDataSignature;
+    if (allData) Check(set, file, intact ? &whole : nullptr);
     return 0;
 }

@@ -1,17 +1,29 @@
 // PCG files and bank files at any length and content. The first byte picks the
 // reader, the rest is the file.
-//   - A PCG file (OpenPcgData, KARMA or Triton): nothing outside the file is read
-//     (the bytes sit in a buffer of exactly their size); program items are 0, 812
-//     or 876 bytes, combinations 0 or 1024, kits 4112 and at most 513, the global
-//     block 0 or 850; a refused file leaves the image exactly as it was.
+//   - A PCG file (OpenPcgData, KARMA or Triton; two bytes before it choose an
+//     insert): nothing outside the file is read (the bytes sit in a buffer of
+//     exactly their size); program items are 0, 812 or 876 bytes, combinations 0
+//     or 1024, kits 4112 and at most 513, the global block 0 or 850; every item,
+//     kit and global block taken is byte for byte a whole piece of its chunk's own
+//     data, behind its tag (items of other lengths are converted, and lie inside
+//     their chunk all the same); a refused file leaves the image exactly as it
+//     was. Then a program, MOSS, combination or kit bank is inserted into a bank
+//     slot: the file keeps its length and no byte outside the target chunk's
+//     items (its count, bounded by its own data and by 128) changes.
 //   - A bank or global file through LoadSetPart of kinds 5, 40, 7, 17, 21 and 27
 //     (the second byte picks the bank, the third the length the rest is tiled to):
 //     a refused file leaves the set exactly as it was; a loaded one leaves whole
 //     records of the part's length, the part present and the path remembered.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bankmanager/bank_files.h"
+#include "bankmanager/pcg_commands.h"
 #include "bankmanager/pcg_image.h"
 #include "core/bank_store.h"
 #include "core/model.h"
@@ -45,7 +57,106 @@ const PcgImage& Previous() {
     return image;
 }
 
-void Pcg(const Bytes& file) {
+bool TagBefore(const Bytes& file, std::uint64_t pos, std::uint64_t back, std::initializer_list<const char*> tags) {
+    if (pos <= back) return false;
+    const std::string tag = file.text(static_cast<std::size_t>(pos - back), 4);
+    for (const char* t : tags)
+        if (tag == t) return true;
+    return false;
+}
+
+// The items a chunk really holds: its count, bounded by its data and by 128.
+std::uint64_t Held(std::uint64_t count, std::uint64_t pos, std::uint64_t end, std::uint64_t size) {
+    return std::min<std::uint64_t>({count, PcgChunkItems(pos, end, size), 128});
+}
+
+// Every item of a slot taken lies inside its chunk's data; one of this
+// instrument's length is those bytes unchanged.
+void CheckItems(const Bytes& file, const std::vector<Bytes>& items, std::uint64_t pos, std::uint64_t end,
+                std::uint64_t size, std::initializer_list<const char*> tags) {
+    if (!TagBefore(file, pos, 20, tags)) Fail("a chunk's data not behind its tag");
+    if (end < pos || end > file.size() + 1) Fail("a chunk's data outside the file");
+    for (std::uint64_t k = 0; k < PcgItemsCut; ++k) {
+        const Bytes& item = items[k];
+        if (item.empty()) continue;
+        if (pos + (k + 1) * size > end) Fail("an item past its chunk's end");
+        if (item.size() == size && item != file.mid(static_cast<std::size_t>(pos + k * size), static_cast<std::size_t>(size)))
+            Fail("an item not cut whole from its chunk");
+    }
+}
+
+void CheckTaken(const PcgImage& image, const Bytes& file) {
+    for (int s = 0; s < PcgSlotCount; ++s) {
+        if (image.PrgPresent[s])
+            CheckItems(file, image.PrgItems[s], image.PrgDataPos[s], image.PrgDataEnd[s], image.PrgItemSize[s],
+                       {"PBK1", "MBK1"});
+        if (image.CmbPresent[s])
+            CheckItems(file, image.CmbItems[s], image.CmbDataPos[s], image.CmbDataEnd[s], image.CmbItemSize[s],
+                       {"CBK1"});
+    }
+    // The kits: those each drum chunk holds, slot by slot, at most 513.
+    std::vector<Bytes> kits;
+    for (int s = 0; s < PcgSlotCount; ++s) {
+        if (!image.DrmPresent[s]) continue;
+        if (!TagBefore(file, image.DrmDataPos[s], 20, {"DBK1"})) Fail("kit data not behind its tag");
+        const std::uint64_t held = PcgHeldKits(image, static_cast<std::size_t>(s));
+        for (std::uint64_t k = 0; k < held; ++k)
+            kits.push_back(file.mid(static_cast<std::size_t>(image.DrmDataPos[s] + k * DrumKitSize), DrumKitSize));
+    }
+    const std::size_t count = std::min<std::size_t>(kits.size(), PcgMaxKits);
+    if (static_cast<std::size_t>(image.KitCount) != count) Fail("kits taken other than those the chunks hold");
+    for (std::size_t k = 0; k < count; ++k)
+        if (image.Kits[k] != kits[k]) Fail("a kit not cut whole from its chunk");
+    if (image.GlobalPresent) {
+        if (!TagBefore(file, image.GlobalPos, 8, {"GLB1"})) Fail("global data not behind its tag");
+        if (image.GlobalData != file.mid(static_cast<std::size_t>(image.GlobalPos), GlobalSize))
+            Fail("a global block not taken whole from its chunk");
+    }
+}
+
+// An insert into the open file changes nothing outside the target chunk's items.
+void Insert(PcgImage& image, unsigned choice) {
+    image.CurBank = static_cast<int>(choice % PcgSlotCount);
+    const auto s = static_cast<std::size_t>(image.CurBank);
+    const Bytes before = image.FileData;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> inside;  // [from, to) may change
+    const MessageSink quiet = [](const std::string& text) {
+        if (text.empty()) Fail("an empty message");
+    };
+    switch ((choice >> 8) % 4) {
+        case 0:
+        case 1: {
+            const bool moss = (choice >> 8) % 4 == 1;
+            const std::uint64_t size = moss ? MossProgramSize : PcmProgramSize;
+            if (image.PrgPresent[s] && image.PrgItemSize[s] == size)
+                inside.push_back({image.PrgDataPos[s], image.PrgDataPos[s] + size * Held(image.PrgCount[s], image.PrgDataPos[s], image.PrgDataEnd[s], size)});
+            InsertPcgProgramBank(image, Bytes(moss ? MossBankSize : PrgBankSize, 0x5A), 0, fuzz::WorkingSet(), quiet);
+            break;
+        }
+        case 2:
+            if (image.CmbPresent[s] && image.CmbItemSize[s] == CombiSize)
+                inside.push_back({image.CmbDataPos[s], image.CmbDataPos[s] + CombiSize * Held(image.CmbCount[s], image.CmbDataPos[s], image.CmbDataEnd[s], CombiSize)});
+            InsertPcgCombiBank(image, Bytes(CmbBankSize, 0x5B), 0, fuzz::WorkingSet(), quiet);
+            break;
+        default:
+            for (std::size_t d = 0; d < PcgSlotCount; ++d)
+                if (image.DrmPresent[d])
+                    inside.push_back({image.DrmDataPos[d], image.DrmDataPos[d] + DrumKitSize * PcgHeldKits(image, d)});
+            InsertPcgKitBank(image, Bytes(DrumKitBankSize, 0x5C), 0, quiet);
+            break;
+    }
+    if (image.FileData.size() != before.size()) Fail("an insert changed the file's length");
+    for (std::uint64_t p = 1; p <= before.size(); ++p) {
+        if (image.FileData.at(static_cast<std::size_t>(p)) == before.at(static_cast<std::size_t>(p))) continue;
+        bool allowed = false;
+        for (const auto& [from, to] : inside) allowed = allowed || (p >= from && p < to);
+        if (!allowed) Fail("an insert changed a byte outside the target chunk's items");
+    }
+}
+
+void Pcg(fuzz::Input& in) {
+    const unsigned insert = in.u16();
+    const Bytes file = in.rest();
     // One image for the run, put back to the previous file after each file it took.
     static PcgImage image = Previous();
     int messages = 0;
@@ -58,7 +169,7 @@ void Pcg(const Bytes& file) {
     struct Restore {
         ~Restore() { image = Previous(); }
     } restore;
-    if (messages > 1) Fail("a cut file is told more than once");
+    if (messages > 1) Fail("a cut or damaged file is told more than once");
     if (image.FileData != file) Fail("the image does not hold the file");
     for (int s = 0; s < PcgSlotCount; ++s)
         for (int k = 0; k < PcgItemSlots; ++k) {
@@ -73,6 +184,8 @@ void Pcg(const Bytes& file) {
     if (!image.GlobalData.empty() && image.GlobalData.size() != GlobalSize) Fail("a global block of another length");
     if (image.GlobalData.empty() == image.GlobalPresent) Fail("global block and flag disagree");
     if (image.CurBank != 0) Fail("bank slot 0 is not selected");
+    CheckTaken(image, file);
+    Insert(image, insert);
 }
 
 constexpr int Kinds[] = {5, 40, 7, 17, 21, 27};
@@ -168,7 +281,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     fuzz::Input in(data, size);
     if (in.byte() % 8 != 0) {
-        Pcg(in.rest());
+        Pcg(in);
         return 0;
     }
     BankFile(in, scratch.path());

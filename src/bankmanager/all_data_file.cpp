@@ -20,9 +20,6 @@ constexpr std::size_t TagSize = 10;
 constexpr std::size_t SlotCount = 128;
 constexpr std::size_t CombiBankSize = SlotCount * CombiSize;
 constexpr std::size_t UserGECount = static_cast<std::size_t>(LastUserGE - FirstUserGE + 1);
-// Larger than any data file of this instrument or a PCG file by far; a larger
-// file is no data file and is not read into memory.
-constexpr std::uintmax_t MaxDataFileSize = 64u * 1024u * 1024u;
 
 constexpr std::string_view TagGlobal = "GlobI";
 constexpr std::string_view TagPrograms = "ProgKarma";
@@ -38,6 +35,8 @@ constexpr std::string_view TagEnd = "EndDataI";
 std::size_t ProgramBankRecordSize(int bank) { return bank == MossBank ? MossProgramSize : PcmProgramSize; }
 
 Bytes Text(std::string_view s) { return Bytes::fromText(s); }
+
+std::string BankLetter(int b) { return std::string(1, static_cast<char>('A' + b)); }
 
 // A text field cut or padded with blanks to `width` characters.
 std::string Field(std::string text, std::size_t width) {
@@ -60,19 +59,6 @@ std::size_t FindTag(const Bytes& data, std::size_t from, std::size_t end, std::s
     const auto hit = std::search(first, last, tag.begin(), tag.end(),
                                  [](std::uint8_t b, char c) { return b == static_cast<std::uint8_t>(c); });
     return hit == last ? 0 : static_cast<std::size_t>(hit - data.begin()) + 1;
-}
-
-constexpr std::array<std::string_view, 10> SectionTags = {TagGlobal,  TagPrograms, TagProgramBank, TagProgramExp,
-                                                          TagCombis,  TagCombiBank, TagCombiExp,   TagKits,
-                                                          TagUserGEs, TagEnd};
-
-// The nearest position >= `from` where any section tag stands; 0 when none.
-// One pass from `from` on: a file of many stray tags costs no more than its length.
-std::size_t NextSection(const Bytes& data, std::size_t from, std::size_t end) {
-    for (std::size_t pos = std::max<std::size_t>(from, 1); pos <= end; ++pos)
-        for (std::string_view tag : SectionTags)
-            if (data.at(pos) == static_cast<std::uint8_t>(tag.front()) && TagAt(data, pos, end, tag)) return pos;
-    return 0;
 }
 
 // The bytes data[pos .. pos+len-1] when they lie inside data[1..end]; else nothing.
@@ -187,112 +173,312 @@ int AcceptPcgModel(BankSet& set, int code) {
     return code;
 }
 
+namespace {
+
+enum class Section { None, Global, Programs, Combis, ProgramBank, ProgramExp, CombiBank, CombiExp, Kits, UserGEs };
+
+// The section whose tag stands at `pos` (the end tag is no section).
+Section SectionAt(const Bytes& data, std::size_t pos, std::size_t endTag) {
+    if (pos < 1 || pos >= endTag) return Section::None;
+    const std::size_t end = endTag - 1;
+    switch (data.at(pos)) {
+        case 'G': return TagAt(data, pos, end, TagGlobal) ? Section::Global : Section::None;
+        case 'P':
+            if (TagAt(data, pos, end, TagPrograms)) return Section::Programs;
+            if (TagAt(data, pos, end, TagProgramBank)) return Section::ProgramBank;
+            return TagAt(data, pos, end, TagProgramExp) ? Section::ProgramExp : Section::None;
+        case 'C':
+            if (TagAt(data, pos, end, TagCombis)) return Section::Combis;
+            if (TagAt(data, pos, end, TagCombiBank)) return Section::CombiBank;
+            return TagAt(data, pos, end, TagCombiExp) ? Section::CombiExp : Section::None;
+        case 'D': return TagAt(data, pos, end, TagKits) ? Section::Kits : Section::None;
+        case 'K': return TagAt(data, pos, end, TagUserGEs) ? Section::UserGEs : Section::None;
+        default: return Section::None;
+    }
+}
+
+// One pass over the sections of an all-data file. `end` is the position of the
+// end tag that closes the file: the sections lie before it.
+class AllDataReader {
+public:
+    AllDataReader(BankSet& set, const Bytes& data, std::size_t end, const MessageSink& showMessage)
+        : set_(set), data_(data), end_(end), show_(showMessage) {}
+
+    bool Read(std::size_t pos);
+
+private:
+    // Where a section that starts at `pos` ends (the position after its data),
+    // when its data end exactly at the next section's tag or at the end tag; 0
+    // when it is not whole.
+    std::size_t WholeEnd(std::size_t pos, Section kind);
+    std::size_t KitsEnd(std::size_t from);
+    // Whether the section that follows at `next` is one the writer puts after a
+    // section of `kind` at `pos` (a later bank of the same kind, the next heading...).
+    bool FollowsInOrder(std::size_t pos, Section kind, std::size_t next) const;
+    bool Boundary(std::size_t pos) const { return pos == end_ || SectionAt(data_, pos, end_) != Section::None; }
+    void Take(std::size_t pos, Section kind, std::size_t next);
+    void Damaged(std::size_t pos, Section kind);
+    std::size_t NextTag(std::size_t from) const;
+    void Note(std::vector<std::string>& list, const std::string& part) {
+        if (std::find(list.begin(), list.end(), part) == list.end()) list.push_back(part);
+    }
+    void Tell(const std::string& text) {
+        if (!text.empty() && std::find(messages_.begin(), messages_.end(), text) == messages_.end())
+            messages_.push_back(text);
+    }
+
+    BankSet& set_;
+    const Bytes& data_;
+    const std::size_t end_;
+    const MessageSink& show_;
+    std::vector<std::string> taken_, refused_, messages_;
+    // The first user GE tag at or after a position, remembered: positions only grow.
+    std::size_t geFound_ = 0, geSearchedFrom_ = 0;
+};
+
+std::size_t AllDataReader::NextTag(std::size_t from) const {
+    for (std::size_t pos = std::max<std::size_t>(from, 1); pos < end_; ++pos)
+        if (SectionAt(data_, pos, end_) != Section::None) return pos;
+    return 0;
+}
+
+std::size_t AllDataReader::KitsEnd(std::size_t from) {
+    // The number in the tag names the last kit: the kits end there.
+    const std::size_t pos = from - TagSize;
+    std::size_t last = 0;
+    bool digits = false;
+    for (std::size_t i = pos + TagKits.size(); i < from && data_.at(i) >= '0' && data_.at(i) <= '9'; ++i) {
+        last = last * 10 + (data_.at(i) - '0');
+        digits = true;
+    }
+    if (digits) {
+        if (last >= static_cast<std::size_t>(KitSlotCount)) return 0;
+        const std::size_t kits = (last + 1) * DrumKitSize;
+        return kits <= end_ - from && Boundary(from + kits) ? from + kits : 0;
+    }
+    // A tag without a number: the kits run up to the user GE tag, in whole kits.
+    if (geSearchedFrom_ == 0 || from < geSearchedFrom_ || (geFound_ != 0 && geFound_ < from)) {
+        geFound_ = FindTag(data_, from, end_ - 1, TagUserGEs);
+        geSearchedFrom_ = from;
+    }
+    if (geFound_ == 0 || geFound_ == from) return 0;
+    const std::size_t length = geFound_ - from;
+    if (length % DrumKitSize != 0 || length / DrumKitSize > static_cast<std::size_t>(KitSlotCount)) return 0;
+    return geFound_;
+}
+
+bool AllDataReader::FollowsInOrder(std::size_t pos, Section kind, std::size_t next) const {
+    if (next == end_) return kind == Section::UserGEs;
+    const Section after = SectionAt(data_, next, end_);
+    const bool higherBank = after == kind && data_.at(next + 9) > data_.at(pos + 9);
+    switch (kind) {
+        case Section::Global: return after == Section::Programs;
+        case Section::Programs:
+            return after == Section::ProgramBank || after == Section::ProgramExp || after == Section::Combis;
+        case Section::ProgramBank:
+            return higherBank || after == Section::ProgramExp || after == Section::Combis;
+        case Section::ProgramExp: return higherBank || after == Section::Combis;
+        case Section::Combis:
+            return after == Section::CombiBank || after == Section::CombiExp || after == Section::Kits ||
+                   after == Section::UserGEs;
+        case Section::CombiBank:
+            return higherBank || after == Section::CombiExp || after == Section::Kits || after == Section::UserGEs;
+        case Section::CombiExp: return higherBank || after == Section::Kits || after == Section::UserGEs;
+        case Section::Kits: return after == Section::UserGEs;
+        default: return false;
+    }
+}
+
+std::size_t AllDataReader::WholeEnd(std::size_t pos, Section kind) {
+    const std::size_t from = pos + TagSize;
+    std::size_t length = 0;
+    switch (kind) {
+        case Section::Programs:
+        case Section::Combis: {
+            const std::size_t next = pos + TagPrograms.size();
+            return next <= end_ && Boundary(next) ? next : 0;
+        }
+        case Section::Global: length = GlobalSize; break;
+        case Section::ProgramBank: {
+            const int b = data_.at(pos + 9);
+            length = SlotCount * (b < InternalBanks ? ProgramBankRecordSize(b) : PcmProgramSize);
+            break;
+        }
+        case Section::ProgramExp: length = SlotCount * PcmProgramSize; break;
+        case Section::CombiBank:
+        case Section::CombiExp: length = CombiBankSize; break;
+        case Section::Kits: return from <= end_ ? KitsEnd(from) : 0;
+        case Section::UserGEs: {
+            // The user GEs close the file: whole records up to the end tag.
+            if (from > end_) return 0;
+            const std::size_t bytes = end_ - from;
+            return bytes % GEDefSize == 0 && bytes / GEDefSize <= UserGECount ? end_ : 0;
+        }
+        case Section::None: return 0;
+    }
+    if (from > end_ || length > end_ - from) return 0;
+    return Boundary(from + length) ? from + length : 0;
+}
+
+void AllDataReader::Take(std::size_t pos, Section kind, std::size_t next) {
+    const std::size_t from = pos + TagSize;
+    switch (kind) {
+        case Section::Global:
+            PutSetGlobal(set_, data_.mid(from, GlobalSize));
+            set_.GlobalSize = GlobalSize;
+            Note(taken_, "the global block");
+            break;
+        case Section::ProgramBank: {
+            const int b = data_.at(pos + 9);
+            if (b >= InternalBanks) {
+                Note(refused_, "a program bank numbered " + std::to_string(b));
+                break;
+            }
+            const Bytes bank = ConvertProgramBankData(data_.mid(from, next - from), show_);
+            const BankStoreResult r = bank.empty() ? BankStoreResult{} : StoreSetProgramBank(set_, b, bank);
+            if (r) {
+                Note(taken_, "program bank " + BankLetter(b));
+            } else {
+                Tell(r.message);
+                Note(refused_, "program bank " + BankLetter(b));
+            }
+            break;
+        }
+        case Section::CombiBank: {
+            const int b = data_.at(pos + 9);
+            if (b >= InternalBanks) {
+                Note(refused_, "a combination bank numbered " + std::to_string(b));
+                break;
+            }
+            const Bytes bank = ConvertCombiBankData(data_.mid(from, next - from), show_);
+            if (!bank.empty() && StoreSetCombiBank(set_, b, bank)) {
+                Note(taken_, "combination bank " + BankLetter(b));
+            } else {
+                Note(refused_, "combination bank " + BankLetter(b));
+            }
+            break;
+        }
+        case Section::ProgramExp:
+            Note(refused_, "expansion program bank " + std::to_string(data_.at(pos + 9)));
+            break;
+        case Section::CombiExp:
+            Note(refused_, "expansion combination bank " + std::to_string(data_.at(pos + 9)));
+            break;
+        case Section::Kits: {
+            const std::size_t kits = (next - from) / DrumKitSize;
+            set_.KitsPresent = true;
+            set_.KitDataSize = kits * DrumKitSize;
+            set_.LastKit = static_cast<int>(kits) - 1;
+            StoreSetDrumKits(set_, data_.mid(from, set_.KitDataSize), set_.LastKit);
+            Note(taken_, "the drum kits");
+            break;
+        }
+        case Section::UserGEs:
+            if (next > from) {
+                StoreSetUserGEs(set_, data_.mid(from, next - from));
+                Note(taken_, "the user GEs");
+            }
+            break;
+        default: break;
+    }
+}
+
+void AllDataReader::Damaged(std::size_t pos, Section kind) {
+    switch (kind) {
+        case Section::Global:
+            Tell("Invalid Global data!");
+            Note(refused_, "the global block");
+            break;
+        case Section::ProgramBank:
+        case Section::ProgramExp: {
+            Tell("Invalid Program bank data!");
+            const int b = pos + 9 <= end_ ? data_.at(pos + 9) : 0;
+            Note(refused_, kind == Section::ProgramBank && b < InternalBanks ? "program bank " + BankLetter(b)
+                                                                             : "a program bank");
+            break;
+        }
+        case Section::CombiBank:
+        case Section::CombiExp: {
+            Tell("Invalid Combi bank data!");
+            const int b = pos + 9 <= end_ ? data_.at(pos + 9) : 0;
+            Note(refused_, kind == Section::CombiBank && b < InternalBanks ? "combination bank " + BankLetter(b)
+                                                                           : "a combination bank");
+            break;
+        }
+        case Section::Kits:
+            Tell("Invalid Drum Kit data!");
+            Note(refused_, "the drum kits");
+            break;
+        case Section::UserGEs:
+            Tell("Invalid User GE data!");
+            Note(refused_, "the user GEs");
+            break;
+        case Section::Programs:
+        case Section::Combis:
+            // A heading followed by something else: the bytes after it are no section.
+            Note(refused_, "damaged data after the " + std::string(kind == Section::Programs ? "program" : "combination") +
+                               " heading");
+            break;
+        default: break;
+    }
+}
+
+bool AllDataReader::Read(std::size_t pos) {
+    // After a damaged section the reader looks for the next tag whose section is
+    // whole; a tag text that does not start one is passed over without a word.
+    bool searching = false;
+    while (pos != 0 && pos < end_) {
+        const Section kind = SectionAt(data_, pos, end_);
+        std::size_t next = kind == Section::None ? 0 : WholeEnd(pos, kind);
+        // A tag found by searching is taken only when its section is followed as
+        // the writer orders them, and user GEs only as all 320: a tag text in a
+        // record, whose stretch by chance ends at another tag text, is not.
+        if (searching && next != 0 &&
+            (!FollowsInOrder(pos, kind, next) ||
+             (kind == Section::UserGEs && next - (pos + TagSize) != UserGECount * GEDefSize)))
+            next = 0;
+        if (next != 0) {
+            Take(pos, kind, next);
+            pos = next;
+            searching = false;
+            continue;
+        }
+        if (!searching && kind != Section::None) Damaged(pos, kind);
+        searching = true;
+        pos = NextTag(pos + 1);
+    }
+    if (show_) {
+        for (const std::string& m : messages_) show_(m);
+        if (!refused_.empty() && !taken_.empty()) {
+            const auto join = [](const std::vector<std::string>& parts) {
+                std::string out;
+                for (const std::string& p : parts) out += (out.empty() ? "" : ", ") + p;
+                return out;
+            };
+            show_("This file is damaged and was loaded only in part.\r\nLoaded: " + join(taken_) +
+                  ".\r\nNot loaded: " + join(refused_) + ".");
+        }
+    }
+    return !taken_.empty();
+}
+
+}  // namespace
+
 bool ParseAllDataFile(BankSet& set, const Bytes& data, const MessageSink& showMessage) {
     // The sections lie between the header and the end tag.
-    const std::size_t end = data.size() >= TagEnd.size() ? data.size() - TagEnd.size() : 0;
+    if (data.size() < AllDataHeaderSize + TagEnd.size()) return false;
+    const std::size_t end = data.size() - TagEnd.size() + 1;
     // The first section follows the 50-character header; a file whose header is
     // another length has it found behind the signature and model byte.
     std::size_t pos = AllDataHeaderSize + 1;
-    if (std::none_of(SectionTags.begin(), SectionTags.end(),
-                     [&](std::string_view tag) { return TagAt(data, pos, end, tag); }))
-        pos = NextSection(data, 13, end);
-    if (pos == 0) return false;
-    bool stored = false;
-    // The first user GE tag at or after a position. Positions only grow, so the
-    // rest of the file is searched again only past the tag last found.
-    std::size_t geFound = 0;
-    std::size_t geSearchedFrom = 0;
-    const auto userGEsFrom = [&](std::size_t from) {
-        if (geSearchedFrom == 0 || from < geSearchedFrom || (geFound != 0 && geFound < from)) {
-            geFound = FindTag(data, from, end, TagUserGEs);
-            geSearchedFrom = from;
-        }
-        return geFound;
-    };
-
-    while (pos <= end) {
-        if (TagAt(data, pos, end, TagGlobal)) {
-            if (auto global = Whole(data, pos + TagSize, GlobalSize, end)) {
-                PutSetGlobal(set, *global);
-                set.GlobalSize = GlobalSize;
-                stored = true;
-                pos += TagSize + GlobalSize;
-                continue;
-            }
-            pos += TagGlobal.size();
-        } else if (TagAt(data, pos, end, TagPrograms) || TagAt(data, pos, end, TagCombis)) {
-            pos += TagPrograms.size();
-            continue;
-        } else if (TagAt(data, pos, end, TagProgramBank) && pos + TagSize - 1 <= end) {
-            const int b = data.at(pos + 9);
-            if (b < InternalBanks) {
-                const std::size_t length = SlotCount * ProgramBankRecordSize(b);
-                const Bytes bank =
-                    ConvertProgramBankData(data.mid(pos + TagSize, std::min(length, end + 1 - (pos + TagSize))),
-                                           showMessage);
-                if (!bank.empty()) {
-                    const BankStoreResult r = StoreSetProgramBank(set, b, bank);
-                    if (r) stored = true;
-                    else if (!r.message.empty() && showMessage) showMessage(r.message);
-                    pos += TagSize + length;
-                    continue;
-                }
-            }
-            pos += TagSize;
-        } else if (TagAt(data, pos, end, TagCombiBank) && pos + TagSize - 1 <= end) {
-            const int b = data.at(pos + 9);
-            if (b < InternalBanks) {
-                const Bytes bank = ConvertCombiBankData(
-                    data.mid(pos + TagSize, std::min(CombiBankSize, end + 1 - (pos + TagSize))), showMessage);
-                if (!bank.empty() && StoreSetCombiBank(set, b, bank)) {
-                    stored = true;
-                    pos += TagSize + CombiBankSize;
-                    continue;
-                }
-            }
-            pos += TagSize;
-        } else if (TagAt(data, pos, end, TagKits)) {
-            // The kits run up to the user GE tag: whole kits only, at most 513.
-            // A tag that stands a whole number of kits on is preferred to the
-            // text inside a kit.
-            const std::size_t from = pos + TagSize;
-            std::size_t ge = 0;
-            for (std::size_t k = 0; k <= static_cast<std::size_t>(KitSlotCount) && !ge; ++k)
-                if (TagAt(data, from + k * DrumKitSize, end, TagUserGEs)) ge = from + k * DrumKitSize;
-            if (!ge) ge = userGEsFrom(from);
-            if (ge) {
-                const std::size_t kits =
-                    std::min<std::size_t>((ge - from) / DrumKitSize, static_cast<std::size_t>(KitSlotCount));
-                if (kits > 0) {
-                    set.KitsPresent = true;
-                    set.KitDataSize = kits * DrumKitSize;
-                    set.LastKit = static_cast<int>(kits) - 1;
-                    StoreSetDrumKits(set, data.mid(from, set.KitDataSize), set.LastKit);
-                    stored = true;
-                }
-                pos = ge;
-                continue;
-            }
-            pos += TagKits.size();
-        } else if (TagAt(data, pos, end, TagUserGEs)) {
-            // The section ends before the end tag; whole records only.
-            const std::size_t from = pos + TagSize;
-            const std::size_t available = end + 1 > from ? end + 1 - from : 0;
-            const std::size_t records = std::min(available / GEDefSize, UserGECount);
-            if (records > 0) {
-                StoreSetUserGEs(set, data.mid(from, records * GEDefSize));
-                stored = true;
-            }
-            break;
-        } else if (TagAt(data, pos, end, TagEnd)) {
-            break;
-        }
-        // Something else stands here: look for the next section further on.
-        const std::size_t next = NextSection(data, pos + 1, end);
-        if (!next) break;
-        pos = next;
+    if (SectionAt(data, pos, end) == Section::None) {
+        pos = 0;
+        for (std::size_t p = 13; p < end && !pos; ++p)
+            if (SectionAt(data, p, end) != Section::None) pos = p;
     }
-    return stored;
+    if (pos == 0) return false;
+    AllDataReader reader(set, data, end, showMessage);
+    return reader.Read(pos);
 }
 
 bool ImportPcgIntoSet(BankSet& set, const Bytes& data, const BankSet& working, const MessageSink& showMessage) {
@@ -310,15 +496,21 @@ bool ImportPcgIntoSet(BankSet& set, const Bytes& data, const BankSet& working, c
 
     BankSet result = set;
     AcceptPcgModel(result, code);
+    // A bank the file cuts short is not taken: the set keeps its own.
+    std::vector<std::string> kept;
     for (int s = 0; s < InternalBanks; ++s) {
         const auto slot = static_cast<std::size_t>(s);
-        if (image.PrgPresent[slot] && PutProgramItems(result, s, image.PrgItems[slot]))
+        if (image.PrgPresent[slot] && image.PrgCut[slot]) kept.push_back("program bank " + BankLetter(s));
+        else if (image.PrgPresent[slot] && PutProgramItems(result, s, image.PrgItems[slot]))
             result.PrgBankPresent[slot] = true;
-        if (image.CmbPresent[slot] && PutCombiItems(result, s, image.CmbItems[slot]))
+        if (image.CmbPresent[slot] && image.CmbCut[slot]) kept.push_back("combination bank " + BankLetter(s));
+        else if (image.CmbPresent[slot] && PutCombiItems(result, s, image.CmbItems[slot]))
             result.CmbBankPresent[slot] = true;
     }
+    const bool kitsCut = std::any_of(image.DrmCut.begin(), image.DrmCut.end(), [](bool cut) { return cut; });
+    if (kitsCut) kept.push_back("the drum kits");
     // More than one kit becomes the set's kits.
-    if (image.KitCount > 1) {
+    if (image.KitCount > 1 && !kitsCut) {
         const int kits = std::min(image.KitCount, KitSlotCount);
         Bytes joined;
         joined.reserve(static_cast<std::size_t>(kits) * DrumKitSize);
@@ -328,12 +520,20 @@ bool ImportPcgIntoSet(BankSet& set, const Bytes& data, const BankSet& working, c
         result.LastKit = kits - 1;
         StoreSetDrumKits(result, joined, result.LastKit);
     }
-    result.GlobalPresent = false;
+    // A file without a global block leaves the set without one; a file cut short
+    // may have lost its block, and the set keeps its own.
     if (image.GlobalPresent) PutSetGlobal(result, image.GlobalData);
+    else if (!image.CutShort) result.GlobalPresent = false;
 
     set = std::move(result);
-    if (showMessage)
+    if (showMessage) {
         for (const std::string& m : messages) showMessage(m);
+        if (!kept.empty()) {
+            std::string names;
+            for (const std::string& k : kept) names += (names.empty() ? "" : ", ") + k;
+            showMessage("Not loaded, as the file cuts them short (the set keeps what it held): " + names + ".");
+        }
+    }
     return true;
 }
 
@@ -344,9 +544,9 @@ bool ReadDataFileIntoSet(BankSet& set, const Bytes& data, const BankSet& working
         set = std::move(image);
         return true;
     }
-    if (ImportPcgIntoSet(set, data, working, showMessage)) return true;
+    if (data.size() <= MaxPcgFileSize && ImportPcgIntoSet(set, data, working, showMessage)) return true;
     const std::string_view signature = AllDataSignature;
-    if (data.size() >= signature.size() + TagEnd.size() && TagAt(data, 1, data.size(), signature) &&
+    if (data.size() >= signature.size() + TagEnd.size() && data.size() <= MaxAllDataFileSize && TagAt(data, 1, data.size(), signature) &&
         TagAt(data, data.size() - TagEnd.size() + 1, data.size(), TagEnd)) {
         BankSet fresh;
         if (AcceptAllDataModel(fresh, data.at(12)) == 0) return false;
@@ -380,6 +580,10 @@ bool AddRecentFile(std::vector<std::string>& list, const std::filesystem::path& 
     return r.ok;
 }
 
+std::string DataFileTooLargeMessage(const std::string& path) {
+    return "The file " + path + " is larger than any data file or PCG file: it was not read.";
+}
+
 std::string AllDataFileName(const std::string& path) {
     if (path.size() >= 3) {
         std::string tail = path.substr(path.size() - 3);
@@ -393,7 +597,12 @@ std::string AllDataFileName(const std::string& path) {
 bool LoadAllDataFile(BankSet& set, const std::string& path, const BankSet& working, const MessageSink& showMessage,
                      const std::function<void(const std::string&)>& addRecentFile) {
     const std::optional<std::uintmax_t> length = FileLength(path);
-    if (!length || *length == 0 || *length > MaxDataFileSize) return false;
+    if (!length || *length == 0) return false;
+    if (*length > MaxDataFileSize) {
+        // Refused before a byte is read, whatever the file system says it holds.
+        if (showMessage) showMessage(DataFileTooLargeMessage(path));
+        return false;
+    }
     Bytes data;
     if (!ReadSizedFile(path, data, *length)) return false;
     if (!ReadDataFileIntoSet(set, data, working, showMessage)) return false;

@@ -370,12 +370,26 @@ bool InsertPcgGlobal(PcgImage& image, const Bytes& block) {
 
 namespace {
 
-// Writes `data` over a chunk of 128 items of `size` bytes from item `first`.
-void WriteOverChunk(Bytes& fileData, std::uint64_t dataPos, std::uint64_t size, int first, const Bytes& data) {
-    if (first < 0 || first >= PcgItemsCut) return;
-    const std::uint64_t room = size * static_cast<std::uint64_t>(PcgItemsCut - first);
-    const Bytes piece = data.size() > room ? data.mid(1, static_cast<std::size_t>(room)) : data;
-    PutWithin(fileData, dataPos + size * static_cast<std::uint64_t>(first), piece);
+// Writes the records of `data` (of `size` bytes each) over a chunk's items from
+// item `first`, as far as the items the chunk really holds reach: its count,
+// bounded by its own data and by 128. Nothing outside those items changes.
+// Tells how many were written when some of the data's were left out.
+void WriteOverChunk(Bytes& fileData, std::uint64_t dataPos, std::uint64_t dataEnd, std::uint64_t count,
+                    std::uint64_t size, int first, const Bytes& data, const char* what, const MessageSink& showMessage) {
+    if (first < 0 || first >= PcgItemsCut || size == 0) return;
+    const std::uint64_t held =
+        std::min<std::uint64_t>({count, PcgChunkItems(dataPos, dataEnd, size), static_cast<std::uint64_t>(PcgItemsCut)});
+    const std::uint64_t room = held > static_cast<std::uint64_t>(first) ? held - static_cast<std::uint64_t>(first) : 0;
+    const std::uint64_t records = (data.size() + size - 1) / size;
+    const std::uint64_t written = std::min(room, records);
+    if (written > 0) {
+        const std::uint64_t bytes = std::min<std::uint64_t>(written * size, data.size());
+        PutWithin(fileData, dataPos + size * static_cast<std::uint64_t>(first), data.mid(1, static_cast<std::size_t>(bytes)));
+    }
+    if (written < records)
+        Tell(showMessage, std::to_string(written) + " of the " + std::to_string(records) + " " + what +
+                              " were written: this bank of the PCG file holds only " + std::to_string(held) + "; " +
+                              std::to_string(records - written) + " were left out.");
 }
 
 }  // namespace
@@ -388,7 +402,8 @@ bool InsertPcgProgramBank(PcgImage& image, const Bytes& data, int first, const B
     // The record length of a program bank file: 812 bytes (the MOSS bank is 876).
     const std::uint64_t size = data.size() == MossBankSize ? MossProgramSize : PcmProgramSize;
     if (!image.PrgPresent[s] || image.PrgItemSize[s] != size) return false;
-    WriteOverChunk(image.FileData, image.PrgDataPos[s], size, first, data);
+    WriteOverChunk(image.FileData, image.PrgDataPos[s], image.PrgDataEnd[s], image.PrgCount[s], size, first, data,
+                   "programs", showMessage);
     PcgCutPrograms(image, s, image.FileData, working);
     return true;
 }
@@ -399,7 +414,8 @@ bool InsertPcgCombiBank(PcgImage& image, const Bytes& data, int first, const Ban
     if (!ValidSlot(image.CurBank) || data.empty()) return false;
     const auto s = static_cast<std::size_t>(image.CurBank);
     if (!image.CmbPresent[s] || image.CmbItemSize[s] != CombiSize) return false;
-    WriteOverChunk(image.FileData, image.CmbDataPos[s], CombiSize, first, data);
+    WriteOverChunk(image.FileData, image.CmbDataPos[s], image.CmbDataEnd[s], image.CmbCount[s], CombiSize, first, data,
+                   "combinations", showMessage);
     PcgCutCombis(image, s, image.FileData, working);
     return true;
 }
@@ -409,11 +425,18 @@ bool InsertPcgKitBank(PcgImage& image, const Bytes& data, int first, const Messa
     if (PcgPartCheck(image, FileKind::SaveDrumKitBank, showMessage) != 0) return false;
     std::size_t next = static_cast<std::size_t>(std::max(first, 0));
     const std::size_t kits = data.size() / DrumKitSize;
+    std::size_t written = 0;
+    // Only the kits each drum chunk really holds are written over.
     for (std::size_t s = 0; s < PcgSlotCount && next < kits; ++s) {
-        if (!image.DrmPresent[s]) continue;
-        for (std::uint64_t e = 0; e < image.DrmCount[s] && next < kits; ++e, ++next)
+        const std::uint64_t held = PcgHeldKits(image, s);
+        for (std::uint64_t e = 0; e < held && next < kits; ++e, ++next, ++written)
             PutWithin(image.FileData, image.DrmDataPos[s] + e * DrumKitSize, data.mid(next * DrumKitSize + 1, DrumKitSize));
     }
+    if (written + static_cast<std::size_t>(std::max(first, 0)) < kits)
+        Tell(showMessage, std::to_string(written) + " of the " + std::to_string(kits) +
+                              " drum kits were written: the drum kit banks of the PCG file hold no more; " +
+                              std::to_string(kits - written - static_cast<std::size_t>(std::max(first, 0))) +
+                              " were left out.");
     PcgCutKits(image, image.FileData);
     return true;
 }

@@ -129,14 +129,17 @@ bool SEND_Component(AppState& app, const PcgImage& image, int fileType, int from
 // slot 0 is selected and the file holds one. True when written.
 bool InsertPcgGlobal(PcgImage& image, const Bytes& block);
 // A program (combination) bank written over the selected slot's chunk from item
-// `first`, only when the chunk's items have the data's record length; the slot's
-// items are cut again. True when written.
+// `first`, only when the chunk's items have the data's record length, and only
+// as far as the items the chunk really holds (its count, bounded by its own data
+// and by 128): a short chunk takes the data's first records and the message
+// says how many were written and how many left out. No byte outside the chunk's
+// items changes. The slot's items are cut again. True when written.
 bool InsertPcgProgramBank(PcgImage& image, const Bytes& data, int first, const BankSet& working,
                           const MessageSink& showMessage);
 bool InsertPcgCombiBank(PcgImage& image, const Bytes& data, int first, const BankSet& working,
                         const MessageSink& showMessage);
-// Kits of `data` written over the kits of the present drum slots in turn; all
-// kits cut again. True when written.
+// Kits of `data` written over the kits the present drum chunks really hold, in
+// turn (kits left over are told); all kits cut again. True when written.
 bool InsertPcgKitBank(PcgImage& image, const Bytes& data, int first, const MessageSink& showMessage);
 
 enum class PcgInserted { Nothing, Global, Programs, Combis, Kits };

@@ -1,5 +1,7 @@
 #include "bankmanager/pcg_image.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "core/file_kinds.h"
@@ -48,6 +50,13 @@ Bytes WholePiece(const Bytes& data, std::uint64_t from, std::uint64_t len) {
     return data.mid(static_cast<std::size_t>(from), static_cast<std::size_t>(len));
 }
 
+// Item k of a chunk whose data lie from `dataPos` up to (not including) `dataEnd`,
+// when the chunk holds it whole; else empty.
+Bytes ChunkItem(const Bytes& data, std::uint64_t dataPos, std::uint64_t dataEnd, std::uint64_t size, std::uint64_t k) {
+    if (k >= PcgChunkItems(dataPos, dataEnd, size)) return {};
+    return WholePiece(data, dataPos + size * k, size);
+}
+
 bool ProgramLengthConverts(std::uint64_t n) {
     return n == 812 || n == 876 || n == 540 || n == 604 || n == 804 || n == 868;
 }
@@ -80,8 +89,11 @@ void ClearPcgImage(PcgImage& image) {
             for (Bytes& item : slot) item.clear();
     for (Bytes& kit : image.Kits) kit.clear();
     image.KitCount = 0;
-    for (auto* pos : {&image.PrgDataPos, &image.CmbDataPos, &image.DrmDataPos, &image.PatDataPos}) pos->fill(0);
-    for (auto* present : {&image.PrgPresent, &image.CmbPresent, &image.DrmPresent, &image.PatPresent})
+    for (auto* pos : {&image.PrgDataPos, &image.CmbDataPos, &image.DrmDataPos, &image.PatDataPos, &image.PrgDataEnd,
+                      &image.CmbDataEnd, &image.DrmDataEnd})
+        pos->fill(0);
+    for (auto* present : {&image.PrgPresent, &image.CmbPresent, &image.DrmPresent, &image.PatPresent, &image.PrgCut,
+                          &image.CmbCut, &image.DrmCut})
         present->fill(false);
     for (auto* field : {&image.PrgBankId, &image.PrgCount, &image.PrgItemSize, &image.CmbBankId, &image.CmbCount,
                         &image.CmbItemSize, &image.DrmBankId, &image.DrmCount})
@@ -89,6 +101,7 @@ void ClearPcgImage(PcgImage& image) {
     image.GlobalData.clear();
     image.GlobalPos = 0;
     image.GlobalPresent = false;
+    image.CutShort = false;
 }
 
 int CheckPcgModelByte(PcgImage& image, int code, const MessageSink& showMessage) {
@@ -102,6 +115,32 @@ int CheckPcgModelByte(PcgImage& image, int code, const MessageSink& showMessage)
 
 namespace {
 
+// A container chunk (PCG1 the whole file, PRG1 programs, CMB1 combinations, DKT1
+// drum kits): its size field says where it ends, so a file that ends before tells
+// a cut.
+int ContainerAt(const std::uint8_t* p) {
+    static const char* const names[] = {"PCG1", "PRG1", "CMB1", "DKT1"};
+    for (int k = 0; k < 4; ++k)
+        if (std::memcmp(p, names[k], 4) == 0) return k;
+    return -1;
+}
+
+std::string LowerFirst(std::string text) {
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+std::string SlotLetter(int slot) { return std::string(1, static_cast<char>('A' + slot + (slot >= 6 ? 1 : 0))); }
+
+std::string ChunkName(Tag tag, int slot) {
+    const char* kind = tag == Tag::CBK1 ? "Combination bank " : tag == Tag::DBK1 ? "Drum kit bank " : "Program bank ";
+    return kind + SlotLetter(slot);
+}
+
+void Add(std::vector<std::string>& list, const std::string& text) {
+    if (std::find(list.begin(), list.end(), text) == list.end()) list.push_back(text);
+}
+
 // Finds the chunks of `data`; with an image, fills its slot fields (without,
 // only counts what it would take).
 PcgScanReport ScanChunks(const Bytes& data, PcgImage* image) {
@@ -111,6 +150,9 @@ PcgScanReport ScanChunks(const Bytes& data, PcgImage* image) {
     const std::uint8_t* bytes = data.data();
     // Everything before this 0-based offset belongs to a chunk already taken.
     std::uint64_t takenEnd = 0;
+    // Whether the whole-file container says the file is all there.
+    bool fileWhole = false;
+    bool containerCut[4] = {false, false, false, false};
     // Every tag ends in '1': look for those and compare the three bytes before.
     std::uint64_t i = 3;
     while (i < n) {
@@ -121,16 +163,34 @@ PcgScanReport ScanChunks(const Bytes& data, PcgImage* image) {
         const std::uint64_t t0 = one - 3;  // 0-based start of the tag
         if (t0 < takenEnd) continue;
         const Tag tag = TagAt(bytes + t0);
-        if (tag == Tag::None || tag == Tag::ABK1) continue;
         const std::uint64_t T = t0 + 1;  // 1-based
         const std::uint64_t left = n - t0;  // bytes from the tag to the end
+        if (tag == Tag::None) {
+            const int kind = ContainerAt(bytes + t0);
+            if (kind < 0) continue;
+            // A container's contents are scanned as chunks; only its end is told.
+            const std::uint64_t end = left < 8 ? ~std::uint64_t{0} : 8 + std::uint64_t{ReadBigEndian32(data, T + 4)};
+            if (end > left) {
+                report.CutShort = true;
+                containerCut[kind] = true;
+            } else if (kind == 0) {
+                fileWhole = true;
+            }
+            continue;
+        }
+        if (tag == Tag::ABK1) continue;
         if (tag == Tag::GLB1) {
-            if (left < GlobalHeaderSize) continue;
+            if (left < GlobalHeaderSize) {
+                report.CutShort = true;
+                Add(report.Missing, "the global data");
+                continue;
+            }
             const std::uint32_t size = ReadBigEndian32(data, T + 4);
             if (!GlobalSizeTaken(size)) continue;
             if (left - GlobalHeaderSize < GlobalSize) {
                 // The block the file should hold is not all there.
                 report.CutShort = true;
+                Add(report.Missing, "the global data");
                 continue;
             }
             if (image) {
@@ -140,7 +200,16 @@ PcgScanReport ScanChunks(const Bytes& data, PcgImage* image) {
             takenEnd = t0 + GlobalHeaderSize + Span(1, size, left - GlobalHeaderSize);
             continue;
         }
-        if (left < BankHeaderSize) continue;
+        if (left < BankHeaderSize) {
+            // The chunk's header is cut by the end of the file.
+            report.CutShort = true;
+            Add(report.Missing, tag == Tag::MBK1   ? "the MOSS program bank"
+                                : tag == Tag::CBK1 ? "a combination bank"
+                                : tag == Tag::DBK1 ? "a drum kit bank"
+                                                   : "a program bank");
+            continue;
+        }
+        const std::uint32_t chunkSize = ReadBigEndian32(data, T + 4);
         const std::uint32_t count = ReadBigEndian32(data, T + 8);
         const std::uint32_t size = ReadBigEndian32(data, T + 12);
         const std::uint32_t id = ReadBigEndian32(data, T + 16);
@@ -153,6 +222,33 @@ PcgScanReport ScanChunks(const Bytes& data, PcgImage* image) {
             default: break;
         }
         if (slot < 0) continue;
+        // Where the chunk ends: by its own size field; where that field is no
+        // use, by its count and item size; a chunk that runs past the end of a
+        // file the container does not vouch for is cut short.
+        const std::uint64_t room = left - BankHeaderSize;
+        const std::uint64_t declared = chunkSize >= BankHeaderSize - 8 ? 8 + std::uint64_t{chunkSize} : 0;
+        const std::uint64_t counted = Span(count, size, ~std::uint64_t{0});
+        bool cut = false;
+        std::uint64_t end = n;
+        if (declared != 0 && declared <= left) end = t0 + declared;
+        else if (declared != 0 && !fileWhole) cut = true;
+        else if (counted <= room) end = t0 + BankHeaderSize + counted;
+        else cut = true;
+        const std::uint64_t span = end - t0 - BankHeaderSize;
+        const std::uint64_t fit = size == 0 ? 0 : span / size;
+        const std::string name = ChunkName(tag, slot);
+        bool taken = true;
+        if (cut) {
+            report.CutShort = true;
+            Add(report.Missing, "the rest of " + LowerFirst(name));
+        } else if (count > 0 && fit == 0) {
+            Add(report.Problems, name + ": its item size does not fit its chunk");
+            taken = false;
+        } else if (count > fit) {
+            Add(report.Problems, name + ": its item count does not fit its chunk");
+        }
+        takenEnd = end;
+        if (!taken) continue;
         const std::size_t s = static_cast<std::size_t>(slot);
         if (image) {
             const std::uint64_t dataPos = T + BankHeaderSize;
@@ -160,31 +256,53 @@ PcgScanReport ScanChunks(const Bytes& data, PcgImage* image) {
                 image->PrgItemSize[s] = size;
                 image->PrgCount[s] = count;
                 image->PrgDataPos[s] = dataPos;
+                image->PrgDataEnd[s] = end + 1;
+                image->PrgCut[s] = cut;
                 image->PrgPresent[s] = true;
                 image->PrgBankId[s] = id;
             } else if (tag == Tag::CBK1) {
                 image->CmbItemSize[s] = size;
                 image->CmbCount[s] = count;
                 image->CmbDataPos[s] = dataPos;
+                image->CmbDataEnd[s] = end + 1;
+                image->CmbCut[s] = cut;
                 image->CmbPresent[s] = true;
                 image->CmbBankId[s] = id;
             } else {
                 image->DrmCount[s] = count;
                 image->DrmDataPos[s] = dataPos;
+                image->DrmDataEnd[s] = end + 1;
+                image->DrmCut[s] = cut;
                 image->DrmPresent[s] = true;
                 image->DrmBankId[s] = id;
             }
         }
         ++report.BankChunks;
-        const std::uint64_t room = left - BankHeaderSize;
-        const std::uint64_t span = Span(count, size, room);
-        if (size != 0 && count > room / size) report.CutShort = true;
-        takenEnd = t0 + BankHeaderSize + span;
     }
+    static const char* const rest[] = {nullptr, "the rest of the program banks", "the rest of the combination banks",
+                                       "the rest of the drum kits"};
+    for (int k = 1; k < 4; ++k)
+        if (containerCut[k]) Add(report.Missing, rest[k]);
+    if (containerCut[0]) Add(report.Missing, report.Missing.empty() ? "the rest of the file" : "what follows them");
     return report;
 }
 
 }  // namespace
+
+std::string PcgScanMessage(const PcgScanReport& report) {
+    std::string out;
+    for (const std::string& p : report.Problems) out += (out.empty() ? "" : "\r\n") + p + ".";
+    if (report.CutShort) {
+        std::string missing;
+        for (std::size_t k = 0; k < report.Missing.size(); ++k) {
+            const bool last = k + 1 == report.Missing.size();
+            missing += (k == 0 ? "" : last ? " and " : ", ") + report.Missing[k];
+        }
+        if (missing.empty()) missing = "the items that lie past its end";
+        out += (out.empty() ? "" : "\r\n") + std::string(PcgCutShortMessage) + missing + ".";
+    }
+    return out;
+}
 
 PcgScanReport PcgChunkScan(PcgImage& image, const Bytes& data) {
     ClearPcgImage(image);
@@ -199,8 +317,8 @@ void PcgCutPrograms(PcgImage& image, std::size_t s, const Bytes& data, const Ban
         Bytes& out = image.PrgItems[s][static_cast<std::size_t>(k)];
         out.clear();
         if (!ProgramLengthConverts(size)) continue;
-        out = ConvertPcgProgram(WholePiece(data, image.PrgDataPos[s] + size * static_cast<std::uint64_t>(k), size),
-                                working);
+        out = ConvertPcgProgram(
+            ChunkItem(data, image.PrgDataPos[s], image.PrgDataEnd[s], size, static_cast<std::uint64_t>(k)), working);
     }
 }
 
@@ -211,9 +329,20 @@ void PcgCutCombis(PcgImage& image, std::size_t s, const Bytes& data, const BankS
         Bytes& out = image.CmbItems[s][static_cast<std::size_t>(k)];
         out.clear();
         if (!CombiLengthConverts(size)) continue;
-        out = ConvertPcgCombi(WholePiece(data, image.CmbDataPos[s] + size * static_cast<std::uint64_t>(k), size),
-                              working);
+        out = ConvertPcgCombi(
+            ChunkItem(data, image.CmbDataPos[s], image.CmbDataEnd[s], size, static_cast<std::uint64_t>(k)), working);
     }
+}
+
+std::uint64_t PcgChunkItems(std::uint64_t dataPos, std::uint64_t dataEnd, std::uint64_t size) {
+    if (dataPos == 0 || dataEnd < dataPos || size == 0) return 0;
+    return (dataEnd - dataPos) / size;
+}
+
+std::uint64_t PcgHeldKits(const PcgImage& image, std::size_t slot) {
+    if (slot >= PcgSlotCount || !image.DrmPresent[slot]) return 0;
+    return std::min<std::uint64_t>(image.DrmCount[slot],
+                                   PcgChunkItems(image.DrmDataPos[slot], image.DrmDataEnd[slot], DrumKitSize));
 }
 
 bool PcgCutKits(PcgImage& image, const Bytes& data) {
@@ -222,13 +351,11 @@ bool PcgCutKits(PcgImage& image, const Bytes& data) {
     for (Bytes& kit : image.Kits) kit.clear();
     for (std::size_t s = 0; s < PcgSlotCount; ++s) {
         if (!image.DrmPresent[s]) continue;
-        const std::uint64_t count = image.DrmCount[s];
+        cutShort = cutShort || image.DrmCut[s];
+        const std::uint64_t count = PcgHeldKits(image, s);
         for (std::uint64_t k = 0; k < count && image.KitCount < PcgMaxKits; ++k) {
             Bytes kit = WholePiece(data, image.DrmDataPos[s] + DrumKitSize * k, DrumKitSize);
-            if (kit.empty()) {
-                cutShort = true;
-                break;
-            }
+            if (kit.empty()) break;
             image.Kits[static_cast<std::size_t>(image.KitCount++)] = std::move(kit);
         }
     }
@@ -263,9 +390,11 @@ bool OpenPcgData(PcgImage& image, const Bytes& data, const BankSet& working, con
     }
     CheckPcgModelByte(image, code, showMessage);
     const PcgScanReport report = PcgChunkScan(image, data);
-    const bool kitsCut = PcgSplitItems(image, data, working);
+    image.CutShort = report.CutShort;
+    PcgSplitItems(image, data, working);
     image.CurBank = 0;
-    if ((report.CutShort || kitsCut) && showMessage) showMessage(PcgCutShortMessage);
+    const std::string message = PcgScanMessage(report);
+    if (!message.empty() && showMessage) showMessage(message);
     return true;
 }
 

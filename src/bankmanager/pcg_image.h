@@ -24,11 +24,19 @@
 //   - Chunks are taken in file order; a tag inside the header or data of a chunk
 //     already taken (a "PBK1" in a program name) is no chunk.
 //   - A chunk whose header (20 bytes, GLB1 8) does not lie in the file is skipped.
-//   - Always 128 items are cut per bank slot, whatever the count says; an item the
-//     file does not hold whole stays empty, as does an item of a length without a
-//     conversion. Kits are taken whole only, at most 513.
-//   - A file whose chunks run past its end opens with what it holds, and the user
-//     is told once that it is cut short.
+//   - A chunk ends where its own size field (T+4, the bytes after it) says; where
+//     that field is no use, after count x item size. Up to 128 items are cut from
+//     the chunk's own data, whatever the count says; an item the chunk does not
+//     hold whole stays empty, as does an item of a length without a conversion.
+//     A count larger than the chunk holds is told ("Program bank A: its item
+//     count does not fit its chunk"); an item size no item fits in leaves the
+//     bank absent and is told. The scan goes on after the chunk's end either way.
+//     Kits are taken whole only, as many as the count says and the chunk holds,
+//     at most 513.
+//   - The containers PCG1 (the whole file), PRG1, CMB1 and DKT1 say by their size
+//     field where they end: a file that ends before, or a chunk that runs past the
+//     end of the file, is cut short. It opens with what it holds, and the user is
+//     told once what is missing.
 //   - A file with a model byte other than 5Dh or 50h, shorter than 5 bytes, or
 //     without any bank chunk (PBK1, MBK1, CBK1, DBK1) is refused with "This is not
 //     valid Triton/Karma PCG File!" and the image stays as it was.
@@ -53,10 +61,15 @@ inline constexpr int PcgMaxKits = 513;        // kits 0..512
 inline constexpr int PcgImageCount = 16;
 inline constexpr std::uint8_t PcgModelKarma = 0x5D;
 inline constexpr std::uint8_t PcgModelTriton = 0x50;
+// The largest PCG file read. The chunks the reader takes add up to about 7.7 MB
+// (23 program and combination slots of 128 items at the longest lengths, 513
+// kits, the global chunk); twice that leaves room for the pattern banks and
+// containers it passes over. A larger file is refused before it is read.
+inline constexpr std::uintmax_t MaxPcgFileSize = 16u * 1024u * 1024u;
 
 inline constexpr const char* PcgNotValidMessage = "This is not valid Triton/Karma PCG File!";
-inline constexpr const char* PcgCutShortMessage =
-    "This PCG file is cut short: the items that lie past its end are left empty.";
+// The start of the message for a file cut short; the parts missing follow.
+inline constexpr const char* PcgCutShortMessage = "This PCG file is cut short; missing: ";
 
 template <typename T>
 using PcgSlots = std::array<T, PcgSlotCount>;
@@ -70,6 +83,8 @@ struct PcgImage {
     PcgSlots<std::uint32_t> PrgBankId{};
     PcgSlots<std::uint32_t> PrgCount{};
     PcgSlots<std::uint32_t> PrgItemSize{};
+    PcgSlots<std::uint64_t> PrgDataEnd{};  // the position after the chunk's data
+    PcgSlots<bool> PrgCut{};               // the chunk runs past the end of the file
     std::vector<std::vector<Bytes>> PrgItems =
         std::vector<std::vector<Bytes>>(PcgSlotCount, std::vector<Bytes>(PcgItemSlots));
 
@@ -78,6 +93,8 @@ struct PcgImage {
     PcgSlots<std::uint32_t> CmbBankId{};
     PcgSlots<std::uint32_t> CmbCount{};
     PcgSlots<std::uint32_t> CmbItemSize{};
+    PcgSlots<std::uint64_t> CmbDataEnd{};
+    PcgSlots<bool> CmbCut{};
     std::vector<std::vector<Bytes>> CmbItems =
         std::vector<std::vector<Bytes>>(PcgSlotCount, std::vector<Bytes>(PcgItemSlots));
 
@@ -88,10 +105,14 @@ struct PcgImage {
     PcgSlots<bool> DrmPresent{};
     PcgSlots<std::uint32_t> DrmBankId{};
     PcgSlots<std::uint32_t> DrmCount{};
+    PcgSlots<std::uint64_t> DrmDataEnd{};
+    PcgSlots<bool> DrmCut{};
 
     // Pattern banks are never taken, so none is ever present.
     PcgSlots<std::uint64_t> PatDataPos{};
     PcgSlots<bool> PatPresent{};
+
+    bool CutShort = false;       // the file ends before what its chunks or containers say
 
     Bytes GlobalData;            // 850 bytes, or empty
     std::size_t GlobalSize = 0;  // the length of the block taken: 850 once a model byte is accepted
@@ -115,8 +136,12 @@ struct PcgImages {
 // What the chunk scan found.
 struct PcgScanReport {
     int BankChunks = 0;     // PBK1, MBK1, CBK1 and DBK1 chunks taken
-    bool CutShort = false;  // a chunk taken runs past the end of the file
+    bool CutShort = false;  // a chunk or container runs past the end of the file
+    std::vector<std::string> Missing;   // what the cut leaves out, by name
+    std::vector<std::string> Problems;  // chunks whose count or item size does not fit them
 };
+// The one message for a scan's problems and cut ("" when there is none).
+std::string PcgScanMessage(const PcgScanReport& report);
 
 // Builds the image from the bytes of a whole PCG file and selects bank slot 0.
 // `working` gives the templates of the conversions (its programs A000 and F000
@@ -140,6 +165,11 @@ bool PcgSplitItems(PcgImage& image, const Bytes& data, const BankSet& working);
 void PcgCutPrograms(PcgImage& image, std::size_t slot, const Bytes& data, const BankSet& working);
 void PcgCutCombis(PcgImage& image, std::size_t slot, const Bytes& data, const BankSet& working);
 bool PcgCutKits(PcgImage& image, const Bytes& data);
+// Whole items of `size` bytes in a chunk's data (from `dataPos` up to, not
+// including, `dataEnd`).
+std::uint64_t PcgChunkItems(std::uint64_t dataPos, std::uint64_t dataEnd, std::uint64_t size);
+// The kits a drum slot's chunk really holds: its count, bounded by its data.
+std::uint64_t PcgHeldKits(const PcgImage& image, std::size_t slot);
 void PcgTakeGlobal(PcgImage& image, const Bytes& data);
 
 // A program item in this instrument's layout, by its length: 812 and 876 as they

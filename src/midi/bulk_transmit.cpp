@@ -274,7 +274,9 @@ void BulkTransmit::onDone(std::uint64_t run, const OutDone& done, int code) {
             state_ = State::AwaitAck;
         return;
     }
-    const OutTime due = done.DoneAt + std::chrono::milliseconds(IntervalMs(code));
+    // The pause is silence on the cable: it counts from when the record's last
+    // byte has left it, not from when the last piece was handed over.
+    const OutTime due = done.OffWireAt + std::chrono::milliseconds(IntervalMs(code));
     const OutTime now = tx_.Port().Outgoing().Now();
     wait(due > now ? due - now : OutTime{0});
 }

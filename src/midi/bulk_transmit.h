@@ -5,8 +5,9 @@
 // them one at a time:
 //   - "Start" sends the first item at once;
 //   - without "Sync to Karma" each next item follows the pause of the item just
-//     sent (its function's interval), counted from when that item's last piece
-//     left the paced output;
+//     sent (its function's interval), counted from when that item's last byte
+//     has left the cable (its last piece handed to the port, plus that piece's
+//     time on the wire at the paced output's rate);
 //   - with "Sync to Karma" the next item follows the instrument's
 //     data-load-completed reply (23h), which the dispatcher passes on
 //     (TransmitPacing);

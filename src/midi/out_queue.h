@@ -22,10 +22,10 @@
 //    sent); a message cut short by a refusal or a cancel is closed with a lone
 //    F7 before anything else goes out, so no later message starts inside it.
 //  - Each message ends with one completion notice (OutDone): to the callback
-//    given to Enqueue, then to every listener. It tells the outcome and when its
-//    last piece left (DoneAt), from which a following transfer can count its
-//    pause. Notices are given after the queue's own work, so a callback may
-//    enqueue or cancel.
+//    given to Enqueue, then to every listener. It tells the outcome, when its
+//    last piece left (DoneAt) and when its last byte is off the cable
+//    (OffWireAt), from which a following transfer counts its pause. Notices are
+//    given after the queue's own work, so a callback may enqueue or cancel.
 //
 // Everything runs on one thread (the window thread); the clock can be replaced
 // for tests.
@@ -83,6 +83,9 @@ struct OutDone {
     std::size_t Total = 0;
     std::string Reason;  // why a refused message was refused
     OutTime DoneAt{0};   // when its last piece left (or when it was given up)
+    // When its last byte is due off the cable at the set pace: DoneAt plus the
+    // time the wire still needs for what was handed over (DoneAt when unpaced).
+    OutTime OffWireAt{0};
 };
 
 // The message going out now.

@@ -190,14 +190,22 @@ TEST(AllDataFile, UserGESectionsEndBeforeTheEndTag) {
     EXPECT_FALSE(back.UserGEPresent);
     EXPECT_TRUE(back.CmbBankPresent[1]);
 
-    // A section shorter than one record holds no GE; one and a half records give one.
-    Bytes partial = file.mid(1, file.size() - 8) + Ramp(1000) + Bytes::fromText("EndDataI");
-    ASSERT_TRUE(Read(back, partial));
-    EXPECT_FALSE(back.UserGEPresent);
-    partial = file.mid(1, file.size() - 8) + Ramp(2809 + 1400) + Bytes::fromText("EndDataI");
+    // One whole record is taken; a section of part of a record, or of one and a
+    // half, is damaged: the user GEs stay absent and are named.
+    Bytes partial = file.mid(1, file.size() - 8) + Ramp(2809) + Bytes::fromText("EndDataI");
     ASSERT_TRUE(Read(back, partial));
     EXPECT_TRUE(back.UserGEPresent);
     EXPECT_EQ(back.GEData[FirstUserGE], Ramp(2809));
+    for (const std::size_t extra : {std::size_t{1000}, std::size_t{2809 + 1400}}) {
+        std::vector<std::string> shown;
+        partial = file.mid(1, file.size() - 8) + Ramp(extra) + Bytes::fromText("EndDataI");
+        ASSERT_TRUE(Read(back, partial, &shown));
+        EXPECT_FALSE(back.UserGEPresent);
+        EXPECT_TRUE(back.CmbBankPresent[1]);
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0], "Invalid User GE data!");
+        EXPECT_NE(shown[1].find("Not loaded: the user GEs."), std::string::npos) << shown[1];
+    }
 }
 
 TEST(AllDataFile, SectionsAreTakenWhereTheyStand) {
@@ -248,9 +256,11 @@ TEST(AllDataFile, SectionsAreTakenWhereTheyStand) {
     ASSERT_TRUE(Read(back, cut, &shown));
     EXPECT_TRUE(back.PrgBankPresent[0]);
     EXPECT_FALSE(back.PrgBankPresent[1]);
-    EXPECT_EQ(shown, std::vector<std::string>{"Invalid Program bank data!"});
+    EXPECT_EQ(shown, (std::vector<std::string>{"Invalid Program bank data!",
+                                               "This file is damaged and was loaded only in part.\r\n"
+                                               "Loaded: program bank A.\r\nNot loaded: program bank B."}));
 
-    // Kits without a user GE tag after them are not taken.
+    // Kits as many as their tag says are taken even without a user GE tag after them.
     BankSet kits;
     FillProgramBank(kits, 0, 1);
     kits.KitsPresent = true;
@@ -259,13 +269,14 @@ TEST(AllDataFile, SectionsAreTakenWhereTheyStand) {
     const std::size_t ge = Find(noGE, "KarmaUsrGE");
     noGE = noGE.mid(1, ge - 1) + Bytes::fromText("EndDataI");
     ASSERT_TRUE(Read(back, noGE));
-    EXPECT_FALSE(back.KitsPresent);
+    EXPECT_TRUE(back.KitsPresent);
+    EXPECT_TRUE(back.DrumKits == kits.DrumKits);
     EXPECT_TRUE(back.PrgBankPresent[0]);
 }
 
-// A damaged file full of stray section tags is read in one pass and nothing is
-// told: banks out of range are skipped up to the user GEs after them; kit tags
-// with no user GEs after them take nothing.
+// A damaged file full of stray section tags is read in one pass and told in a
+// handful of messages: banks out of range are skipped up to the user GEs after
+// them; kit tags with no user GEs after them take nothing.
 TEST(AllDataFile, StrayTagsAreSkippedInOnePass) {
     BankSet one;
     FillProgramBank(one, 0, 1);
@@ -294,12 +305,14 @@ TEST(AllDataFile, StrayTagsAreSkippedInOnePass) {
         BankSet back;
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(Read(back, c.file, &shown));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
         EXPECT_TRUE(back.PrgData[0] == one.PrgData[0]);
         EXPECT_EQ(back.UserGEPresent, c.userGEs);
-        if (c.userGEs) EXPECT_TRUE(back.GEData == one.GEData);
+        if (c.userGEs) {
+            EXPECT_TRUE(back.GEData == one.GEData);
+        }
         EXPECT_FALSE(back.KitsPresent);
-        EXPECT_TRUE(shown.empty());
+        EXPECT_LE(shown.size(), 3u) << "a handful of messages, not one per stray tag";
     }
 }
 

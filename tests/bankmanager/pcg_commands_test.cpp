@@ -401,7 +401,8 @@ TEST_F(PcgCommands, InsertsWriteIntoTheFileBytesOnly) {
     EXPECT_FALSE(InsertPcgProgramBank(image, bank, 0, app.WorkingSet, links.ShowMessage));
     EXPECT_EQ(image.FileData, fileBefore);
     EXPECT_EQ(image.FileData.size(), length);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(shown, std::vector<std::string>{"40 of the 64 drum kits were written: the drum kit banks of the PCG "
+                                              "file hold no more; 24 were left out."});
 
     // A Triton file's 540-byte items take nothing.
     Open(PcgFile(0x50, {PcgChunk("PBK1", 128, 540, 0, PcgItems(540, "T", 3))}));

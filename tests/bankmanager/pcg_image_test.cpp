@@ -145,13 +145,19 @@ TEST_F(PcgReader, TritonExpansionBanksAndLetters) {
     for (int s = 1; s < PcgSlotCount; ++s) EXPECT_FALSE(image.PrgPresent[s]) << s;
 }
 
-TEST_F(PcgReader, ACountOf64StillGives128Items) {
-    const Bytes after = Items(812, 64, 50);
-    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {Chunk("PBK1", 64, 812, 1, Items(812, 64)) + after})));
+// Up to 128 items are cut from the chunk's own data, whatever its count says;
+// bytes after the chunk belong to no item.
+TEST_F(PcgReader, ItemsComeFromTheChunksOwnDataWhateverTheCount) {
+    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {Chunk("PBK1", 64, 812, 1, Items(812, 128))})));
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(image.PrgItems[1][63], Ramp(812, 63));
-    EXPECT_EQ(image.PrgItems[1][64], Ramp(812, 50)) << "cut from the bytes after the data";
-    EXPECT_EQ(image.PrgItems[1][127], Ramp(812, 113));
+    EXPECT_EQ(image.PrgItems[1][64], Ramp(812, 64)) << "a count of 64 still gives the chunk's 128 items";
+    EXPECT_EQ(image.PrgItems[1][127], Ramp(812, 127));
+
+    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {Chunk("PBK1", 64, 812, 1, Items(812, 64)) + Items(812, 64, 50)})));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(image.PrgItems[1][63], Ramp(812, 63));
+    EXPECT_TRUE(image.PrgItems[1][64].empty()) << "the bytes after the chunk are no item";
 }
 
 TEST_F(PcgReader, ProgramConversionsByteForByte) {
@@ -314,31 +320,35 @@ TEST_F(PcgReader, NoiseWithAModelByteReadsOnlyTheFile) {
         }
 }
 
-TEST_F(PcgReader, ChunksCutByTheEndOfTheFile) {
-    // A header cut by the end: that chunk is skipped.
+TEST_F(PcgReader, ChunksCutByTheEndOfTheFileOrDamagedInTheirCounts) {
     const Bytes whole = Chunk("PBK1", 128, 812, 0, Items(812, 128));
-    Bytes cutHeader = Pcg(PcgModelKarma, {whole}) + Bytes::fromText("CBK1") + Be32(0) + Be32(128) + Be32(1024);
-    ASSERT_TRUE(Open(cutHeader));
-    EXPECT_FALSE(image.CmbPresent[0]);
-    EXPECT_TRUE(shown.empty());
-
+    const std::string cut = PcgCutShortMessage;
     struct Case {
         const char* what;
         Bytes file;
-        int whole;  // items of slot 0 the file holds whole
+        int whole;  // items of slot 0 taken whole
+        std::string told;
     };
     const Case cases[] = {
-        {"data cut after 10 items", Pcg(PcgModelKarma, {Chunk("PBK1", 128, 812, 0, Items(812, 10)) + Bytes(400, 1)}), 10},
-        {"count FFFFFFFFh", Pcg(PcgModelKarma, {Chunk("PBK1", 0xFFFFFFFF, 812, 0, Items(812, 20))}), 20},
-        {"item size FFFFFFFFh", Pcg(PcgModelKarma, {Chunk("PBK1", 128, 0xFFFFFFFF, 0, Items(812, 20))}), 0},
+        {"a header cut by the end", Pcg(PcgModelKarma, {whole}) + Bytes::fromText("CBK1") + Be32(0) + Be32(128),
+         128, cut + "a combination bank."},
+        {"data cut after 10 items", Pcg(PcgModelKarma, {whole}).mid(1, 32 + 20 + 812 * 10 + 400), 10,
+         cut + "the rest of program bank A."},
+        {"count FFFFFFFFh", Pcg(PcgModelKarma, {Chunk("PBK1", 0xFFFFFFFF, 812, 0, Items(812, 20))}), 20,
+         "Program bank A: its item count does not fit its chunk."},
+        {"item size FFFFFFFFh", Pcg(PcgModelKarma, {Chunk("PBK1", 128, 0xFFFFFFFF, 0, Items(812, 20)),
+                                                          Chunk("PBK1", 128, 812, 1, Items(812, 128, 7))}), 0,
+         "Program bank A: its item size does not fit its chunk."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         shown.clear();
         ASSERT_TRUE(Open(c.file));
-        EXPECT_EQ(shown, std::vector<std::string>{PcgCutShortMessage}) << "told once";
+        EXPECT_EQ(shown, std::vector<std::string>{c.told}) << "told once";
         for (int k = 0; k < PcgItemsCut; ++k) EXPECT_EQ(image.PrgItems[0][k].size(), k < c.whole ? 812u : 0u) << k;
     }
+    EXPECT_FALSE(image.PrgPresent[0]) << "an item size no item fits in leaves the bank absent";
+    EXPECT_EQ(image.PrgItems[1][127], Ramp(812, 7 + 127)) << "the next chunk is read by the bad one's size field";
 
     // Kits: only whole ones from the bytes present, at most 513.
     shown.clear();

@@ -394,34 +394,46 @@ TEST(BulkTransmit, WithSyncEachItemWaitsForTheInstrumentsReply) {
     EXPECT_EQ(rig.karma.Heard[1].mid(5, 3), (Bytes{0x52, 0x01, 0x01}));
 }
 
-TEST(BulkTransmit, WithoutSyncThePauseCountsFromTheLastPieceOnTheWire) {
-    BulkRig rig;
-    OutTime now{0};
-    OutQueue& q = rig.karma.Outgoing();
-    q.SetPace(OutPace::Wire());
-    q.SetClock([&now] { return now; });
-    rig.txJob.TransmitIntervals()[0] = 300;  // programs: 300 ms
-    rig.txJob.Prepare(114, 0);
-    rig.txJob.Start(false);
-    // The first program leaves piece by piece; no pause is asked for meanwhile.
-    int ticks = 0;
-    while (const std::optional<OutTime> d = q.Tick()) {
-        EXPECT_EQ(rig.txView.timerMs, -1);
-        now += *d;
-        ++ticks;
+// Without sync the pause is silence on the cable: from the moment the last byte
+// of one record has left it (its last piece handed over, plus that piece's time
+// at 3,125 bytes a second) to the first byte of the next record.
+TEST(BulkTransmit, WithoutSyncThePauseIsSilenceOnTheCable) {
+    struct Case {
+        int job;
+        std::size_t bytes;  // one record's message
+        int pauseMs;        // the row's default interval
+    };
+    const Case cases[] = {{114, 937, 200}, {115, 1180, 150}, {82, 4709, 1500}, {113, 3221, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.job);
+        BulkRig rig;
+        OutTime now{0};
+        OutQueue& q = rig.karma.Outgoing();
+        q.SetPace(OutPace::Wire());
+        q.SetClock([&now] { return now; });
+        std::vector<OutDone> done;
+        q.AddListener([&done](const OutDone& d) { done.push_back(d); });
+        rig.txJob.Prepare(c.job, 0);
+        rig.txJob.Start(false);
+        // The first record leaves piece by piece; no pause is asked for meanwhile.
+        while (const std::optional<OutTime> d = q.Tick()) {
+            EXPECT_EQ(rig.txView.timerMs, -1);
+            now += *d;
+        }
+        ASSERT_EQ(done.size(), 1u);
+        ASSERT_EQ(done[0].Total, c.bytes);
+        const std::size_t lastPiece = c.bytes - 256 * ((c.bytes - 1) / 256);
+        const OutTime offCable = done[0].DoneAt + OutTime{static_cast<long long>(lastPiece * 1000000 / 3125)};
+        ASSERT_GE(rig.txView.timerMs, 0);
+        now += std::chrono::milliseconds(rig.txView.timerMs);
+        rig.txView.timerMs = -1;
+        rig.txJob.TimerTick();
+        // The next record's first piece goes on the cable as the timer fires.
+        ASSERT_TRUE(q.Progress());
+        EXPECT_EQ(q.Progress()->Sent, 256u);
+        const auto silence = std::chrono::duration_cast<std::chrono::microseconds>(now - offCable).count();
+        EXPECT_NEAR(static_cast<double>(silence), c.pauseMs * 1000.0, 1000.0);
     }
-    EXPECT_EQ(ticks, 3);  // 937 bytes: four pieces of at most 256
-    ASSERT_EQ(rig.txView.timers.size(), 1u);
-    EXPECT_EQ(rig.txView.timers[0], 300);
-    EXPECT_EQ(rig.karma.HeardSysex().size(), 1u);
-    rig.txView.timerMs = -1;
-    rig.txJob.TimerTick();
-    // The second program starts at once; its last piece leaves later and the pause follows it.
-    EXPECT_EQ(rig.karma.Outgoing().Progress()->Sent, 256u);
-    const OutTime started = now;
-    while (const std::optional<OutTime> d = q.Tick()) now += *d;
-    EXPECT_GT(now, started);
-    EXPECT_EQ(rig.txView.timers.back(), 300);
 }
 
 TEST(BulkTransmit, OffLineTheQueueDrainsAndNothingGoesOut) {

@@ -266,6 +266,11 @@ void Cnt_PCG::OpenPcgFile(const std::string& path) {
         message("This PCG File is Empty!\r\nThis file cannot be loaded.");
         return;
     }
+    if (length && *length > MaxPcgFileSize) {
+        // Refused before a byte is read.
+        message("This PCG File is not supported!\r\n" + path + " is larger than any PCG file.\r\nThis file cannot be loaded.");
+        return;
+    }
     Bytes data;
     if (!length || !ReadSizedFile(path, data, *length)) return;
     const MessageSink sink = [this](const std::string& text) { message(text); };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -162,6 +164,21 @@ TEST(PcgManager, OpeningShowsBankAAndTheCategories) {
         EXPECT_TRUE(rig.images.Current() == before);
         EXPECT_EQ(rig.Row(0, 0), "000 A000            ");
         EXPECT_EQ(rig.List(4)->count(), 35);
+    }
+    // A file larger than any PCG file is refused before it is read; a sparse 4 GB one at once.
+    for (const std::uintmax_t size : {MaxPcgFileSize + 1, std::uintmax_t{4} << 30}) {
+        SCOPED_TRACE(size);
+        rig.messages.clear();
+        const QString big = rig.File("bad.pcg", KarmaPcg());
+        fs::resize_file(big.toStdString(), size);
+        const auto start = std::chrono::steady_clock::now();
+        rig.Open(big);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+        EXPECT_EQ(rig.messages, std::vector<std::string>{"This PCG File is not supported!\r\n" + big.toStdString() +
+                                                         " is larger than any PCG file.\r\nThis file cannot be loaded."});
+        EXPECT_EQ(rig.window->windowTitle(), "PCG Manager -" + path);
+        EXPECT_TRUE(rig.images.Current() == before);
+        fs::remove(big.toStdString());
     }
     // The last path chosen is proposed again; Cancel changes nothing.
     rig.answers.clear();
