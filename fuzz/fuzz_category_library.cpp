@@ -19,11 +19,6 @@ using namespace velmoray::fuzz;
 
 namespace {
 
-const ScratchDir& Dir() {
-    static const ScratchDir dir;
-    return dir;
-}
-
 struct Snapshot {
     Bytes all;
     std::string file, caption;
@@ -63,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lib.SetLibChanged(0);
     const Snapshot held = Take(lib);
 
-    Dir().clear();
+    Scratch().clear();
     const ChosenFile file =
-        ChooseFile(in, Dir().path() / "library", kind.RecordSize, {kind.SysExBankSize}, lib.LargestFile());
+        ChooseFile(in, Scratch().path() / "library", kind.RecordSize, {kind.SysExBankSize}, lib.LargestFile());
 
     std::vector<Bytes> records;
     std::string message;

@@ -12,19 +12,10 @@
 using namespace velmoray;
 using namespace velmoray::fuzz;
 
-namespace {
-
-const ScratchDir& Dir() {
-    static const ScratchDir dir;
-    return dir;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
-    Dir().clear();
-    const ChosenFile file = ChooseFile(in, Dir().path() / "sounds.dtl", DrumLibItemSize * 3, {}, DrumLibraryLargest);
+    Scratch().clear();
+    const ChosenFile file = ChooseFile(in, Scratch().path() / "sounds.dtl", DrumLibItemSize * 3, {}, DrumLibraryLargest);
     const std::vector<Bytes> held(2, Tile(Bytes::fromText("HELD SOUND"), DrumLibItemSize));
     std::vector<Bytes> items = held;
     std::string problem;

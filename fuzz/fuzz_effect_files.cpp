@@ -17,11 +17,6 @@ using namespace velmoray::fuzz;
 
 namespace {
 
-const ScratchDir& Dir() {
-    static const ScratchDir dir;
-    return dir;
-}
-
 void Library(Input& in) {
     EffectLibrary lib;
     lib.AddToLib(Tile(Bytes::fromText("HELD ENTRY"), EffectEntrySize), 0);
@@ -29,7 +24,7 @@ void Library(Input& in) {
     const std::vector<Bytes> entries = lib.Entries();
     const std::string path = lib.FXLibPath(), caption = lib.Caption();
 
-    const ChosenFile file = ChooseFile(in, Dir().path() / "fx.lfx", EffectEntrySize * 3, {}, EffectLibraryLargest);
+    const ChosenFile file = ChooseFile(in, Scratch().path() / "fx.lfx", EffectEntrySize * 3, {}, EffectLibraryLargest);
     std::string message;
     const bool taken = lib.Load_Lib_Files(file.path, message);
     if (taken != (!file.sparse && file.length % EffectEntrySize == 0)) Fail("a library taken against its length");
@@ -54,7 +49,7 @@ void OlderFile(Input& in) {
     const std::string heading = list.Heading();
 
     const ChosenFile file =
-        ChooseFile(in, Dir().path() / "old.fx", OldEffectEntrySize * 3, {OldAllDataFileSize}, OldEffectFileLargest);
+        ChooseFile(in, Scratch().path() / "old.fx", OldEffectEntrySize * 3, {OldAllDataFileSize}, OldEffectFileLargest);
     std::string message;
     const bool taken = list.Load_FX_Files(file.path, message);
     const bool allData = file.length == OldAllDataFileSize;
@@ -89,7 +84,7 @@ void OlderFile(Input& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
-    Dir().clear();
+    Scratch().clear();
     if (in.flag()) OlderFile(in);
     else Library(in);
     return 0;

@@ -14,6 +14,12 @@
 
 namespace velmoray::fuzz {
 
+// This process's scratch folder, made at the first input.
+inline const ScratchDir& Scratch() {
+    static const ScratchDir dir;
+    return dir;
+}
+
 // The file the input asks for and the bytes it holds (empty for a sparse file,
 // whose bytes are zeros).
 struct ChosenFile {

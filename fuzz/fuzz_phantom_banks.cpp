@@ -17,11 +17,6 @@ using namespace velmoray::fuzz;
 
 namespace {
 
-const ScratchDir& Dir() {
-    static const ScratchDir dir;
-    return dir;
-}
-
 // The bank the file holds as its format lays it out, or nothing.
 Bytes RawBankOf(const PhantomBanks& banks, const ChosenFile& file) {
     const PhantomKind& kind = banks.Kind();
@@ -46,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PhantomBank before = banks.Bank(bank);
     const PhantomBank neighbour = banks.Bank((bank + 1) % PhantomBankCount);
 
-    Dir().clear();
+    Scratch().clear();
     const ChosenFile file =
-        ChooseFile(in, Dir().path() / "bank.kpb", kind.RecordSize * 32, {kind.RawSize, banks.SysExFileSize()},
+        ChooseFile(in, Scratch().path() / "bank.kpb", kind.RecordSize * 32, {kind.RawSize, banks.SysExFileSize()},
                    banks.LargestFile());
     const Bytes raw = RawBankOf(banks, file);
 

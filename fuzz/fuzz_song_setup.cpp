@@ -16,11 +16,6 @@ using namespace velmoray::fuzz;
 
 namespace {
 
-const ScratchDir& Dir() {
-    static const ScratchDir dir;
-    return dir;
-}
-
 bool Same(const SongSetup& a, const SongSetup& b) {
     return a.ProgramCode == b.ProgramCode && a.Bank == b.Bank && a.Program == b.Program && a.Level == b.Level;
 }
@@ -29,13 +24,13 @@ bool Same(const SongSetup& a, const SongSetup& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
-    Dir().clear();
+    Scratch().clear();
     SongSetup setup;
     setup.SetProgram(2, 3, 107);
     setup.Value(SongQuantity::Pan, 9) = 5;
     const SongSetup held = setup;
     const std::uintmax_t largest = ListFileLargest(SongSetupLineCount);
-    const ChosenFile file = ChooseFile(in, Dir().path() / "song.tsq", 5, {1280, largest}, largest);
+    const ChosenFile file = ChooseFile(in, Scratch().path() / "song.tsq", 5, {1280, largest}, largest);
 
     const int used = LoadSongSetupFile(setup, file.path);
     if (used < 0 || used > static_cast<int>(SongSetupLineCount)) Fail("lines used");
@@ -54,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fail("a track's bank and program do not stand for its code");
     }
 
-    if (!WriteLinesFile(Dir().path() / "again.tsq", SongSetupLines(setup))) Fail("the setup could not be saved");
+    if (!WriteLinesFile(Scratch().path() / "again.tsq", SongSetupLines(setup))) Fail("the setup could not be saved");
     SongSetup again = held;
-    if (LoadSongSetupFile(again, Dir().path() / "again.tsq") != 128) Fail("a saved setup is not 128 lines");
+    if (LoadSongSetupFile(again, Scratch().path() / "again.tsq") != 128) Fail("a saved setup is not 128 lines");
     if (again.ProgramCode != setup.ProgramCode || again.Level != setup.Level) Fail("a saved setup reads back otherwise");
     return 0;
 }
