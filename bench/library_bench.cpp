@@ -1,6 +1,6 @@
-// The program library with 5,000 programs in one category: the library file
-// read and shown in the window, and one more program added to that list (whose
-// duplicate check reads every entry).
+// The program library: a library file of 10,000 or 100,000 programs read and
+// shown in the window, and one more program added to a list of 5,000 (its
+// duplicate check).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,27 +18,29 @@ using namespace velmoray;
 
 namespace {
 
-Bytes Program(int n) {
+Bytes Program(int n, int categories = 1) {
     Bytes r = BenchProgram(n);
-    r.set(479, 0);
+    r.set(479, n % categories);
     return r;
 }
 
-std::filesystem::path LibraryFile() {
-    const auto path = std::filesystem::temp_directory_path() / "velmoray_bench_5000.klp";
-    if (!std::filesystem::exists(path) || std::filesystem::file_size(path) != 5000u * 812u) {
+// `count` programs spread over `categories` categories, from category 0.
+std::filesystem::path LibraryFile(int count = 5000, int categories = 1) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("velmoray_bench_" + std::to_string(count) + "_" + std::to_string(categories) + ".klp");
+    if (!std::filesystem::exists(path) || std::filesystem::file_size(path) != std::uintmax_t(count) * 812u) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        for (int i = 0; i < 5000; ++i) {
-            const Bytes r = Program(i);
+        for (int i = 0; i < count; ++i) {
+            const Bytes r = Program(i, categories);
             out.write(reinterpret_cast<const char*>(r.data()), static_cast<std::streamsize>(r.size()));
         }
     }
     return path;
 }
 
-void BM_LoadAndShow5000(benchmark::State& state) {
+void BM_LoadAndShow(benchmark::State& state) {
     BenchApp();
-    const auto path = LibraryFile();
+    const auto path = LibraryFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     AppState app;
     for (auto _ : state) {
         Lib_PRG window(ProgramLibraryKind, app, {});
@@ -48,7 +50,39 @@ void BM_LoadAndShow5000(benchmark::State& state) {
         benchmark::DoNotOptimize(window.GridX->rowCount());
     }
 }
-BENCHMARK(BM_LoadAndShow5000)->Unit(benchmark::kMillisecond);
+// The same without the window: reading the file, and reading it into the store.
+void BM_ReadFile(benchmark::State& state) {
+    const auto path = LibraryFile(static_cast<int>(state.range(0)), 16);
+    CategoryLibrary lib(ProgramLibraryKind);
+    for (auto _ : state) {
+        std::vector<Bytes> records;
+        std::string message;
+        lib.ReadLibraryFile(path, records, message);
+        benchmark::DoNotOptimize(records.size());
+    }
+}
+BENCHMARK(BM_ReadFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadStore(benchmark::State& state) {
+    const auto path = LibraryFile(static_cast<int>(state.range(0)), 16);
+    for (auto _ : state) {
+        CategoryLibrary lib(ProgramLibraryKind);
+        std::string message;
+        lib.Load_Lib_Files(path, true, message);
+        benchmark::DoNotOptimize(lib.TotalCount());
+    }
+}
+BENCHMARK(BM_LoadStore)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A collection over all 16 categories (the first one shown) and all in one category.
+BENCHMARK(BM_LoadAndShow)
+    ->ArgNames({"sounds", "categories"})
+    ->Args({10000, 16})
+    ->Args({100000, 16})
+    ->Args({5000, 1})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PasteAddInto5000(benchmark::State& state) {
     BenchApp();

@@ -4,14 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include "combination/combi_record.h"
-#include "karma/karma_state.h"
 #include "core/korg7bit.h"
 #include "core/records.h"
 #include "global/drum_kit_model.h"
-#include "midi/combi_editor_link.h"
+#include "karma/karma_state.h"
 #include "midi/loopback_midi.h"
-#include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
+#include "transfer/combi_editor_link.h"
+#include "transfer/receive_dispatcher.h"
 
 using namespace velmoray;
 

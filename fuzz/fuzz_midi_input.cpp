@@ -14,7 +14,7 @@
 #include "fuzz_input.h"
 #include "midi/loopback_midi.h"
 #include "midi/midi_input.h"
-#include "midi/midi_road.h"
+#include "transfer/midi_road.h"
 
 using namespace velmoray;
 using namespace velmoray::fuzz;

@@ -1,6 +1,6 @@
 // PCG files and bank files at any length and content. The first byte picks the
 // reader, the rest is the file.
-//   - A PCG file (OpenPcgData, KARMA or Triton; two bytes before it choose an
+//   - A PCG file (OpenPcgData, KARMA or Triton; its last two bytes choose an
 //     insert): nothing outside the file is read (the bytes sit in a buffer of
 //     exactly their size); program items are 0, 812 or 876 bytes, combinations 0
 //     or 1024, kits 4112 and at most 513, the global block 0 or 850; every item,
@@ -154,9 +154,9 @@ void Insert(PcgImage& image, unsigned choice) {
     }
 }
 
-void Pcg(fuzz::Input& in) {
-    const unsigned insert = in.u16();
-    const Bytes file = in.rest();
+void Pcg(const Bytes& file) {
+    // The file's last two bytes choose the insert, so the file stays as it is.
+    const unsigned insert = file.size() < 2 ? 0 : file.at(file.size() - 1) * 256u + file.at(file.size());
     // One image for the run, put back to the previous file after each file it took.
     static PcgImage image = Previous();
     int messages = 0;
@@ -281,7 +281,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     fuzz::Input in(data, size);
     if (in.byte() % 8 != 0) {
-        Pcg(in);
+        Pcg(in.rest());
         return 0;
     }
     BankFile(in, scratch.path());

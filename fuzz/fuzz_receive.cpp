@@ -21,12 +21,12 @@
 #include "fuzz_input.h"
 #include "global/drum_kit_model.h"
 #include "karma/karma_state.h"
-#include "midi/combi_editor_link.h"
 #include "midi/loopback_midi.h"
 #include "midi/midi_input.h"
-#include "midi/midi_road.h"
-#include "midi/program_editor_link.h"
 #include "moss/moss_state.h"
+#include "transfer/combi_editor_link.h"
+#include "transfer/midi_road.h"
+#include "transfer/program_editor_link.h"
 
 using namespace velmoray;
 using namespace velmoray::fuzz;

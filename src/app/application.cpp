@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "app/signal_close.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -21,17 +23,17 @@
 #include "export/ui/cub_drm_map.h"
 #include "export/ui/patch_view.h"
 #include "karma/ge_defs.h"
-#include "midi/clipboard_links.h"
-#include "midi/ui/bulk_windows.h"
-#include "program/prg_par_table.h"
 #include "karma/ui/karma_windows.h"
-#include "program/ui/prg_windows.h"
+#include "program/prg_par_table.h"
 #include "program/program_pack.h"
+#include "program/ui/prg_windows.h"
 #include "program/ui/prog_edit_host.h"
 #include "program/ui/tritonle_prg.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
 #include "shell/splash_window.h"
+#include "transfer/clipboard_links.h"
+#include "transfer/ui/bulk_windows.h"
 
 namespace velmoray {
 
@@ -96,7 +98,7 @@ Application::~Application() {
 void Application::ShowMessage(const std::string& text) {
     if (options_.ShowMessage) {
         options_.ShowMessage(text);
-    } else if (options_.Quiet) {
+    } else if (options_.Quiet || closeSignal_ != 0) {
         std::fprintf(stderr, "%s\n", text.c_str());
     } else {
         velmoray::ShowMessage(MessageText(text), Window.get());
@@ -132,7 +134,10 @@ void Application::Main(bool showSplash) {
     }
 }
 
-void Application::LoadSettings() { SettingsFile = velmoray::LoadSettings(SettingsPath(State)); }
+void Application::LoadSettings() {
+    SettingsFile = velmoray::LoadSettings(SettingsPath(State));
+    savedPortNames_ = SettingsFile;
+}
 
 void Application::BuildGENames() {
     BuildPresetGENames(State.WorkingSet);
@@ -248,6 +253,7 @@ void Application::SplashStage(int tick) {
     switch (tick) {
         case 2: {
             const StoreReport report = LoadWorkingStore(State);
+            storeRead_ = true;
             problems_.insert(problems_.end(), report.problems.begin(), report.problems.end());
             break;
         }
@@ -444,11 +450,13 @@ void Application::WriteDrumMapIns() {
     velmoray::WriteDrumMapIns(*shownKit_, choose, options_.Write, [this](const std::string& text) { ShowMessage(text); });
 }
 
-void Application::OpenPorts() {
+bool Application::OpenPorts() {
     PortChoice choice{SettingsFile.MidiInPort, SettingsFile.MidiOutPort, SettingsFile.KbdInPort,
-                      SettingsFile.KbdRelayOn != 0};
-    Midi->Open(choice, [this](const std::string& text) { ShowMessage(text); });
+                      SettingsFile.KbdRelayOn != 0,  SettingsFile.MidiInName, SettingsFile.MidiOutName,
+                      SettingsFile.KbdInName};
+    const PortsOpened opened = Midi->Open(choice, [this](const std::string& text) { ShowMessage(text); });
     SettingsFile.KbdRelayOn = choice.KbdActivate ? 1 : 0;
+    return opened.Interface && opened.In && opened.Out;
 }
 
 void Application::ShowMainWindow() {
@@ -479,6 +487,13 @@ void Application::SaveSettings() {
     }
     const WriteResult written = options_.Write(SettingsPath(State), Bytes::fromText(FormatSettings(s)));
     if (!written) problems_.push_back(written.message);
+    // The chosen ports' names, beside the settings file, when they changed.
+    const std::string names = FormatPortNames(s);
+    if (names != FormatPortNames(savedPortNames_)) {
+        const WriteResult namesWritten = options_.Write(State.DataDir / PortNamesFileName, Bytes::fromText(names));
+        if (namesWritten) savedPortNames_ = s;
+        else problems_.push_back(namesWritten.message);
+    }
 }
 
 void Application::UnloadAllWindows() {
@@ -497,6 +512,12 @@ void Application::UnloadAllWindows() {
 void Application::WaitForOutput() {
     OutQueue& q = Midi->Out().Outgoing();
     if (!q.Busy()) return;
+    if (closeSignal_ != 0) {  // nobody is there to wait: what is still going out stops
+        if (const std::optional<OutProgress> p = q.Progress())
+            leftUnsaved_.push_back("sending to the instrument: " + p->Label + " (stopped)");
+        Midi->StopOutgoing();
+        return;
+    }
     QProgressDialog dialog(Window.get());
     dialog.setObjectName("OutputWait");
     dialog.setWindowTitle("Velmoray");
@@ -567,6 +588,44 @@ void Application::Shutdown() {
         ShowMessage(text);
     }
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+bool Application::askBeforeWriting(const std::string& text) {
+    if (closeSignal_ != 0) {
+        std::string line;  // the question on one line
+        for (char c : text) {
+            const bool lineBreak = c == '\r' || c == '\n';
+            if (!lineBreak) line += c;
+            else if (!line.empty() && line.back() != ' ') line += ' ';
+        }
+        leftUnsaved_.push_back(line);
+        return false;
+    }
+    return AskConfirm(MessageText(text), true, false, Window.get()) == ConfirmOK;
+}
+
+void Application::CloseOnSignal(int signal) {
+    if (ended_ || closeSignal_ != 0) return;
+    closeSignal_ = signal;
+    const std::string name = SignalClose::Name(signal);
+    if (!storeRead_) {
+        // Nothing was read yet, so nothing is written.
+        ended_ = true;
+        std::fprintf(stderr, "Velmoray closed on %s before its start-up finished; nothing was written.\n",
+                     name.c_str());
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return;
+    }
+    if (Window) Window->close();  // File > Exit
+    if (!ended_) Shutdown();
+    std::string line = "Velmoray closed on " + name + "; ";
+    if (leftUnsaved_.empty()) {
+        line += "nothing was left unsaved.";
+    } else {
+        line += "left unsaved:";
+        for (const std::string& what : leftUnsaved_) line += " [" + what + "]";
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 }  // namespace velmoray

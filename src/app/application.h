@@ -16,8 +16,8 @@
 
 #include "bankmanager/bank_mgr_sets.h"
 #include "combination/combi_state.h"
-#include "combination/ui/tritonle_cmb.h"
 #include "combination/song_setup.h"
+#include "combination/ui/tritonle_cmb.h"
 #include "core/app_state.h"
 #include "core/sample_names.h"
 #include "core/working_store.h"
@@ -30,15 +30,15 @@
 #include "global/drum_sample_naming.h"
 #include "global/ui/drum_kits_links.h"
 #include "karma/karma_state.h"
-#include "midi/combi_editor_link.h"
-#include "midi/midi_road.h"
-#include "midi/program_editor_link.h"
 #include "moss/moss_state.h"
 #include "program/program_state.h"
 #include "shell/category_menus.h"
 #include "shell/file_commands.h"
 #include "shell/file_dialog.h"
 #include "shell/settings.h"
+#include "transfer/combi_editor_link.h"
+#include "transfer/midi_road.h"
+#include "transfer/program_editor_link.h"
 
 class QTimer;
 
@@ -102,6 +102,13 @@ public:
     // Closing the main window: what is still going out to the instrument (waited
     // for, unless the user stops it), notes off, settings, banks, windows, ports.
     void Shutdown();
+    // SIGTERM, SIGINT or SIGHUP: the same close as File > Exit, but nothing is
+    // asked. What the close saves without asking is saved; what it would first
+    // ask about stays unsaved, and the closing line on the error output names it.
+    // Before the working store is read nothing is written at all.
+    void CloseOnSignal(int signal);
+    // The questions a close on a signal left unanswered (so unsaved), in order.
+    const std::vector<std::string>& LeftUnsaved() const { return leftUnsaved_; }
     // The output queue's timer: sends what is due, shows the progress of a long
     // message on the main window's progress bar and sets itself for the next piece.
     void TickOutput();
@@ -191,7 +198,7 @@ public:
     // the editors' slot and EQ buttons open them through it.
     std::unique_ptr<EffectWindows> Effects;
     // Starts the bulk receive and transmit jobs and the single drum-kit popup
-    // (see midi/bulk_jobs.h); windows that offer them get this pointer.
+    // (see transfer/bulk_jobs.h); windows that offer them get this pointer.
     std::unique_ptr<BulkWindows> Bulk;
     // The combination dragged from the Combination bank window (CmbDragBuffer; the
     // programs use State.PrgDragBuffer): the library and phantom bank windows take
@@ -203,6 +210,7 @@ public:
     void OpenDroppedDataFile(const std::string& path, int kind);
 
 private:
+    Settings savedPortNames_;  // the port names as the file beside the settings holds them
     void LoadSettings();
     void SaveSettings();
     void BuildGENames();
@@ -253,7 +261,8 @@ private:
     // save question at shutdown.
     void RegisterPhantomWindows();
     void ReleasePhantomWindows();
-    void OpenPorts();
+    // Opens the ports from SettingsFile; true when the instrument's input and output both opened.
+    bool OpenPorts();
     void ShowMainWindow();
     void UnloadAllWindows();
     void ShowOutputProgress();
@@ -271,6 +280,12 @@ private:
     std::unique_ptr<DrumMessages> drumMessages_;
     std::vector<std::string> problems_;
     bool ended_ = false;
+    bool storeRead_ = false;  // the working store was read (splash tick 2)
+    int closeSignal_ = 0;     // the signal the editor is closing on, 0: none
+    std::vector<std::string> leftUnsaved_;
+    // The OK/Cancel question of the windows that ask before they write a file;
+    // while closing on a signal it answers Cancel and keeps the question.
+    bool askBeforeWriting(const std::string& text);
     std::unique_ptr<QTimer> outTimer_;
     std::unique_ptr<QObject> midiEvents_;  // where the MIDI threads' calls are delivered
     bool showingOutput_ = false;

@@ -5,8 +5,8 @@
 
 #include "app/application.h"
 #include "bankmanager/ui/zod_load.h"
-#include "midi/ui/bulk_windows.h"
 #include "shell/main_window.h"
+#include "transfer/ui/bulk_windows.h"
 
 namespace velmoray {
 

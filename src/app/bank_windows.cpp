@@ -6,14 +6,17 @@
 #include <QMdiSubWindow>
 
 #include "app/application.h"
+#include "combination/ui/routing_windows.h"
 #include "core/file_kinds.h"
-#include "midi/ui/bulk_windows.h"
 #include "moss/ui/moss_cnt.h"
 #include "program/ui/prog_edit_host.h"
+#include "program/ui/snap.h"
 #include "program/ui/tritonle_prg.h"
 #include "program/ui/x_prog_edit.h"
+#include "shell/controls.h"
 #include "shell/main_window.h"
 #include "shell/ui/bank_window.h"
+#include "transfer/ui/bulk_windows.h"
 
 namespace velmoray {
 
@@ -38,7 +41,7 @@ public:
         if (!window_ || !window_->DBNList) return;
         QListWidget* list = window_->DBNList;
         list->clear();
-        for (const std::string& name : names) list->addItem(QString::fromLatin1(name.c_str()));
+        for (const std::string& name : names) list->addItem(ShownName(name));
         const QPoint corner = window_->Overview() ? window_->Overview()->mapTo(window_, at) : at;
         const int rows = std::min<int>(static_cast<int>(names.size()), 16);
         list->setGeometry(corner.x(), corner.y(), 220,
@@ -187,6 +190,15 @@ void Application::BindBankWindowActions(BankWindow& w) {
             ShowCombiProperty(State.WorkingSet, -1, 0, 0);
         }
     };
+    // The Snapshots menu and the SNAP panel (Program window), the Display menu
+    // (Combination window): the same windows the main window's keys open.
+    if (program) {
+        a.TakeSnapshot = [this] { velmoray::TakeSnapshot(ProgramCtx()); };
+        a.ShowSnapshots = [&windows] { windows.ShowRestored("SNAP"); };
+    } else {
+        a.ShowFlow = [&windows] { velmoray::ShowFlow(windows); };
+        a.ShowMixer = [&windows] { velmoray::ShowMixer(windows); };
+    }
     a.RenameEditRecord = [this, program](const std::string& name) {
         if (program) Program.PrgRec.Name = Bytes::fromText(name);
         else Combi.CmbRec.Name = Bytes::fromText(name);

@@ -8,8 +8,10 @@
 #include "combination/ui/routing_windows.h"
 #include "combination/ui/tritonle_cmb.h"
 #include "effects/ui/effect_windows.h"
+#include "shell/controls.h"
 #include "shell/main_window.h"
 #include "shell/popup_menus.h"
+#include "shell/ui/bank_window.h"
 
 namespace velmoray {
 
@@ -28,6 +30,11 @@ CombiPageLinks Application::CombiLinks() {
     };
     links.ShowMixer = [this] {
         if (Window) velmoray::ShowMixer(Window->Windows());
+    };
+    // The page's category shows on the Combination window's category panel.
+    links.ShowCategory = [this](int, const std::string& name) {
+        const RegisteredWindow* entry = Window ? Window->Windows().Find("BANKS_Cmb") : nullptr;
+        if (auto* w = entry ? qobject_cast<BankWindow*>(entry->widget.data()) : nullptr) w->ShowCategory(Latin1(name));
     };
     // The channel Edit menu lives on Program Select.
     links.PopupChannelMenu = [this](const QString& copy, const QString& init, bool pasteEnabled, const QPoint& where) {

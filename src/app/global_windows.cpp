@@ -8,7 +8,6 @@
 #include "core/list_files.h"
 #include "core/single_files.h"
 #include "global/ui/drum_kits_window.h"
-#include "midi/ui/bulk_windows.h"
 #include "global/ui/drum_library_window.h"
 #include "global/ui/drum_sample_picker.h"
 #include "global/ui/global_settings_window.h"
@@ -16,6 +15,7 @@
 #include "program/program_pack.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
+#include "transfer/ui/bulk_windows.h"
 
 namespace velmoray {
 
@@ -145,9 +145,7 @@ void Application::RegisterDrumWindows() {
             return WriteLinesFile(path, lines);
         };
         links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
-        links.Confirm = [this](const std::string& text) {
-            return AskConfirm(MessageText(text), true, false, Window.get()) == ConfirmOK;
-        };
+        links.Confirm = [this](const std::string& text) { return askBeforeWriting(text); };
         return new PhanDrm(State, Drums, std::move(links), Window.get());
     });
     library.menuShort = [&windows](int key) {

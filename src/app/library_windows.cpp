@@ -29,6 +29,7 @@ void Application::RegisterLibraryWindows() {
             links.DragBuffer = kind->Combination ? &CmbDragBuffer : &State.PrgDragBuffer;
             links.Write = options_.Write;
             links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+            links.AskConfirm = [this](const std::string& text) { return askBeforeWriting(text); };
             links.GetCurrentData = [this, kind] {
                 return kind->Combination ? Midi->Transmit.Hooks.GetCombiData()
                                          : Midi->Transmit.Hooks.GetProgramData();

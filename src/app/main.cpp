@@ -1,17 +1,27 @@
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/working_store.h"
 #include "app/application.h"
+#include "app/signal_close.h"
 #include "shell/main_window.h"
 
 int main(int argc, char** argv) {
     // --quit-after-start: start up completely, then close at once (used to check
     // that the editor starts and stops cleanly).
+    // --open-window NAME: once the main window shows, open the registered window
+    // NAME as its menu would, then write "opened NAME" on the standard output
+    // (used to start a window's devices in a test of the whole editor).
     bool quitAfterStart = false;
-    for (int i = 1; i < argc; ++i)
+    std::vector<QString> openWindows;
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quit-after-start") == 0) quitAfterStart = true;
+        else if (std::strcmp(argv[i], "--open-window") == 0 && i + 1 < argc) openWindows.push_back(argv[++i]);
+    }
 
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);  // the splash closes before the main window shows
@@ -20,18 +30,24 @@ int main(int argc, char** argv) {
     velmoray::Application::Options options;
     options.DataDir = dataDir.dir;
     options.DataDirProblem = dataDir.problem;
-    options.Quiet = quitAfterStart;
+    options.Quiet = quitAfterStart || !openWindows.empty();  // no message box waits for an answer
     velmoray::Application editor(std::move(options));
+    // A logout, `kill` or Ctrl+C closes the editor as File > Exit does.
+    velmoray::SignalClose signalClose([&editor](int signal) { editor.CloseOnSignal(signal); });
     editor.Main();
 
-    if (quitAfterStart) {
-        // Close as soon as the main window has been shown (splash tick 8).
+    if (quitAfterStart || !openWindows.empty()) {
+        // Acts as soon as the main window has been shown (splash tick 8).
         auto* poll = new QTimer(&app);
-        QObject::connect(poll, &QTimer::timeout, [&editor, poll] {
-            if (editor.Window && editor.Window->isVisible()) {
-                poll->stop();
-                editor.Window->close();
+        QObject::connect(poll, &QTimer::timeout, [&editor, poll, quitAfterStart, openWindows] {
+            if (!editor.Window || !editor.Window->isVisible()) return;
+            poll->stop();
+            for (const QString& name : openWindows) {
+                const bool shown = editor.Window->Windows().ShowRestored(name);
+                std::printf("%s %s\n", shown ? "opened" : "no window", name.toLocal8Bit().constData());
+                std::fflush(stdout);
             }
+            if (quitAfterStart) editor.Window->close();
         });
         poll->start(50);
     }

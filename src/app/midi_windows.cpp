@@ -2,10 +2,11 @@
 // Receive and Transmit windows of the bulk jobs and the single drum-kit popup.
 
 #include "app/application.h"
-#include "midi/ui/bulk_windows.h"
-#include "midi/ui/midi_io.h"
-#include "midi/ui/rpq.h"
 #include "shell/main_window.h"
+#include "shell/ui/bank_window.h"
+#include "transfer/ui/bulk_windows.h"
+#include "transfer/ui/midi_io.h"
+#include "transfer/ui/rpq.h"
 
 namespace velmoray {
 
@@ -17,11 +18,14 @@ void Application::RegisterMidiWindows() {
         links.SettingsFile = &SettingsFile;
         links.Midi = Midi.get();
         links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
-        links.OpenPorts = [this] { OpenPorts(); };
+        links.OpenPorts = [this] { return OpenPorts(); };
         links.SaveSettings = [this] { SaveSettings(); };
         links.AllNotesOff = [this] { Window->Piano().AllNotesOff(); };
-        // The Program bank window offers its bank F list while Midi->Rx.MossBoard
-        // is set; it takes this hook when it exists.
+        // "Close": the Program bank window offers its bank F list exactly while the board is set.
+        links.MossBankShown = [this](bool mossBoard) {
+            const RegisteredWindow* entry = Window->Windows().Find("BANKS_Prg");
+            if (auto* w = entry ? qobject_cast<BankWindow*>(entry->widget.data()) : nullptr) w->SetMossBoard(mossBoard);
+        };
         return new MIDI_IO(std::move(links), Window.get());
     });
     windows.AddFactory("M_REC", [this] { return new M_REC(Midi->BulkRx, Window.get()); });

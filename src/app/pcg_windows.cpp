@@ -4,9 +4,9 @@
 #include "app/application.h"
 #include "bankmanager/ui/cnt_pcg.h"
 #include "global/drum_kit_model.h"
-#include "midi/ui/bulk_windows.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
+#include "transfer/ui/bulk_windows.h"
 
 namespace velmoray {
 

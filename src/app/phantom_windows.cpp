@@ -30,6 +30,7 @@ void Application::RegisterPhantomWindows() {
             links.Windows = &Window->Windows();
             links.Write = options_.Write;
             links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+            links.AskConfirm = [this](const std::string& text) { return askBeforeWriting(text); };
             links.GetCurrentData = [this, kind] {
                 return kind->Sound == SoundKind::Combination ? Midi->Transmit.Hooks.GetCombiData()
                                                              : Midi->Transmit.Hooks.GetProgramData();

@@ -6,12 +6,12 @@
 
 #include "app/application.h"
 #include "effects/ui/effect_windows.h"
-#include "midi/ui/bulk_windows.h"
 #include "moss/ui/moss_cnt.h"
 #include "program/ui/a_snd_voice.h"
 #include "program/ui/prg_windows.h"
 #include "program/ui/tritonle_prg.h"
 #include "shell/main_window.h"
+#include "transfer/ui/bulk_windows.h"
 
 namespace velmoray {
 

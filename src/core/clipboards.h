@@ -7,7 +7,7 @@
 // copy overwrites items and sets the count).
 //
 // The copies that need the editors or the instrument reach them through
-// Clips.Links, which the application binds (see midi/clipboard_links.h); a link
+// Clips.Links, which the application binds (see transfer/clipboard_links.h); a link
 // left unset is skipped.
 
 #include <functional>

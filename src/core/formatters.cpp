@@ -295,4 +295,12 @@ int CycleValue(int value, int minimum, int maximum) {
     return minimum;
 }
 
+std::string PrintableText(std::string text) {
+    for (char& c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || (b >= 0x7F && b <= 0x9F)) c = ' ';
+    }
+    return text;
+}
+
 }  // namespace velmoray

@@ -96,4 +96,8 @@ void CycleValue(Control& control) {
     control.setValue(CycleValue(control.value(), control.minimum(), control.maximum()));
 }
 
+// A name from a record as it can be shown: its 8-bit bytes kept, the control
+// bytes (00..1F, 7F, 80..9F; an empty kit's name is zeros) as blanks.
+std::string PrintableText(std::string text);
+
 }  // namespace velmoray

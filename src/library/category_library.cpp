@@ -1,6 +1,8 @@
 #include "library/category_library.h"
 
 #include <algorithm>
+#include <fstream>
+#include <optional>
 
 #include "core/app_state.h"
 #include "core/clipboards.h"
@@ -89,29 +91,34 @@ void CategoryLibrary::Changed() {
     if (listener_) listener_->LibraryChanged();
 }
 
-AddOutcome CategoryLibrary::PasteAdd(const Bytes& record) {
+AddOutcome CategoryLibrary::PasteAdd(Bytes record) {
     libChanged_ = 1;
     if (record.size() != kind_.RecordSize) return AddOutcome::Refused;
     const int c = CategoryOf(record);
     auto& list = lists_[static_cast<std::size_t>(c)];
     const std::string& catName = names_[static_cast<std::size_t>(c)];
-    if (std::find(list.begin(), list.end(), record) != list.end()) {
+    RecordIndex& held = held_[static_cast<std::size_t>(c)];
+    if (held.Holds(list, record)) {
         SetStatus(std::string(" ") + kind_.ItemWord + ": " + EntryName(record) + " exists already in " +
                   Pad16(catName) + "!");
         return AddOutcome::Duplicate;
     }
     SetStatus(" Adding: " + EntryName(record) + " -> " + Pad16(catName));
-    list.push_back(record);
+    list.push_back(std::move(record));
+    held.Appended(list);
     if (listener_) listener_->EntryAdded(c);
     return AddOutcome::Added;
 }
 
-int CategoryLibrary::SortItOut(const std::vector<Bytes>& records) {
+int CategoryLibrary::SortItOut(const std::vector<Bytes>& records) { return SortItOut(std::vector<Bytes>(records)); }
+
+int CategoryLibrary::SortItOut(std::vector<Bytes>&& records) {
     if (records.empty()) return -1;
     libChanged_ = 1;
-    for (const auto& r : records) PasteAdd(r);
     const Bytes& last = records.back();
-    return last.size() == kind_.RecordSize ? CategoryOf(last) : -1;
+    const int lastCategory = last.size() == kind_.RecordSize ? CategoryOf(last) : -1;
+    for (auto& r : records) PasteAdd(std::move(r));
+    return lastCategory;
 }
 
 std::uintmax_t CategoryLibrary::LargestFile() const {
@@ -121,19 +128,49 @@ std::uintmax_t CategoryLibrary::LargestFile() const {
 bool CategoryLibrary::ReadLibraryFile(const std::filesystem::path& path, std::vector<Bytes>& records,
                                       std::string& message) const {
     records.clear();
-    Bytes data;
-    const BoundedRead read = ReadFileUpTo(path, LargestFile(), data);
-    if (read.status == BoundedRead::Unreadable) {
+    // A file larger than the largest library is refused from its length, unread.
+    const std::optional<std::uintmax_t> measured = FileLength(path);
+    if (!measured) {
         message = "Cannot read the library file " + path.string() + ".";
         return false;
     }
-    const std::size_t size = kind_.RecordSize;
-    if (read && data.size() % size == 0) {
-        records.reserve(data.size() / size);
-        for (std::size_t p = 0; p < data.size(); p += size) records.emplace_back(data.data() + p, size);
-        return true;
+    if (*measured > LargestFile()) {
+        message = path.string() + " is not a " + kind_.ItemWord + " library or bank file: its length (" +
+                  std::to_string(*measured) + " bytes) does not fit. Nothing was loaded.";
+        return false;
     }
-    if (read && data.size() == kind_.SysExBankSize) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        message = "Cannot read the library file " + path.string() + ".";
+        return false;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0, std::ios::beg);
+    const std::size_t size = kind_.RecordSize;
+    const auto fileSize = static_cast<std::size_t>(std::max<std::streamoff>(length, 0));
+    if (length >= 0 && fileSize % size == 0) {
+        // Straight into the records: a large library is not held twice.
+        records.reserve(fileSize / size);
+        for (std::size_t p = 0; p < fileSize && in; p += size) {
+            Bytes& r = records.emplace_back(size);
+            in.read(reinterpret_cast<char*>(r.data()), static_cast<std::streamsize>(size));
+        }
+        if (in) return true;
+        records.clear();
+        message = "Cannot read the library file " + path.string() + ".";
+        return false;
+    }
+    if (length < 0) {
+        message = "Cannot read the library file " + path.string() + ".";
+        return false;
+    }
+    if (fileSize == kind_.SysExBankSize) {
+        std::vector<std::uint8_t> data(fileSize);
+        if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
+            message = "Cannot read the library file " + path.string() + ".";
+            return false;
+        }
         const Bytes packed(data.data() + BankDumpHeaderSize, data.size() - BankDumpHeaderSize - 1);
         const Bytes decoded = DeCodeKorgLargeData(packed);
         for (std::size_t n = 0; n < 128 && (n + 1) * size <= decoded.size(); ++n)
@@ -142,7 +179,7 @@ bool CategoryLibrary::ReadLibraryFile(const std::filesystem::path& path, std::ve
         records.clear();
     }
     message = path.string() + " is not a " + kind_.ItemWord +
-              " library or bank file: its length (" + std::to_string(read.length) +
+              " library or bank file: its length (" + std::to_string(fileSize) +
               " bytes) does not fit. Nothing was loaded.";
     return false;
 }
@@ -151,7 +188,7 @@ bool CategoryLibrary::Load_Lib_Files(const std::filesystem::path& path, bool tak
     std::vector<Bytes> records;
     if (!ReadLibraryFile(path, records, message)) return false;
     if (takeAsFile) SetCaption(std::string(ModelName) + kind_.ReadCaption + path.string());
-    SortItOut(records);
+    SortItOut(std::move(records));
     if (takeAsFile) libFile_ = path.string();
     Changed();
     return true;
@@ -163,7 +200,7 @@ bool CategoryLibrary::LoadLibrary(const std::filesystem::path& path, std::string
     New();
     libFile_ = path.string();
     SetCaption(std::string(ModelName) + kind_.ReadCaption + path.string());
-    SortItOut(records);
+    SortItOut(std::move(records));
     Changed();
     return true;
 }
@@ -211,6 +248,7 @@ void CategoryLibrary::New() {
     libFile_.clear();
     libChanged_ = 0;
     for (auto& l : lists_) l.clear();
+    for (auto& h : held_) h.Clear();
     SetCaption(std::string(ModelName) + kind_.NewCaption);
     Changed();
 }
@@ -222,18 +260,19 @@ void CategoryLibrary::ShowCategory(int k) {
 }
 
 void CategoryLibrary::ChangeCategory(int row, int newCat) {
-    auto& list = lists_[static_cast<std::size_t>(shownCat_)];
+    auto& list = shown();
     if (row < 1 || row > static_cast<int>(list.size()) || newCat < 0 || newCat > 15) return;
     Bytes record = list[static_cast<std::size_t>(row - 1)];
     if (CategoryOf(record) == newCat) return;
     list.erase(list.begin() + (row - 1));
+    shownIndex().Stale();
     record.setBits(kind_.CategoryPos, 3, 0, static_cast<unsigned>(newCat));
     Changed();
     PasteAdd(record);
 }
 
 void CategoryLibrary::SortShown() {
-    auto& list = lists_[static_cast<std::size_t>(shownCat_)];
+    auto& list = shown();
     std::vector<std::pair<std::string, std::size_t>> keys;
     keys.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -246,34 +285,38 @@ void CategoryLibrary::SortShown() {
     sorted.reserve(list.size());
     for (const auto& k : keys) sorted.push_back(std::move(list[k.second]));
     list = std::move(sorted);
+    shownIndex().Stale();
     libChanged_ = 1;
     Changed();
 }
 
 void CategoryLibrary::DeleteEntries(int r1, int r2) {
-    auto& list = lists_[static_cast<std::size_t>(shownCat_)];
+    auto& list = shown();
     const int first = std::max(std::min(r1, r2), 1);
     const int last = std::min(std::max(r1, r2), static_cast<int>(list.size()));
     if (first > last) return;
     libChanged_ = 1;
     list.erase(list.begin() + (first - 1), list.begin() + last);
+    shownIndex().Stale();
     Changed();
 }
 
 bool CategoryLibrary::SwapEntries(int p, int q) {
-    auto& list = lists_[static_cast<std::size_t>(shownCat_)];
+    auto& list = shown();
     const int n = static_cast<int>(list.size());
     if (n < 2 || p < 1 || q < 1 || p > n || q > n || p == q) return false;
     std::swap(list[static_cast<std::size_t>(p - 1)], list[static_cast<std::size_t>(q - 1)]);
+    shownIndex().Stale();
     libChanged_ = 1;
     Changed();
     return true;
 }
 
 void CategoryLibrary::RenameEntry(int row, const std::string& text) {
-    auto& list = lists_[static_cast<std::size_t>(shownCat_)];
+    auto& list = shown();
     if (row < 1 || row > static_cast<int>(list.size())) return;
     list[static_cast<std::size_t>(row - 1)].put(1, Bytes::fromText(Pad16(text)));
+    shownIndex().Stale();
     libChanged_ = 1;
     Changed();
 }

@@ -19,6 +19,7 @@
 
 #include "core/bytes.h"
 #include "core/working_store.h"
+#include "library/record_index.h"
 #include "library/sound_kind.h"
 
 namespace velmoray {
@@ -109,10 +110,11 @@ public:
     // Adds one record to the list of its category unless a byte-for-byte equal
     // record is there already (the status names it) or it is not a record of
     // this library (wrong length). Marks the library changed in any case.
-    AddOutcome PasteAdd(const Bytes& record);
+    AddOutcome PasteAdd(Bytes record);
     // Adds every record in order. Returns the category of the last record, or -1
     // when there is none usable.
     int SortItOut(const std::vector<Bytes>& records);
+    int SortItOut(std::vector<Bytes>&& records);
 
     // The largest file Load and Import take: a library of LibraryItemLimit
     // records (or the system-exclusive bank file, when that is larger).
@@ -180,11 +182,15 @@ private:
     void SetStatus(const std::string& text);
     void SetCaption(const std::string& text);
     void Changed();
+    std::vector<Bytes>& shown() { return lists_[static_cast<std::size_t>(shownCat_)]; }
+    RecordIndex& shownIndex() { return held_[static_cast<std::size_t>(shownCat_)]; }
 
     const LibraryKind& kind_;
     CategoryLibraryListener* listener_ = nullptr;
     std::array<std::string, 16> names_{};
     std::array<std::vector<Bytes>, 16> lists_{};
+    // The duplicate check of each list, kept in step with it.
+    std::array<RecordIndex, 16> held_{};
     std::string libFile_;
     int libChanged_ = 0;
     int shownCat_ = 0;

@@ -2,6 +2,7 @@
 
 #include <alsa/asoundlib.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace velmoray {
@@ -13,9 +14,10 @@ namespace {
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 // The devices a port of ours can send to, as RtMidi counts them: every port of
-// a client other than the system's that takes MIDI and can be subscribed to.
+// a client other than the system's that takes MIDI and can be subscribed to,
+// except the editor's own (clients named `own`).
 template <typename Visit>
-void ForEachDestination(snd_seq_t* seq, Visit visit) {
+void ForEachDestination(snd_seq_t* seq, const std::string& own, Visit visit) {
     snd_seq_client_info_t* cinfo;
     snd_seq_port_info_t* pinfo;
     snd_seq_client_info_alloca(&cinfo);
@@ -24,7 +26,7 @@ void ForEachDestination(snd_seq_t* seq, Visit visit) {
     snd_seq_client_info_set_client(cinfo, -1);
     while (snd_seq_query_next_client(seq, cinfo) >= 0) {
         const int client = snd_seq_client_info_get_client(cinfo);
-        if (client == 0) continue;
+        if (client == 0 || own == snd_seq_client_info_get_name(cinfo)) continue;
         snd_seq_port_info_set_client(pinfo, client);
         snd_seq_port_info_set_port(pinfo, -1);
         while (snd_seq_query_next_port(seq, pinfo) >= 0) {
@@ -40,7 +42,7 @@ void ForEachDestination(snd_seq_t* seq, Visit visit) {
 
 }  // namespace
 
-AlsaSeqOut::AlsaSeqOut(const std::string& clientName) {
+AlsaSeqOut::AlsaSeqOut(const std::string& clientName) : clientName_(clientName) {
     snd_lib_error_set_handler(QuietAlsa);
     snd_seq_t* seq = nullptr;
     const int err = snd_seq_open(&seq, "default", SND_SEQ_OPEN_OUTPUT, SND_SEQ_NONBLOCK);
@@ -70,7 +72,7 @@ AlsaSeqOut::~AlsaSeqOut() {
 std::vector<std::string> AlsaSeqOut::PortNames() const {
     std::vector<std::string> names;
     if (!seq_) return names;
-    ForEachDestination(seq_, [&](snd_seq_client_info_t* cinfo, snd_seq_port_info_t* pinfo) {
+    ForEachDestination(seq_, clientName_, [&](snd_seq_client_info_t* cinfo, snd_seq_port_info_t* pinfo) {
         names.push_back(std::string(snd_seq_client_info_get_name(cinfo)) + ":" + snd_seq_port_info_get_name(pinfo) +
                         " " + std::to_string(snd_seq_port_info_get_client(pinfo)) + ":" +
                         std::to_string(snd_seq_port_info_get_port(pinfo)));
@@ -79,11 +81,21 @@ std::vector<std::string> AlsaSeqOut::PortNames() const {
     return names;
 }
 
+bool AlsaSeqOut::OpenNamed(const std::string& name, const std::string& portName) {
+    const std::vector<std::string> names = PortNames();
+    const auto at = std::find(names.begin(), names.end(), name);
+    if (at == names.end()) {
+        Close();
+        return false;
+    }
+    return Open(static_cast<int>(at - names.begin()), portName);
+}
+
 bool AlsaSeqOut::Open(int device, const std::string& portName) {
     Close();
     if (!seq_ || device < -1) return false;
     int count = 0, client = -1, port = -1;
-    ForEachDestination(seq_, [&](snd_seq_client_info_t*, snd_seq_port_info_t* pinfo) {
+    ForEachDestination(seq_, clientName_, [&](snd_seq_client_info_t*, snd_seq_port_info_t* pinfo) {
         if (count == (device < 0 ? 0 : device)) {
             client = snd_seq_port_info_get_client(pinfo);
             port = snd_seq_port_info_get_port(pinfo);

@@ -5,8 +5,9 @@
 // is opened non-blocking, so a full sequencer answers "busy" instead of
 // holding up the window. Devices are listed and named as RtMidi lists them
 // (client name, ":", port name, " ", client:port), so the ports chosen in the
-// settings file keep their numbers. When no ALSA sequencer can be reached the
-// object is still built, says why through Ready() and never opens.
+// settings file keep their numbers. The editor's own ports (its clients carry
+// the client name given here) are never listed. When no ALSA sequencer can be
+// reached the object is still built, says why through Ready() and never opens.
 
 #include <string>
 #include <vector>
@@ -34,12 +35,15 @@ public:
     // Connects to device `device` (0-based as listed). With `device` -1 and no
     // device at all, a port of our own is offered for a patchbay to connect.
     bool Open(int device, const std::string& portName);
+    // Connects to the device listed under `name` now; false when none is.
+    bool OpenNamed(const std::string& name, const std::string& portName);
     void Close();
     bool IsOpen() const { return port_ >= 0; }
 
     WireResult Write(const Bytes& bytes);
 
 private:
+    std::string clientName_;
     snd_seq_t* seq_ = nullptr;
     snd_midi_event_t* coder_ = nullptr;
     int port_ = -1;

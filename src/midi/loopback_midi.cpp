@@ -4,6 +4,7 @@ namespace velmoray {
 
 bool LoopbackMidi::Open(int device) {
     open_ = !RefuseOpen && device >= -1 && device < static_cast<int>(PortNames().size());
+    if (open_) OpenedDevice = device;
     return open_;
 }
 

@@ -27,6 +27,7 @@ public:
     bool Full = false;
     // The output devices it lists.
     std::vector<std::string> Devices{"Loopback"};
+    int OpenedDevice = -2;  // the device of the last Open that succeeded (-1 the default output)
 
     LoopbackMidi() = default;
 

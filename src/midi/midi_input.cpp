@@ -1,6 +1,18 @@
 #include "midi/midi_input.h"
 
+#include <algorithm>
+
 namespace velmoray {
+
+bool MidiInPort::OpenNamed(const std::string& name) {
+    const std::vector<std::string> names = PortNames();
+    const auto at = std::find(names.begin(), names.end(), name);
+    if (at == names.end()) {
+        Close();
+        return false;
+    }
+    return Open(static_cast<int>(at - names.begin()));
+}
 
 void MidiInputQueue::Push(Bytes message) {
     std::function<void()> wake;

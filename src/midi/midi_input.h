@@ -53,10 +53,14 @@ public:
     virtual int InterfaceErrorNumber() const { return 0; }
     virtual std::string InterfaceErrorText() const { return {}; }
 
+    // The devices as listed now (the editor's own ports never among them).
     virtual std::vector<std::string> PortNames() const = 0;
     // Opens input device `device` (0-based) and starts delivery. False when it
     // cannot be opened; the port stays closed.
     virtual bool Open(int device) = 0;
+    // Opens the device listed under its whole name `name` now, wherever the
+    // list has it by then; false (closed) when it is not listed.
+    virtual bool OpenNamed(const std::string& name);
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
 

@@ -76,7 +76,11 @@ void MidiInputHandler::relay(const Bytes& message, int& lastValue) {
 // ---- ports --------------------------------------------------------------------------
 
 bool OpenMidiIn(MidiInPort& port, int device, const ShowMessageFn& showMessage) {
-    if (port.Open(device)) return true;
+    return OpenMidiIn(port, std::string(), device, showMessage);
+}
+
+bool OpenMidiIn(MidiInPort& port, const std::string& name, int device, const ShowMessageFn& showMessage) {
+    if (name.empty() ? port.Open(device) : port.OpenNamed(name)) return true;
     if (showMessage) showMessage(PortFailureText(port.Tag()));
     return false;
 }
@@ -100,12 +104,15 @@ PortsOpened OpenMidiPorts(AppState& app, MidiPorts ports, PortChoice& choice, co
         }
     }
     opened.Interface = true;
-    opened.In = OpenMidiIn(ports.In, choice.MidiInPort, showMessage);
-    if (choice.KbdActivate && choice.KbdInPort != choice.MidiInPort)
-        opened.Kbd = OpenMidiIn(ports.Kbd, choice.KbdInPort, showMessage);
+    opened.In = OpenMidiIn(ports.In, choice.MidiInName, choice.MidiInPort, showMessage);
+    const bool sameDevice = !choice.KbdInName.empty() && !choice.MidiInName.empty()
+                                ? choice.KbdInName == choice.MidiInName
+                                : choice.KbdInPort == choice.MidiInPort;
+    if (choice.KbdActivate && !sameDevice)
+        opened.Kbd = OpenMidiIn(ports.Kbd, choice.KbdInName, choice.KbdInPort, showMessage);
     else
         choice.KbdActivate = false;
-    opened.Out = OpenMidiOut(ports.Out, choice.MidiOutPort, showMessage);
+    opened.Out = OpenMidiOut(ports.Out, choice.MidiOutName, choice.MidiOutPort, showMessage);
     app.OffLineEditing = false;
     return opened;
 }

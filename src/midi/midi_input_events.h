@@ -75,6 +75,10 @@ struct PortChoice {
     int MidiOutPort = 0;       // the Setup window's output entry: 0 default output, k device k - 1
     int KbdInPort = 0;         // input device of the extra keyboard
     bool KbdActivate = false;  // the "Activate" box of the extra keyboard
+    // The same devices by their whole names as listed when they were chosen;
+    // a port with a name is opened by it (the lists change as devices come and
+    // go), one without by its index.
+    std::string MidiInName, MidiOutName, KbdInName;
 };
 
 struct PortsOpened {
@@ -84,6 +88,8 @@ struct PortsOpened {
 
 // Opens an input: on failure shows the port's Tag and "Interface could not be set!".
 bool OpenMidiIn(MidiInPort& port, int device, const ShowMessageFn& showMessage);
+// The same by the device's whole name (an empty name takes `device`).
+bool OpenMidiIn(MidiInPort& port, const std::string& name, int device, const ShowMessageFn& showMessage);
 void CloseMidiIn(MidiInPort& port);
 
 // Opens all ports from the choice with OFF-LINE Editing raised meanwhile. A

@@ -1,8 +1,21 @@
 #include "midi/midi_port.h"
 
+#include <algorithm>
+
 #include "core/app_state.h"
+#include "midi/device_identity.h"
 
 namespace velmoray {
+
+bool MidiOutPort::OpenNamed(const std::string& name) {
+    const std::vector<std::string> names = PortNames();
+    const auto at = std::find(names.begin(), names.end(), name);
+    if (at == names.end()) {
+        Close();
+        return false;
+    }
+    return Open(static_cast<int>(at - names.begin()));
+}
 
 MidiOutPort::MidiOutPort() {
     queue_.SetWriter([this](const Bytes& bytes) { return Write(bytes); });
@@ -31,7 +44,14 @@ std::string InterfaceFailureText(int number, const std::string& description) {
 }
 
 bool OpenMidiOut(MidiOutPort& port, int listIndex, const ShowMessageFn& showMessage) {
-    if (port.Open(listIndex - 1)) return true;
+    return OpenMidiOut(port, std::string(), listIndex, showMessage);
+}
+
+bool OpenMidiOut(MidiOutPort& port, const std::string& name, int listIndex, const ShowMessageFn& showMessage) {
+    const bool opened = name.empty()               ? port.Open(listIndex - 1)
+                        : name == DefaultOutputName ? port.Open(-1)
+                                                    : port.OpenNamed(name);
+    if (opened) return true;
     if (showMessage) showMessage(PortFailureText(port.Tag()));
     return false;
 }

@@ -39,11 +39,15 @@ public:
     virtual int InterfaceErrorNumber() const { return 0; }
     virtual std::string InterfaceErrorText() const { return {}; }
 
-    // Output devices as the Setup window lists them, from device 0.
+    // Output devices as the Setup window lists them, from device 0 (the
+    // editor's own ports never among them).
     virtual std::vector<std::string> PortNames() const = 0;
     // Opens device `device` (0-based as listed); -1 is the system's default output.
     // False when it cannot be opened; the port stays closed.
     virtual bool Open(int device) = 0;
+    // Opens the device listed under its whole name `name` now, wherever the
+    // list has it by then; false (closed) when it is not listed.
+    virtual bool OpenNamed(const std::string& name);
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
 
@@ -89,6 +93,9 @@ std::string InterfaceFailureText(int number, const std::string& description);
 // (0 = the default output, k = device k - 1). On failure shows the port's own
 // message and returns false.
 bool OpenMidiOut(MidiOutPort& port, int listIndex, const ShowMessageFn& showMessage);
+// The same for the entry chosen by its whole name (DefaultOutputName: the
+// default output); an empty name takes `listIndex`.
+bool OpenMidiOut(MidiOutPort& port, const std::string& name, int listIndex, const ShowMessageFn& showMessage);
 // Gives up what still waits to go out (a message cut short is closed with F7)
 // and closes the port. Returns the notices of what was given up.
 std::vector<OutDone> CloseMidiOut(MidiOutPort& port);

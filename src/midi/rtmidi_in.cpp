@@ -31,7 +31,7 @@ std::unique_ptr<RtMidiIn> RtMidiInPort::make(int api, const std::string& clientN
 }
 
 RtMidiInPort::RtMidiInPort(std::string tag, bool withJack, const std::string& clientName)
-    : MidiInPort(std::move(tag)) {
+    : MidiInPort(std::move(tag)), client_(clientName) {
     try {
         in_ = make(RtMidi::LINUX_ALSA, clientName);
         if (!in_) {
@@ -79,31 +79,47 @@ void RtMidiInPort::OnRtMidiError(int type, const std::string& text) {
 }
 
 std::vector<std::string> RtMidiInPort::PortNames() const {
-    std::vector<std::string> names = RtMidiPortNames(in_.get());
-    if (!jack_) return names;
-    for (auto& n : names) n = "ALSA: " + n;
-    for (const auto& n : RtMidiPortNames(jack_.get())) names.push_back("JACK: " + n);
+    std::vector<std::string> names;
+    try {
+        names = RtMidiPortNames(in_.get(), client_);
+        if (!jack_) return names;
+        for (auto& n : names) n = "ALSA: " + n;
+        for (const auto& n : RtMidiPortNames(jack_.get(), client_)) names.push_back("JACK: " + n);
+    } catch (const RtMidiError&) {
+    }
     return names;
 }
 
 bool RtMidiInPort::Open(int device) {
+    const std::vector<std::string> names = PortNames();
+    if (device < 0 || static_cast<std::size_t>(device) >= names.size()) {
+        Close();
+        return false;
+    }
+    return OpenNamed(names[static_cast<std::size_t>(device)]);
+}
+
+bool RtMidiInPort::OpenNamed(const std::string& name) {
     Close();
-    if (device < 0 || (!in_ && !jack_)) return false;
-    // ALSA's devices first, then JACK's.
-    RtMidiIn* side = nullptr;
-    unsigned index = static_cast<unsigned>(device);
+    if (!in_ && !jack_) return false;
+    // With JACK the name says which system the device belongs to.
+    RtMidiIn* side = in_.get();
+    std::string device = name;
+    if (jack_) {
+        const bool alsa = name.rfind("ALSA: ", 0) == 0;
+        if (!alsa && name.rfind("JACK: ", 0) != 0) return false;
+        side = alsa ? in_.get() : jack_.get();
+        device = name.substr(6);
+    }
+    if (!side || IsOwnPort(device, client_)) return false;
+    int found = -1;
     try {
-        const unsigned alsaCount = in_ ? in_->getPortCount() : 0;
-        if (index < alsaCount) {
-            side = in_.get();
-        } else if (jack_) {
-            side = jack_.get();
-            index -= alsaCount;
-        }
+        found = RtMidiPortIndex(side, device);
     } catch (const RtMidiError&) {
         return false;
     }
-    if (!side) return false;
+    if (found < 0) return false;
+    const auto index = static_cast<unsigned>(found);
     // A failure while opening is told by the caller's own message, not by the error event.
     quiet_ = true;
     openFailed_ = false;

@@ -3,7 +3,9 @@
 // RtMidi may pick JACK, which brings the program down when no JACK server
 // runs), and on JACK as well when a JACK server ran when the port was built.
 // The ALSA devices come first; with JACK the names say which system each
-// device belongs to ("ALSA: ..." and "JACK: ..."), as for the output.
+// device belongs to ("ALSA: ..." and "JACK: ..."), as for the output. The
+// editor's own ports are never listed; a device is opened by its whole name,
+// looked up in the system's list at that moment.
 // System-exclusive messages are let through whole (RtMidi joins the pieces a
 // sender split them into), clock and active sensing are dropped, and the
 // input buffer takes the largest dump the instrument sends (all user drum
@@ -33,6 +35,7 @@ public:
 
     std::vector<std::string> PortNames() const override;
     bool Open(int device) override;
+    bool OpenNamed(const std::string& name) override;
     void Close() override;
     bool IsOpen() const override { return open_; }
 
@@ -43,6 +46,7 @@ private:
 
     std::unique_ptr<RtMidiIn> in_;    // ALSA
     std::unique_ptr<RtMidiIn> jack_;  // JACK, when a server runs
+    std::string client_;
     RtMidiIn* opened_ = nullptr;
     bool open_ = false;
     bool quiet_ = false;

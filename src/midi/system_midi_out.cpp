@@ -6,7 +6,7 @@
 
 namespace velmoray {
 
-SystemMidiOut::SystemMidiOut(bool withJack, const std::string& clientName) : alsa_(clientName) {
+SystemMidiOut::SystemMidiOut(bool withJack, const std::string& clientName) : client_(clientName), alsa_(clientName) {
     Outgoing().SetPace(OutPace::Wire());
     if (!withJack) return;
     try {
@@ -42,39 +42,61 @@ std::vector<std::string> SystemMidiOut::PortNames() const {
     std::vector<std::string> names = alsa_.PortNames();
     if (!jack_) return names;
     for (auto& n : names) n = "ALSA: " + n;
-    for (const auto& n : RtMidiPortNames(jack_.get())) names.push_back("JACK: " + n);
+    try {
+        for (const auto& n : RtMidiPortNames(jack_.get(), client_)) names.push_back("JACK: " + n);
+    } catch (const RtMidiError&) {
+    }
     return names;
 }
 
 bool SystemMidiOut::Open(int device) {
-    Close();
-    if (device < -1) return false;
-    if (alsa_.Ready()) {
-        const int alsaCount = static_cast<int>(alsa_.PortNames().size());
-        if (device < alsaCount) {
-            if (!alsa_.Open(device, OutPortName)) return false;
+    if (device == -1) {
+        // The default output: ALSA's first device, else JACK's first (or a
+        // port of our own when neither lists one).
+        Close();
+        if (alsa_.Ready() && (!alsa_.PortNames().empty() || !jack_)) {
+            if (!alsa_.Open(-1, OutPortName)) return false;
             side_ = Side::Alsa;
             return true;
         }
-        return openJack(device - alsaCount);
+        return openJack({});
     }
-    return openJack(device);
+    const std::vector<std::string> names = PortNames();
+    if (device < 0 || static_cast<std::size_t>(device) >= names.size()) {
+        Close();
+        return false;
+    }
+    return OpenNamed(names[static_cast<std::size_t>(device)]);
 }
 
-// The JACK device `device` (0-based among JACK's); -1: the first, or a port of
+bool SystemMidiOut::OpenNamed(const std::string& name) {
+    Close();
+    std::string device = name;
+    if (jack_) {
+        if (name.rfind("JACK: ", 0) == 0) return openJack(name.substr(6));
+        if (name.rfind("ALSA: ", 0) != 0) return false;
+        device = name.substr(6);
+    }
+    if (!alsa_.OpenNamed(device, OutPortName)) return false;
+    side_ = Side::Alsa;
+    return true;
+}
+
+// The JACK device listed under `name`; none: the first device, or a port of
 // our own when JACK lists none.
-bool SystemMidiOut::openJack(int device) {
-    if (!jack_) return false;
+bool SystemMidiOut::openJack(const std::string& name) {
+    if (!jack_ || IsOwnPort(name, client_)) return false;
     jackOpening_ = true;
     jackFailed_ = false;
     bool ok = false;
     try {
-        const unsigned count = jack_->getPortCount();
-        if (device == -1 && count == 0) {
+        const std::vector<std::string> listed = RtMidiPortNames(jack_.get(), client_);
+        const int index = RtMidiPortIndex(jack_.get(), name.empty() ? (listed.empty() ? "" : listed.front()) : name);
+        if (name.empty() && listed.empty()) {
             jack_->openVirtualPort(OutPortName);
             ok = true;
-        } else if (device == -1 || static_cast<unsigned>(device) < count) {
-            jack_->openPort(device == -1 ? 0u : static_cast<unsigned>(device), OutPortName);
+        } else if (index >= 0) {
+            jack_->openPort(static_cast<unsigned>(index), OutPortName);
             ok = jack_->isPortOpen();
         }
     } catch (const RtMidiError&) {

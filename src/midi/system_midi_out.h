@@ -4,7 +4,9 @@
 // port was built, JACK's MIDI ports through RtMidi as well. The ALSA devices
 // come first, so their numbers stay as they are whether JACK runs or not; with
 // JACK the names say which system each device belongs to ("ALSA: ..." and
-// "JACK: ..."). Messages leave paced to a MIDI cable (OutPace::Wire) through
+// "JACK: ..."). The editor's own ports are never listed, and a device is
+// opened by its whole name, looked up in the system's list at that moment
+// (JACK's list changes as clients come and go). Messages leave paced to a MIDI cable (OutPace::Wire) through
 // the port's outgoing queue, whichever system carries them.
 //
 // When neither system can be reached the port is still built, reports the
@@ -32,6 +34,7 @@ public:
 
     std::vector<std::string> PortNames() const override;
     bool Open(int device) override;
+    bool OpenNamed(const std::string& name) override;
     void Close() override;
     bool IsOpen() const override { return side_ != Side::None; }
 
@@ -42,9 +45,10 @@ protected:
 
 private:
     enum class Side { None, Alsa, Jack };
-    bool openJack(int device);
+    bool openJack(const std::string& name);
     void OnJackError(int type, const std::string& text);
 
+    std::string client_;
     AlsaSeqOut alsa_;
     std::unique_ptr<RtMidiOut> jack_;
     Side side_ = Side::None;

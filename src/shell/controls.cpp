@@ -1,10 +1,15 @@
 #include "shell/controls.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "core/app_state.h"
@@ -15,6 +20,8 @@ namespace velmoray {
 QString Latin1(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+QString ShownName(const std::string& name) { return Latin1(PrintableText(name)); }
 
 std::string FromLatin1(const QString& text) {
     const QByteArray bytes = text.toLatin1();
@@ -241,6 +248,31 @@ void CheckValueMenu(QMenu* menu, int current) {
 void PopupBelow(QMenu* menu, const QWidget* over) {
     const QPoint at = over ? over->mapToGlobal(QPoint(0, over->height())) : QCursor::pos();
     menu->popup(at);
+}
+
+// --- Scrolled panels ---------------------------------------------------------------
+
+PanelWheel::PanelWheel(std::vector<QPointer<QWidget>> panels, std::function<bool(QWheelEvent*)> scroll,
+                       QObject* parent)
+    : QObject(parent), panels_(std::move(panels)), scroll_(std::move(scroll)) {
+    // The wheel goes to the control under the pointer first: only the
+    // application's filter sees it before that control takes it.
+    qApp->installEventFilter(this);
+}
+
+bool PanelWheel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Wheel || !watched->isWidgetType() || !scroll_) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    QWidget* panel = nullptr;
+    for (const QPointer<QWidget>& p : panels_)
+        if (p && (p == w || p->isAncestorOf(w))) panel = p;
+    if (!panel) return false;
+    for (QWidget* up = w; up && up != panel; up = up->parentWidget())
+        if (qobject_cast<QAbstractScrollArea*>(up)) return false;  // a list scrolls itself
+    const bool valueControl = qobject_cast<QAbstractSlider*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                              qobject_cast<QComboBox*>(w);
+    if (valueControl && w->hasFocus()) return false;
+    return scroll_(static_cast<QWheelEvent*>(event));
 }
 
 }  // namespace velmoray

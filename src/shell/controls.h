@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QSlider>
 #include <QString>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <vector>
 
 class QAbstractSlider;
+class QWheelEvent;
 
 namespace velmoray {
 
@@ -25,6 +27,9 @@ struct AppState;
 
 // Names and texts from instrument data are Latin-1 bytes, shown unchanged.
 QString Latin1(const std::string& text);
+// A name from a record as a list or label shows it: through Latin-1, with the
+// bytes no font can draw (PrintableText) as blanks.
+QString ShownName(const std::string& name);
 std::string FromLatin1(const QString& text);
 
 // --- Pictures ---------------------------------------------------------------
@@ -149,5 +154,24 @@ QMenu* MakeValueMenu(QWidget* parent, const std::vector<std::string>& names, std
 void CheckValueMenu(QMenu* menu, int current);
 // Pops the menu up just below `over` without waiting.
 void PopupBelow(QMenu* menu, const QWidget* over);
+
+// --- Scrolled panels ---------------------------------------------------------------
+// The wheel anywhere over the given panels scrolls them through `scroll`
+// (which says whether it did): a slider, knob, spin box or combo box the
+// pointer passes over as the panel moves changes nothing and sends nothing.
+// Such a control takes the wheel only once it has the focus (clicked), and a
+// list inside a panel scrolls itself.
+class PanelWheel : public QObject {
+public:
+    PanelWheel(std::vector<QPointer<QWidget>> panels, std::function<bool(QWheelEvent*)> scroll, QObject* parent);
+    void SetPanels(std::vector<QPointer<QWidget>> panels) { panels_ = std::move(panels); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::vector<QPointer<QWidget>> panels_;
+    std::function<bool(QWheelEvent*)> scroll_;
+};
 
 }  // namespace velmoray

@@ -4,8 +4,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "shell/placement.h"
+
 #include "core/file_names.h"
-#include "midi/midi_road.h"
+#include "transfer/midi_road.h"
 
 namespace velmoray {
 namespace fs = std::filesystem;
@@ -38,10 +40,16 @@ void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request) {
 }
 
 std::optional<QString> ChooseWithQFileDialog(const FileDialogRequest& request, QWidget* parent) {
-    QFileDialog dialog(parent);
-    SetUpFileDialog(dialog, request);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList chosen = dialog.selectedFiles();
+    // The dialog belongs to the window it was opened from, which has the focus again after it.
+    parent = DialogOwner(parent);
+    QStringList chosen;
+    {
+        QFileDialog dialog(parent);
+        SetUpFileDialog(dialog, request);
+        const int result = dialog.exec();
+        if (result == QDialog::Accepted) chosen = dialog.selectedFiles();
+    }
+    GiveFocusBack(parent);
     if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
     return chosen.front();
 }

@@ -22,6 +22,7 @@
 #include "shell/controls.h"
 #include "shell/help_window.h"
 #include "shell/message_boxes.h"
+#include "shell/placement.h"
 #include "shell/shell_pictures.h"
 
 namespace velmoray {
@@ -71,6 +72,9 @@ MainWindow::MainWindow(AppState& state, MainWindowLinks links, QWidget* parent)
     filter_ = new ShortcutFilter(shortcuts_, windows_, this);
     linkPiano();
     qApp->installEventFilter(filter_);
+    // Every window the editor opens is placed over this one, inside the screen.
+    placer_ = new WindowPlacer(this, centre, this);
+    qApp->installEventFilter(placer_);
 
     // The frame fills the screen but for a margin at the right and the bottom.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -83,6 +87,7 @@ MainWindow::MainWindow(AppState& state, MainWindowLinks links, QWidget* parent)
 
 MainWindow::~MainWindow() {
     if (filter_) qApp->removeEventFilter(filter_);
+    if (placer_) qApp->removeEventFilter(placer_);
 }
 
 void MainWindow::SetLinks(MainWindowLinks links) {

@@ -19,14 +19,14 @@
 #include <map>
 #include <memory>
 
-#include "midi/receive_dispatcher.h"
 #include "midi/receive_road.h"
+#include "shell/help_window.h"
 #include "shell/modes.h"
+#include "shell/pc_piano.h"
 #include "shell/popup_menus.h"
 #include "shell/shortcuts.h"
-#include "shell/help_window.h"
-#include "shell/pc_piano.h"
 #include "shell/window_registry.h"
+#include "transfer/receive_dispatcher.h"
 
 class QAction;
 class QCloseEvent;
@@ -43,6 +43,7 @@ namespace velmoray {
 struct AppState;
 class MIDI_Transmit;
 class HelpWindow;
+class WindowPlacer;
 
 // Menu and toolbar actions that belong to other parts of the editor.
 struct MainWindowActions {
@@ -192,6 +193,7 @@ private:
     ModeSwitcher modes_;
     ShortcutDispatcher shortcuts_;
     ShortcutFilter* filter_ = nullptr;
+    WindowPlacer* placer_ = nullptr;
     std::map<QString, QAction*> buttons_;
     QPointer<MENUS> menus_;
     QPointer<HelpWindow> help_;

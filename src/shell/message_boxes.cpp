@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/placement.h"
+
 namespace velmoray {
 
 namespace {
@@ -119,16 +121,24 @@ void MsOK::answer(int value) {
 }
 
 void ShowMessage(const QString& text, QWidget* parent) {
-    if (!parent) parent = QApplication::activeWindow();
-    Mesx box(text, parent);
-    box.exec();
+    parent = DialogOwner(parent);
+    {
+        Mesx box(text, parent);
+        box.exec();
+    }
+    GiveFocusBack(parent);
 }
 
 int AskConfirm(const QString& text, bool cancelShown, bool checkShown, QWidget* parent) {
-    if (!parent) parent = QApplication::activeWindow();
-    MsOK box(text, cancelShown, checkShown, parent);
-    box.exec();
-    return box.ConfirmAnswer;
+    parent = DialogOwner(parent);
+    int answer = ConfirmCancel;
+    {
+        MsOK box(text, cancelShown, checkShown, parent);
+        box.exec();
+        answer = box.ConfirmAnswer;
+    }
+    GiveFocusBack(parent);
+    return answer;
 }
 
 }  // namespace velmoray

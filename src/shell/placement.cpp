@@ -1,8 +1,13 @@
 #include "shell/placement.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace velmoray {
 
@@ -13,7 +18,9 @@ void ShowOnTop(QWidget* window) {
     if (wasVisible) window->hide();
     window->setWindowFlags(window->windowFlags() | Qt::Tool | Qt::WindowStaysOnTopHint);
     window->setAttribute(Qt::WA_ShowWithoutActivating, true);
-    if (wasVisible || !geometry.isEmpty()) window->setGeometry(geometry);
+    // A window shown before keeps its place and size; a new one is laid out
+    // and placed as it shows.
+    if (wasVisible) window->setGeometry(geometry);
     window->show();
 }
 
@@ -50,6 +57,102 @@ void PlaceRenameBox(QLineEdit* box, QAbstractItemView* grid, const QString& text
     box->raise();
     box->show();
     box->setFocus();
+}
+
+QWidget* DialogOwner(QWidget* given) {
+    QWidget* active = QApplication::activeWindow();
+    if (active && (active->windowType() == Qt::Popup || !active->isVisible())) active = nullptr;
+    if (!given) return active;
+    if (!active) return given;
+    for (QWidget* w = active; w; w = w->parentWidget())
+        if (w == given->window()) return active;
+    return given;
+}
+
+void GiveFocusBack(QWidget* owner) {
+    if (!owner || !owner->isVisible()) return;
+    QWidget* window = owner->window();
+    window->raise();
+    window->activateWindow();
+}
+
+QRect PlacedFrame(QRect frame, bool ownPosition, const QRect& owner, const QRect& screen, int clearTop,
+                  const QSize& minimum) {
+    if (!ownPosition && owner.isValid()) frame.moveCenter(owner.center());
+    QRect area = screen;
+    if (clearTop > screen.top() && clearTop < screen.bottom()) {
+        QRect below = screen;
+        below.setTop(clearTop);
+        if (std::min(frame.height(), std::max(minimum.height(), 0)) <= below.height()) area = below;
+    }
+    frame.setWidth(std::min(frame.width(), std::max(area.width(), minimum.width())));
+    frame.setHeight(std::min(frame.height(), std::max(area.height(), minimum.height())));
+    if (frame.right() > area.right()) frame.moveRight(area.right());
+    if (frame.bottom() > area.bottom()) frame.moveBottom(area.bottom());
+    if (frame.left() < area.left()) frame.moveLeft(area.left());
+    if (frame.top() < area.top()) frame.moveTop(area.top());
+    return frame;
+}
+
+WindowPlacer::WindowPlacer(QWidget* main, QWidget* workArea, QObject* parent)
+    : QObject(parent), main_(main), workArea_(workArea) {}
+
+namespace {
+
+bool IsPlacedKind(const QWidget* w) {
+    switch (w->windowType()) {
+        case Qt::Window:
+        case Qt::Dialog:
+        case Qt::Sheet:
+        case Qt::Tool:
+            return true;
+        default:
+            return false;  // menus, popups, tool tips, the splash
+    }
+}
+
+}  // namespace
+
+void WindowPlacer::Place(QWidget* window) {
+    if (!window || !main_ || window == main_ || !window->isWindow() || !IsPlacedKind(window)) return;
+    if (!main_->isVisible() || window->isMaximized() || window->isFullScreen()) return;
+    QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible() || owner->isMinimized()) owner = main_;
+    QScreen* screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+
+    // Before its first show a window knows no frame: the main window's tells how
+    // much the desktop adds.
+    const auto marginsOf = [](const QWidget* w) {
+        const QRect outer = w->frameGeometry();
+        const QRect inner = w->geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    };
+    const auto plausible = [](const QMargins& m) {
+        return m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0 && m.left() + m.right() < 200 &&
+               m.top() + m.bottom() < 200;
+    };
+    QMargins margins = marginsOf(window);
+    if (margins.isNull() || !plausible(margins)) margins = plausible(marginsOf(main_)) ? marginsOf(main_) : QMargins();
+    const bool frameless = window->windowFlags() & Qt::FramelessWindowHint;
+    const QMargins around = frameless ? QMargins() : margins;
+    const QRect inner = window->geometry();
+    const QRect frame = inner.marginsAdded(around);
+    const int clearTop = workArea_ && workArea_->isVisible() ? workArea_->mapToGlobal(QPoint(0, 0)).y() : 0;
+    const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize()).grownBy(around);
+    const QRect placed = PlacedFrame(frame, window->testAttribute(Qt::WA_Moved), owner->frameGeometry(),
+                                     screen->availableGeometry(), clearTop, minimum);
+    // The inside is placed: the frame comes around it.
+    if (placed.marginsRemoved(around) != inner) window->setGeometry(placed.marginsRemoved(around));
+}
+
+bool WindowPlacer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType() && !event->spontaneous()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->isWindow()) Place(w);
+    }
+    return false;
 }
 
 }  // namespace velmoray

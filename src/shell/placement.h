@@ -1,6 +1,10 @@
 #pragma once
 // Small routines that place and show controls and windows.
 
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
 class QWidget;
 class QLineEdit;
 class QAbstractItemView;
@@ -26,5 +30,41 @@ void CopyPlacement(const QWidget* source, QWidget* target);
 // keeps the row in its "Tag" property (decimal text), raises it, shows it and
 // gives it the focus. Without a current cell the box stays hidden.
 void PlaceRenameBox(QLineEdit* box, QAbstractItemView* grid, const QString& text);
+
+// The window a dialog belongs to: the active window, when nothing is given or
+// when the active window is `given` or one of the windows it owns; else `given`.
+QWidget* DialogOwner(QWidget* given);
+// After a dialog has closed, the window it belonged to is in front again and
+// has the focus.
+void GiveFocusBack(QWidget* owner);
+
+// Where a window opens, as frame rectangles on the screen. A window without a
+// position of its own is centred on `owner`; then it is kept inside `screen`
+// and below `clearTop` (the bottom of the main window's menu bar and tool bar)
+// when it fits there. A window larger than that room shrinks to it, never below
+// `minimum`.
+QRect PlacedFrame(QRect frame, bool ownPosition, const QRect& owner, const QRect& screen, int clearTop,
+                  const QSize& minimum);
+
+// Places every window the editor opens (tool windows, dialogs, message boxes)
+// as it is shown: centred on the window that owns it unless it was given a
+// position, inside the screen, and clear of the main window's menu bar and
+// tool bar. Installed for the whole application by the main window.
+class WindowPlacer : public QObject {
+    Q_OBJECT
+public:
+    // `main` is the editor's main window; windows stay below the top of its
+    // `workArea` (under its menu bar and tool bar).
+    WindowPlacer(QWidget* main, QWidget* workArea, QObject* parent = nullptr);
+    // Places `window` now (what the show of a window does).
+    void Place(QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> main_;
+    QPointer<QWidget> workArea_;
+};
 
 }  // namespace velmoray

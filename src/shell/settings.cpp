@@ -119,10 +119,21 @@ std::string FormatSettings(const Settings& s) {
     return text;
 }
 
+void ParsePortNames(const std::string& text, Settings& s) {
+    const std::vector<std::string> lines = SplitTextLines(text);
+    s.MidiInName = line(lines, 0);
+    s.MidiOutName = line(lines, 1);
+    s.KbdInName = line(lines, 2);
+}
+
+std::string FormatPortNames(const Settings& s) { return s.MidiInName + "\r\n" + s.MidiOutName + "\r\n" + s.KbdInName + "\r\n"; }
+
 Settings LoadSettings(const std::filesystem::path& file) {
     std::string text;
-    if (!readText(file, text)) return Settings{};
-    return ParseSettings(text);
+    Settings s = readText(file, text) ? ParseSettings(text) : Settings{};
+    std::string names;
+    if (readText(file.parent_path() / PortNamesFileName, names)) ParsePortNames(names, s);
+    return s;
 }
 
 std::vector<std::string> LoadRecentFiles(const std::filesystem::path& file) {

@@ -40,7 +40,19 @@ struct Settings {
     std::string CakewalkInsPath;  // 43
     int MossBoard = 0;          // 51
     int LocalThru = 0;          // 52
+
+    // The chosen MIDI devices by their whole names as listed when chosen (the
+    // numbers above name other devices once the lists change). They live in a
+    // file of their own beside the settings file (PortNamesFileName); empty:
+    // not chosen by name yet, the numbers decide.
+    std::string MidiInName, MidiOutName, KbdInName;
 };
+
+// The file beside velmoray.ini that keeps the chosen devices' names: three
+// lines (instrument input, instrument output, extra keyboard), CR LF after each.
+inline constexpr const char* PortNamesFileName = "midiports.txt";
+void ParsePortNames(const std::string& text, Settings& settings);
+std::string FormatPortNames(const Settings& settings);
 
 // A number at the start of a line after any blanks; a fraction goes to the nearest
 // whole number (halves to even). A line with no number, or one outside
@@ -50,7 +62,8 @@ int SettingsNumber(const std::string& line);
 Settings ParseSettings(const std::string& text);
 std::string FormatSettings(const Settings& settings);  // 53 lines, CR LF after each
 
-// Reads the file; a missing or unreadable file gives the defaults.
+// Reads the file and the port names beside it; a missing or unreadable file
+// gives the defaults.
 Settings LoadSettings(const std::filesystem::path& file);
 
 // files.log: one path per line, newest first; every line is kept when reading.

@@ -1,12 +1,15 @@
 #include "shell/shortcuts.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -102,7 +105,41 @@ bool TakesText(const QWidget* w) {
     return false;
 }
 
+// A key typed into a text box or a spin box belongs to it, also when the key
+// travels on to the box's parents.
+bool KeepsItsKeys(const QWidget* target) {
+    return TakesText(target) || (QApplication::focusWidget() && TakesText(QApplication::focusWidget()));
+}
+
+// The items of a window's own menus: a frame's menu bar, else every item in the
+// window that no other registered window inside it holds.
+QList<QAction*> OwnItems(RegisteredWindow& holder, WindowRegistry& windows) {
+    QList<QAction*> items;
+    if (!holder.widget) return items;
+    if (auto* frame = qobject_cast<QMainWindow*>(holder.widget.data()); frame && frame->menuWidget())
+        return frame->menuWidget()->findChildren<QAction*>();
+    for (QAction* a : holder.widget->findChildren<QAction*>()) {
+        const auto* at = qobject_cast<const QWidget*>(a->parent());
+        if (!at || windows.FindHolding(at) == &holder) items.push_back(a);
+    }
+    return items;
+}
+
+QAction* ItemFor(const QList<QAction*>& items, const QKeySequence& keys) {
+    for (QAction* a : items)
+        if (a->isEnabled() && a->shortcuts().contains(keys)) return a;
+    return nullptr;
+}
+
 }  // namespace
+
+QAction* ShortcutFilter::KeyOwner(const QKeySequence& keys) {
+    if (RegisteredWindow* holder = windows_.FindHolding(QApplication::focusWidget()))
+        if (QAction* item = ItemFor(OwnItems(*holder, windows_), keys)) return item;
+    if (RegisteredWindow* frame = windows_.Find("Qmain"))
+        if (QAction* item = ItemFor(OwnItems(*frame, windows_), keys)) return item;
+    return nullptr;
+}
 
 bool ShortcutFilter::isPropagation(QWidget* target, const QKeyEvent* event) {
     // A key a child left unused travels on to its parents; it was handled already.
@@ -116,19 +153,30 @@ bool ShortcutFilter::isPropagation(QWidget* target, const QKeyEvent* event) {
 }
 
 bool ShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut) {
+        // Two menus that carry the same key (the main window's and the active
+        // window's): the active window's item runs, else the main window's.
+        const auto* shortcut = static_cast<QShortcutEvent*>(event);
+        if (!shortcut->isAmbiguous()) return false;
+        if (QAction* owner = KeyOwner(shortcut->key())) owner->trigger();
+        return true;
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
     auto* target = qobject_cast<QWidget*>(watched);
     if (!target) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (isPropagation(target, key)) return false;
 
-    // Menus, unregistered dialogs and windows that read their own keys keep them.
+    // Popups (menus, a completer's list, a combo box's list), unregistered
+    // dialogs and windows that read their own keys keep them.
     QWidget* window = target->window();
-    if (qobject_cast<QMenu*>(window) || window->property("noPianoKeys").toBool()) return false;
+    if (window->windowType() == Qt::Popup || QApplication::activePopupWidget() ||
+        window->property("noPianoKeys").toBool())
+        return false;
     if (qobject_cast<QDialog*>(window) && !windows_.FindHolding(target)) return false;
 
     if (event->type() == QEvent::KeyRelease) {
-        if (key->isAutoRepeat() || !Piano || TakesText(target)) return false;
+        if (key->isAutoRepeat() || !Piano || KeepsItsKeys(target)) return false;
         Piano->PcKeyUp(VirtualKeyCode(*key));
         return false;
     }
@@ -147,13 +195,16 @@ bool ShortcutFilter::keyDown(QWidget* target, QKeyEvent* event) {
         }
         return false;
     }
+    // Typing in a text box, a spin box or a popup list never plays a note nor
+    // runs a shortcut.
+    if (KeepsItsKeys(target)) return false;
     if (shift != 0) {
         // Pressing the modifier itself is no shortcut yet.
         if (code == VKey::Shift || code == VKey::Control || code == VKey::Alt) return false;
         const int w = holder ? holder->windowId : 0;
         return dispatcher_.HandleShortcut(w, code, shift, target);
     }
-    if (TakesText(target) || !Piano) return false;
+    if (!Piano) return false;
     return Piano->PcKeyDown(code);
 }
 

@@ -2,14 +2,17 @@
 // The shortcut dispatcher every window uses. One application-wide event filter
 // reads every key of every window: keys without a modifier go to the PC-keyboard
 // piano, keys with Shift, Ctrl or Alt to HandleShortcut with the window's number,
-// key releases to the piano's key-up; Esc closes a tool window. Text boxes keep
-// their plain keys for typing, and dialogs that nobody registered (file dialogs,
-// the message boxes) keep all of theirs.
+// key releases to the piano's key-up; Esc closes a tool window. Text boxes, spin
+// boxes and popup lists keep every key but Esc, and dialogs that nobody
+// registered (file dialogs, the message boxes) keep all of theirs. A key that
+// two menus carry runs one item: the focused window's, else the main window's.
 
 #include <QObject>
 #include <QPointer>
 
+class QAction;
 class QKeyEvent;
+class QKeySequence;
 class QWidget;
 
 namespace velmoray {
@@ -49,6 +52,9 @@ class ShortcutFilter : public QObject {
 public:
     ShortcutFilter(ShortcutDispatcher& dispatcher, WindowRegistry& windows, QObject* parent = nullptr);
     PcKeyboardPiano* Piano = nullptr;
+    // The menu item a key runs when several menus carry it: the item of the
+    // window that holds the focus, else the main window's; null when neither has one.
+    QAction* KeyOwner(const QKeySequence& keys);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

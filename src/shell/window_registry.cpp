@@ -20,8 +20,8 @@ int ShortcutWindowNumber(const QString& name) {
 }
 
 bool KeepsOpenOnEsc(const QString& name) {
-    static const std::array<const char*, 6> names = {"Qmain", "BANKS_Prg", "BANKS_Cmb", "Seq_Main", "Seq_Cnt",
-                                                     "Zod_Load"};
+    // The Bank Manager closes with Esc, as its "E&xit  Esc" item says.
+    static const std::array<const char*, 5> names = {"Qmain", "BANKS_Prg", "BANKS_Cmb", "Seq_Main", "Seq_Cnt"};
     for (const char* n : names)
         if (name == QLatin1String(n)) return true;
     return false;
@@ -45,6 +45,12 @@ RegisteredWindow& WindowRegistry::AddFactory(const QString& name, std::function<
 }
 
 void WindowRegistry::Remove(const QString& name) { windows_.erase(name); }
+
+QStringList WindowRegistry::Names() const {
+    QStringList names;
+    for (const auto& entry : windows_) names << entry.first;
+    return names;
+}
 
 RegisteredWindow* WindowRegistry::Find(const QString& name) {
     const auto it = windows_.find(name);

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -55,6 +56,8 @@ public:
     RegisteredWindow& AddFactory(const QString& name, std::function<QWidget*()> create);
     void Remove(const QString& name);
 
+    // Every registered name, in name order.
+    QStringList Names() const;
     RegisteredWindow* Find(const QString& name);
     const RegisteredWindow* Find(const QString& name) const;
     // The registered window that holds `widget` (itself or an ancestor), or null.

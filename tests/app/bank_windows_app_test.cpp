@@ -16,14 +16,14 @@
 #include <unistd.h>
 
 #include "app/application.h"
-#include "editor_folder.h"
 #include "core/records.h"
+#include "editor_folder.h"
 #include "library/ui/library_window.h"
 #include "midi/loopback_midi.h"
-#include "midi/ui/bulk_windows.h"
 #include "program/ui/prop_prg.h"
 #include "shell/main_window.h"
 #include "shell/ui/bank_window.h"
+#include "transfer/ui/bulk_windows.h"
 
 using namespace velmoray;
 namespace fs = std::filesystem;

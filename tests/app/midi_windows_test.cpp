@@ -12,15 +12,15 @@
 #include <unistd.h>
 
 #include "app/application.h"
-#include "editor_folder.h"
 #include "core/sample_names.h"
 #include "core/working_store.h"
+#include "editor_folder.h"
 #include "karma/ge_defs.h"
 #include "midi/fake_instrument.h"
-#include "midi/ui/bulk_windows.h"
-#include "midi/ui/midi_io.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
+#include "transfer/ui/bulk_windows.h"
+#include "transfer/ui/midi_io.h"
 
 using namespace velmoray;
 using namespace velmoray::testing;
@@ -244,4 +244,66 @@ TEST_F(MidiWindowsApp, TheSetupWindowsKeysReachTheShortcutsAndEscHidesIt) {
     QTest::keyClick(w->welcl, Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(Setup(a), w);
+}
+
+// Ports are kept by the names they had when chosen: a saved name is found
+// wherever the list has it now, a name that is gone falls back to the first
+// entry with the message, and Enable remembers the names beside the settings.
+TEST_F(MidiWindowsApp, PortsAreChosenAndOpenedByTheirWholeNames) {
+    Settings saved;
+    saved.MidiOutPort = 1;  // the number names "Out A" now; the name decides
+    std::ofstream(dir / "velmoray.ini", std::ios::binary) << FormatSettings(saved);
+    std::ofstream(dir / PortNamesFileName, std::ios::binary) << "Loopback In\r\nOut C\r\n\r\n";
+    Application& a = Make({"Out A", "Out B", "Out C"});
+    Start(a);
+    MIDI_IO* w = Setup(a);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(w->cbo->currentText(), "Out C");
+    EXPECT_EQ(loopback->OpenedDevice, 2);
+    EXPECT_EQ(a.SettingsFile.MidiOutPort, 3);
+
+    // The list changes while the editor runs: the window lists it anew when
+    // shown, and Enable opens the device chosen, wherever it is now.
+    loopback->Devices = {"Out C", "Out D", "Out A"};
+    w->show();
+    EXPECT_EQ(w->cbo->count(), 4);
+    EXPECT_EQ(w->cbo->currentText(), "Out C");
+    w->cbo->setCurrentIndex(w->cbo->findText("Out A"));
+    loopback->Devices = {"Out A", "Out C"};
+    writes.clear();
+    QTest::mouseClick(w->okwc, Qt::LeftButton);
+    EXPECT_EQ(loopback->OpenedDevice, 0);
+    EXPECT_TRUE(loopback->IsOpen());
+    EXPECT_NE(std::find(writes.begin(), writes.end(), PortNamesFileName), writes.end());
+    EXPECT_EQ(ReadFile(PortNamesFileName), "Loopback In\r\nOut A\r\nLoopback In\r\n");
+    EXPECT_EQ(SplitTextLines(ReadFile("velmoray.ini")).at(5), std::to_string(a.SettingsFile.MidiOutPort));
+    a.Shutdown();
+    app.reset();
+
+    // Next start: "Out A" is gone; the default output is taken and the user is told.
+    messages.clear();
+    Application& b = Make({"Out B", "Out C"});
+    Start(b);
+    EXPECT_NE(std::find(messages.begin(), messages.end(),
+                        "MIDI OUT Sysex\nMidi OUT Interface not set! Default to Default MIDI Output"),
+              messages.end());
+    EXPECT_EQ(Setup(b)->cbo->currentIndex(), 0);
+    EXPECT_EQ(loopback->OpenedDevice, -1);
+}
+
+// "Enable " turns green only when the ports really opened.
+TEST_F(MidiWindowsApp, EnableShowsWhetherThePortsOpened) {
+    Application& a = Make({"Out 1"});
+    Start(a);
+    MIDI_IO* w = Setup(a);
+    w->show();
+    loopback->RefuseOpen = true;
+    QTest::mouseClick(w->okwc, Qt::LeftButton);
+    EXPECT_FALSE(loopback->IsOpen());
+    EXPECT_FALSE(w->okwc->styleSheet().contains("green"));
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "MIDI OUT Sysex\nInterface could not be set!"), messages.end());
+    loopback->RefuseOpen = false;
+    QTest::mouseClick(w->okwc, Qt::LeftButton);
+    EXPECT_TRUE(loopback->IsOpen());
+    EXPECT_TRUE(w->okwc->styleSheet().contains("green"));
 }

@@ -290,5 +290,20 @@ TEST(Formatters, CycleValueRunsMinimumMiddleMaximum) {
     EXPECT_EQ(CycleValue(0, 0, 0), 0);       // a one-value control stays put
 }
 
+// Names from records: the bytes no font draws become blanks, every other
+// 8-bit byte (Latin-1 letters included) stays as it is.
+TEST(Formatters, PrintableTextBlanksOnlyControlBytes) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {std::string(16, '\0'), std::string(16, ' ')},
+        {"Kit\x01\x1F\x7F!", "Kit   !"},
+        {"\x80\x9F\xA0\xE9t\xE9\xFF", "  \xA0\xE9t\xE9\xFF"},
+        {"STANDARD Kit   ", "STANDARD Kit   "},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PrintableText(c.in), c.out);
+}
+
 }  // namespace
 }  // namespace velmoray

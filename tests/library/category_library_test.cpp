@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/app_state.h"
 #include "library/library_fixtures.h"
 
@@ -179,6 +181,80 @@ TEST(CategoryLibraryAdd, SortItOutReturnsTheLastCategoryAndListenersHearEachAdd)
     EXPECT_EQ(lib.LibChanged(), 0);
     EXPECT_EQ(lib.SortItOut({LibRecord(MossLibraryKind, "A", 1), LibRecord(MossLibraryKind, "B", 9)}), 9);
     EXPECT_EQ(rec.added, 2);
+}
+
+// The duplicate check after every kind of change to the lists. The library
+// starts with A and B in category 2 (shown) and C in category 5; each case
+// changes it, offers one record and expects an outcome and a status.
+TEST(CategoryLibraryAdd, DuplicatesAreFoundAfterEveryChangeToTheLists) {
+    const LibraryKind& kind = ProgramLibraryKind;
+    const Bytes a = LibRecord(kind, "Piano 1", 2, 1);
+    const Bytes b = LibRecord(kind, "Piano 1", 2, 2);  // A's name, other bytes
+    const Bytes c = LibRecord(kind, "Strings", 5, 3);
+    Bytes aIn7 = a;
+    aIn7.set(kind.CategoryPos, (a.at(kind.CategoryPos) & 0xF0) | 7);  // A's bytes but its category
+    Bytes aRenamed = a;
+    aRenamed.put(1, Bytes::fromText("Grand           "));
+    const std::string added = " Adding: Piano 1          -> Cat 2           ";
+    const std::string aExists = " Program: Piano 1          exists already in Cat 2           !";
+
+    struct Case {
+        const char* what;
+        std::function<void(CategoryLibrary&)> change;
+        Bytes offered;
+        AddOutcome outcome;
+        std::string status;
+    } cases[] = {
+        {"same bytes, same category", [](CategoryLibrary&) {}, a, AddOutcome::Duplicate, aExists},
+        {"same bytes but the category", [](CategoryLibrary&) {}, aIn7, AddOutcome::Added,
+         " Adding: Piano 1          -> Cat 7           "},
+        {"a record in a category not shown", [](CategoryLibrary&) {}, c, AddOutcome::Duplicate,
+         " Program: Strings          exists already in Cat 5           !"},
+        {"same name, other bytes", [](CategoryLibrary& l) { l.DeleteEntries(2, 2); }, b, AddOutcome::Added,
+         added},
+        {"after its delete", [](CategoryLibrary& l) { l.DeleteEntries(1, 1); }, a, AddOutcome::Added, added},
+        {"after a delete before it", [](CategoryLibrary& l) { l.DeleteEntries(1, 1); }, b,
+         AddOutcome::Duplicate, " Program: Piano 1          exists already in Cat 2           !"},
+        {"after a sort", [](CategoryLibrary& l) { l.SortShown(); }, a, AddOutcome::Duplicate, aExists},
+        {"after a swap", [](CategoryLibrary& l) { l.SwapEntries(1, 2); }, a, AddOutcome::Duplicate, aExists},
+        {"after its category change, in the old category",
+         [](CategoryLibrary& l) { l.ChangeCategory(1, 7); }, a, AddOutcome::Added, added},
+        {"after its category change, in the new one", [](CategoryLibrary& l) { l.ChangeCategory(1, 7); },
+         aIn7, AddOutcome::Duplicate, " Program: Piano 1          exists already in Cat 7           !"},
+        {"after its rename, the old bytes", [](CategoryLibrary& l) { l.RenameEntry(1, "Grand"); }, a,
+         AddOutcome::Added, added},
+        {"after its rename, the new bytes", [](CategoryLibrary& l) { l.RenameEntry(1, "Grand"); }, aRenamed,
+         AddOutcome::Duplicate, " Program: Grand            exists already in Cat 2           !"},
+        {"after New", [](CategoryLibrary& l) { l.New(); }, a, AddOutcome::Added, added},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CategoryLibrary lib = MakeLibrary(kind);
+        lib.SortItOut({a, b, c});
+        lib.ShowCategory(2);
+        k.change(lib);
+        const std::size_t before = lib.TotalCount();
+        EXPECT_EQ(lib.PasteAdd(k.offered), k.outcome);
+        EXPECT_EQ(lib.Status(), k.status);
+        EXPECT_EQ(lib.TotalCount(), before + (k.outcome == AddOutcome::Added ? 1 : 0));
+        // A second offer of the same record is always a duplicate now.
+        EXPECT_EQ(lib.PasteAdd(k.offered), AddOutcome::Duplicate);
+    }
+}
+
+// Two entries a rename made equal: deleting one leaves the other found.
+TEST(CategoryLibraryAdd, ARenameThatMakesTwoEntriesEqualKeepsBothAndTheCheckHoldsAfterDeletingOne) {
+    CategoryLibrary lib = MakeLibrary(CombiLibraryKind);
+    const Bytes x = LibRecord(CombiLibraryKind, "Pad", 0, 9);
+    Bytes y = x;
+    y.put(1, Bytes::fromText("Other pad       "));
+    lib.SortItOut({x, y});
+    lib.RenameEntry(2, "Pad");
+    ASSERT_EQ(lib.Count(0), 2u);
+    EXPECT_EQ(lib.List(0)[0], lib.List(0)[1]);
+    lib.DeleteEntries(1, 1);
+    EXPECT_EQ(lib.PasteAdd(x), AddOutcome::Duplicate);
+    EXPECT_EQ(lib.Status(), " Combination: Pad              exists already in Cat 0           !");
 }
 
 // ---- Editing the shown list --------------------------------------------------------

@@ -5,9 +5,9 @@
 
 #include "core/model.h"
 #include "midi/loopback_midi.h"
-#include "midi/midi_road.h"
 #include "midi/midi_transmit.h"
 #include "midi/sysex_messages.h"
+#include "transfer/midi_road.h"
 
 using namespace velmoray;
 using namespace std::chrono_literals;

@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "midi/loopback_midi.h"
+#include "midi/rtmidi_common.h"
 #include "midi/system_midi_out.h"
 
 using namespace velmoray;
@@ -97,4 +98,28 @@ TEST(Ports, ShortMessagesTakeTheirLengthOnTheWire) {
     EXPECT_EQ(ShortMessageBytes(0xB0, 7, 0xFF), (Bytes{0xB0, 7, 127}));
     EXPECT_TRUE(ShortMessageBytes(0x7F, 1, 1).empty());
     EXPECT_TRUE(ShortMessageBytes(0xF0, 1, 1).empty());
+}
+
+// The editor's own devices, as RtMidi names them on ALSA ("client:port n:m")
+// and on JACK ("client:port", JACK numbering clients of one name), are known by
+// their client; everything else is another program's.
+TEST(OwnPorts, TheEditorsClientsAreKnownByName) {
+    const struct {
+        const char* device;
+        bool own;
+    } cases[] = {
+        {"Velmoray:MIDI IN Sysex 129:0", true},
+        {"Velmoray:MIDI IN Sysex", true},
+        {"Velmoray-02:MIDI IN Sysex", true},
+        {"Velmoray-13:Velmoray out", true},
+        {"Velmoray probe:x", false},
+        {"Velmoray-:x", false},
+        {"Velmoray-2b:x", false},
+        {"VelmorayX:in", false},
+        {"fakekarma:in", false},
+        {"fakekarma:Velmoray", false},
+        {"Midi Through:Midi Through Port-0 14:0", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsOwnPort(c.device, "Velmoray"), c.own) << c.device;
 }

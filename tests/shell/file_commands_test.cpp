@@ -17,8 +17,8 @@
 #include "core/working_store.h"
 #include "global/drum_kit_model.h"
 #include "midi/fake_instrument.h"
-#include "midi/receive_fakes.h"
 #include "shell/file_commands.h"
+#include "transfer/receive_fakes.h"
 
 using namespace velmoray;
 using namespace velmoray::testing;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "midi/loopback_midi.h"
-#include "midi/midi_road.h"
 #include "shell/file_dialog.h"
+#include "transfer/midi_road.h"
 
 using namespace velmoray;
 namespace fs = std::filesystem;

@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSpinBox>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -140,6 +150,82 @@ TEST(Shortcuts, PlainKeysPlayThePianoOnceAndTextBoxesKeepThem) {
         EXPECT_EQ(rig.piano.down.back(), 32);
         EXPECT_EQ(check->isChecked(), !consume);
     }
+}
+
+TEST(Shortcuts, NoKeyTypedIntoATextBoxOrItsListReachesThePianoOrAShortcut) {
+    struct Case {
+        const char* what;
+        std::function<QWidget*(QWidget* window)> make;  // the box, with the focus
+    };
+    const std::vector<Case> cases = {
+        {"line edit", [](QWidget* w) { return new QLineEdit(w); }},
+        {"spin box", [](QWidget* w) { return new QSpinBox(w); }},
+        {"editable combo box",
+         [](QWidget* w) {
+             auto* combo = new QComboBox(w);
+             combo->setEditable(true);
+             return combo;
+         }},
+        {"completer list",
+         [](QWidget* w) {
+             auto* box = new QLineEdit(w);
+             auto* completer = new QCompleter(QStringList{"tourcombi.k_c", "tourbus.k_c"}, box);
+             box->setCompleter(completer);
+             box->setText("tour");
+             completer->complete();
+             return static_cast<QWidget*>(completer->popup());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShortcutRig rig;
+        QWidget* window = rig.owned["Lib_PRG"].get();
+        window->show();
+        QWidget* box = c.make(window);
+        box->show();
+        box->setFocus();
+        for (Qt::Key key : {Qt::Key_Z, Qt::Key_M, Qt::Key_C, Qt::Key_Period, Qt::Key_1}) QTest::keyClick(box, key);
+        QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(rig.piano.down.empty());
+        EXPECT_TRUE(rig.piano.up.empty());
+        EXPECT_TRUE(rig.menuShorts.empty());
+        EXPECT_TRUE(window->isVisible());
+    }
+}
+
+TEST(Shortcuts, AKeyTwoMenusCarryRunsTheItemOfTheWindowWithTheFocus) {
+    // The main window's menu and a window inside its work area both carry Ctrl+W
+    // (the work area's own window menu does too).
+    ShortcutRig rig;
+    QMainWindow frame;
+    QAction* mainItem = frame.menuBar()->addMenu("&File")->addAction("Import &PCG");
+    mainItem->setShortcut(Qt::CTRL | Qt::Key_W);
+    auto* area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    auto* bank = new QMainWindow;
+    QAction* bankItem = bank->menuBar()->addMenu("&File")->addAction("Import &PCG");
+    bankItem->setShortcut(Qt::CTRL | Qt::Key_W);
+    auto* list = new QListWidget;
+    bank->setCentralWidget(list);
+    area->addSubWindow(bank)->showMaximized();
+    rig.windows.Add("Qmain", &frame);
+    rig.windows.Add("BANKS_Prg", bank);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    int mainRan = 0, bankRan = 0;
+    QObject::connect(mainItem, &QAction::triggered, [&] { ++mainRan; });
+    QObject::connect(bankItem, &QAction::triggered, [&] { ++bankRan; });
+
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(bankRan, 1);
+    EXPECT_EQ(mainRan, 0);
+
+    frame.menuBar()->setFocus();
+    QTest::keyClick(frame.menuBar(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(bankRan, 1);
+    EXPECT_EQ(mainRan, 1);
 }
 
 TEST(Shortcuts, EscClosesToolWindowsButNotTheBankWindows) {

@@ -62,8 +62,8 @@ TEST(WindowRegistry, NumbersOfTheShortcutWindows) {
         {"FXWindows6", 22}, {"FXWindows7", 0}, {"A_Cnt_EQ", 0}, {"MIDI_IO", 0},
     };
     for (const auto& [name, id] : cases) EXPECT_EQ(ShortcutWindowNumber(name), id) << name;
-    for (const char* n : {"BANKS_Prg", "BANKS_Cmb", "Seq_Main", "Seq_Cnt", "Zod_Load"}) EXPECT_TRUE(KeepsOpenOnEsc(n));
-    EXPECT_FALSE(KeepsOpenOnEsc("Lib_PRG"));
+    for (const char* n : {"BANKS_Prg", "BANKS_Cmb", "Seq_Main", "Seq_Cnt"}) EXPECT_TRUE(KeepsOpenOnEsc(n));
+    for (const char* n : {"Lib_PRG", "Zod_Load"}) EXPECT_FALSE(KeepsOpenOnEsc(n));
 }
 
 TEST(Placement, ControlsLaidOverOthersAndTheRenameBoxOverTheCurrentCell) {

@@ -17,6 +17,7 @@
 
 #include "core/app_state.h"
 #include "core/file_kinds.h"
+#include "core/formatters.h"
 #include "core/model.h"
 #include "core/single_files.h"
 #include "shell/file_dialog.h"
@@ -335,8 +336,8 @@ void Cnt_PCG::ShowPcgKits() {
     list->hide();
     QStringList rows;
     for (int k = 0; k < Image().KitCount && k < PcgMaxKits; ++k)
-        rows << Latin1((k < 10 ? "0" + std::to_string(k) : std::to_string(k)) + " " +
-                       Name16(Image().Kits[static_cast<std::size_t>(k)]));
+        rows << Latin1(PrintableText((k < 10 ? "0" + std::to_string(k) : std::to_string(k)) + " " +
+                                     Name16(Image().Kits[static_cast<std::size_t>(k)])));
     if (rows.isEmpty()) return;
     list->addItems(rows);
     list->show();

@@ -79,7 +79,8 @@ void PCG_Prop::Fill() {
 
 void PCG_Prop::showEvent(QShowEvent* event) {
     Fill();
-    if (parentWidget()) {
+    // Over its owner while that is on the screen; else the editor places it.
+    if (parentWidget() && parentWidget()->window()->isVisible()) {
         const QRect owner = parentWidget()->window()->frameGeometry();
         move(owner.center() - rect().center());
     }

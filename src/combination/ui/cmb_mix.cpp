@@ -3,8 +3,11 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QScreen>
 #include <QShowEvent>
+#include <QWheelEvent>
 #include <algorithm>
 #include <optional>
 
@@ -27,15 +30,16 @@ using namespace routinglook;
 
 namespace {
 
-constexpr int MixStrip = 780;     // strip spacing
+constexpr int MixStrip = 780;     // strip spacing, at the least
 constexpr int MixStripTop = 60;
 constexpr int MixDrop0 = 6800;    // drop lines start below the strips
 constexpr int MixIBus0 = 7100;    // LineiBUS(0); five rows 240 apart
 constexpr int MixLRBus = 8400;
 constexpr int MixInd0 = 8700;     // LineIND(0); four rows 240 apart
-constexpr int MixFX0 = 6420;      // x of insert column 0; 900 apart
+constexpr int MixFX0 = 6420;      // x of insert column 0 after the narrowest strips; 900 apart
 constexpr int MixEQTop = 9800;
-constexpr int MixContentWidth = 14400;
+constexpr int MixContentWidth = 14400;  // with the narrowest strips
+constexpr int MixFrameWidth = 24;       // the scroll bar beside the drawing
 
 QDial* Knob(QWidget* parent, const QString& name) {
     auto* d = new QDial(parent);
@@ -68,7 +72,10 @@ Cmb_Mix::Cmb_Mix(RoutingWindowLinks links, QWidget* parent) : RoutingWindow(std:
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::Tool, parent != nullptr);
     build();
-    resize(Px(MixContentWidth) + 24, 640);
+    // As tall as the drawing where the screen has room for it (leaving the main
+    // window's menu and tool bars in sight), else it scrolls.
+    const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 1366, 768);
+    resize(APIC->width() + MixFrameWidth, std::clamp(APIC->height(), 400, std::max(400, room.height() - 160)));
     if (links_.Page.Cmb) links_.Page.Cmb->Mixer = this;
 }
 
@@ -84,8 +91,24 @@ bool Cmb_Mix::ChangeMix(int code, int index, int value) {
     return velmoray::ChangeMix(*links_.Page.App, links_.Page.Transmit, code, index, value);
 }
 
+int Cmb_Mix::StripTwips(const QFont& font, int roomWidth) {
+    // A strip is as wide as a sixteen-letter name in the window's font, and
+    // never wider than `roomWidth` pixels leave for the eight strips beside the rest.
+    const QFontMetrics metrics(font);
+    const int name = (metrics.horizontalAdvance(QString(16, QChar('N'))) + 8) * Twips + 60;
+    const int rest = MixContentWidth - TimbreCount * MixStrip;
+    const int widest = ((roomWidth - MixFrameWidth - 20) * Twips - rest) / TimbreCount;
+    return std::max(MixStrip, std::min(name, widest)) / Twips * Twips;
+}
+
 void Cmb_Mix::build() {
     for (auto& l : LineLR) l.Visible = false;  // the strips' drops start below them
+    // The names in the strips and the effect boxes are set a little smaller.
+    QFont small = font();
+    small.setPointSize(std::max(6, small.pointSize() - 2));
+    const int strip = StripTwips(small, screen() ? screen()->availableGeometry().width() : 1366);
+    const int cell = strip - 60;
+    const int fx0 = MixFX0 + TimbreCount * (strip - MixStrip);
     APIC = new QWidget(this);
     APIC->setObjectName("APIC");
     PaintSkin(APIC);
@@ -93,27 +116,35 @@ void Cmb_Mix::build() {
     VScroll1 = new QScrollBar(Qt::Vertical, this);
     VScroll1->setObjectName("VScroll1");
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { APIC->move(0, -Px(180 * v)); });
+    // Over the drawing too: a knob or fader the pointer passes takes the wheel
+    // only once it has been clicked.
+    new PanelWheel({APIC}, [this](QWheelEvent* wheel) {
+        wheelEvent(wheel);
+        return true;
+    }, this);
 
     QWidget* a = APIC;
     auto knobRow = [&](std::vector<QDial*>& knobs, std::vector<ClickLabel*>& labels, const char* knob,
-                       const char* label, int i, int x, int y, int code) {
-        QDial* d = Place(Knob(a, Indexed(knob, i)), x + 90, y, 540, 540);
+                       const char* label, int i, int x, int y, int code, int width) {
+        QDial* d = Place(Knob(a, Indexed(knob, i)), x + width / 2 - 270, y, 540, 540);
         connect(d, &QDial::valueChanged, this, [this, code, i](int v) { ChangeMix(code, i, v); });
         knobs.push_back(d);
-        labels.push_back(Place(Value(a, Indexed(label, i)), x, y + 540, 720, 240));
+        labels.push_back(Place(Value(a, Indexed(label, i)), x, y + 540, width, 240));
     };
     for (int i = 0; i < TimbreCount; ++i) {
-        const int x = MixStrip * i + 30;
-        PartTr.push_back(Place(Caption(a, QString("Chn. %1").arg(i + 1)), x, MixStripTop, 720, 240));
+        const int x = strip * i + 30;
+        PartTr.push_back(Place(Caption(a, QString("Chn. %1").arg(i + 1)), x, MixStripTop, cell, 240));
         PartTr.back()->setAlignment(Qt::AlignCenter);
-        PartBn.push_back(Place(Panel(a, Indexed("PartBn", i)), x, 330, 720, 240));
-        auto* inst = Place(Value(a, Indexed("iInst", i)), x, 600, 720, 240);
+        PartBn.push_back(Place(Panel(a, Indexed("PartBn", i)), x, 330, cell, 240));
+        auto* inst = Place(Value(a, Indexed("iInst", i)), x, 600, cell, 240);
         inst->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        inst->setFont(small);
         connect(inst, &ClickLabel::clicked, this, [this, i] { openProgramSelect(i); });
         iInst.push_back(inst);
-        PartCat.push_back(Place(Panel(a, Indexed("PartCat", i)), x, 870, 720, 240));
+        PartCat.push_back(Place(Panel(a, Indexed("PartCat", i)), x, 870, cell, 240));
         PartCat.back()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        auto* ch = Place(Value(a, Indexed("PartCh", i)), x, 1140, 720, 240);
+        PartCat.back()->setFont(small);
+        auto* ch = Place(Value(a, Indexed("PartCh", i)), x, 1140, cell, 240);
         connect(ch, &ClickLabel::clicked, this, [this, i, ch] {
             MENUS* menus = links_.Menus ? links_.Menus() : nullptr;
             if (!menus || !menus->mnuMixCh) return;
@@ -121,17 +152,17 @@ void Cmb_Mix::build() {
             PopupBelow(menus->mnuMixCh, ch);
         });
         PartCh.push_back(ch);
-        knobRow(iPanKn, iPan, "iPanKn", "iPan", i, x, 1440, 2);
-        knobRow(iSend1Kn, iSend1, "iSend1Kn", "iSend1", i, x, 2280, 9);
-        knobRow(iSend2Kn, iSend2, "iSend2Kn", "iSend2", i, x, 3120, 10);
+        knobRow(iPanKn, iPan, "iPanKn", "iPan", i, x, 1440, 2, cell);
+        knobRow(iSend1Kn, iSend1, "iSend1Kn", "iSend1", i, x, 2280, 9, cell);
+        knobRow(iSend2Kn, iSend2, "iSend2Kn", "iSend2", i, x, 3120, 10, cell);
         auto* fader = new QSlider(Qt::Vertical, a);
         fader->setObjectName(Indexed("iLevVs", i));
         fader->setRange(0, 127);
-        Place(fader, x + 180, 3960, 360, 1800);
+        Place(fader, x + cell / 2 - 180, 3960, 360, 1800);
         connect(fader, &QSlider::valueChanged, this, [this, i](int v) { ChangeMix(1, i, v); });
         iLevVs.push_back(fader);
-        iLev.push_back(Place(Value(a, Indexed("iLev", i)), x, 5790, 720, 240));
-        auto* bus = Place(Value(a, Indexed("iBus", i)), x, 6060, 720, 240);
+        iLev.push_back(Place(Value(a, Indexed("iLev", i)), x, 5790, cell, 240));
+        auto* bus = Place(Value(a, Indexed("iBus", i)), x, 6060, cell, 240);
         connect(bus, &ClickLabel::clicked, this, [this, i, bus] {
             MENUS* menus = links_.Menus ? links_.Menus() : nullptr;
             if (!menus || !menus->mnuMixOut) return;
@@ -139,45 +170,43 @@ void Cmb_Mix::build() {
             PopupBelow(menus->mnuMixOut, bus);
         });
         iBus.push_back(bus);
-        QSlider* hs = Place(HSlider(a, Indexed("iBushs", i), 13), x, 6330, 720, 240);
+        QSlider* hs = Place(HSlider(a, Indexed("iBushs", i), 13), x, 6330, cell, 240);
         connect(hs, &QSlider::valueChanged, this, [this, i](int v) { ChangeMix(11, i, v); });
         iBushs.push_back(hs);
-        const int dropX = MixStrip * i + 360;
+        const int dropX = strip * i + strip / 2 - 30;
         LineBUS[At(i)] = {dropX, MixDrop0, dropX, MixDrop0, true};
         ShBus[At(i)] = {dropX - 30, MixDrop0 + 60, true};
         ShBus[At(i + 8)] = {dropX - 30, MixDrop0 + 60, true};
     }
     for (int k = 0; k < 5; ++k) {
-        const int x = MixFX0 + 900 * k;
+        const int x = fx0 + 900 * k;
         const int y = MixIBus0 + 240 * k;
         LineiBUS[At(k)] = {150, y, x + 420, y, true};
         LineIFXBUS[At(k)] = {x + 420, y, x + 420, y, true};
         Place(Caption(a, QString("IFX %1").arg(k + 1)), x, MixStripTop, 840, 240)->setAlignment(Qt::AlignCenter);
         auto* name = Place(Value(a, Indexed("iIFX", k)), x, 330, 840, 540);
         name->setWordWrap(true);
-        QFont small = name->font();
-        small.setPointSize(std::max(6, small.pointSize() - 2));
         name->setFont(small);
         connect(name, &ClickLabel::clicked, this, [this, k] { openFX(k); });
         iIFX.push_back(name);
-        knobRow(iPanIFX1Kn, iPanIFX1, "iPanIFX1Kn", "iPanIFX1", k, x + 60, 1440, 105);
-        knobRow(iSendI1Kn, iSendI1, "iSendI1Kn", "iSendI1", k, x + 60, 2280, 107);
-        knobRow(iSendI2Kn, iSendI2, "iSendI2Kn", "iSendI2", k, x + 60, 3120, 108);
+        knobRow(iPanIFX1Kn, iPanIFX1, "iPanIFX1Kn", "iPanIFX1", k, x + 60, 1440, 105, 720);
+        knobRow(iSendI1Kn, iSendI1, "iSendI1Kn", "iSendI1", k, x + 60, 2280, 107, 720);
+        knobRow(iSendI2Kn, iSendI2, "iSendI2Kn", "iSendI2", k, x + 60, 3120, 108, 720);
         iBusIFX.push_back(Place(Value(a, Indexed("iBusIFX", k)), x + 60, 3960, 720, 240));
         QSlider* hs = Place(HSlider(a, Indexed("iBusIFXhs", k), 7), x + 60, 4230, 720, 240);
         connect(hs, &QSlider::valueChanged, this, [this, k](int v) { ChangeMix(106, k, v); });
         iBusIFXhs.push_back(hs);
     }
-    LineLRBUS = {150, MixLRBus, MixFX0 + 900 * 5, MixLRBus, true};
-    Place(Caption(a, "L/R"), MixFX0 + 900 * 5 + 60, MixLRBus - 120, 500, 240);
+    LineLRBUS = {150, MixLRBus, fx0 + 900 * 5, MixLRBus, true};
+    Place(Caption(a, "L/R"), fx0 + 900 * 5 + 60, MixLRBus - 120, 500, 240);
     for (int j = 0; j < 4; ++j) {
         const int y = MixInd0 + 240 * j;
-        LineIND[At(j)] = {150, y, MixFX0 + 900 * 5, y, true};
-        auto* l = Place(Caption(a, QString::number(j + 1)), MixFX0 + 900 * 5 + 60, y - 120, 300, 240);
+        LineIND[At(j)] = {150, y, fx0 + 900 * 5, y, true};
+        auto* l = Place(Caption(a, QString::number(j + 1)), fx0 + 900 * 5 + 60, y - 120, 300, 240);
         if (j == 3) l->setObjectName("LabTop");
     }
     // Master effects, returns and the chain at the right.
-    const int mx = MixFX0 + 900 * 5 + 120;
+    const int mx = fx0 + 900 * 5 + 120;
     for (int m = 0; m < 2; ++m) {
         const int x = mx + 900 * m;
         Place(Caption(a, QString("MFX %1").arg(m + 1)), x, MixStripTop, 840, 240)->setAlignment(Qt::AlignCenter);
@@ -190,7 +219,7 @@ void Cmb_Mix::build() {
         connect(d, &QDial::valueChanged, this, [this, m](int v) { ChangeMix(204 + m, m, v); });
         iReturnKn.push_back(d);
         iReturn.push_back(Place(Value(a, Indexed("iReturn", m)), x + 60, 1980, 720, 240));
-        LineSend[At(m)] = {MixFX0 - 150 + 60 * m, MixDrop0, MixFX0 - 150 + 60 * m, MixIBus0 - 120, false};
+        LineSend[At(m)] = {fx0 - 150 + 60 * m, MixDrop0, fx0 - 150 + 60 * m, MixIBus0 - 120, false};
         LineMFX[At(m)] = {x, 2400 + 300 * m, x + 840, 2400 + 300 * m, true};
     }
     Place(Caption(a, "Chain"), mx, 3000, 840, 240);
@@ -216,7 +245,7 @@ void Cmb_Mix::build() {
 
     makeEffectLeds(a, green_, green_);
     for (int k = 0; k < 5; ++k) {
-        const int x = MixFX0 + 900 * k;
+        const int x = fx0 + 900 * k;
         Place(ParS[At(k)], x + 120, 900, 240, 240);
         Place(ParChJ[At(k)], x + 480, 900, 240, 240);
     }
@@ -226,7 +255,7 @@ void Cmb_Mix::build() {
     buildEQ();
     const QLabel* top = APIC->findChild<QLabel*>("LabTop");
     const int contentHeight = std::max(top ? top->geometry().bottom() : 0, Px(MixEQTop + 2400));
-    APIC->setFixedSize(Px(MixContentWidth), contentHeight);
+    APIC->setFixedSize(Px(MixContentWidth + TimbreCount * (strip - MixStrip)), contentHeight);
 }
 
 void Cmb_Mix::buildEQ() {
@@ -278,6 +307,13 @@ void Cmb_Mix::resizeEvent(QResizeEvent* event) {
     VScroll1->setPageStep(std::max(1, visibleTwips / 180));
     VScroll1->setValue(0);
     APIC->move(0, 0);
+}
+
+void Cmb_Mix::wheelEvent(QWheelEvent* event) {
+    // The wheel anywhere over the window scrolls the drawing.
+    const int notches = event->angleDelta().y() / 120;
+    VScroll1->setValue(VScroll1->value() - 3 * notches);
+    event->accept();
 }
 
 bool Cmb_Mix::event(QEvent* event) {

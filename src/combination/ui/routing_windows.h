@@ -152,6 +152,9 @@ public:
     void UpdateCmb_Mixer();
     // The master EQ of the current mode's record.
     void UpdateEQ();
+    // The spacing of the channel strips, in twips: room for a name in `font`
+    // where a screen `roomWidth` pixels wide has it.
+    static int StripTwips(const QFont& font, int roomWidth);
 
     // CombiMixerView.
     void EQPar(int parameter, int value, const std::string& text, bool moveSlider) override;
@@ -183,6 +186,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void build();

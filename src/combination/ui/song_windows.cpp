@@ -34,7 +34,9 @@ QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static
 
 // ---- Seq_Main --------------------------------------------------------------------
 
-Seq_Main::Seq_Main(SongWindowLinks links, QWidget* parent) : QWidget(parent), links_(std::move(links)) {
+// A window of its own, owned by `parent` (the main window).
+Seq_Main::Seq_Main(SongWindowLinks links, QWidget* parent)
+    : QWidget(parent, Qt::Window), links_(std::move(links)) {
     setObjectName("Seq_Main");
     setWindowTitle("Song Setup");
     CmbPaintSkin(this);

@@ -291,6 +291,7 @@ void TritonLE_Cmb::CombiBlockStored(CombiBlock block, int) {
 void TritonLE_Cmb::ShowGridCell(int row, int column, const std::string& text) {
     if (row < 1 || row > TimbreCount || column < 1 || column >= TimbreGridColumns) return;
     if (QTableWidgetItem* item = PrGrid->item(row, column)) item->setText(Latin1(text));
+    fitGridColumn(column, Latin1(text));
     const int m = MixerRow();
     if (m < 0 || column != m + FirstValueColumn) return;
     // The mixer strip follows its row: the value label always, the slider

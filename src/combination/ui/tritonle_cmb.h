@@ -193,6 +193,7 @@ private:
     void moduleOnClicked(int module);
     bool sendCmb(int page, int parameter, int value);
     std::string gridText(int row, int column) const;
+    void fitGridColumn(int column, const QString& text);
     void layoutZones(int timbre);
     void layoutVelocity(int timbre);
 

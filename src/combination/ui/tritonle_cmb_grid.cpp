@@ -1,6 +1,7 @@
 #include "combination/ui/tritonle_cmb.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -111,6 +112,7 @@ QWidget* TritonLE_Cmb::buildGridRow() {
             }
             PrGrid->setItem(r, c, item);
         }
+        fitGridColumn(c, PrGrid->item(0, c)->text());
     }
     PrGrid->setFixedHeight(2460 / Twips);
     PrGrid->setMinimumWidth(400);
@@ -193,6 +195,13 @@ QWidget* TritonLE_Cmb::buildMixer() {
 }
 
 // ---- the timbre grid -----------------------------------------------------------------------
+
+void TritonLE_Cmb::fitGridColumn(int column, const QString& text) {
+    // A column widens to its widest text (the grid scrolls sideways), so no
+    // header or value is cut short.
+    const int needed = QFontMetrics(PrGrid->font()).horizontalAdvance(text) + 8;
+    if (needed > PrGrid->columnWidth(column)) PrGrid->setColumnWidth(column, needed);
+}
 
 std::string TritonLE_Cmb::gridText(int row, int column) const {
     const QTableWidgetItem* item = PrGrid->item(row, column);

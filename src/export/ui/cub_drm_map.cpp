@@ -22,11 +22,11 @@
 #include "core/formatters.h"
 #include "export/patch_names.h"
 #include "export/shown_drum_kit.h"
-#include "midi/midi_road.h"
 #include "shell/message_boxes.h"
 #include "shell/pc_keys.h"
 #include "shell/placement.h"
 #include "shell/shortcuts.h"
+#include "transfer/midi_road.h"
 
 namespace velmoray {
 

@@ -19,9 +19,9 @@
 
 #include "core/model.h"
 #include "export/patch_names.h"
-#include "midi/midi_road.h"
 #include "shell/message_boxes.h"
 #include "shell/settings.h"
+#include "transfer/midi_road.h"
 
 namespace velmoray {
 

@@ -30,14 +30,6 @@ const QColor kCurrentText(0, 255, 255);  // cyan
 
 constexpr int kTwips = 15;
 
-// A kit name as shown: control bytes (an empty kit's name is zeros) as blanks.
-QString ShownName(const std::string& name) {
-    std::string shown = name;
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    return Latin1(shown);
-}
-
 QToolButton* ToolButton(const QString& text, QWidget* parent, const QString& name) {
     auto* b = new QToolButton(parent);
     b->setText(text);
@@ -447,8 +439,9 @@ bool BANKS_Drm::event(QEvent* e) {
 
 void BANKS_Drm::closeEvent(QCloseEvent* event) {
     if (BanksDrmLoaded) {
+        // Closing (Esc included) leaves drum editing: the program is shown again.
         event->ignore();
-        HideKits();
+        ExitDrumEdit();
         return;
     }
     QWidget::closeEvent(event);

@@ -175,9 +175,9 @@ void Krm_Mod::build() {
         const int n = d.n;
         if (controller) {
             connect(v, &ClickLabel::clicked, this, [this, n] { controllerMenu(n); });
-        } else if (n != FreezeLoop && d.text != Text::Seed) {
-            BindCycleLabel(v, s);
-        } else if (d.text == Text::Seed && n != SeedText) {
+        } else if (n != FreezeLoop && (d.text != Text::Seed || n == SeedText)) {
+            BindCycleLabel(v, s);  // "Start Seed" steps TPs(1), as every other value label steps its slider
+        } else if (d.text == Text::Seed) {
             v->hide();  // the seed bytes share one label, TPv(1)
         } else if (n == FreezeLoop) {
             // TPv(0) does nothing.

@@ -239,15 +239,18 @@ void Lib_PRG::ShowAllEntries() {
 // ---- The store's news --------------------------------------------------------------
 
 void Lib_PRG::EntryAdded(int category) {
+    if (bulk_) return;  // the whole grid is shown again after a list is added
     updateCount(category);
-    if (bulk_ || category != lib_.ShownCat()) return;
+    if (category != lib_.ShownCat()) return;
     const int row = GridX->rowCount();
     GridX->setRowCount(row + 1);
     setEntryRow(row, lib_.ShownList().back());
     GridX->setCurrentCell(row, GridX->currentColumn() < 0 ? 1 : GridX->currentColumn());
 }
 
-void Lib_PRG::LibraryChanged() { ShowAllEntries(); }
+void Lib_PRG::LibraryChanged() {
+    if (!bulk_) ShowAllEntries();
+}
 
 void Lib_PRG::StatusChanged(const std::string& text) { Stat->showMessage(LibLatin1(text)); }
 

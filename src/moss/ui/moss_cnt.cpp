@@ -6,6 +6,7 @@
 #include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <cstdlib>
 
@@ -161,10 +162,22 @@ void MossCnt::ShowMossPage(int page) {
     // load that shows a page still has it raised afterwards.
     UpdatingScope quiet(app_);
     if (!SelectMossPage(moss_, page)) return;
+    const QScopedValueRollback putting(showingPage_, true);
     hide();
     setFixedSize(MossPanelWidth, moss_.MossPageHeight);
     DispControls(moss_.MossPageFirst);
     show();
+}
+
+void MossCnt::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (showingPage_ || moss_.CurMossBlock.empty()) return;
+    if (moss_.MossPageShown < 0) {
+        ShowOscillatorPage(moss_.MossPageOsc);
+        return;
+    }
+    UpdatingScope quiet(app_);
+    DispControls(moss_.MossPageFirst);
 }
 
 void MossCnt::ShowOscillatorPage(int osc) {

@@ -126,6 +126,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Shown (the edit view opens on bank F): the page with the current MOSS
+    // block's values, the oscillator page when none was shown yet.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void UnloadPageControls();
@@ -143,6 +146,7 @@ private:
 
     MossCntLinks links_;
     AppState& app_;
+    bool showingPage_ = false;  // a page is being put up: its own show refreshes nothing
     MossState& moss_;
     LedPair leds_;
     QFont titleFont_;

@@ -95,7 +95,7 @@ void TritonLE_Prg::showSample(int layer, int o, int n) {
         case 2:
             label->setText({});
             if (layer == 0 && o == 0) {
-                DrumName->setText(Latin1(DrumKitName(app().WorkingSet, n)));
+                DrumName->setText(ShownName(DrumKitName(app().WorkingSet, n)));
                 app().CurDrumKit = n;
             }
             break;
@@ -203,12 +203,12 @@ void TritonLE_Prg::ChangeBank(int bank) {
                 VoiceHCap(o, Latin1(MossParText(*links_.Moss, row, GetMossPar(*links_.Moss, row))));
             }
         }
-        if (!full_) setPanelHeight(GrpBMd[0]->geometry().bottom() + 1 + prglook::Px(465));
+        if (!full_) setPanelHeight(compactHeight(GrpBMd[0]->geometry().bottom() + 1 + prglook::Px(465)));
     } else {
         GrpBM[3]->SetPicture(304);
         GrpBp[1]->SetPicture(306);
         GrpBp[3]->SetPicture(308);
-        if (!full_) setPanelHeight(OSCIL[0]->geometry().bottom() + 1 + PCMBar->height() + prglook::Px(30));
+        if (!full_) setPanelHeight(compactHeight(OSCIL[0]->geometry().bottom() + 1 + PCMBar->height() + prglook::Px(30)));
     }
     if (isVisible()) {
         for (QWidget* w : {static_cast<QWidget*>(GrpBMd[0]), static_cast<QWidget*>(GrpBMd[1]),
@@ -334,6 +334,14 @@ void TritonLE_Prg::DrumName_Click() {
 }
 
 void TritonLE_Prg::SSEdit_Click() {
+    // A Drum Kits window that opens itself does it all: it hides this host and
+    // the piano panel, sizes itself to its key editor once laid out, shows the kit
+    // and asks the instrument for it.
+    if (RegisteredWindow* kits = links_.Windows ? links_.Windows->Find("BANKS_Drm") : nullptr;
+        kits && kits->showForMode) {
+        kits->showForMode(app().CurrentMode);
+        return;
+    }
     QWidget* drums = links_.Windows ? links_.Windows->Get("BANKS_Drm") : nullptr;
     if (!drums) return;
     if (host_) host_->HideHost();
@@ -367,7 +375,7 @@ void TritonLE_Prg::GrpBM_Click(int i) {
                 setPanelHeight(FullHeight);
             } else {
                 placeLayout();  // the oscillators move first: the height follows them
-                setPanelHeight(OSCIL[0]->geometry().bottom() + 1 + PCMBar->height() + prglook::Px(30));
+                setPanelHeight(compactHeight(OSCIL[0]->geometry().bottom() + 1 + PCMBar->height() + prglook::Px(30)));
             }
             tellHostHeight();
             return;

@@ -210,6 +210,10 @@ private:
     void buildBar();
     void buildEffects();
     void placeLayout();
+    // Insert slot s in the full panel (two lines) or the compact one (one line).
+    void placeInsertRow(int s);
+    // The compact panel's height: `least`, or more where the insert slots need it.
+    int compactHeight(int least) const;
     void setPanelHeight(int height);
     void tellHostHeight();
     void showSample(int layer, int o, int n);

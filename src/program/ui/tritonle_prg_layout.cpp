@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "midi/midi_transmit.h"
 #include "program/ui/prg_look.h"
@@ -47,6 +48,19 @@ constexpr int SendLeft = 8850;  // InsertV(0)
 constexpr int MasterLeft = 12270;
 
 int RowOf(int slot) { return RowTop + RowStep * slot; }
+
+// The compact panel gives the oscillators the top row: the five insert slots
+// then sit below them one line each (picture, LED, type, send 1, send 2).
+constexpr int LineTop = 750;
+constexpr int LineStep = 330;
+constexpr int LineHeight = 300;
+constexpr int LineLed = InsLeft + 360;
+constexpr int LineType = InsLeft + 660;
+constexpr int LineTypeWidth = 2700;
+constexpr int LineSend[2] = {8000, 10460};  // InsertV; its caption 520 to the left
+constexpr int LineSlider[2] = {1300, 1160};
+
+int LineOf(int slot) { return LineTop + LineStep * slot; }
 
 QPalette Text(QPalette base, const QColor& colour) {
     base.setColor(QPalette::WindowText, colour);
@@ -401,14 +415,42 @@ void TritonLE_Prg::placeLayout() {
     }
     PCMBar->move(Px(OscFullLeft), height() - PCMBar->height() - Px(BarMargin));
     PCMBar->setVisible(PCMBar->y() >= DrumName->geometry().bottom());
-    // Insert slot 1 gives its row to the oscillators in the compact panel;
-    // rows the height leaves no room for are hidden.
-    const int slot1Bottom = Px(RowOf(1));
-    for (QWidget* w : rowWidgets_) {
-        const bool slot1 = !full_ && w->x() < Px(MasterLeft) && w->y() < slot1Bottom;
-        w->setVisible(!slot1 && w->geometry().bottom() < height());
-    }
+    for (int s = 0; s < 5; ++s) placeInsertRow(s);
+    // Rows the height leaves no room for are hidden.
+    for (QWidget* w : rowWidgets_) w->setVisible(w->geometry().bottom() < height());
     update();
+}
+
+void TritonLE_Prg::placeInsertRow(int s) {
+    const auto at = [](auto& v, int i) { return v[static_cast<std::size_t>(i)]; };
+    ClickLabel* picture = at(GrpPn, s);
+    const QRect was = picture->geometry();
+    if (full_) {
+        const int top = RowOf(s);
+        picture->setGeometry(Twips(InsLeft, top + 30, 600, 600));
+        at(ParV, 32 + s)->setGeometry(Twips(InsLeft + 675, top + 15, 3450, 300));
+        at(ParS, 33 + s)->setGeometry(Twips(InsLeft + 675, top + 375, 240, 240));
+        for (int k = 0; k < 2; ++k) {
+            const int y = top + 15 + 330 * k;
+            at(InsertV, 2 * s + k)->setGeometry(Twips(SendLeft, y, 540, 300));
+            at(InsertS, 2 * s + k)->setGeometry(Twips(SendLeft + 600, y, 2640, 300));
+        }
+    } else {
+        const int top = LineOf(s);
+        picture->setGeometry(Twips(InsLeft, top, LineHeight, LineHeight));
+        at(ParS, 33 + s)->setGeometry(Twips(LineLed, top + 30, 240, 240));
+        at(ParV, 32 + s)->setGeometry(Twips(LineType, top, LineTypeWidth, LineHeight));
+        for (int k = 0; k < 2; ++k) {
+            at(InsertV, 2 * s + k)->setGeometry(Twips(LineSend[k], top, 540, LineHeight));
+            at(InsertS, 2 * s + k)->setGeometry(Twips(LineSend[k] + 600, top, LineSlider[k], LineHeight));
+        }
+    }
+    if (picture->size() != was.size()) picture->setPixmap(prglook::Picture(314 + s, picture->size()));
+}
+
+int TritonLE_Prg::compactHeight(int least) const {
+    // Never so low that an insert slot is cut off.
+    return std::max(least, Px(LineOf(4) + LineHeight + BarMargin));
 }
 
 void TritonLE_Prg::framePressed(QLabel* frame, QWidget* over, bool modeCaption) {
@@ -424,11 +466,10 @@ void TritonLE_Prg::paintEvent(QPaintEvent*) {
     if (GrpBMd[0]->isVisible())
         for (const ClickLabel* m : GrpBMd) p.drawPixmap(m->geometry(), prglook::Picture(325, m->size()));
     // The send captions beside each visible insert slot, the return captions.
-    const int left = InsertV[0]->x() - Px(520);
     for (int i = 0; i < 10; ++i) {
         const ClickLabel* v = InsertV[static_cast<std::size_t>(i)];
         if (!v->isVisible()) continue;
-        const QRect at(left, v->y(), Px(480), v->height());
+        const QRect at(v->x() - Px(520), v->y(), Px(480), v->height());
         p.drawPixmap(at, prglook::Picture(i % 2 ? 320 : 319, at.size()));
     }
     for (int t : {80, 81}) {

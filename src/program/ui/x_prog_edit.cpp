@@ -131,6 +131,11 @@ void X_ProgEdit::UpdateCon(int page, int parameter, int value, const std::string
 
 void X_ProgEdit::RefreshProgEdit() { ::velmoray::RefreshProgEdit(app_, prg_, *this, isVisible()); }
 
+void X_ProgEdit::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    RefreshProgEdit();
+}
+
 void X_ProgEdit::EnvelopeAEG(int osc) {
     if (osc < 0 || osc >= PrgOscCount) return;
     const auto& P = prg_.AmpEGPoints[static_cast<std::size_t>(osc)];

@@ -104,6 +104,9 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Shown (the edit view opens): the current oscillator's values, whatever
+    // arrived while the panel was hidden.
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -11,21 +11,24 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cstdlib>
 
 #include "core/app_state.h"
 #include "core/model.h"
 #include "core/records.h"
 #include "midi/midi_transmit.h"
-#include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
 #include "shell/category_menus.h"
 #include "shell/controls.h"
 #include "shell/grid_routines.h"
 #include "shell/main_window.h"
 #include "shell/modes.h"
+#include "transfer/receive_dispatcher.h"
 
 namespace velmoray {
 
@@ -36,11 +39,29 @@ constexpr int NarrowTwips = 720;
 constexpr int EditLeftTwips = 2430;  // the editor panels start right of the bank list
 
 // A bank list: it takes no typed characters (a letter would jump to a slot and
-// select it on the instrument).
+// select it on the instrument), and a focus it did not get from the user (the
+// window lays itself out for a mode and Qt hands the focus on from a list it
+// hides, or the window comes back to the front) picks no slot.
 class BankList : public QTableWidget {
 public:
-    using QTableWidget::QTableWidget;
+    BankList(int rows, int columns, QWidget* parent, const bool* placing = nullptr)
+        : QTableWidget(rows, columns, parent), placing_(placing) {}
     void keyboardSearch(const QString&) override {}
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        const bool notByUser = (placing_ && *placing_) || event->reason() == Qt::ActiveWindowFocusReason ||
+                               event->reason() == Qt::OtherFocusReason;
+        if (notByUser && !currentIndex().isValid()) {
+            QAbstractScrollArea::focusInEvent(event);
+            viewport()->update();
+            return;
+        }
+        QTableWidget::focusInEvent(event);
+    }
+
+private:
+    const bool* placing_;
 };
 
 QString PanelStyle() { return "QLabel { border: 1px outset #8a8a8a; padding: 1px 4px; }"; }
@@ -83,6 +104,14 @@ BankWindow::BankWindow(BankKind kind, AppState& state, MainWindow& main, Receive
         connect(VScroll1, &QScrollBar::valueChanged, this, [this] { layoutEditPanels(); });
     }
     column->addLayout(row, 1);
+    if (program()) {
+        HScroll1 = new QScrollBar(Qt::Horizontal, central);
+        HScroll1->setObjectName("HScroll1");
+        HScroll1->setSingleStep(20);
+        HScroll1->hide();
+        column->addWidget(HScroll1);
+        connect(HScroll1, &QScrollBar::valueChanged, this, [this] { layoutEditPanels(); });
+    }
     setCentralWidget(central);
 
     buildLists();
@@ -211,7 +240,7 @@ void BankWindow::buildLists() {
         header->setAlignment(Qt::AlignCenter);
         header->setStyleSheet(PanelStyle());
         BnPanel.push_back(header);
-        auto* list = new BankList(SlotsPerBank, 2, banksArea_);
+        auto* list = new BankList(SlotsPerBank, 2, banksArea_, &placing_);
         list->setObjectName(QString("PrGrid_%1").arg(b));
         list->horizontalHeader()->hide();
         list->verticalHeader()->hide();
@@ -327,6 +356,10 @@ void BankWindow::SetEditPanels(QWidget* overview, QWidget* detail, QWidget* moss
     overview_ = overview;
     detail_ = detail;
     moss_ = moss;
+    // The wheel over the Program window's panels scrolls them.
+    if (program() && !panelWheel_)
+        panelWheel_ = new PanelWheel({}, [this](QWheelEvent* wheel) { return wheelOverPanels(wheel); }, this);
+    if (panelWheel_) panelWheel_->SetPanels({overview, detail, moss});
     for (QWidget* panel : {overview, detail, moss}) {
         if (!panel) continue;
         panel->setParent(banksArea_);
@@ -351,6 +384,8 @@ int BankWindow::BankLeft(int bank) const {
 }
 
 void BankWindow::PlaceBanks(int mode) {
+    // Lists hidden and shown here hand the focus on: that is no choice of the user's.
+    const QScopedValueRollback placing(placing_, true);
     if (mode != state_.CurrentMode && (mode == bankMode() || mode == editMode())) main_.Modes().ChangeMode(mode);
     if (mode == bankMode()) {
         editView_ = false;
@@ -360,6 +395,7 @@ void BankWindow::PlaceBanks(int mode) {
             if (panel) panel->hide();
         SEdit->setText("EDIT");
         MoreB->show();
+        if (HScroll1) HScroll1->hide();
         if (MoreC) MoreC->hide();
     } else if (mode == editMode()) {
         editView_ = true;
@@ -422,11 +458,12 @@ void BankWindow::placeEditViewList() {
 void BankWindow::layoutEditPanels() {
     if (!editView_) return;
     const int listRight = bankWidth(-1) + Px(EditLeftTwips - WideTwips);
-    const int left = program() ? std::max(Px(EditLeftTwips), listRight)
-                               : std::max(Px(EditLeftTwips), listRight) + Px((MoreC ? MoreC->value() : 0) * 45);
+    int left = program() ? std::max(Px(EditLeftTwips), listRight)
+                         : std::max(Px(EditLeftTwips), listRight) + Px((MoreC ? MoreC->value() : 0) * 45);
+    if (program()) left -= sideScroll(left);
     int top = 0;
     if (overview_) {
-        const int width = program() ? std::max(overview_->sizeHint().width(), banksArea_->width() - left)
+        const int width = program() ? std::max(panelWidth(overview_), banksArea_->width() - left)
                                     : std::max(0, banksArea_->width() - left - Px(120));
         overview_->setGeometry(left, 0, width, program() ? overview_->sizeHint().height() : banksArea_->height());
         top = overview_->height();
@@ -435,8 +472,46 @@ void BankWindow::layoutEditPanels() {
     for (QWidget* panel : {detail_.data(), moss_.data()}) {
         if (!panel) continue;
         const QSize size = panel->sizeHint();
-        panel->setGeometry(left, top - scrolled, std::max(size.width(), banksArea_->width() - left), size.height());
+        panel->setGeometry(left, top - scrolled, std::max(panelWidth(panel), banksArea_->width() - left), size.height());
     }
+    // The detail panel scrolls under the overview strip; both slide under the list.
+    if (overview_) overview_->raise();
+    const int b = curBank();
+    if (b >= 0 && b < BankCount()) PrGrid[static_cast<size_t>(b)]->raise();
+}
+
+int BankWindow::panelWidth(const QWidget* panel) {
+    return std::max({panel->sizeHint().width(), panel->minimumSizeHint().width(), panel->minimumWidth()});
+}
+
+int BankWindow::sideScroll(int left) {
+    if (!HScroll1) return 0;
+    // The widest panel shown decides how far the panels scroll.
+    int widest = 0;
+    for (QWidget* panel : {overview_.data(), detail_.data(), moss_.data()})
+        if (panel && !panel->isHidden()) widest = std::max(widest, panelWidth(panel));
+    const int overflow = std::max(0, left + widest - banksArea_->width());
+    {
+        const QSignalBlocker quiet(HScroll1);
+        HScroll1->setRange(0, overflow);
+        HScroll1->setPageStep(std::max(1, banksArea_->width() - left));
+    }
+    if (HScroll1->isHidden() == (overflow > 0)) HScroll1->setVisible(overflow > 0);
+    return HScroll1->value();
+}
+
+bool BankWindow::wheelOverPanels(QWheelEvent* wheel) {
+    if (!editView_) return false;
+    // One notch moves the panels by 20 pixels; sideways with Shift or a sideways wheel.
+    const QPoint delta = wheel->angleDelta();
+    const bool sideways = (wheel->modifiers() & Qt::ShiftModifier) || std::abs(delta.x()) > std::abs(delta.y());
+    const int notches = (sideways && delta.x() != 0 ? delta.x() : delta.y()) / 120;
+    if (sideways) {
+        if (HScroll1 && HScroll1->isVisible()) HScroll1->setValue(HScroll1->value() - notches * HScroll1->singleStep());
+    } else if (VScroll1 && SSSPan && SSSPan->isVisible()) {
+        VScroll1->setValue(VScroll1->value() - notches * VScroll1->pageStep());
+    }
+    return true;
 }
 
 void BankWindow::setVisible(bool visible) {
@@ -524,7 +599,7 @@ void BankWindow::changeBank(int bank) {
 }
 
 void BankWindow::enterCell(int bank, int row) {
-    if (state_.CurrentMode == editMode()) return;
+    if (placing_ || state_.CurrentMode == editMode()) return;
     Change_Selection(bank, row);
 }
 
@@ -535,12 +610,12 @@ void BankWindow::doubleClickCell(int bank, int row) {
 }
 
 void BankWindow::listFocused() {
-    if (state_.CurrentMode != editMode()) return;
+    if (placing_ || state_.CurrentMode != editMode()) return;
     if (MIDI_Transmit* tx = main_.links().Transmit) tx->SendModeChange(bankMode());
 }
 
 void BankWindow::panelFocused() {
-    if (!program() && state_.CurrentMode != ModeCombiEdit) return;
+    if (placing_ || (!program() && state_.CurrentMode != ModeCombiEdit)) return;
     if (MIDI_Transmit* tx = main_.links().Transmit) tx->SendModeChange(editMode());
 }
 
@@ -658,7 +733,7 @@ bool BankWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     // The lists follow the area the layout gives them, which settles after the window's own resize.
     if (watched == banksArea_ && type == QEvent::Resize) relayout();
-    if (type == QEvent::FocusIn) {
+    if (type == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
         for (QTableWidget* list : PrGrid)
             if (watched == list) listFocused();
     }

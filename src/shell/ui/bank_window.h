@@ -23,14 +23,15 @@
 #include <vector>
 
 #include "core/bytes.h"
-#include "midi/bank_operations.h"
-#include "midi/receive_links.h"
+#include "transfer/bank_operations.h"
+#include "transfer/receive_links.h"
 
 class QAction;
 class QDrag;
 class QMimeData;
 class QProgressBar;
 class QTimer;
+class QWheelEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -44,6 +45,7 @@ namespace velmoray {
 struct AppState;
 struct ReceiveState;
 class ClickLabel;
+class PanelWheel;
 class MainWindow;
 class MIDI_Receive;
 class MIDI_Transmit;
@@ -155,6 +157,9 @@ public:
     TRN_SMALL* SmallTransmit = nullptr; // the exchange progress window
     QWidget* SSSPan = nullptr;          // right edge panel with VScroll1 (Program window)
     QScrollBar* VScroll1 = nullptr;
+    // Below the editor panels of the Program window: scrolls them sideways
+    // when they are wider than the window; hidden when they fit.
+    QScrollBar* HScroll1 = nullptr;
 
     // Column widths of bank view in twips (2355 wide, 720 narrow), by bank index.
     std::array<int, 21> BankWidths{};
@@ -267,6 +272,11 @@ private:
     void buildMidiMenu();
     void fillList(int bank);
     void layoutEditPanels();
+    // The width a panel needs; the sideways scroll of the Program window's
+    // panels (the bar set for panels starting at `left`); the wheel over them.
+    static int panelWidth(const QWidget* panel);
+    int sideScroll(int left);
+    bool wheelOverPanels(QWheelEvent* wheel);
     void placeEditViewList();
     int bankWidth(int bank) const;
     void relayout();
@@ -306,6 +316,7 @@ private:
     MainWindow& main_;
     ReceiveState* rx_;
     QWidget* banksArea_ = nullptr;
+    PanelWheel* panelWheel_ = nullptr;
     QPointer<QWidget> overview_, detail_, moss_;
     std::map<QString, QAction*> items_;
     std::vector<std::pair<QAction*, std::function<bool()>>> enablers_;
@@ -317,6 +328,7 @@ private:
     QPoint pressAt_;
     int pressBank_ = -1;
     bool renaming_ = false;
+    bool placing_ = false;  // PlaceBanks runs: focus moves and cell changes are the layout's
 };
 
 // The Program window, "Program".

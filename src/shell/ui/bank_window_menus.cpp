@@ -5,9 +5,9 @@
 
 #include "core/app_state.h"
 #include "core/model.h"
-#include "midi/receive_dispatcher.h"
 #include "shell/main_window.h"
 #include "shell/ui/bank_window.h"
+#include "transfer/receive_dispatcher.h"
 
 namespace velmoray {
 

@@ -1,7 +1,7 @@
 // The bank windows' operations on slots, the current sound and whole banks: the
 // slot popup, the Edit menu's own commands, the rename box, the exchange of two
 // slots by drag and drop, files dropped from the desktop and the exchange
-// progress window. The rules live in midi/bank_operations.h; this file is the
+// progress window. The rules live in transfer/bank_operations.h; this file is the
 // window's side of them.
 
 #include <QApplication>

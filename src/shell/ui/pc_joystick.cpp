@@ -9,6 +9,9 @@ namespace {
 class SdlJoystick : public JoystickDevice {
 public:
     SdlJoystick() {
+        // SDL's own quit-signal handlers would swallow SIGTERM and SIGINT (their
+        // quit events are never read here): the editor handles those itself.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return;
         initialised_ = true;

@@ -15,11 +15,11 @@
 #include "core/model.h"
 #include "core/records.h"
 #include "midi/midi_transmit.h"
-#include "midi/receive_dispatcher.h"
 #include "program/program_pack.h"
 #include "shell/controls.h"
 #include "shell/settings.h"
 #include "shell/shortcuts.h"
+#include "transfer/receive_dispatcher.h"
 
 namespace velmoray {
 

@@ -13,9 +13,9 @@
 #include "combination/ui/tritonle_cmb.h"
 #include "core/records.h"
 #include "karma/karma_state.h"
-#include "midi/combi_editor_link.h"
 #include "midi/fake_instrument.h"
 #include "shell/window_registry.h"
+#include "transfer/combi_editor_link.h"
 
 namespace velmoray::testing {
 

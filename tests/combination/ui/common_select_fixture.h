@@ -18,11 +18,11 @@
 #include "combination/ui/song_windows.h"
 #include "core/records.h"
 #include "karma/karma_state.h"
-#include "midi/combi_editor_link.h"
 #include "midi/fake_instrument.h"
 #include "shell/file_dialog.h"
 #include "shell/popup_menus.h"
 #include "shell/window_registry.h"
+#include "transfer/combi_editor_link.h"
 
 namespace velmoray::testing::common_select {
 

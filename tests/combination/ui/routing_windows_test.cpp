@@ -2,7 +2,9 @@
 // bytes their controls send, their fills and what echoed changes show.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMenu>
+#include <QWheelEvent>
 #include <memory>
 
 #include "combination/ui/combi_ui_fixture.h"
@@ -315,4 +317,64 @@ TEST_F(RoutingTest, Refills) {
     EXPECT_EQ(f->iIFX[0]->text().toStdString(), MFXTypeNames()[15]);
     EXPECT_EQ(m->iIFX[0]->text().toStdString(), MFXTypeNames()[15]);
     EXPECT_TRUE(r.Heard().empty());
+}
+
+TEST_F(RoutingTest, TheWheelOverTheMixerScrollsItsDrawing) {
+    Cmb_Mix* m = Mixer();
+    m->resize(m->width(), 300);
+    ASSERT_GE(m->VScroll1->maximum(), 6);
+    // Where no knob or fader takes the wheel, the window gets it.
+    const auto wheel = [&](int delta) {
+        const QPointF at = m->PartTr[2]->mapTo(m, QPointF(5, 5));
+        QWheelEvent e(at, m->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m, &e);
+    };
+    wheel(-120);
+    EXPECT_EQ(m->VScroll1->value(), 3);
+    EXPECT_EQ(m->APIC->y(), -3 * 180 / 15);
+    wheel(-240);
+    EXPECT_EQ(m->VScroll1->value(), std::min(9, m->VScroll1->maximum()));
+    wheel(480);
+    EXPECT_EQ(m->VScroll1->value(), 0);
+    // Over a knob the drawing carries past the pointer: the drawing scrolls, the knob stays.
+    const int pan = m->iPanKn[1]->value();
+    {
+        QWheelEvent e(QPointF(3, 3), m->iPanKn[1]->mapToGlobal(QPointF(3, 3)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m->iPanKn[1], &e);
+    }
+    EXPECT_EQ(m->VScroll1->value(), 3);
+    EXPECT_EQ(m->iPanKn[1]->value(), pan);
+    m->VScroll1->setValue(0);
+    // The EQ at the bottom of the drawing comes into sight.
+    m->VScroll1->setValue(m->VScroll1->maximum());
+    EXPECT_LE(m->KQ->mapTo(m, QPoint(0, m->KQ->height())).y(), m->height());
+}
+
+TEST_F(RoutingTest, MixerStripsAreAsWideAsTheirNamesWhereTheScreenHasRoom) {
+    const QFont font = Mixer()->iInst[0]->font();
+    const QFontMetrics metrics(font);
+    struct Case {
+        int room;
+        bool namesFit;
+    };
+    for (const Case c : {Case{1366, true}, Case{1920, true}, Case{800, false}}) {
+        const int strip = Cmb_Mix::StripTwips(font, c.room);
+        const int cell = (strip - 60) / 15;
+        EXPECT_GE(strip, 780) << c.room;
+        EXPECT_EQ(cell >= metrics.horizontalAdvance("KARMA PROGRAM") + 4, c.namesFit) << c.room;
+        // The drawing and the window's scroll bar stay inside the room.
+        EXPECT_TRUE(strip == 780 || (14400 + 8 * (strip - 780)) / 15 + 24 <= c.room) << c.room;
+    }
+    // The window's own strips: the cells of one strip never reach into the next
+    // one or into the insert effects.
+    Cmb_Mix* m = Mixer();
+    for (int t = 0; t + 1 < TimbreCount; ++t) {
+        EXPECT_LT(m->iInst[t]->geometry().right(), m->iInst[t + 1]->x()) << t;
+        EXPECT_EQ(m->PartCat[t]->width(), m->iInst[t]->width()) << t;
+        EXPECT_EQ(m->iPan[t]->width(), m->iInst[t]->width()) << t;
+    }
+    EXPECT_LT(m->iInst[7]->geometry().right(), m->iIFX[0]->x());
+    EXPECT_LE(m->iIFX[6]->geometry().right(), m->APIC->width());
 }

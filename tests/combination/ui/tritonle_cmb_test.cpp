@@ -304,3 +304,23 @@ TEST_F(PageTest, OffLineEditsEchoButNothingReachesTheInstrument) {
     EXPECT_EQ(page->SndP[0]->text(), "33");
     EXPECT_EQ(Cell(1, 6), "33");
 }
+
+TEST_F(PageTest, GridColumnsAreWideEnoughForTheirHeadersAndValues) {
+    QTableWidget* g = page->PrGrid;
+    const QFontMetrics metrics(g->font());
+    // Every cell's text fits its column: "Status", "B-msb", "KbdTs" and the
+    // program name "Warm Pad Strings" are never cut short.
+    for (int c = 1; c < TimbreGridColumns; ++c)
+        for (int row = 0; row <= TimbreCount; ++row) {
+            const QString text = g->item(row, c)->text();
+            EXPECT_LE(metrics.horizontalAdvance(text), g->columnWidth(c) - 4) << row << " " << c << " " << text.toStdString();
+        }
+    // A longer value shown later widens its column; a shorter one leaves it.
+    const int width = g->columnWidth(4);
+    page->ShowGridCell(2, 4, "Bell/Mallet/Perc Extra");
+    EXPECT_LE(metrics.horizontalAdvance("Bell/Mallet/Perc Extra"), g->columnWidth(4) - 4);
+    EXPECT_GT(g->columnWidth(4), width);
+    const int wide = g->columnWidth(4);
+    page->ShowGridCell(2, 4, "Pad");
+    EXPECT_EQ(g->columnWidth(4), wide);
+}

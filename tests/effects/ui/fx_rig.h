@@ -22,15 +22,15 @@
 #include "effects/ui/master_eq_window.h"
 #include "effects/ui/zod_mfx.h"
 #include "karma/karma_state.h"
-#include "midi/combi_editor_link.h"
 #include "midi/fake_instrument.h"
-#include "midi/program_editor_link.h"
 #include "moss/moss_state.h"
 #include "shell/file_commands.h"
 #include "shell/file_dialog.h"
 #include "shell/modes.h"
 #include "shell/popup_menus.h"
 #include "shell/window_registry.h"
+#include "transfer/combi_editor_link.h"
+#include "transfer/program_editor_link.h"
 
 namespace velmoray::testing {
 

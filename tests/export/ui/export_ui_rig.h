@@ -16,7 +16,7 @@
 
 #include "export/ui/save_dialog.h"
 #include "midi/fake_instrument.h"
-#include "midi/midi_road.h"
+#include "transfer/midi_road.h"
 
 namespace velmoray::testing {
 

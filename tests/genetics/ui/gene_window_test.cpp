@@ -20,9 +20,9 @@
 #include "core/model.h"
 #include "core/records.h"
 #include "midi/fake_instrument.h"
-#include "midi/receive_fakes.h"
-#include "shell/file_dialog.h"
 #include "shell/answer_in_turn.h"
+#include "shell/file_dialog.h"
+#include "transfer/receive_fakes.h"
 
 namespace velmoray {
 namespace {

@@ -307,7 +307,6 @@ TEST_F(DrumWindowsTest, EscHidesAndGivesTheInstrumentItsModeBack) {
     QTest::keyClick(kits.get(), Qt::Key_Escape);
     EXPECT_FALSE(kits->isVisible());
     EXPECT_EQ(Sent(), std::vector<Bytes>{Msg({0xF0, 0x42, 0x30, 0x5D, 0x4E, 0x03, 0xF7})});
-    EXPECT_FALSE(programWindow.isVisible());
 
     // The opener shows it again as it was.
     kits->OpenFromProgram();
@@ -325,13 +324,34 @@ TEST_F(DrumWindowsTest, EscHidesAndGivesTheInstrumentItsModeBack) {
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(DrumWindowsTest, ExitShowsTheProgramWindowAgain) {
+TEST_F(DrumWindowsTest, InTheWorkAreaTheWindowOpensJustHoldingTheKeyEditor) {
+    // A child of the main window's work area, as the editor makes it.
+    QWidget area;
+    area.resize(1350, 620);
+    area.show();
+    kits->setParent(&area);
     OpenWithKit(5);
-    Sent();
-    QTest::mouseClick(kits->WinM, Qt::LeftButton);
-    EXPECT_FALSE(kits->isVisible());
-    EXPECT_TRUE(programWindow.isVisible());
-    EXPECT_EQ(Sent(), std::vector<Bytes>{Msg({0xF0, 0x42, 0x30, 0x5D, 0x4E, 0x03, 0xF7})});
+    const QRect editor = kits->Karma_Drm->geometry();
+    EXPECT_EQ(kits->pos(), QPoint(0, 0));
+    EXPECT_EQ(kits->size(), QSize(editor.right() + 1, editor.bottom() + 1));
+    EXPECT_GE(kits->width(), kits->minimumSizeHint().width());
+    EXPECT_GE(kits->height(), kits->minimumSizeHint().height());
+    kits->setParent(nullptr);
+}
+
+TEST_F(DrumWindowsTest, EscAndExitShowTheProgramWindowAgain) {
+    // The work area is never left empty when the kits go.
+    for (bool esc : {true, false}) {
+        SCOPED_TRACE(esc ? "Esc" : "Exit Drum Edit Mode");
+        OpenWithKit(5);
+        programWindow.hide();
+        Sent();
+        if (esc) QTest::keyClick(kits.get(), Qt::Key_Escape);
+        else QTest::mouseClick(kits->WinM, Qt::LeftButton);
+        EXPECT_FALSE(kits->isVisible());
+        EXPECT_TRUE(programWindow.isVisible());
+        EXPECT_EQ(Sent(), std::vector<Bytes>{Msg({0xF0, 0x42, 0x30, 0x5D, 0x4E, 0x03, 0xF7})});
+    }
 }
 
 // --- the key editor ------------------------------------------------------------------

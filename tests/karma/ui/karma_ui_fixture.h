@@ -12,13 +12,13 @@
 #include "core/records.h"
 #include "karma/karma_state.h"
 #include "karma/ui/karma_windows.h"
-#include "midi/combi_editor_link.h"
 #include "midi/fake_instrument.h"
-#include "midi/program_editor_link.h"
 #include "moss/moss_state.h"
 #include "program/program_state.h"
 #include "shell/popup_menus.h"
 #include "shell/window_registry.h"
+#include "transfer/combi_editor_link.h"
+#include "transfer/program_editor_link.h"
 
 namespace velmoray::testing {
 

@@ -20,7 +20,6 @@
 #include "core/records.h"
 #include "karma/karma_state.h"
 #include "midi/fake_instrument.h"
-#include "midi/program_editor_link.h"
 #include "midi/sysex_messages.h"
 #include "moss/moss_block.h"
 #include "moss/moss_state.h"
@@ -29,6 +28,7 @@
 #include "moss/ui/moss_eg_view.h"
 #include "program/program_state.h"
 #include "shell/popup_menus.h"
+#include "transfer/program_editor_link.h"
 
 namespace velmoray::testing {
 

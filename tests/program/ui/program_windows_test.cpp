@@ -23,7 +23,6 @@
 #include "core/value_names.h"
 #include "karma/karma_state.h"
 #include "midi/fake_instrument.h"
-#include "midi/program_editor_link.h"
 #include "midi/sysex_messages.h"
 #include "moss/moss_state.h"
 #include "program/prg_par_table.h"
@@ -35,6 +34,7 @@
 #include "shell/file_dialog.h"
 #include "shell/shortcuts.h"
 #include "shell/window_registry.h"
+#include "transfer/program_editor_link.h"
 
 using namespace velmoray;
 using namespace velmoray::testing;

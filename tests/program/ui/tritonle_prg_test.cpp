@@ -360,28 +360,45 @@ TEST(TritonLEPrg, CompactViewPutsTheOscillatorsSideBySide) {
     EXPECT_EQ(p.OSCIL[0]->y(), p.OSCIL[1]->y());
     EXPECT_EQ(p.OSCIL[1]->x(), p.OSCIL[0]->geometry().right() + 1 + prglook::Px(60));
     EXPECT_EQ(p.OSCIL[0]->x(), prglook::Px(4100));
-    EXPECT_EQ(p.height(), p.OSCIL[0]->geometry().bottom() + 1 + p.PCMBar->height() + prglook::Px(30));
+    EXPECT_GE(p.height(), p.OSCIL[0]->geometry().bottom() + 1 + p.PCMBar->height() + prglook::Px(30));
+    EXPECT_LT(p.height(), TritonLE_Prg::FullHeight * 2 / 3);
     EXPECT_EQ(rig.host.height, p.height());
-    EXPECT_FALSE(p.GrpPn[0]->isVisible());  // insert slot 1 gives way
-    EXPECT_FALSE(p.InsertS[0]->isVisible());
-    EXPECT_TRUE(p.GrpPn[1]->isVisible());
+    // Every insert slot stays below the oscillators, one line each, nothing cut off.
+    for (int s = 0; s < 5; ++s) {
+        SCOPED_TRACE(s);
+        for (QWidget* w : std::initializer_list<QWidget*>{p.GrpPn[s], p.ParV[32 + s], p.ParS[33 + s], p.InsertV[2 * s],
+                                                          p.InsertV[2 * s + 1], p.InsertS[2 * s], p.InsertS[2 * s + 1]}) {
+            EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+            EXPECT_GT(w->y(), p.OSCIL[0]->geometry().bottom()) << w->objectName().toStdString();
+            const QRect line = p.ParV[32 + s]->geometry();  // on the type's line
+            EXPECT_TRUE(w->y() >= line.top() && w->geometry().bottom() <= line.bottom()) << w->objectName().toStdString();
+        }
+    }
     EXPECT_TRUE(p.PCMBar->isVisible());
+    // A bank change keeps the compact panel's height and its slots.
+    p.ChangeBank(5);
+    EXPECT_TRUE(p.InsertS[9]->isVisible());
+    p.ChangeBank(0);
+    EXPECT_TRUE(p.InsertS[9]->isVisible());
     QTest::mouseClick(p.GrpBM[0], Qt::LeftButton);
     EXPECT_TRUE(p.Full());
     EXPECT_EQ(p.height(), TritonLE_Prg::FullHeight);
     EXPECT_EQ(p.OSCIL[0]->pos(), QPoint(prglook::Px(45), prglook::Px(810)));
     EXPECT_EQ(p.OSCIL[1]->pos(), QPoint(prglook::Px(45), prglook::Px(1620)));
     EXPECT_TRUE(p.InsertS[0]->isVisible());
+    EXPECT_EQ(p.InsertS[1]->y() - p.InsertS[0]->y(), prglook::Px(330));  // two lines again
+    EXPECT_EQ(p.GrpPn[0]->size(), QSize(prglook::Px(600), prglook::Px(600)));
 }
 
 TEST(TritonLEPrg, ShownControlsNeverOverlap) {
     OverviewRig rig;
     TritonLE_Prg& p = *rig.panel;
-    for (int step = 0; step < 4; ++step) {
+    for (int step = 0; step < 5; ++step) {
         SCOPED_TRACE(step);
         if (step == 1) p.PROGRAMMODE(2);
         if (step == 2) QTest::mouseClick(p.GrpBM[0], Qt::LeftButton);
         if (step == 3) p.PROGRAMMODE(1);
+        if (step == 4) p.ChangeBank(5);
         std::vector<QWidget*> shown;
         for (QObject* o : p.children()) {
             auto* w = qobject_cast<QWidget*>(o);

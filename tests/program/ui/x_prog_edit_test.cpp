@@ -12,8 +12,8 @@
 
 #include "core/formatters.h"
 #include "midi/fake_instrument.h"
-#include "midi/program_editor_link.h"
 #include "panel_rig.h"
+#include "transfer/program_editor_link.h"
 
 using namespace velmoray;
 using velmoray::testing::InstrumentRig;

@@ -23,14 +23,14 @@
 #include "core/clipboards.h"
 #include "core/records.h"
 #include "karma/karma_state.h"
-#include "midi/clipboard_links.h"
 #include "midi/fake_instrument.h"
-#include "midi/program_editor_link.h"
 #include "moss/moss_state.h"
 #include "shell/controls.h"
 #include "shell/main_window.h"
 #include "shell/shortcuts.h"
 #include "shell/ui/bank_window.h"
+#include "transfer/clipboard_links.h"
+#include "transfer/program_editor_link.h"
 
 using namespace velmoray;
 using velmoray::testing::FakeRecord;

@@ -7,17 +7,17 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "combination/combi_load.h"
 #include "combination/combi_record.h"
 #include "combination/combi_state.h"
-#include "combination/combi_load.h"
 #include "core/records.h"
 #include "karma/karma_state.h"
 #include "midi/fake_instrument.h"
-#include "midi/program_editor_link.h"
 #include "moss/moss_state.h"
 #include "program/program_pack.h"
 #include "shell/settings.h"
 #include "shell/ui/write_dialog.h"
+#include "transfer/program_editor_link.h"
 
 using namespace velmoray;
 using velmoray::testing::FakeCombi;

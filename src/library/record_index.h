@@ -1,0 +1,37 @@
+#pragma once
+// Which records a list holds, found by a hash of their bytes, so that asking
+// whether a record is already there costs the same for a list of ten or of ten
+// thousand. The list itself stays with its owner: the index keeps positions in
+// it and is told when the list changes. An append keeps the index; any other
+// change (delete, reorder, a record's bytes changed) makes it stale, and the
+// next question builds it again from the list.
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+#include "core/bytes.h"
+
+namespace velmoray {
+
+class RecordIndex {
+public:
+    // True when `list` holds a record equal to `record` in every byte.
+    bool Holds(const std::vector<Bytes>& list, const Bytes& record);
+    // The last record of `list` was just appended.
+    void Appended(const std::vector<Bytes>& list);
+    // The list changed some other way.
+    void Stale() { stale_ = true; }
+    // The list was emptied.
+    void Clear();
+
+    static std::size_t HashOf(const Bytes& record);
+
+private:
+    void rebuild(const std::vector<Bytes>& list);
+
+    std::unordered_multimap<std::size_t, std::size_t> byHash_;  // hash -> position in the list
+    bool stale_ = false;
+};
+
+}  // namespace velmoray

@@ -1,0 +1,256 @@
+#include "transfer/bank_operations.h"
+
+#include <cstdio>
+
+#include "core/clipboards.h"
+#include "core/model.h"
+#include "core/records.h"
+#include "core/single_files.h"
+#include "core/working_store.h"
+#include "midi/midi_transmit.h"
+
+namespace velmoray {
+
+namespace {
+
+bool InList(BankKind kind, int bank, int slot) {
+    return bank >= 0 && bank < BankListCount(kind) && slot >= 0 && slot < SlotsPerBank;
+}
+
+// The clipboard a paste into `bank` reads.
+const Clipboard& BankClipboard(const AppState& app, BankKind kind, int bank) {
+    if (kind == BankKind::Combi) return app.Clips.CmbClipboard;
+    return bank == MossBankIndex ? app.Clips.MossClipboard : app.Clips.PrgClipboard;
+}
+
+bool WriteSlot(MIDI_Transmit& tx, BankKind kind, const Bytes& record, int bank, int slot) {
+    return kind == BankKind::Program ? tx.SendProgramToSlot(record, bank, slot, true)
+                                     : tx.SendCombiToSlot(record, bank, slot, true);
+}
+
+std::string RecordName(BankKind kind, const Bytes& record) {
+    return kind == BankKind::Program ? ProgramName(record) : CombiName(record);
+}
+
+}  // namespace
+
+std::size_t SlotRecordSize(BankKind kind, int bank) {
+    if (kind == BankKind::Combi) return CombiSize;
+    return ProgramSizeForBank(bank);
+}
+
+bool FitsBank(BankKind kind, int bank, const Bytes& record) {
+    return !record.empty() && record.size() == SlotRecordSize(kind, bank);
+}
+
+int BankListCount(BankKind kind) { return kind == BankKind::Program ? GMBankIndex + 1 : CmbBankCount; }
+
+std::string SlotLabel(BankKind kind, int bank, int slot) {
+    char text[8];
+    if (kind == BankKind::Program && bank == GMBankIndex)
+        std::snprintf(text, sizeof text, "g%03d", (slot + 1) % 1000);
+    else
+        std::snprintf(text, sizeof text, "%c%03d", 'A' + (bank & 31), slot % 1000);
+    return text;
+}
+
+Bytes* SlotRecord(AppState& app, BankKind kind, int bank, int slot) {
+    if (!InList(kind, bank, slot)) return nullptr;
+    auto& banks = kind == BankKind::Program ? app.WorkingSet.PrgData : app.WorkingSet.CmbData;
+    if (bank >= static_cast<int>(banks.size()) || slot >= static_cast<int>(banks[bank].size())) return nullptr;
+    return &banks[bank][slot];
+}
+
+Bytes InitialRecord(BankKind kind, int bank) {
+    if (kind == BankKind::Combi) return InitialCmb();
+    return bank == MossBankIndex ? InitialMossPrg() : InitialPcmPrg();
+}
+
+// ---- The slot popup ----------------------------------------------------------------
+
+SlotPopupState SlotPopupFor(const AppState& app, BankKind kind, int bank, int slot) {
+    SlotPopupState s;
+    Bytes* record = SlotRecord(const_cast<AppState&>(app), kind, bank, slot);
+    const bool fits = record && FitsBank(kind, bank, *record);
+    if (fits) {
+        const std::string name = RecordName(kind, *record);
+        s.Copy = true;
+        s.CopyCaption = "&Copy: " + name;
+        s.SaveCaption = "&Save: " + name;
+    }
+    const Clipboard& clip = BankClipboard(app, kind, bank);
+    s.Paste = clip.HoldsData;
+    s.PasteCaption = "&Paste:" + ClipText(clip, false);
+    s.Save = s.Load = s.Insert = s.Copy;
+    if (kind == BankKind::Program && bank == GMBankIndex) s.Paste = s.Insert = false;
+    s.Property = true;
+    return s;
+}
+
+bool CopySlot(AppState& app, BankKind kind, int bank, int slot) {
+    Bytes* record = SlotRecord(app, kind, bank, slot);
+    if (!record || !FitsBank(kind, bank, *record)) return false;
+    return kind == BankKind::Program ? CopyProgram(app, *record, 0) : CopyCombi(app, *record, 0);
+}
+
+bool PasteSlot(AppState& app, MIDI_Transmit& tx, BankKind kind, int bank, int slot) {
+    Bytes* target = SlotRecord(app, kind, bank, slot);
+    if (!target || (kind == BankKind::Program && bank == GMBankIndex)) return false;
+    const Clipboard& clip = BankClipboard(app, kind, bank);
+    if (!clip.HoldsData || clip.Count < 1) return false;
+    const Bytes item = clip.Items[0];
+    if (!FitsBank(kind, bank, item)) return false;
+    *target = item;
+    WriteSlot(tx, kind, item, bank, slot);
+    return true;
+}
+
+bool InsertInitial(AppState& app, MIDI_Transmit& tx, BankKind kind, int bank, int slot) {
+    Bytes* target = SlotRecord(app, kind, bank, slot);
+    if (!target || (kind == BankKind::Program && bank == GMBankIndex)) return false;
+    const Bytes initial = InitialRecord(kind, bank);
+    *target = initial;
+    if (kind == BankKind::Program) return tx.SendProgramToSlot(initial, bank, slot, true);
+    // A combination goes to the edit buffer; the slot on the instrument keeps its own.
+    return tx.SendCombiDump(initial);
+}
+
+bool WriteLoadedRecord(AppState& app, MIDI_Transmit& tx, BankKind kind, int bank, int slot, const Bytes& record) {
+    Bytes* target = SlotRecord(app, kind, bank, slot);
+    if (!target || !FitsBank(kind, bank, record)) return false;
+    if (kind == BankKind::Program && bank == GMBankIndex) return false;  // the GM bank is not written
+    return WriteSlot(tx, kind, record, bank, slot);
+}
+
+// ---- The Edit menu ------------------------------------------------------------------
+
+bool CurrentClipHasData(const AppState& app, BankKind kind) {
+    return kind == BankKind::Program ? PrgClipHasData(app) : app.Clips.CmbClipboard.HoldsData;
+}
+
+std::string EditPasteCaption(const AppState& app, BankKind kind) {
+    const Clipboard& clip = kind == BankKind::Program ? CurrentProgramClipboard(app) : app.Clips.CmbClipboard;
+    return "&Paste" + ClipText(clip, false);
+}
+
+bool PasteCurrent(AppState& app, BankKind kind) {
+    if (!CurrentClipHasData(app, kind)) return false;
+    const int bank = kind == BankKind::Program ? app.CurPrgBank : app.CurCmbBank;
+    const int slot = kind == BankKind::Program ? app.CurPrgNo : app.CurCmbNo;
+    const Clipboard& clip = kind == BankKind::Program ? CurrentProgramClipboard(app) : app.Clips.CmbClipboard;
+    const Bytes pasted = kind == BankKind::Program ? PasteProgram(app, clip.Items[0]) : PasteCombi(app, clip.Items[0]);
+    if (pasted.empty()) return false;
+    if (Bytes* target = SlotRecord(app, kind, bank, slot)) *target = pasted;
+    return true;
+}
+
+bool InitializeCurrent(AppState& app, MIDI_Transmit& tx, BankKind kind) {
+    const int bank = kind == BankKind::Program ? app.CurPrgBank : app.CurCmbBank;
+    const int slot = kind == BankKind::Program ? app.CurPrgNo : app.CurCmbNo;
+    const Bytes initial = InitialRecord(kind, bank);
+    if (Bytes* target = SlotRecord(app, kind, bank, slot)) *target = initial;
+    return kind == BankKind::Program ? tx.SendProgramDump(initial) : tx.SendCombiDump(initial);
+}
+
+void InitializeBank(AppState& app, BankKind kind, int bank) {
+    if (!InList(kind, bank, 0)) return;
+    const Bytes initial = InitialRecord(kind, bank);
+    for (int slot = 0; slot < SlotsPerBank; ++slot)
+        if (Bytes* target = SlotRecord(app, kind, bank, slot)) *target = initial;
+}
+
+// ---- Rename -------------------------------------------------------------------------
+
+std::string FitName16(const std::string& text) {
+    std::string name = text.substr(0, 16);
+    name.resize(16, ' ');
+    return name;
+}
+
+std::string RenameCurrent(AppState& app, BankKind kind, const std::string& text) {
+    const std::string name = FitName16(text);
+    Bytes& current = kind == BankKind::Program ? app.WorkingSet.CurProgram : app.WorkingSet.CurCombi;
+    if (current.size() < 16) current.resize(16, ' ');
+    current.put(1, Bytes::fromText(name));
+    return name;
+}
+
+// ---- Exchange -----------------------------------------------------------------------
+
+bool CanDrag(const AppState& app, BankKind kind, int bank, int slot) {
+    Bytes* record = SlotRecord(const_cast<AppState&>(app), kind, bank, slot);
+    return record && FitsBank(kind, bank, *record);
+}
+
+std::string ExchangeText(BankKind kind, int dragBank, int dragSlot, int target, int targetSlot) {
+    if (!InList(kind, dragBank, dragSlot) || !InList(kind, target, targetSlot)) return {};
+    if (kind == BankKind::Program) {
+        if (target == GMBankIndex) return {};
+        if (target == MossBankIndex && dragBank != MossBankIndex) return {};
+    }
+    return " Exchange: " + SlotLabel(kind, dragBank, dragSlot) + " <-> " + SlotLabel(kind, target, targetSlot);
+}
+
+bool DropExchanges(BankKind kind, bool dragOn, bool optionChecked, int dragBank, int dragSlot, int dropBank,
+                   int dropSlot) {
+    if (!dragOn || !InList(kind, dragBank, dragSlot) || !InList(kind, dropBank, dropSlot)) return false;
+    if (dragBank == dropBank && dragSlot == dropSlot) return false;
+    if (kind == BankKind::Combi) return true;
+    return optionChecked && dragBank != GMBankIndex && dropBank != GMBankIndex;
+}
+
+ExchangeOutcome ExchangeSlots(AppState& app, ReceiveState& rx, MIDI_Transmit& tx, BankKind kind, int dragBank,
+                              int dragSlot, int dropBank, int dropSlot) {
+    Bytes* drag = SlotRecord(app, kind, dragBank, dragSlot);
+    Bytes* drop = SlotRecord(app, kind, dropBank, dropSlot);
+    if (!drag || !drop || drag == drop) return ExchangeOutcome::Nothing;
+    // A MOSS and a PCM program never change places (neither bank would hold the other's).
+    if (kind == BankKind::Program && drag->size() != drop->size()) return ExchangeOutcome::Nothing;
+    std::swap(*drag, *drop);
+    if (app.OffLineEditing) {
+        WriteSlot(tx, kind, *drag, dragBank, dragSlot);
+        WriteSlot(tx, kind, *drop, dropBank, dropSlot);
+        return ExchangeOutcome::Done;
+    }
+    ParkedSlot& park = kind == BankKind::Program ? rx.ExchangeProgramPark : rx.ExchangeCombiPark;
+    park = ParkedSlot{true, dropBank, dropSlot};
+    WriteSlot(tx, kind, *drag, dragBank, dragSlot);
+    // The reply may already have written the parked slot (an instrument that answers at once).
+    return park.Pending ? ExchangeOutcome::Waiting : ExchangeOutcome::Done;
+}
+
+std::string DropParkedExchange(ReceiveState& rx, BankKind kind) {
+    ParkedSlot& park = kind == BankKind::Program ? rx.ExchangeProgramPark : rx.ExchangeCombiPark;
+    if (!park.Pending) return {};
+    park.Pending = false;
+    return SlotLabel(kind, park.Bank, park.Slot);
+}
+
+std::string ExchangeNotWrittenMessage(const std::string& label) {
+    return "The instrument did not confirm the exchange: " + label +
+           " was not written to the instrument.\r\nThe editor's bank keeps the exchange.";
+}
+
+// ---- File drops -----------------------------------------------------------------------
+
+FileDropOutcome DropFileOnBank(BankSet& set, BankKind kind, int bank, const std::filesystem::path& path,
+                               std::string& message) {
+    message.clear();
+    if (kind == BankKind::Program && bank == MossBankIndex) return FileDropOutcome::Ignored;
+    if (!InList(kind, bank, 0)) return FileDropOutcome::Ignored;
+    const std::optional<std::uintmax_t> length = FileLength(path);
+    if (!length) return FileDropOutcome::Ignored;
+    const bool bankFile = kind == BankKind::Program ? (*length == PrgBankSize || *length == PrgBankDumpSize)
+                                                    : (*length == CmbBankSize || *length == CmbBankDumpSize);
+    if (!bankFile) return FileDropOutcome::DataFile;
+    if (kind == BankKind::Program && bank == GMBankIndex) return FileDropOutcome::Ignored;
+    const LoadResult r = kind == BankKind::Program ? LoadProgramBankFile(set, path, bank)
+                                                   : LoadCombiBankFile(set, path, bank);
+    if (!r) {
+        message = r.message;
+        return FileDropOutcome::Ignored;
+    }
+    return FileDropOutcome::Loaded;
+}
+
+}  // namespace velmoray

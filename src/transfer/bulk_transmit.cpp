@@ -1,0 +1,336 @@
+#include "transfer/bulk_transmit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/records.h"
+#include "global/drum_kit.h"
+#include "midi/midi_transmit.h"
+#include "transfer/receive_dispatcher.h"
+
+namespace velmoray {
+
+namespace {
+
+constexpr int AllDataStepPrograms = 0;
+constexpr int AllDataStepCombis = 1;
+constexpr int AllDataStepKits = 2;
+constexpr int AllDataStepGEs = 3;
+constexpr int AllDataStepEnd = 4;
+
+std::string rightTrimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+int parseBank(const std::string& tag) {
+    int bank = 0;
+    bool any = false;
+    for (char c : tag) {
+        if (c == ' ' && !any) continue;
+        if (c < '0' || c > '9') break;
+        bank = bank * 10 + (c - '0');
+        any = true;
+        if (bank > 1000) break;
+    }
+    return bank;
+}
+
+}  // namespace
+
+int IntervalRowOf(int code) {
+    for (std::size_t r = 0; r < IntervalRows.size(); ++r)
+        if (IntervalRows[r].Code == code) return static_cast<int>(r);
+    return -1;
+}
+
+int IntervalStep(int row, int storedMs) {
+    if (row < 0 || row >= static_cast<int>(IntervalRows.size())) return 0;
+    const IntervalRow& r = IntervalRows[static_cast<std::size_t>(row)];
+    if (storedMs == 0) return r.DefaultStep;
+    // The nearest whole step (halves to the even one); one outside the row's
+    // range takes the nearest limit.
+    const int step = static_cast<int>(std::nearbyint(static_cast<double>(storedMs) / IntervalStepMs));
+    return std::clamp(step, r.MinStep, r.MaxStep);
+}
+
+std::string IntervalText(int step) { return std::to_string(step * IntervalStepMs) + " mS"; }
+
+std::string TransmitText(const std::string& text) {
+    std::string out = text.substr(0, TransmitTextLength);
+    out.resize(TransmitTextLength, ' ');
+    return out;
+}
+
+BulkTransmit::BulkTransmit(AppState& app, MIDI_Transmit& transmit, const ReceiveState& rx)
+    : app_(app), tx_(transmit), rx_(rx) {}
+
+BulkTransmit::~BulkTransmit() { ++run_; }
+
+void BulkTransmit::Prepare(int job, int bank) {
+    TransmitJob = job;
+    Tag = std::to_string(bank);
+    status_.clear();
+    progressMin_ = 0;
+    progressMax_ = 100;
+    progress_ = 0;
+}
+
+int BulkTransmit::IntervalMs(int code) {
+    const int row = IntervalRowOf(code);
+    if (row < 0) return 0;
+    return IntervalStep(row, TransmitIntervals()[static_cast<std::size_t>(row)]) * IntervalStepMs;
+}
+
+void BulkTransmit::status(const std::string& text) {
+    status_ = text;
+    if (View) View->ShowStatus(text);
+}
+
+void BulkTransmit::range(int minimum, int maximum) {
+    progressMin_ = minimum;
+    progressMax_ = maximum;
+    progress_ = minimum;
+    if (View) {
+        View->ShowProgressRange(minimum, maximum);
+        View->ShowProgress(minimum);
+    }
+}
+
+void BulkTransmit::advance() {
+    ++sent_;
+    if (TransmitJob == TransmitJobs::AllData && total_ > 0)
+        progress_ = std::min(progressMax_, static_cast<int>(static_cast<long long>(sent_) * progressMax_ / total_));
+    else
+        progress_ = std::min(progressMax_, sent_);
+    if (View) View->ShowProgress(progress_);
+}
+
+// ---- queueing ---------------------------------------------------------------------------
+
+bool BulkTransmit::QueueBulkItem(int kind, int bank, int index) {
+    BankSet& set = app_.WorkingSet;
+    std::string text;
+    tx_.ParkedMessage.clear();
+    const bool wasOn = tx_.BulkTransmitOn;
+    tx_.BulkTransmitOn = true;  // the senders park their message: nothing is sent now
+    switch (kind) {
+        case TransmitJobs::ProgramBank:
+            // Nothing is queued for the GM bank (nor any bank the instrument has not).
+            if (bank < 0 || bank >= PrgBankCount || index < 0 || index >= SlotsPerBank) break;
+            text = std::string("Transmitting Program: INT-") + static_cast<char>('A' + bank) + std::to_string(index + 1) +
+                   " " + ProgramName(set.PrgData[bank][index]);
+            tx_.SendProgramToSlot(set.PrgData[bank][index], bank, index, false);
+            break;
+        case TransmitJobs::CombiBank:
+            if (bank < 0 || bank >= CmbBankCount || index < 0 || index >= SlotsPerBank) break;
+            tx_.SendCombiToSlot(set.CmbData[bank][index], bank, index, false);
+            break;
+        case TransmitJobs::UserDrumKits:
+            if (index < 0 || index > set.LastKit) break;
+            text = "Transmitting Drum Kit: " + DrumKitName(set, index) + "...";
+            // Also writes the kit to the working drum-kit file.
+            tx_.SendDrumKitDump(set.DrumKits[static_cast<std::size_t>(index)], index, false);
+            break;
+        case TransmitJobs::UserGEs:
+            if (index < FirstUserGE || index > LastUserGE) break;
+            text = "Transmitting Pattern: " + set.GENames[static_cast<std::size_t>(index)] + "...";
+            tx_.SendGEDump(set.GEData[static_cast<std::size_t>(index)], index, false);
+            break;
+        default:
+            break;
+    }
+    tx_.BulkTransmitOn = wasOn;
+    Bytes message = std::move(tx_.ParkedMessage);
+    tx_.ParkedMessage.clear();
+    if (message.empty()) {
+        ++skipped_;
+        return false;
+    }
+    queue_.push_back({TransmitText(text), std::move(message)});
+    return true;
+}
+
+int BulkTransmit::QueueBulkRange(int kind, int bank, int first, int last) {
+    int queued = 0;
+    for (int i = first; i <= last; ++i) queued += QueueBulkItem(kind, bank, i) ? 1 : 0;
+    return queued;
+}
+
+// Program banks A..E, and F (the MOSS bank) while the MOSS board is set.
+int BulkTransmit::programBanksSent() const { return rx_.MossBoard ? PrgBankCount : PrgBankCount - 1; }
+
+void BulkTransmit::StartBulkTransmit(int bank) {
+    queue_.clear();
+    sent_ = skipped_ = total_ = 0;
+    switch (TransmitJob) {
+        case TransmitJobs::AllProgramBanks:
+            for (int b = 0; b < programBanksSent(); ++b) QueueBulkRange(TransmitJobs::ProgramBank, b, 0, SlotsPerBank - 1);
+            break;
+        case TransmitJobs::AllCombiBanks:
+            for (int b = 0; b < CmbBankCount; ++b) QueueBulkRange(TransmitJobs::CombiBank, b, 0, SlotsPerBank - 1);
+            break;
+        case TransmitJobs::ProgramBank:
+        case TransmitJobs::CombiBank:
+            QueueBulkRange(TransmitJob, bank, 0, SlotsPerBank - 1);
+            break;
+        case TransmitJobs::UserDrumKits:
+            QueueBulkRange(TransmitJobs::UserDrumKits, 0, 0, app_.WorkingSet.LastKit);
+            break;
+        case TransmitJobs::UserGEs:
+            QueueBulkRange(TransmitJobs::UserGEs, 0, FirstUserGE, LastUserGE);
+            break;
+        case TransmitJobs::AllData: {
+            // The range counts every internal bank of both kinds, the user kits and
+            // five more; the bar is filled in proportion to the items sent.
+            const int kits = app_.WorkingSet.LastKit + 1;
+            range(0, SlotsPerBank * (PrgBankCount + CmbBankCount) + app_.WorkingSet.LastKit + 5);
+            total_ = SlotsPerBank * (programBanksSent() + CmbBankCount) + kits + (LastUserGE - FirstUserGE + 1);
+            TransmitAllBank = 0;
+            TransmitAllState = AllDataStepPrograms;
+            NextBulkStep();
+            return;
+        }
+        default:
+            break;
+    }
+    range(0, static_cast<int>(queue_.size()));
+    sendNext();
+}
+
+void BulkTransmit::NextBulkStep() {
+    switch (TransmitAllState) {
+        case AllDataStepPrograms:
+            for (TransmitAllBank = 0; TransmitAllBank < programBanksSent(); ++TransmitAllBank)
+                QueueBulkRange(TransmitJobs::ProgramBank, TransmitAllBank, 0, SlotsPerBank - 1);
+            TransmitAllState = AllDataStepCombis;
+            break;
+        case AllDataStepCombis:
+            for (TransmitAllBank = 0; TransmitAllBank < CmbBankCount; ++TransmitAllBank)
+                QueueBulkRange(TransmitJobs::CombiBank, TransmitAllBank, 0, SlotsPerBank - 1);
+            TransmitAllState = AllDataStepKits;
+            break;
+        case AllDataStepKits:
+            QueueBulkRange(TransmitJobs::UserDrumKits, 0, 0, app_.WorkingSet.LastKit);
+            TransmitAllState = AllDataStepGEs;
+            break;
+        case AllDataStepGEs:
+            QueueBulkRange(TransmitJobs::UserGEs, 0, FirstUserGE, LastUserGE);
+            TransmitAllState = AllDataStepEnd;
+            break;
+        default:
+            finish();
+            return;
+    }
+    sendNext();
+}
+
+// ---- sending --------------------------------------------------------------------------
+
+void BulkTransmit::Start(bool syncToInstrument) {
+    status("Preparing to send...");
+    const int bank = parseBank(Tag);
+    sync_ = syncToInstrument;
+    tx_.BulkTransmitOn = true;
+    ++run_;
+    state_ = State::Idle;
+    StartBulkTransmit(bank);
+}
+
+void BulkTransmit::sendNext() {
+    if (!tx_.BulkTransmitOn) return;
+    if (queue_.empty()) {
+        drained();
+        return;
+    }
+    TransmitItem item = std::move(queue_.front());
+    queue_.pop_front();
+    status(item.Text);
+    const int code = item.Message.at(5);
+    const std::uint64_t run = run_;
+    state_ = State::Sending;
+    ackEarly_ = false;
+    advance();
+    const OutId id = tx_.SendSysexTracked(item.Message, rightTrimmed(item.Text),
+                                          [this, run, code](const OutDone& done) { onDone(run, done, code); });
+    // Off-line nothing goes out and no notice comes: the next item follows at once.
+    if (id == 0 && run == run_ && state_ == State::Sending) wait(OutTime{0});
+}
+
+void BulkTransmit::onDone(std::uint64_t run, const OutDone& done, int code) {
+    if (run != run_ || state_ != State::Sending) return;
+    if (done.Outcome == OutOutcome::Refused) {
+        stop(NotSentText(done));
+        return;
+    }
+    if (done.Outcome == OutOutcome::Cancelled) {
+        stop(NotCompletedText(done));
+        return;
+    }
+    if (sync_) {
+        if (ackEarly_)
+            wait(OutTime{0});
+        else
+            state_ = State::AwaitAck;
+        return;
+    }
+    // The pause is silence on the cable: it counts from when the record's last
+    // byte has left it, not from when the last piece was handed over.
+    const OutTime due = done.OffWireAt + std::chrono::milliseconds(IntervalMs(code));
+    const OutTime now = tx_.Port().Outgoing().Now();
+    wait(due > now ? due - now : OutTime{0});
+}
+
+void BulkTransmit::wait(OutTime delay) {
+    state_ = State::Waiting;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(delay).count();
+    if (View) View->StartTimer(static_cast<int>(std::max<long long>(ms, 0)));
+}
+
+void BulkTransmit::TimerTick() {
+    if (state_ == State::Waiting) sendNext();
+}
+
+void BulkTransmit::BulkTransmitNext() {
+    if (!sync_ || !tx_.BulkTransmitOn) return;
+    if (state_ == State::AwaitAck)
+        sendNext();
+    else if (state_ == State::Sending)
+        ackEarly_ = true;  // the reply came before the output's notice
+}
+
+void BulkTransmit::drained() {
+    if (TransmitJob == TransmitJobs::AllData && TransmitAllState < AllDataStepEnd)
+        NextBulkStep();
+    else
+        finish();
+}
+
+void BulkTransmit::finish() {
+    const int skipped = skipped_;
+    Unload();
+    if (skipped > 0 && ShowMessage)
+        ShowMessage(std::to_string(skipped) + (skipped == 1 ? " record was" : " records were") +
+                    " not sent: the editor holds no valid data for " + (skipped == 1 ? "it." : "them."));
+    if (View) View->CloseTransmitWindow();
+}
+
+void BulkTransmit::stop(const std::string& why) {
+    state_ = State::Stopped;
+    queue_.clear();
+    if (View) View->StopTimer();
+    status(why);
+    if (View) View->RunStopped();
+}
+
+void BulkTransmit::Unload() {
+    ++run_;
+    state_ = State::Idle;
+    queue_.clear();
+    sync_ = false;
+    tx_.BulkTransmitOn = false;
+    tx_.ParkedMessage.clear();
+    if (View) View->StopTimer();
+}
+
+}  // namespace velmoray

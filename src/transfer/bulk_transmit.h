@@ -1,0 +1,190 @@
+#pragma once
+// BulkTransmit: the Transmit window's (M_TRN) job without the window. A job
+// queues whole messages built by the senders (slot writes, drum kits, GEs:
+// the senders park their message while BulkTransmitOn is raised) and sends
+// them one at a time:
+//   - "Start" sends the first item at once;
+//   - without "Sync to Karma" each next item follows the pause of the item just
+//     sent (its function's interval), counted from when that item's last byte
+//     has left the cable (its last piece handed to the port, plus that piece's
+//     time on the wire at the paced output's rate);
+//   - with "Sync to Karma" the next item follows the instrument's
+//     data-load-completed reply (23h), which the dispatcher passes on
+//     (TransmitPacing);
+//   - off-line nothing goes out and the queue drains at once;
+//   - an emptied queue closes the window (a Transmit All run goes on with its
+//     next step first);
+//   - a message the output refuses or gives up stops the run; the status says
+//     which one, and "Start" begins again.
+// The pause and the reply wait on the window's timer (TransmitView); time is
+// the output queue's clock. Closing the window ends the run and lowers
+// BulkTransmitOn and "Sync to Karma".
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "core/app_state.h"
+#include "midi/out_queue.h"
+#include "transfer/receive_links.h"
+
+namespace velmoray {
+
+class MIDI_Transmit;
+struct ReceiveState;
+
+// Transmit jobs (TransmitJob) and the item kinds, which are the function codes
+// of their messages.
+namespace TransmitJobs {
+inline constexpr int AllProgramBanks = 28;
+inline constexpr int AllCombiBanks = 29;
+inline constexpr int AllData = 35;
+inline constexpr int UserDrumKits = 82;
+inline constexpr int UserGEs = 113;
+inline constexpr int ProgramBank = 114;
+inline constexpr int CombiBank = 115;
+}  // namespace TransmitJobs
+
+// One interval row of the Transmit window: the item kind it paces, its caption
+// and its scroll range in steps of 50 ms.
+struct IntervalRow {
+    int Code;
+    const char* Caption;
+    int MinStep, MaxStep, DefaultStep;
+};
+inline constexpr int IntervalStepMs = 50;
+inline constexpr std::array<IntervalRow, 4> IntervalRows{{
+    {TransmitJobs::ProgramBank, "Programs", 4, 10, 4},
+    {TransmitJobs::CombiBank, "Combinations", 2, 10, 3},
+    {TransmitJobs::UserDrumKits, "Drum Kits", 2, 40, 30},
+    {TransmitJobs::UserGEs, "Patterns", 3, 10, 6},
+}};
+// The row of an item kind (-1 when none paces it).
+int IntervalRowOf(int code);
+// The step a row shows for a stored interval in ms: 0 gives the row's default,
+// any other value the nearest whole step, held to the row's range.
+int IntervalStep(int row, int storedMs);
+// "300 mS"
+std::string IntervalText(int step);
+
+// Length of an item's progress text.
+inline constexpr std::size_t TransmitTextLength = 50;
+// A progress text padded with blanks or cut to its length.
+std::string TransmitText(const std::string& text);
+
+struct TransmitItem {
+    std::string Text;  // 50 characters
+    Bytes Message;     // one whole system-exclusive message
+};
+
+// The Transmit window as the job drives it.
+class TransmitView {
+public:
+    virtual ~TransmitView() = default;
+    virtual void ShowStatus(const std::string& text) = 0;         // Stat
+    virtual void ShowProgressRange(int minimum, int maximum) = 0;  // PBar
+    virtual void ShowProgress(int value) = 0;
+    // TimerTrn: once, after `ms` milliseconds the window calls TimerTick().
+    virtual void StartTimer(int ms) = 0;
+    virtual void StopTimer() = 0;
+    // The run stopped on a message that did not go out: Start may be pressed again.
+    virtual void RunStopped() = 0;
+    virtual void CloseTransmitWindow() = 0;
+};
+
+class BulkTransmit : public TransmitPacing {
+public:
+    BulkTransmit(AppState& app, MIDI_Transmit& transmit, const ReceiveState& rx);
+    ~BulkTransmit() override;
+    BulkTransmit(const BulkTransmit&) = delete;
+    BulkTransmit& operator=(const BulkTransmit&) = delete;
+
+    // What the menus set before they show the window: the job and, for 114 and
+    // 115, the bank (the window's Tag).
+    void Prepare(int job, int bank = 0);
+    int TransmitJob = 0;
+    std::string Tag;
+
+    // The pauses in ms by row (programs, combinations, drum kits, patterns), as
+    // the settings file keeps them; 0 means the row's default. Point it at the
+    // settings; unset, the object keeps its own.
+    std::array<int, 4>* Intervals = nullptr;
+    std::array<int, 4>& TransmitIntervals() { return Intervals ? *Intervals : ownIntervals_; }
+    // The pause after an item of `code`, in ms.
+    int IntervalMs(int code);
+
+    TransmitView* View = nullptr;
+    // The modal message box (records that could not be sent).
+    std::function<void(const std::string& text)> ShowMessage;
+    // The small transmit window of a bank-list exchange (progress 100, closed).
+    std::function<void()> SmallTransmitDone;
+
+    // "Start": "Preparing to send...", the flags raised, the job queued and its
+    // first item sent.
+    void Start(bool syncToInstrument);
+    void StartBulkTransmit(int bank);
+    // One step of a Transmit All run: the program banks, the combination banks,
+    // the user drum kits, the user GEs, then the end.
+    void NextBulkStep();
+    // Queues items of `kind` for index first..last of `bank`. Returns how many were queued.
+    int QueueBulkRange(int kind, int bank, int first, int last);
+    // Builds one item with the senders (parked, nothing is sent) and queues it;
+    // false when no message could be built (the record holds no valid data).
+    bool QueueBulkItem(int kind, int bank, int index);
+
+    // TransmitPacing: the instrument's data-load-completed reply.
+    bool SyncToInstrument() const override { return sync_; }
+    void BulkTransmitNext() override;
+    void FinishSmallTransmit() override {
+        if (SmallTransmitDone) SmallTransmitDone();
+    }
+
+    // The window's timer fired.
+    void TimerTick();
+    // The window unloads: the run ends, the queue is dropped, "Sync to Karma"
+    // and BulkTransmitOn are lowered. A message already going out finishes.
+    void Unload();
+
+    const std::deque<TransmitItem>& TransmitQueue() const { return queue_; }
+    bool Running() const { return state_ != State::Idle && state_ != State::Stopped; }
+    int TransmitAllState = 0;
+    int TransmitAllBank = 0;
+    int Sent() const { return sent_; }       // items handed to the output in this run
+    int Skipped() const { return skipped_; } // items that could not be built
+
+    const std::string& Status() const { return status_; }
+    int ProgressMinimum() const { return progressMin_; }
+    int ProgressMaximum() const { return progressMax_; }
+    int Progress() const { return progress_; }
+
+private:
+    enum class State { Idle, Sending, Waiting, AwaitAck, Stopped };
+
+    void sendNext();
+    void drained();
+    void finish();
+    void stop(const std::string& why);
+    void onDone(std::uint64_t run, const OutDone& done, int code);
+    void wait(OutTime delay);
+    void status(const std::string& text);
+    void range(int minimum, int maximum);
+    void advance();
+    int programBanksSent() const;
+
+    AppState& app_;
+    MIDI_Transmit& tx_;
+    const ReceiveState& rx_;
+    std::array<int, 4> ownIntervals_{};
+    std::deque<TransmitItem> queue_;
+    bool sync_ = false;
+    State state_ = State::Idle;
+    bool ackEarly_ = false;
+    std::uint64_t run_ = 0;  // numbers each run; a notice of an older run is ignored
+    int sent_ = 0, skipped_ = 0, total_ = 0;
+    std::string status_;
+    int progressMin_ = 0, progressMax_ = 100, progress_ = 0;
+};
+
+}  // namespace velmoray

@@ -1,0 +1,79 @@
+#pragma once
+// The whole MIDI side of one run, wired together: the instrument's input, the
+// extra keyboard's input and the output, the senders, the receive dispatcher,
+// the input events and the state they keep. The shell owns one MidiRoad, fills
+// Receive.Links and Input.Options, and calls the entry points below on the
+// window thread:
+//   - input arrived (posted by the wake-ups): OnInstrumentInput / OnKeyboardInput;
+//   - the 1 ms timers ParTmr / DmParTmr, after stopping themselves: ParTmrTick / DmParTmrTick;
+//   - start-up and shutdown: Open / Close; a file dialog: PauseInput;
+//   - the output's queue: after its wake-up, Out().Outgoing().Tick() on a timer
+//     until it returns nothing (see out_queue.h).
+// A message the output refuses is told in the status line (StatB); a transfer
+// given up when the ports close or on StopOutgoing is told in StatA.
+
+#include <functional>
+#include <memory>
+
+#include "core/app_state.h"
+#include "midi/midi_input.h"
+#include "midi/midi_input_events.h"
+#include "midi/midi_port.h"
+#include "midi/midi_transmit.h"
+#include "transfer/bulk_receive.h"
+#include "transfer/bulk_transmit.h"
+#include "transfer/receive_dispatcher.h"
+
+namespace velmoray {
+
+class MidiRoad {
+public:
+    MidiRoad(AppState& app, StatusSink& status, std::unique_ptr<MidiInPort> in, std::unique_ptr<MidiInPort> kbd,
+             std::unique_ptr<MidiOutPort> out);
+    // The same on the computer's MIDI system: the ALSA sequencer, and JACK's
+    // ports too when a JACK server runs (built off-line when neither can be reached).
+    static std::unique_ptr<MidiRoad> WithRtMidi(AppState& app, StatusSink& status);
+    ~MidiRoad();
+
+    MidiInPort& In() { return *in_; }
+    MidiInPort& Kbd() { return *kbd_; }
+    MidiOutPort& Out() { return *out_; }
+    MidiPorts Ports() { return MidiPorts{*in_, *kbd_, *out_}; }
+
+    ReceiveState Rx;
+    MIDI_Receive Receive;
+    MIDI_Transmit Transmit;
+    MidiInputHandler Input;
+    // The Receive and Transmit windows' jobs; the dispatcher's bulk receive and
+    // transmit pacing are wired to them.
+    BulkReceive BulkRx;
+    BulkTransmit BulkTx;
+
+    // Called on the MIDI system's thread when an input's queue turns non-empty:
+    // each should post the matching On...Input call to the window thread.
+    // Error events of the three ports go to `showError` (on the thread that met them).
+    void SetWakeUps(std::function<void()> instrument, std::function<void()> keyboard);
+    void SetErrorHandler(const std::function<void(const std::string&)>& showError);
+
+    int OnInstrumentInput() { return Input.OnInstrumentInput(*in_); }
+    int OnKeyboardInput() { return Input.OnKeyboardInput(*kbd_); }
+    int ParTmrTick() { return Receive.DrainParChangeQueue(); }
+    int DmParTmrTick() { return Receive.DrainDrumParChangeQueue(); }
+
+    PortsOpened Open(PortChoice& choice, const ShowMessageFn& showMessage);
+    void Close();
+    // Gives up everything still waiting to go out; the status line names the
+    // transfer that did not complete. Returns whether anything was given up.
+    bool StopOutgoing();
+    // The instrument's input stays paused while the result lives.
+    [[nodiscard]] MidiInputPause PauseInput() { return MidiInputPause(in_.get()); }
+
+private:
+    std::unique_ptr<MidiInPort> in_, kbd_;
+    std::unique_ptr<MidiOutPort> out_;
+    AppState& app_;
+    StatusSink& status_;
+    int refusals_ = 0;
+};
+
+}  // namespace velmoray

@@ -1,0 +1,468 @@
+#include "transfer/receive_dispatcher.h"
+
+#include "core/korg7bit.h"
+#include "core/records.h"
+#include "global/drum_kit_model.h"
+#include "karma/ge_defs.h"
+#include "midi/midi_transmit.h"
+#include "midi/sysex_messages.h"
+
+namespace velmoray {
+
+namespace {
+
+// Lowers the applying-data flag when the dispatch ends, also when it ends early.
+class LowerUpdatingAtEnd {
+public:
+    explicit LowerUpdatingAtEnd(AppState& app) : app_(app) {}
+    ~LowerUpdatingAtEnd() { app_.IsUpdating = false; }
+    LowerUpdatingAtEnd(const LowerUpdatingAtEnd&) = delete;
+    LowerUpdatingAtEnd& operator=(const LowerUpdatingAtEnd&) = delete;
+
+private:
+    AppState& app_;
+};
+
+// The packed data of a message: from byte `first` up to the byte before the F7.
+Bytes unpack(const Bytes& message, std::size_t first) {
+    return DeCodeKorgData(message.mid(first, message.size() - first));
+}
+
+bool isMode(int mode) {
+    return mode == ModeCombi || mode == ModeCombiEdit || mode == ModeProgram || mode == ModeProgramEdit ||
+           mode == ModeSequencer || mode == ModeGlobal;
+}
+
+char bankLetter(int bank) { return static_cast<char>('A' + bank); }
+
+}  // namespace
+
+bool IsOwnSysex(const AppState& app, const Bytes& message) {
+    if (message.size() < 6 || message.mid(1, 4) != app.SysExHeader()) return false;
+    return IsCleanSysex(message);
+}
+
+bool IsIdentityReply(const Bytes& message) {
+    if (message.size() < 6 || message.at(1) != 0xF0 || message.at(2) != 0x7E) return false;
+    if (message.at(4) != 0x06 || message.at(5) != RxFn::IdentityReply) return false;
+    return IsCleanSysex(message);
+}
+
+MIDI_Receive::MIDI_Receive(AppState& app, ReceiveState& state, StatusSink& status)
+    : app_(app), st_(state), status_(status) {}
+
+void MIDI_Receive::ReceiveSysex(const Bytes& message) { Receive(message); }
+
+Dispatch MIDI_Receive::Receive(const Bytes& message) {
+    status_.SetStatB(" SYSEX SIZE: " + std::to_string(message.size()));
+    Dispatch verdict = Dispatch::Refused;
+    {
+        app_.IsUpdating = true;
+        LowerUpdatingAtEnd lower(app_);
+        verdict = dispatch(message);
+    }
+    showHex(message);
+    return verdict;
+}
+
+void MIDI_Receive::showHex(const Bytes& message) { status_.SetStatA(SysexHexText(message)); }
+
+void MIDI_Receive::tell(const std::string& text) {
+    if (Links.ShowMessage) Links.ShowMessage(text);
+}
+
+Dispatch MIDI_Receive::dispatch(const Bytes& message) {
+    if (IsIdentityReply(message)) return onIdentity(message);
+    if (!IsOwnSysex(app_, message)) return Dispatch::Refused;
+    const std::size_t n = message.size();
+
+    switch (message.at(5)) {
+        case RxFn::DataLoadCompleted:
+            if (n != RxLength::DataLoadCompleted) return Dispatch::Refused;
+            return onDataLoadCompleted();
+
+        case Fn::ProgramDump:
+            return onProgramDump(message);
+
+        case Fn::ParChange:
+            if (n != RxLength::ParChange) return Dispatch::Refused;
+            showHex(message);
+            st_.ParChangeQueue.push_back(message);
+            if (Links.Timers) Links.Timers->EnableParTmr();
+            return Dispatch::Taken;
+
+        case RxFn::ModeData:
+            if (n != RxLength::ModeData) return Dispatch::Refused;
+            if (Links.ModeDataArrived) Links.ModeDataArrived();
+            return Dispatch::Taken;
+
+        case Fn::CombiDump:
+            return onCombiDump(message);
+
+        case Fn::ModeChange:
+            if (n != RxLength::ModeChange || !isMode(message.at(6))) return Dispatch::Refused;
+            if (Links.ChangeMode) Links.ChangeMode(message.at(6));
+            return Dispatch::Taken;
+
+        case Fn::GlobalDump:
+            return onGlobalDump(message);
+
+        case Fn::DrumKitDump:
+            return onDrumKitDump(message);
+
+        case Fn::DrumParChange:
+            // A user kit (the GM kits are not edited on the instrument) and one of the
+            // 32 drum parameters, which never need the parameter's high byte.
+            if (n != RxLength::DrumParChange || message.at(6) > LastUserKit || message.at(8) != 0)
+                return Dispatch::Refused;
+            showHex(message);
+            st_.DrumParChangeQueue.push_back(message);
+            if (Links.Timers) Links.Timers->EnableDmParTmr();
+            return Dispatch::Taken;
+
+        case Fn::GEDump:
+            return onGEDump(message);
+
+        case Fn::ProgramToSlot:
+            return onProgramSlot(message);
+
+        case Fn::CombiToSlot:
+            return onCombiSlot(message);
+
+        case RxFn::Shown:
+        default:
+            return Dispatch::Shown;
+    }
+}
+
+Dispatch MIDI_Receive::onIdentity(const Bytes& message) {
+    // A KARMA's reply is 15 bytes long; another maker's is only named unknown.
+    const bool korgKarma = message.at(6) == 0x42 && message.at(7) == 0x5D;
+    if (korgKarma && message.size() != RxLength::KorgIdentityReply) return Dispatch::Refused;
+    if (Links.OnDeviceIdentity) Links.OnDeviceIdentity(message);
+    return Dispatch::Taken;
+}
+
+Dispatch MIDI_Receive::onDataLoadCompleted() {
+    if (Links.Pacing && Links.Pacing->SyncToInstrument()) Links.Pacing->BulkTransmitNext();
+    const auto inBank = [](const ParkedSlot& p, int banks) {
+        return p.Bank >= 0 && p.Bank < banks && p.Slot >= 0 && p.Slot < SlotsPerBank;
+    };
+    BankSet& set = app_.WorkingSet;
+    if (st_.ExchangeProgramPark.Pending) {
+        const ParkedSlot park = st_.ExchangeProgramPark;
+        st_.ExchangeProgramPark.Pending = false;
+        if (Links.Transmit && inBank(park, PrgBankCount))
+            Links.Transmit->SendProgramToSlot(set.PrgData[park.Bank][park.Slot], park.Bank, park.Slot, true);
+        if (Links.Pacing) Links.Pacing->FinishSmallTransmit();
+    }
+    if (st_.ExchangeCombiPark.Pending) {
+        const ParkedSlot park = st_.ExchangeCombiPark;
+        st_.ExchangeCombiPark.Pending = false;
+        if (Links.Transmit && inBank(park, CmbBankCount))
+            Links.Transmit->SendCombiToSlot(set.CmbData[park.Bank][park.Slot], park.Bank, park.Slot, true);
+        if (Links.Pacing) Links.Pacing->FinishSmallTransmit();
+    }
+    return Dispatch::Taken;
+}
+
+Dispatch MIDI_Receive::onProgramDump(const Bytes& message) {
+    const std::size_t n = message.size();
+    if (n != RxLength::PcmProgramDump && n != RxLength::MossProgramDump) return Dispatch::Refused;
+    Bytes program = unpack(message, 7);
+    if (program.size() != PcmProgramSize && program.size() != MossProgramSize) return Dispatch::Refused;
+    app_.WorkingSet.CurProgram = std::move(program);
+    LoadCurrentProgram(app_.WorkingSet.CurProgram);
+    return Dispatch::Taken;
+}
+
+Dispatch MIDI_Receive::onCombiDump(const Bytes& message) {
+    if (message.size() != RxLength::CombiDump) return Dispatch::Refused;
+    Bytes combi = unpack(message, 7);
+    if (combi.size() != CombiSize) return Dispatch::Refused;
+    LoadCurrentCombi(combi);
+    return Dispatch::Taken;
+}
+
+Dispatch MIDI_Receive::onGlobalDump(const Bytes& message) {
+    if (message.size() != RxLength::GlobalDump) return Dispatch::Refused;
+    Bytes global = unpack(message, 7);
+    if (global.size() != GlobalSize) return Dispatch::Refused;
+    // A receive-all run goes no further than the kind it is receiving.
+    if (Links.Receive) Links.Receive->ClearReceiveAll();
+    BankSet& set = app_.WorkingSet;
+    set.GlobalData = std::move(global);
+    set.GlobalPresent = true;
+    ApplyGlobalDump(set.GlobalData);
+    const WriteResult saved = SaveGlobalStore(app_, WriteFile);
+    if (!saved) tell(saved.message);
+    return Dispatch::Taken;
+}
+
+Dispatch MIDI_Receive::onDrumKitDump(const Bytes& message) {
+    const int layout = message.at(6);
+    if (layout == 0) {
+        if (message.size() != RxLength::AllDrumKitsDump) return Dispatch::Refused;
+        if (!Links.Drums) return Dispatch::Shown;
+        return Links.Drums->ReceiveAllDrumKits(message) == DrumDumpResult::Refused ? Dispatch::Refused
+                                                                                    : Dispatch::Taken;
+    }
+    if (layout == 1) {
+        const int kit = message.at(7);
+        if (message.size() != RxLength::DrumKitDump || kit > LastUserKit) return Dispatch::Refused;
+        if (!Links.Drums) return Dispatch::Shown;
+        return Links.Drums->ReceiveDrumKitStep(kit, message) == DrumDumpResult::Refused ? Dispatch::Refused
+                                                                                         : Dispatch::Taken;
+    }
+    return Dispatch::Refused;
+}
+
+Dispatch MIDI_Receive::onGEDump(const Bytes& message) {
+    const int ge = message.at(7) * 128 + message.at(8);
+    if (message.size() != RxLength::GEDump || !IsGENumber(ge)) return Dispatch::Refused;
+    BankSet& set = app_.WorkingSet;
+    if (!StoreGEDef(set, ge, unpack(message, 10))) return Dispatch::Refused;
+    if (Links.Karma) ShowGEDef(app_, *Links.Karma, message.at(6), ge, set);
+    return Dispatch::Taken;
+}
+
+// Byte 7 of a slot dump is 20h + bank, byte 8 the slot.
+Dispatch MIDI_Receive::onProgramSlot(const Bytes& message) {
+    const std::size_t n = message.size();
+    if (n != RxLength::PcmSlotDump && n != RxLength::MossSlotDump) return Dispatch::Refused;
+    if (message.at(7) / 16 != 2) return Dispatch::Refused;
+    const int bank = message.at(7) % 16, slot = message.at(8);
+    if (bank >= PrgBankCount || slot >= SlotsPerBank) return Dispatch::Refused;
+    // Bank F holds MOSS programs, A..E PCM ones: a program that does not fit is never stored.
+    const bool moss = n == RxLength::MossSlotDump;
+    if (moss != (bank == MossBankIndex)) {
+        tell(moss ? std::string("A MOSS program cannot be stored in bank ") + bankLetter(bank) + "."
+                  : std::string("Bank F holds MOSS programs only: the program was not stored."));
+        return Dispatch::Refused;
+    }
+    ReceiveProgramStep(bank, slot, message);
+    return Dispatch::Taken;
+}
+
+Dispatch MIDI_Receive::onCombiSlot(const Bytes& message) {
+    if (message.size() != RxLength::CombiSlotDump || message.at(7) / 16 != 2) return Dispatch::Refused;
+    const int bank = message.at(7) % 16, slot = message.at(8);
+    if (bank >= CmbBankCount || slot >= SlotsPerBank) return Dispatch::Refused;
+    ReceiveCombiStep(bank, slot, message);
+    return Dispatch::Taken;
+}
+
+// ---- change routing ----------------------------------------------------------------
+
+void MIDI_Receive::RouteParChange(const Bytes& body) {
+    switch (body.at(1)) {
+        case ModeCombiEdit:
+            if (Links.Combi) Links.Combi->UpdateCombi(body);
+            break;
+        case ModeProgramEdit:
+            if (Links.Program) Links.Program->UpdateProgram(body);
+            break;
+        default:
+            break;  // Combination, Program and every other mode change no record
+    }
+}
+
+void MIDI_Receive::ApplyParChange(const Bytes& body) {
+    app_.IsUpdating = true;
+    LowerUpdatingAtEnd lower(app_);
+    RouteParChange(body);
+}
+
+void MIDI_Receive::ApplyDrumParChange(const Bytes& body) {
+    app_.IsUpdating = true;
+    LowerUpdatingAtEnd lower(app_);
+    if (Links.Drums) Links.Drums->OnDrumParChange(body);
+}
+
+void MIDI_Receive::ApplyGlobalDump(const Bytes& global) {
+    app_.IsUpdating = true;
+    LowerUpdatingAtEnd lower(app_);
+    ApplyGlobalData(app_, global);
+}
+
+// Each queued message is taken off before it is applied: a change that arrives
+// while one is applied waits behind it. The queue is emptied completely.
+int MIDI_Receive::drain(std::deque<Bytes>& queue, Bytes (*body)(const Bytes&), void (MIDI_Receive::*apply)(const Bytes&)) {
+    int applied = 0;
+    while (!queue.empty()) {
+        const Bytes message = std::move(queue.front());
+        queue.pop_front();
+        showHex(message);
+        (this->*apply)(body(message));
+        ++applied;
+    }
+    return applied;
+}
+
+int MIDI_Receive::DrainParChangeQueue() {
+    return drain(st_.ParChangeQueue, &ParChangeBody, &MIDI_Receive::ApplyParChange);
+}
+
+int MIDI_Receive::DrainDrumParChangeQueue() {
+    return drain(st_.DrumParChangeQueue, &DrumParChangeBody, &MIDI_Receive::ApplyDrumParChange);
+}
+
+// ---- dump reception ------------------------------------------------------------------
+
+void MIDI_Receive::LoadCurrentProgram(const Bytes& program) {
+    if (program.size() != PcmProgramSize && program.size() != MossProgramSize) return;
+    const Bytes record = program;  // the caller may hand in the working set's own copy
+    BankSet& set = app_.WorkingSet;
+    set.CurProgram = record;
+    if (Links.Banks) Links.Banks->ShowCurrentProgramName(ProgramName(record));
+    app_.IsUpdating = true;
+    if (Links.Program) Links.Program->UnpackProgram(record);
+    app_.IsUpdating = false;
+    if (Links.RefreshProgramProperties) Links.RefreshProgramProperties();
+    if (Links.Banks) Links.Banks->ShowCurrentProgramName(ProgramName(record));
+
+    const int action = st_.PendingAction;
+    st_.PendingAction = PendingNothing;
+    switch (action) {
+        case PendingWrite:
+            if (Links.WriteToLocation) Links.WriteToLocation(st_.PendingWriteBank);
+            break;
+        case PendingMossLibrary:
+            if (Links.MossLibraryPasteAdd && Links.Program) Links.MossLibraryPasteAdd(Links.Program->GetProgramData());
+            break;
+        case PendingMossClipboard:
+            if (Links.SetMossClipboard && Links.Program) Links.SetMossClipboard(Links.Program->GetProgramData());
+            break;
+        default:
+            break;
+    }
+}
+
+void MIDI_Receive::LoadCurrentCombi(const Bytes& combination) {
+    if (combination.size() != CombiSize) return;
+    BankSet& set = app_.WorkingSet;
+    set.CurCombi = combination;
+    if (Links.Banks) Links.Banks->ShowCurrentCombiName(CombiName(set.CurCombi));
+    app_.IsUpdating = true;
+    if (Links.Combi) Links.Combi->UnpackCombi(set.CurCombi);
+    app_.IsUpdating = false;
+    if (Links.RefreshCombiProperties) Links.RefreshCombiProperties();
+}
+
+void MIDI_Receive::ReceiveProgramStep(int bank, int slot, const Bytes& message) {
+    if (bank < 0 || bank >= PrgBankCount || slot < 0 || slot >= SlotsPerBank) return;
+    BankSet& set = app_.WorkingSet;
+    Bytes& record = set.PrgData[bank][slot];
+    record = unpack(message, 9);
+    if (Links.Banks) Links.Banks->ShowProgramSlotName(bank, slot, ProgramName(record));
+
+    BulkReceiveWindow* rx = Links.Receive;
+    if (!rx || !rx->BulkReceiveOn()) return;  // a single slot, such as the echo of a slot write
+    if (slot < SlotsPerBank - 1) {
+        if (Links.Transmit) Links.Transmit->RequestDump(Request::ProgramSlot, bank, slot + 1);
+        rx->SetStatus(std::string("Program - Bn: ") + bankLetter(bank) + " Pr: " + std::to_string(slot + 1) +
+                      " received...");
+        rx->SetProgress(slot + 1);
+        return;
+    }
+    if (rx->ReceiveAllOn() || rx->AllBanksOn()) {
+        const int next = bank + 1;
+        rx->SetRecBank(next);
+        bool combisFollow = false;
+        if (next == PrgBankCount - 1) {
+            // Bank F holds MOSS programs: only with the board, and not in an all-banks run.
+            if (st_.MossBoard) {
+                if (rx->AllBanksOn())
+                    rx->UnloadReceiveWindow();
+                else
+                    rx->Start_Receive(Request::ProgramSlot);
+                return;
+            }
+            combisFollow = true;
+        } else if (next != PrgBankCount) {
+            rx->Start_Receive(Request::ProgramSlot);
+            return;
+        } else {
+            combisFollow = true;
+        }
+        if (combisFollow && !rx->AllBanksOn()) {
+            rx->SetRecBank(0);
+            rx->Start_Receive(Request::CombiSlot);
+            return;
+        }
+    }
+    rx->UnloadReceiveWindow();
+}
+
+void MIDI_Receive::ReceiveCombiStep(int bank, int slot, const Bytes& message) {
+    if (bank < 0 || bank >= CmbBankCount || slot < 0 || slot >= SlotsPerBank) return;
+    BankSet& set = app_.WorkingSet;
+    Bytes& record = set.CmbData[bank][slot];
+    record = unpack(message, 9);
+    if (Links.Banks) Links.Banks->ShowCombiSlotName(bank, slot, CombiName(record));
+
+    BulkReceiveWindow* rx = Links.Receive;
+    if (!rx || !rx->BulkReceiveOn()) return;
+    if (slot < SlotsPerBank - 1) {
+        if (Links.Transmit) Links.Transmit->RequestDump(Request::CombiSlot, bank, slot + 1);
+        rx->SetStatus(std::string("Combi - Bn: ") + bankLetter(bank) + " Cm: " + std::to_string(slot + 1) +
+                      " received...");
+        rx->SetProgress(slot + 1);
+        return;
+    }
+    if (rx->ReceiveAllOn() || rx->AllBanksOn()) {
+        const int next = bank + 1;
+        rx->SetRecBank(next);
+        if (next < CmbBankCount) {
+            rx->Start_Receive(Request::CombiSlot);
+            return;
+        }
+        if (!rx->AllBanksOn()) {
+            rx->SetRecBank(0);
+            rx->Start_Receive(Request::DrumKit);
+            return;
+        }
+    }
+    rx->UnloadReceiveWindow();
+}
+
+bool MIDI_Receive::ReceiveProgramBank(int bank, const Bytes& message) {
+    BankSet& set = app_.WorkingSet;
+    const BankStoreResult stored = velmoray::ReceiveProgramBank(set, bank, message);
+    if (!stored) {
+        tell(stored.message);
+        return false;
+    }
+    if (Links.Banks)
+        for (int s = 0; s < SlotsPerBank; ++s) Links.Banks->ShowProgramSlotName(bank, s, ProgramName(set.PrgData[bank][s]));
+    BulkReceiveWindow* rx = Links.Receive;
+    if (!rx) return true;
+    if (!rx->BulkReceiveOn()) {
+        rx->UnloadReceiveWindow();
+    } else if (rx->ReceiveAllOn()) {
+        const int next = bank + 1;
+        rx->SetRecBank(next < PrgBankCount ? next : 0);
+        rx->Start_Receive(next < PrgBankCount ? Request::ProgramSlot : Request::CombiSlot);
+    }
+    return true;
+}
+
+bool MIDI_Receive::ReceiveCombiBank(int bank, const Bytes& message) {
+    BankSet& set = app_.WorkingSet;
+    const BankStoreResult stored = velmoray::ReceiveCombiBank(set, bank, message);
+    if (!stored) {
+        tell(stored.message);
+        return false;
+    }
+    if (Links.Banks)
+        for (int s = 0; s < SlotsPerBank; ++s) Links.Banks->ShowCombiSlotName(bank, s, CombiName(set.CmbData[bank][s]));
+    BulkReceiveWindow* rx = Links.Receive;
+    if (rx && rx->BulkReceiveOn() && rx->ReceiveAllOn()) {
+        const int next = bank + 1;
+        rx->SetRecBank(next < CmbBankCount ? next : 0);
+        rx->Start_Receive(next < CmbBankCount ? Request::CombiSlot : Request::DrumKit);
+    }
+    return true;
+}
+
+}  // namespace velmoray

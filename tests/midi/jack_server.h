@@ -1,0 +1,99 @@
+#pragma once
+// A JACK server with the dummy driver for the tests that run the editor on
+// real MIDI ports: the one the suite's script started, or one of the test's
+// own for as long as it lives. Where none can start, Why() says why and the
+// test skips.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "midi/jack_probe.h"
+
+extern char** environ;
+
+namespace velmoray::testing {
+
+using namespace std::chrono_literals;
+
+// A JACK server for this process: the one the suite's script started (named in
+// VELMORAY_TEST_JACK_SERVER), or one started here and stopped at the end. Both
+// run the dummy driver, wait for a slow client instead of dropping its cycle
+// (-t, -Z: a loaded build machine stalls processes for a tenth of a second) and
+// give each MIDI port room for 128 KB a period (-M).
+class JackServer {
+    using Clock = std::chrono::steady_clock;
+
+public:
+    JackServer() {
+        if (const char* given = std::getenv("VELMORAY_TEST_JACK_SERVER"); given && *given) {
+            setenv("JACK_DEFAULT_SERVER", given, 1);
+            if (!WaitForAnswer())
+                why_ = std::string("the JACK server \"") + given + "\" that the suite started does not answer";
+            return;
+        }
+        const std::string name = "velmoray-test-" + std::to_string(getpid());
+        // Set before jackd starts too: it keeps its clients' metadata under this name, whatever -n says.
+        setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+        std::vector<std::string> args{"jackd", "--no-realtime", "-t", "10000", "-Z", "-M", "16384", "-n", name,
+                                      "-d", "dummy", "-r", "48000", "-p", "1024"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        const int err = posix_spawnp(&pid_, "jackd", &quiet, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        if (err != 0) {
+            pid_ = -1;
+            why_ = "no JACK server can start here: jackd is not installed (package jackd1)";
+            return;
+        }
+        if (!WaitForAnswer())
+            why_ = pid_ < 0 ? "no JACK server can start here: jackd with the dummy driver stopped at once (exit " +
+                                  std::to_string(exit_) + ")"
+                            : "no JACK server can start here: jackd with the dummy driver did not answer within 10 s";
+    }
+    ~JackServer() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        for (int i = 0; i < 100 && waitpid(pid_, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(20ms);
+        if (waitpid(pid_, &status, WNOHANG) == 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+        }
+    }
+    // Empty when a server answers.
+    const std::string& Why() const { return why_; }
+
+private:
+    bool WaitForAnswer() {
+        for (const auto until = Clock::now() + 10s; Clock::now() < until; std::this_thread::sleep_for(50ms)) {
+            int status = 0;
+            if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                return false;
+            }
+            if (JackServerRunning()) return true;
+        }
+        return false;
+    }
+
+    pid_t pid_ = -1;
+    int exit_ = 0;
+    std::string why_;
+};
+
+}  // namespace velmoray::testing

@@ -1,0 +1,498 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <unistd.h>
+
+#include "core/records.h"
+#include "global/drum_bindings.h"
+#include "global/drum_kit.h"
+#include "global/drum_kit_model.h"
+#include "karma/ge_defs.h"
+#include "midi/fake_instrument.h"
+#include "midi/sysex_messages.h"
+#include "transfer/bulk_receive.h"
+#include "transfer/bulk_transmit.h"
+#include "transfer/receive_fakes.h"
+
+using namespace velmoray;
+using namespace velmoray::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RecordingReceiveView : ReceiveView {
+    std::string status;
+    int minimum = -1, maximum = -1, value = -1;
+    int closed = 0;
+    void ShowStatus(const std::string& text) override { status = text; }
+    void ShowProgressRange(int lo, int hi) override { minimum = lo, maximum = hi; }
+    void ShowProgress(int v) override { value = v; }
+    void CloseReceiveWindow() override { ++closed; }
+};
+
+// The Transmit window with a timer the test fires by hand.
+struct ManualTransmitView : TransmitView {
+    std::string status;
+    std::vector<std::string> statuses;
+    int minimum = -1, maximum = -1, value = -1;
+    int timerMs = -1;  // -1: the timer is off
+    std::vector<int> timers;
+    int stopped = 0, closed = 0;
+    void ShowStatus(const std::string& text) override {
+        status = text;
+        statuses.push_back(text);
+    }
+    void ShowProgressRange(int lo, int hi) override { minimum = lo, maximum = hi; }
+    void ShowProgress(int v) override { value = v; }
+    void StartTimer(int ms) override {
+        timerMs = ms;
+        timers.push_back(ms);
+    }
+    void StopTimer() override { timerMs = -1; }
+    void RunStopped() override { ++stopped; }
+    void CloseTransmitWindow() override { ++closed; }
+};
+
+// The editor's whole receive and transmit side on the simulated instrument:
+// the dispatcher, the drum-kit model, the user-GE chain and both bulk jobs.
+struct BulkRig : InstrumentRig {
+    fs::path dir;
+    RecordingKitStore kitStore;
+    TransmitDrumSender drumSender{tx};
+    DrumState drumState;
+    BulkReceive rxJob{tx};
+    BulkTransmit txJob{app, tx, rx};
+    DrumKitModel drums{app, drumState, DrumLinks{&drumSender, &kitStore, nullptr, &rxJob}};
+    KarmaState karmaState;
+    RecordingReceiveView rxView;
+    ManualTransmitView txView;
+    std::vector<int> kitsSaved;
+
+    BulkRig() {
+        dir = fs::temp_directory_path() / ("velmoray_bulk_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        app.DataDir = dir;
+        receive.Links.Receive = &rxJob;
+        receive.Links.Pacing = &txJob;
+        receive.Links.Drums = &drums;
+        receive.Links.Karma = &karmaState;
+        karmaState.Receive = &rxJob;
+        karmaState.RequestUserGE = [this](int ge) { tx.RequestDump(Request::GE, 0, ge); };
+        tx.Hooks.SaveDrumKitStore = [this](int kit) { kitsSaved.push_back(kit); };
+        rxJob.View = &rxView;
+        txJob.View = &txView;
+        // The editor's own memory, every record different from the instrument's.
+        BankSet& set = app.WorkingSet;
+        for (int b = 0; b < PrgBankCount; ++b)
+            for (int s = 0; s < SlotsPerBank; ++s) {
+                set.PrgData[b][s] = FakeRecord(b == MossBankIndex ? MossProgramSize : PcmProgramSize, "MINE", 7000 + s);
+                set.CmbData[b][s] = FakeCombi("MINE", 8000 + s);
+            }
+        for (int k = 0; k <= LastUserKit; ++k) set.DrumKits[k] = FakeRecord(DrumKitSize, "MY KIT " + std::to_string(k), 9000 + k);
+        for (int g = FirstUserGE; g <= LastUserGE; ++g) {
+            set.GEData[g] = FakeRecord(GEDefSize, "MY GE " + std::to_string(g), g);
+            set.GENames[g] = set.GEData[g].text(1, GENameSize);
+        }
+    }
+    ~BulkRig() { fs::remove_all(dir); }
+
+    // Runs the window thread: input, queued changes and the Transmit window's timer.
+    void Run() {
+        for (int guard = 0; guard < 100000; ++guard) {
+            Pump();
+            if (txView.timerMs < 0) return;
+            txView.timerMs = -1;
+            txJob.TimerTick();
+        }
+        FAIL() << "the transmit never ended";
+    }
+
+    // The messages the instrument heard, by function byte.
+    std::map<int, int> HeardByFunction() const {
+        std::map<int, int> out;
+        for (const Bytes& m : karma.HeardSysex()) ++out[m.at(5)];
+        return out;
+    }
+};
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// ---- intervals and texts ------------------------------------------------------------------
+
+TEST(TransmitIntervals, StoredPausesShowAsStepsWithinTheirRows) {
+    struct Case {
+        int row, stored, step;
+    };
+    const Case cases[] = {
+        {0, 0, 4},   {1, 0, 3},     {2, 0, 30},  {3, 0, 6},    // nothing stored: the defaults
+        {0, 300, 6}, {2, 1500, 30}, {3, 450, 9},              // a stored pause
+        {0, 100, 4}, {3, 5000, 10}, {2, -50, 2}, {1, 60, 2},  // outside the row: the nearest limit
+        {0, 330, 7}, {0, 325, 6},                             // the nearest step, halves to the even one
+    };
+    for (const Case& c : cases) EXPECT_EQ(IntervalStep(c.row, c.stored), c.step) << c.row << " " << c.stored;
+    EXPECT_EQ(IntervalText(30), "1500 mS");
+    EXPECT_EQ(IntervalText(6), "300 mS");
+    EXPECT_EQ(IntervalRowOf(0x52), 2);
+    EXPECT_EQ(IntervalRowOf(0x40), -1);
+}
+
+TEST(TransmitIntervals, ItemTextsAreFiftyCharacters) {
+    EXPECT_EQ(TransmitText("abc"), "abc" + std::string(47, ' '));
+    EXPECT_EQ(TransmitText(std::string(60, 'x')), std::string(50, 'x'));
+}
+
+// ---- bulk receive ---------------------------------------------------------------------------
+
+TEST(BulkReceive, EachJobAsksForItsFirstRecord) {
+    struct Case {
+        int job, bank;
+        std::string status;
+        int maximum;
+        Bytes request;  // after the header
+    };
+    const std::vector<Case> cases = {
+        {28, 2, "Requesting Program Bank C", 128, {0x1C, 0x22, 0x00, 0x00, 0xF7}},
+        {29, 1, "Requesting Combi Bank B", 128, {0x1D, 0x21, 0x00, 0x00, 0xF7}},
+        {35, 3, "Requesting Program Bank A", 128, {0x1C, 0x20, 0x00, 0x00, 0xF7}},
+        {58, 0, "Requesting GE User Banks ", 320, {0x3A, 0x00, 0x09, 0x26, 0x00, 0xF7}},  // GE 1190
+        {269, 0, "Requesting User Drum Kits... ", 64, {0x0D, 0x01, 0x00, 0x00, 0xF7}},     // kit 0
+        {7, 0, "Check Midi Communication", -1, {}},
+    };
+    for (const Case& c : cases) {
+        BulkRig rig;
+        rig.karma.Answers = false;
+        rig.rxJob.Prepare(c.job, c.bank);
+        rig.rxJob.Start_Receive(rig.rxJob.ReceiveJob);
+        EXPECT_EQ(rig.rxView.status, c.status) << c.job;
+        EXPECT_EQ(rig.rxView.maximum, c.maximum) << c.job;
+        EXPECT_TRUE(rig.rxJob.BulkReceiveOn());
+        EXPECT_EQ(rig.rxJob.ReceiveAllOn(), c.job == 35);
+        if (c.request.empty()) {
+            EXPECT_TRUE(rig.karma.Heard.empty());
+        } else {
+            ASSERT_EQ(rig.karma.Heard.size(), 1u) << c.job;
+            EXPECT_EQ(rig.karma.Heard[0], rig.app.SysExHeader() + c.request) << c.job;
+        }
+    }
+}
+
+TEST(BulkReceive, OneBankArrivesSlotBySlotAndTheWindowCloses) {
+    BulkRig rig;
+    rig.rxJob.Prepare(28, 2);
+    rig.rxJob.Start_Receive(28);
+    rig.Run();
+    for (int s = 0; s < SlotsPerBank; ++s) ASSERT_EQ(rig.app.WorkingSet.PrgData[2][s], rig.karma.Programs[2][s]) << s;
+    EXPECT_EQ(rig.app.WorkingSet.PrgData[1][0].text(1, 4), "MINE");  // no other bank
+    EXPECT_EQ(rig.karma.HeardSysex().size(), 128u);
+    EXPECT_EQ(rig.rxView.closed, 1);
+    EXPECT_FALSE(rig.rxJob.BulkReceiveOn());
+    EXPECT_EQ(rig.rxView.status, "Program - Bn: C Pr: 127 received...");
+    EXPECT_EQ(rig.rxView.value, 127);
+}
+
+TEST(BulkReceive, AllDataFillsTheWorkingSetWithTheInstrumentsMemory) {
+    for (const bool moss : {false, true}) {
+        BulkRig rig;
+        rig.rx.MossBoard = moss;
+        rig.rxJob.Prepare(35);
+        rig.rxJob.Start_Receive(35);
+        rig.Run();
+        const BankSet& set = rig.app.WorkingSet;
+        for (int b = 0; b < PrgBankCount; ++b)
+            for (int s = 0; s < SlotsPerBank; ++s) {
+                if (b < MossBankIndex || moss)
+                    ASSERT_EQ(set.PrgData[b][s], rig.karma.Programs[b][s]) << b << " " << s;
+                else
+                    ASSERT_EQ(set.PrgData[b][s].text(1, 4), "MINE") << "bank F without the MOSS board";
+                ASSERT_EQ(set.CmbData[b][s], rig.karma.Combis[b][s]) << b << " " << s;
+            }
+        for (int k = 0; k <= LastUserKit; ++k) ASSERT_EQ(set.DrumKits[k], rig.karma.Kits[k]) << k;
+        for (int g = FirstUserGE; g <= LastUserGE; ++g) ASSERT_EQ(set.GEData[g], rig.karma.GE(g)) << g;
+        EXPECT_EQ(rig.kitStore.Saved.size(), 64u);
+        // The user GEs are written to their file when the last one is in.
+        EXPECT_EQ(ReadFile(rig.dir / GEUserFileName), UserGEFileBytes(set).text(1, UserGEBankSize));
+        const std::size_t requests = (moss ? 6 : 5) * 128 + 6 * 128 + 64 + 320;
+        EXPECT_EQ(rig.karma.HeardSysex().size(), requests);
+        EXPECT_EQ(rig.rxView.closed, 1);
+        EXPECT_FALSE(rig.rxJob.BulkReceiveOn());
+        EXPECT_FALSE(rig.rxJob.ReceiveAllOn());
+    }
+}
+
+TEST(BulkReceive, AStalledChainKeepsItsStatusAndStartBeginsTheJobAgain) {
+    BulkRig rig;
+    rig.rxJob.Prepare(28, 2);
+    rig.rxJob.Start_Receive(28);
+    rig.karma.Answers = false;  // slot 0 is on its way; then the instrument falls silent
+    rig.Run();
+    EXPECT_EQ(rig.rxView.status, "Program - Bn: C Pr: 1 received...");
+    EXPECT_EQ(rig.rxView.closed, 0);
+    EXPECT_TRUE(rig.rxJob.BulkReceiveOn());
+    rig.karma.Heard.clear();
+    rig.rxJob.Start_Receive(rig.rxJob.ReceiveJob);
+    ASSERT_EQ(rig.karma.Heard.size(), 1u);
+    EXPECT_EQ(rig.karma.Heard[0], rig.app.SysExHeader() + (Bytes{0x1C, 0x22, 0x00, 0x00, 0xF7}));
+    EXPECT_EQ(rig.rxView.status, "Requesting Program Bank C");
+    EXPECT_EQ(rig.rxView.value, 0);
+}
+
+TEST(BulkReceive, AReplyAfterTheWindowClosedIsTakenAloneAndAsksForNothing) {
+    BulkRig rig;
+    rig.rxJob.Prepare(29, 0);
+    rig.rxJob.Start_Receive(29);
+    rig.rxJob.Unload();  // the user closed the window; slot 0 still comes
+    rig.Run();
+    EXPECT_EQ(rig.app.WorkingSet.CmbData[0][0], rig.karma.Combis[0][0]);
+    EXPECT_EQ(rig.karma.HeardSysex().size(), 1u);
+    EXPECT_FALSE(rig.rxJob.BulkReceiveOn());
+    EXPECT_EQ(rig.rxJob.ReceiveJob, 0);
+}
+
+TEST(BulkReceive, AKitOutsideABulkReceiveClosesTheRequestPopup) {
+    BulkRig rig;
+    int popupClosed = 0;
+    rig.rxJob.CloseRequestWindow = [&] { ++popupClosed; };
+    rig.tx.RequestDump(Request::DrumKit, 0, 5);
+    rig.Run();
+    EXPECT_EQ(rig.app.WorkingSet.DrumKits[5], rig.karma.Kits[5]);
+    EXPECT_EQ(popupClosed, 1);
+    EXPECT_EQ(rig.karma.HeardSysex().size(), 1u);
+}
+
+// ---- bulk transmit --------------------------------------------------------------------------
+
+TEST(BulkTransmit, EveryJobSendsExactlyWhatItsMenuNames) {
+    struct Case {
+        int job, bank;
+        bool moss;
+        std::map<int, int> expected;  // function byte -> messages
+    };
+    const std::vector<Case> cases = {
+        {28, 0, false, {{0x72, 640}}},
+        {28, 0, true, {{0x72, 768}}},
+        {29, 0, false, {{0x73, 768}}},
+        {114, 2, false, {{0x72, 128}}},
+        {114, 5, false, {{0x72, 128}}},  // bank F asked for by name goes, board or not
+        {114, 6, false, {}},             // the GM bank is not written
+        {115, 4, false, {{0x73, 128}}},
+        {82, 0, false, {{0x52, 64}}},
+        {113, 0, false, {{0x71, 320}}},
+        {35, 0, false, {{0x72, 640}, {0x73, 768}, {0x52, 64}, {0x71, 320}}},
+        {35, 0, true, {{0x72, 768}, {0x73, 768}, {0x52, 64}, {0x71, 320}}},
+    };
+    for (const Case& c : cases)
+        for (const bool sync : {false, true}) {
+            BulkRig rig;
+            rig.rx.MossBoard = c.moss;
+            rig.txJob.Prepare(c.job, c.bank);
+            rig.txJob.Start(sync);
+            rig.Run();
+            const std::string what = std::to_string(c.job) + "/" + std::to_string(c.bank) + (sync ? " sync" : "");
+            EXPECT_EQ(rig.HeardByFunction(), c.expected) << what;
+            int total = 0;
+            for (const auto& [fn, n] : c.expected) total += n;
+            EXPECT_EQ(rig.karma.Acknowledged, total) << what;
+            EXPECT_EQ(rig.txView.closed, 1) << what;
+            EXPECT_FALSE(rig.tx.BulkTransmitOn) << what;
+            EXPECT_FALSE(rig.txJob.SyncToInstrument()) << what;
+            if (c.job == 35) {
+                EXPECT_EQ(rig.txView.value, 1604) << what;
+            }
+        }
+}
+
+TEST(BulkTransmit, TheInstrumentEndsWithTheEditorsRecords) {
+    BulkRig rig;
+    rig.rx.MossBoard = true;
+    rig.txJob.Prepare(35);
+    rig.txJob.Start(true);
+    rig.Run();
+    const BankSet& set = rig.app.WorkingSet;
+    for (int b = 0; b < PrgBankCount; ++b)
+        for (int s = 0; s < SlotsPerBank; ++s) {
+            ASSERT_EQ(rig.karma.Programs[b][s], set.PrgData[b][s]) << b << " " << s;
+            ASSERT_EQ(rig.karma.Combis[b][s], set.CmbData[b][s]) << b << " " << s;
+        }
+    for (int k = 0; k <= LastUserKit; ++k) ASSERT_EQ(rig.karma.Kits[k], set.DrumKits[k]) << k;
+    for (int g = FirstUserGE; g <= LastUserGE; ++g) ASSERT_EQ(rig.karma.GE(g), set.GEData[g]) << g;
+    // Each kit is written to the working drum-kit file as it is queued.
+    ASSERT_EQ(rig.kitsSaved.size(), 64u);
+    EXPECT_EQ(rig.kitsSaved.front(), 0);
+    EXPECT_EQ(rig.kitsSaved.back(), 63);
+}
+
+TEST(BulkTransmit, QueuesShowWhatGoesOutFirst) {
+    {
+        BulkRig rig;
+        rig.karma.Answers = false;
+        rig.txJob.Prepare(113);
+        rig.txJob.Start(true);
+        EXPECT_EQ(rig.txView.statuses.at(0), "Preparing to send...");
+        EXPECT_EQ(rig.txView.status,
+                  TransmitText("Transmitting Pattern: " + rig.app.WorkingSet.GENames[1190] + "..."));
+        EXPECT_EQ(rig.txJob.TransmitQueue().size(), 319u);  // 320 queued, the first sent
+        EXPECT_EQ(rig.txView.maximum, 320);
+        EXPECT_EQ(rig.txView.value, 1);
+    }
+    {
+        BulkRig rig;
+        rig.karma.Answers = false;
+        rig.txJob.Prepare(29);
+        rig.txJob.Start(true);
+        EXPECT_EQ(rig.txJob.TransmitQueue().size(), 767u);
+        ASSERT_EQ(rig.karma.Heard.size(), 1u);
+        EXPECT_EQ(rig.karma.Heard[0].mid(5, 4), (Bytes{0x73, 0x00, 0x20, 0x00}));  // bank A, slot 0
+    }
+    {
+        BulkRig rig;
+        rig.karma.Answers = false;
+        rig.txJob.Prepare(114, 1);
+        rig.txJob.Start(true);
+        EXPECT_EQ(rig.txView.status, TransmitText("Transmitting Program: INT-B1 " +
+                                                  ProgramName(rig.app.WorkingSet.PrgData[1][0])));
+    }
+    {
+        BulkRig rig;
+        rig.karma.Answers = false;
+        rig.txJob.Prepare(82);
+        rig.txJob.Start(true);
+        EXPECT_EQ(rig.txView.status,
+                  TransmitText("Transmitting Drum Kit: " + DrumKitName(rig.app.WorkingSet, 0) + "..."));
+    }
+    {
+        BulkRig rig;
+        rig.karma.Answers = false;
+        rig.txJob.Prepare(35);
+        rig.txJob.Start(true);
+        EXPECT_EQ(rig.txView.minimum, 0);
+        EXPECT_EQ(rig.txView.maximum, 1604);
+    }
+}
+
+TEST(BulkTransmit, WithSyncEachItemWaitsForTheInstrumentsReply) {
+    BulkRig rig;
+    rig.karma.Answers = false;
+    rig.txJob.Prepare(82);
+    rig.txJob.Start(true);
+    EXPECT_EQ(rig.karma.Heard.size(), 1u);
+    rig.Pump();
+    rig.txJob.TimerTick();  // no timer drives a synced run
+    EXPECT_EQ(rig.karma.Heard.size(), 1u);
+    rig.karma.Send(rig.app.SysExHeader() + Bytes{0x23, 0xF7});
+    rig.Pump();
+    EXPECT_EQ(rig.karma.Heard.size(), 2u);
+    EXPECT_EQ(rig.karma.Heard[1].mid(5, 3), (Bytes{0x52, 0x01, 0x01}));
+}
+
+// Without sync the pause is silence on the cable: from the moment the last byte
+// of one record has left it (its last piece handed over, plus that piece's time
+// at 3,125 bytes a second) to the first byte of the next record.
+TEST(BulkTransmit, WithoutSyncThePauseIsSilenceOnTheCable) {
+    struct Case {
+        int job;
+        std::size_t bytes;  // one record's message
+        int pauseMs;        // the row's default interval
+    };
+    const Case cases[] = {{114, 937, 200}, {115, 1180, 150}, {82, 4709, 1500}, {113, 3221, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.job);
+        BulkRig rig;
+        OutTime now{0};
+        OutQueue& q = rig.karma.Outgoing();
+        q.SetPace(OutPace::Wire());
+        q.SetClock([&now] { return now; });
+        std::vector<OutDone> done;
+        q.AddListener([&done](const OutDone& d) { done.push_back(d); });
+        rig.txJob.Prepare(c.job, 0);
+        rig.txJob.Start(false);
+        // The first record leaves piece by piece; no pause is asked for meanwhile.
+        while (const std::optional<OutTime> d = q.Tick()) {
+            EXPECT_EQ(rig.txView.timerMs, -1);
+            now += *d;
+        }
+        ASSERT_EQ(done.size(), 1u);
+        ASSERT_EQ(done[0].Total, c.bytes);
+        const std::size_t lastPiece = c.bytes - 256 * ((c.bytes - 1) / 256);
+        const OutTime offCable = done[0].DoneAt + OutTime{static_cast<long long>(lastPiece * 1000000 / 3125)};
+        ASSERT_GE(rig.txView.timerMs, 0);
+        now += std::chrono::milliseconds(rig.txView.timerMs);
+        rig.txView.timerMs = -1;
+        rig.txJob.TimerTick();
+        // The next record's first piece goes on the cable as the timer fires.
+        ASSERT_TRUE(q.Progress());
+        EXPECT_EQ(q.Progress()->Sent, 256u);
+        const auto silence = std::chrono::duration_cast<std::chrono::microseconds>(now - offCable).count();
+        EXPECT_NEAR(static_cast<double>(silence), c.pauseMs * 1000.0, 1000.0);
+    }
+}
+
+TEST(BulkTransmit, OffLineTheQueueDrainsAndNothingGoesOut) {
+    for (const bool sync : {false, true}) {
+        BulkRig rig;
+        rig.app.OffLineEditing = true;
+        rig.txJob.Prepare(113);
+        rig.txJob.Start(sync);
+        rig.Run();
+        EXPECT_TRUE(rig.karma.Heard.empty());
+        EXPECT_EQ(rig.txView.closed, 1);
+        EXPECT_EQ(rig.txView.value, 320);
+        EXPECT_FALSE(rig.tx.BulkTransmitOn);
+    }
+}
+
+TEST(BulkTransmit, AMessageTheOutputRefusesStopsTheRun) {
+    BulkRig rig;
+    rig.txJob.Prepare(115, 0);
+    rig.txJob.Start(false);
+    rig.karma.Close();  // the port goes away after the first slot
+    rig.Run();
+    EXPECT_EQ(rig.karma.HeardSysex().size(), 1u);
+    EXPECT_EQ(rig.txView.stopped, 1);
+    EXPECT_EQ(rig.txView.closed, 0);
+    EXPECT_EQ(rig.txView.status.rfind("Not sent: ", 0), 0u) << rig.txView.status;
+    EXPECT_TRUE(rig.txJob.TransmitQueue().empty());
+    EXPECT_FALSE(rig.txJob.Running());
+}
+
+TEST(BulkTransmit, ClosingTheWindowEndsTheRun) {
+    BulkRig rig;
+    rig.karma.Answers = false;
+    rig.txJob.Prepare(113);
+    rig.txJob.Start(true);
+    EXPECT_TRUE(rig.tx.BulkTransmitOn);
+    EXPECT_TRUE(rig.txJob.SyncToInstrument());
+    rig.txJob.Unload();
+    EXPECT_FALSE(rig.tx.BulkTransmitOn);
+    EXPECT_FALSE(rig.txJob.SyncToInstrument());
+    // A late reply and a late timer change nothing; slot writes go out again.
+    rig.karma.Send(rig.app.SysExHeader() + Bytes{0x23, 0xF7});
+    rig.Pump();
+    rig.txJob.TimerTick();
+    EXPECT_EQ(rig.karma.Heard.size(), 1u);
+    EXPECT_TRUE(rig.tx.SendCombiToSlot(rig.app.WorkingSet.CmbData[0][0], 0, 0, false));
+    EXPECT_EQ(rig.karma.Heard.size(), 2u);
+}
+
+TEST(BulkTransmit, RecordsWithoutValidDataAreToldNotSkippedSilently) {
+    BulkRig rig;
+    std::vector<std::string> told;
+    rig.txJob.ShowMessage = [&](const std::string& t) { told.push_back(t); };
+    rig.app.WorkingSet.DrumKits[3].clear();
+    rig.app.WorkingSet.DrumKits[9].resize(100);
+    rig.txJob.Prepare(82);
+    rig.txJob.Start(false);
+    rig.Run();
+    EXPECT_EQ(rig.HeardByFunction()[0x52], 62);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "2 records were not sent: the editor holds no valid data for them.");
+}

@@ -1,0 +1,229 @@
+// The editor's MIDI road on real ports: JACK's MIDI ports through RtMidi, with a
+// stand-in instrument made of real RtMidi ports on the other side. The suite's
+// script starts a JACK server with the dummy driver; run alone, the test starts
+// one of its own for as long as it runs; where none can start it says why and
+// skips.
+
+#include <gtest/gtest.h>
+
+#include <RtMidi.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "core/bank_store.h"
+#include "core/korg7bit.h"
+#include "karma/karma_state.h"
+#include "midi/fake_instrument.h"
+#include "midi/jack_server.h"
+#include "midi/jack_probe.h"
+#include "midi/rtmidi_in.h"
+#include "midi/system_midi_out.h"
+#include "moss/moss_state.h"
+#include "transfer/midi_road.h"
+#include "transfer/program_editor_link.h"
+
+using namespace velmoray;
+using velmoray::testing::FakeInstrument;
+using velmoray::testing::FakeRecord;
+using velmoray::testing::JackServer;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Pieces as a cable carries them, sent faster than a cable so the test stays
+// short. A period of the dummy server started here carries 4 KB of MIDI every
+// 10.7 ms, six times what this pace brings, so a late period loses nothing.
+const OutPace kTestPace{256, 128000.0};
+
+// The instrument's end of the cable: a JACK input that keeps every message
+// whole as RtMidi joins it, and a JACK output.
+struct KarmaEnd {
+    std::string client = "fake-karma-" + std::to_string(getpid());
+    RtMidiIn in{RtMidi::UNIX_JACK, client + "-in", 100};
+    RtMidiOut out{RtMidi::UNIX_JACK, client + "-out"};
+    std::mutex mutex;
+    std::vector<Bytes> heard;
+
+    KarmaEnd() {
+        in.ignoreTypes(false, true, true);
+        in.setCallback(
+            [](double, std::vector<unsigned char>* m, void* self) {
+                auto* k = static_cast<KarmaEnd*>(self);
+                std::lock_guard lock(k->mutex);
+                k->heard.emplace_back(m->data(), m->size());
+            },
+            this);
+        in.openVirtualPort("karma in");
+        out.openVirtualPort("karma out");
+    }
+    std::vector<Bytes> Heard() {
+        std::lock_guard lock(mutex);
+        return heard;
+    }
+    void Forget() {
+        std::lock_guard lock(mutex);
+        heard.clear();
+    }
+    // Waits until `count` messages have arrived (or the time is up).
+    std::vector<Bytes> WaitFor(std::size_t count, std::chrono::seconds limit = 10s) {
+        for (const auto until = Clock::now() + limit; Clock::now() < until; std::this_thread::sleep_for(5ms))
+            if (Heard().size() >= count) break;
+        return Heard();
+    }
+    // Sends a message as an interface delivers it: in pieces, a little apart.
+    void SendInPieces(const Bytes& message) {
+        for (std::size_t at = 0; at < message.size(); at += 256) {
+            out.sendMessage(message.data() + at, std::min<std::size_t>(256, message.size() - at));
+            std::this_thread::sleep_for(8ms);
+        }
+    }
+};
+
+// The whole name must match: tests running side by side on one server have
+// clients whose names differ only in their process number, and one can be the
+// start of another's.
+int IndexOf(const std::vector<std::string>& names, const std::string& client, const std::string& port) {
+    const auto at = std::find(names.begin(), names.end(), "JACK: " + client + ":" + port);
+    return at == names.end() ? -1 : static_cast<int>(at - names.begin());
+}
+
+// The editor's road on the MIDI system, connected both ways to the fake
+// instrument's ports, with the real program editor behind the dispatcher.
+struct RealRoad : ::testing::Test {
+    JackServer server;
+    std::unique_ptr<KarmaEnd> karma;
+    AppState app;
+    RecordingStatus status;
+    std::unique_ptr<MidiRoad> road;
+    ProgramState prg;
+    KarmaState karmaState;
+    MossState moss;
+    std::unique_ptr<ProgramStateEditor> editor;
+
+    void SetUp() override {
+        if (!server.Why().empty()) GTEST_SKIP() << server.Why();
+        karma = std::make_unique<KarmaEnd>();
+        road = MidiRoad::WithRtMidi(app, status);
+        road->Out().Outgoing().SetPace(kTestPace);
+        editor = std::make_unique<ProgramStateEditor>(ProgramContext{app, prg, karmaState, moss});
+        road->Receive.Links.Program = editor.get();
+        road->Receive.Links.Karma = &karmaState;
+
+        const int out = IndexOf(road->Out().PortNames(), karma->client + "-in", "karma in");
+        const int in = IndexOf(road->In().PortNames(), karma->client + "-out", "karma out");
+        ASSERT_GE(out, 0) << "the editor lists the instrument's input among JACK's";
+        ASSERT_GE(in, 0) << "the editor lists the instrument's output among JACK's";
+        PortChoice choice{in, out + 1, in, false};  // output list entry 0 is the default output
+        std::vector<std::string> shown;
+        const PortsOpened opened = road->Open(choice, [&](const std::string& t) { shown.push_back(t); });
+        ASSERT_TRUE(opened.In && opened.Out) << (shown.empty() ? "" : shown.front());
+        EXPECT_FALSE(app.OffLineEditing);
+        ASSERT_TRUE(InstrumentReachesTheEditor()) << "the connection from the instrument never carried a message";
+        ASSERT_TRUE(EditorReachesTheInstrument()) << "the connection to the instrument never carried a message";
+    }
+
+    // JACK makes a new connection live at a later cycle; on a loaded machine a
+    // message sent before then is lost. A note-off repeated until one arrives
+    // shows the connection carries data; the queue is emptied afterwards.
+    bool InstrumentReachesTheEditor() {
+        const std::vector<unsigned char> noteOff{0x80, 0x00, 0x00};
+        for (const auto until = Clock::now() + 20s; Clock::now() < until;) {
+            karma->out.sendMessage(&noteOff);
+            for (int i = 0; i < 20 && road->In().Queue().Size() == 0; ++i) std::this_thread::sleep_for(10ms);
+            if (road->In().Queue().Size() > 0) {
+                std::this_thread::sleep_for(200ms);  // a repeat still on its way
+                road->In().Queue().Clear();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The same for the other way: a note-off from the editor, repeated until the
+    // instrument hears one; what it heard is forgotten afterwards.
+    bool EditorReachesTheInstrument() {
+        for (const auto until = Clock::now() + 20s; Clock::now() < until;) {
+            road->Out().SendShort(0x80, 0x00, 0x00);
+            DrainOutput();
+            for (int i = 0; i < 20 && karma->Heard().empty(); ++i) std::this_thread::sleep_for(10ms);
+            if (!karma->Heard().empty()) {
+                std::this_thread::sleep_for(200ms);
+                karma->Forget();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void TearDown() override {
+        road.reset();
+        karma.reset();
+    }
+
+    // The window's timer: ticks the output queue until it is idle.
+    void DrainOutput(std::chrono::seconds limit = 30s) {
+        for (const auto until = Clock::now() + limit; Clock::now() < until;) {
+            const std::optional<OutTime> next = road->Out().Outgoing().Tick();
+            if (!next) return;
+            std::this_thread::sleep_for(std::clamp<OutTime>(*next, 200us, 5ms));
+        }
+        FAIL() << "the output queue did not empty in time";
+    }
+};
+
+}  // namespace
+
+// A program bank and the all-kits dump each arrive as one whole message, byte for byte.
+TEST_F(RealRoad, LargeMessagesArriveWholeOnARealPort) {
+    LoopbackMidiIn unused;
+    FakeInstrument source(unused);
+    Bytes bank = app.SysExHeader() + Bytes{ProgramBankDumpFunction, 0x00, 0x01, 0x00};
+    bank += EnCodeKorgData(JoinBankSlots(std::vector<Bytes>(source.Programs[0].begin(), source.Programs[0].end())));
+    bank.append(0xF7);
+    ASSERT_EQ(bank.size(), PrgBankDumpSize);
+    const Bytes kits = source.AllKitsDump();
+    ASSERT_EQ(kits.size(), DrumKitBankDumpSize);
+
+    EXPECT_TRUE(road->Transmit.SendSysex(bank));
+    EXPECT_TRUE(road->Transmit.SendSysex(kits));
+    DrainOutput();
+    const std::vector<Bytes> heard = karma->WaitFor(2);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].size(), bank.size());
+    EXPECT_TRUE(heard[0] == bank);
+    EXPECT_EQ(heard[1].size(), kits.size());
+    EXPECT_TRUE(heard[1] == kits);
+    EXPECT_TRUE(status.StatB.empty()) << status.StatB;
+}
+
+// A program dump from the instrument, delivered in pieces, reaches the
+// dispatcher whole and loads into the program editor.
+TEST_F(RealRoad, AProgramDumpFromTheInstrumentLoadsTheProgram) {
+    const Bytes program = FakeRecord(PcmProgramSize, "OVER JACK", 7);
+    const Bytes dump = BuildProgramDump(app.SysExHeader(), program);
+    ASSERT_EQ(dump.size(), 935u);
+    karma->SendInPieces(dump);
+    for (const auto until = Clock::now() + 10s; Clock::now() < until && road->In().Queue().Size() == 0;)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(road->OnInstrumentInput(), 1);
+    EXPECT_EQ(editor->GetProgramData(), program);
+    EXPECT_EQ(status.StatB, " SYSEX SIZE: 935");
+}
+
+// A burst of parameter changes arrives complete and in order.
+TEST_F(RealRoad, ABurstOfParameterChangesArrivesInOrder) {
+    app.CurrentMode = ModeProgramEdit;
+    std::vector<Bytes> sent;
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_TRUE(road->Transmit.SendPrgPar(ModeProgramEdit, 2, i % 64, i));
+        sent.push_back(BuildParChange(app.SysExHeader(), ModeProgramEdit, 2, i % 64, i));
+    }
+    DrainOutput();
+    EXPECT_EQ(karma->WaitFor(100), sent);
+}
