@@ -41,12 +41,14 @@ fs::path Put(const std::uint8_t* data, std::size_t size) {
 
 void Lines(const fs::path& path) {
     std::vector<std::string> lines{"stale"};
-    ReadLinesFile(path, lines);
+    const BoundedRead read = ReadLinesFile(path, lines, IndexFileLineCount);
+    if (read.status == BoundedRead::TooLarge && read.length <= ListFileLargest(IndexFileLineCount)) std::abort();
+    if (lines.size() > IndexFileLineCount) std::abort();
     for (const std::string& line : lines)
         if (line.find_first_of("\r\n") != std::string::npos) std::abort();
     if (!WriteLinesFile(Folder() / "lines", lines)) std::abort();
     std::vector<std::string> again;
-    ReadLinesFile(Folder() / "lines", again);
+    (void)ReadLinesFile(Folder() / "lines", again, IndexFileLineCount);
     if (again != lines) std::abort();
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/korg7bit.h"
 #include "core/records.h"
+#include "export/cubase_drum_map.h"
 #include "fuzz_input.h"
 #include "midi/channel_messages.h"
 #include "midi/midi_port.h"
@@ -300,6 +301,55 @@ void AllDataSeeds() {
     Seed("all_data", "assembled_model_zero", B({1, 0, 0, 0}) + B({2, 0}) + U16(1) + B({16}) + piece);
 }
 
+// ---- library and song files: choices, a file form (see ChooseFile), file bytes ---
+// Forms: {0, n} n whole units; {3, i, 0} exact length i; {3, i, 1} one byte more;
+// {6, hi, lo} a length below five units and a little; {7, hi, lo} a sparse file past the largest.
+void LibraryFileSeeds() {
+    const Bytes records[3] = {InitialPcmPrg(), InitialCmb(), InitialMossPrg()};
+    const char* kinds[3] = {"program", "combination", "moss"};
+    for (int k = 0; k < 3; ++k) {
+        const std::string n = kinds[k];
+        Seed("category_library", n + "_two_records", B({k, 1, 2, 0, 2}) + records[k]);
+        Seed("category_library", n + "_bank_dump", B({k, 0, 1, 3, 0, 0}) + B({0xF0, 0x42, 0x30, 0x5D, 0x4C, 0, 1, 0}));
+        Seed("category_library", n + "_import_cut", B({k, 2, 3, 6, 0x03, 0x2B}) + records[k]);
+        Seed("category_library", n + "_huge", B({k, 0, 1, 7, 0xFF, 0xFF}));
+        Seed("phantom_banks", n + "_raw_bank", B({k, 5, 3, 0, 0}) + records[k]);
+        Seed("phantom_banks", n + "_bank_dump", B({k, 127, 3, 1, 0}) + B({0xF0, 0x42, 0x30, 0x5D, 0x4C, 0, 1, 0}));
+        Seed("phantom_banks", n + "_one_over", B({k, 0, 3, 0, 1}) + records[k]);
+        Seed("phantom_banks", n + "_huge", B({k, 64, 7, 0x10, 0}));
+    }
+    const Bytes entry = Text("FXP: 00  KARMA PROGRAM   FXi:000 No Effect") + InitialPcmPrg().mid(17, 68);
+    Seed("effect_files", "library_two", B({0, 0, 2}) + Text("FXP: 00  KARMA PROGRAM") + entry);
+    Seed("effect_files", "library_cut", B({0, 6, 0x01, 0x00}) + entry);
+    Seed("effect_files", "library_huge", B({0, 7, 0, 1}));
+    Seed("effect_files", "older_all_data", B({1, 3, 0, 0}) + Text("OLD PROG  ") + B({0x11, 0x22, 0x33}));
+    Seed("effect_files", "older_items", B({1, 0, 4}) + Text("OLDER EFFECT ITEM"));
+    Seed("effect_files", "older_all_data_over", B({1, 3, 0, 1}) + Text("X"));
+    const Bytes sound = B({0, 12, 1, 64, 0, 0, 0, 0}) + Text("BD-Dry 1");
+    Seed("drum_library", "three_sounds", B({0, 3}) + sound);
+    Seed("drum_library", "cut_sound", B({6, 0x01, 0x00}) + sound);
+    Seed("drum_library", "empty", B({0, 0}));
+    Seed("drum_library", "huge", B({7, 0x40, 0}));
+    Seed("song_setup", "own_lines", B({3, 0, 0}) + Text(" 100 \r\n"));
+    Seed("song_setup", "largest", B({3, 1, 0}) + Text("-7      \r"));
+    Seed("song_setup", "one_over", B({3, 1, 1}) + Text(" 612\n"));
+    Seed("song_setup", "few_lines", B({6, 0, 40}) + Text("  32767 x\r\n+5\r\n\r\n99999\r\n"));
+    Seed("song_setup", "huge", B({7, 0xFF, 0}));
+}
+
+void DrumMapSeeds() {
+    DrumMapNames names;
+    for (int k = 0; k < 128; ++k) names[static_cast<std::size_t>(k)] = DefaultDrumSoundName(k);
+    const char* layouts[3] = {"gm64", "gm88", "expanded"};
+    for (int l = 0; l < 3; ++l) {
+        const Bytes map = BuildDrumMap(static_cast<DrumMapLayout>(l), names);
+        Seed("drum_map", std::string(layouts[l]) + "_built", B({l, 0}) + U16(map.size()) + map);
+        Seed("drum_map", std::string(layouts[l]) + "_edited",
+             B({l, 4, 64, 0, 0, 9, 65, 1, 1, 3, 66, 2, 1, 11, 127, 3, 0, 0x2A}) + U16(map.size()) + map);
+        Seed("drum_map", std::string(layouts[l]) + "_cut", B({l, 0}) + U16(map.size() - 1) + map);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -320,5 +370,7 @@ int main(int argc, char** argv) {
     UserFileSeeds();
     PcgSeeds();
     AllDataSeeds();
+    LibraryFileSeeds();
+    DrumMapSeeds();
     return 0;
 }

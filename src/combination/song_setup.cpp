@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/app_state.h"
+#include "core/list_files.h"
 #include "core/model.h"
 #include "core/records.h"
 
@@ -135,6 +136,12 @@ int LoadSongSetupLines(SongSetup& setup, const std::vector<std::string>& lines) 
         else setup.Level[static_cast<std::size_t>(group - 1)][static_cast<std::size_t>(channel)] = *value;
     }
     return used;
+}
+
+int LoadSongSetupFile(SongSetup& setup, const std::filesystem::path& path) {
+    std::vector<std::string> lines;
+    if (!ReadLinesFile(path, lines, SongSetupLineCount)) return 0;
+    return LoadSongSetupLines(setup, lines);
 }
 
 }  // namespace velmoray

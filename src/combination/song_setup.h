@@ -14,6 +14,7 @@
 // release and brightness.
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -100,5 +101,12 @@ std::vector<std::string> SongSetupLines(const SongSetup& setup);
 // missing line leaves its field; lines after 128 are ignored. Returns the
 // number of lines used (0: nothing changed).
 int LoadSongSetupLines(SongSetup& setup, const std::vector<std::string>& lines);
+
+// The lines a .tsq file holds.
+inline constexpr std::size_t SongSetupLineCount = 128;
+// Reads a .tsq file into the setup as LoadSongSetupLines does. A file larger
+// than 128 lines of a list file can be is refused from its length without
+// being read, like a missing one: 0, nothing changed.
+int LoadSongSetupFile(SongSetup& setup, const std::filesystem::path& path);
 
 }  // namespace velmoray

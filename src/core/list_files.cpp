@@ -1,9 +1,7 @@
 #include "core/list_files.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "core/bytes.h"
+#include "core/sample_names.h"
 
 namespace velmoray {
 
@@ -16,26 +14,13 @@ WriteResult WriteLinesFile(const std::filesystem::path& path, const std::vector<
     return WriteWholeFile(path, Bytes::fromText(text));
 }
 
-void ReadLinesFile(const std::filesystem::path& path, std::vector<std::string>& list) {
+BoundedRead ReadLinesFile(const std::filesystem::path& path, std::vector<std::string>& list, std::size_t maxLines) {
     list.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string line;
-    bool open = false;  // a line has begun and not ended
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            list.push_back(line);
-            line.clear();
-            open = false;
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            line += c;
-            open = true;
-        }
-    }
-    if (open) list.push_back(line);
+    std::string text;
+    const BoundedRead read = ReadTextUpTo(path, ListFileLargest(maxLines), text);
+    if (!read) return read;
+    list = SplitTextLines(text, maxLines);
+    return read;
 }
 
 }  // namespace velmoray

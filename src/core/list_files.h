@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/single_files.h"
 #include "core/working_store.h"
 
 namespace velmoray {
@@ -19,10 +20,21 @@ namespace velmoray {
 // and says why).
 [[nodiscard]] WriteResult WriteLinesFile(const std::filesystem::path& path, const std::vector<std::string>& list);
 
-// Empties the list and appends each line of the file in order. A missing or
-// unreadable file leaves the list empty; nothing is reported. A last line
-// without its line end still counts; a line end at the very end adds no empty item.
-void ReadLinesFile(const std::filesystem::path& path, std::vector<std::string>& list);
+// The room a list file gives each of its lines: the text and its line end.
+inline constexpr std::uintmax_t ListLineAllowance = 256;
+// The largest list file of `lines` lines.
+constexpr std::uintmax_t ListFileLargest(std::size_t lines) { return lines * ListLineAllowance; }
+// The lines an index file beside the program keeps (the libraries write back
+// exactly what they read, so the file never grows past what it was).
+inline constexpr std::size_t IndexFileLineCount = 1024;
+
+// Empties the list and appends each line of the file in order, at most
+// `maxLines` (later lines are left out). A file larger than
+// ListFileLargest(maxLines) is refused from its length without being read, and
+// so is a missing or unreadable one: the list stays empty and the result says
+// why. A last line without its line end still counts; a line end at the very
+// end adds no empty item.
+BoundedRead ReadLinesFile(const std::filesystem::path& path, std::vector<std::string>& list, std::size_t maxLines);
 
 // Empties `target`, then appends items min(a, b) .. max(a, b) of `source` in
 // order (items numbered from 1; numbers outside the list are skipped).

@@ -40,6 +40,10 @@ inline constexpr std::size_t AllDataSize = 982354;
 inline constexpr std::size_t InsertSlotSize = 24;
 inline constexpr std::size_t MFXBlockSize = 20;
 inline constexpr std::size_t MFXClipSize = 100;
+// The most items a library window on the PC holds (the category, effect and drum
+// sound libraries): as many as the 128 phantom banks of 128 slots. Their files
+// are read only up to that many items.
+inline constexpr std::size_t LibraryItemLimit = 128 * 128;
 
 // Whole banks: 128 records joined in slot order, and their system-exclusive
 // bank-dump form (8 header bytes, the 7-bit packed bank, F7).

@@ -1,10 +1,10 @@
 #include "core/sample_names.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
+#include "core/list_files.h"
 #include "core/model.h"
+#include "core/single_files.h"
 
 namespace velmoray {
 
@@ -40,15 +40,8 @@ void buildRun(SampleNameTable& table, int column, int from, int to, const char* 
     for (int n = from; n <= to; ++n) table.setName(n, column, numbered(n, 3, word + numbered(n + offset, digits, "")));
 }
 
-std::string readFile(const std::filesystem::path& file, bool& ok) {
-    std::ifstream in(file, std::ios::binary);
-    ok = static_cast<bool>(in);
-    if (!ok) return {};
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void fillUserColumn(SampleNameTable& table, const std::string& text, int last) {
-    const std::vector<std::string> lines = SplitTextLines(text);
+    const std::vector<std::string> lines = SplitTextLines(text, static_cast<std::size_t>(last) + 1);
     int n = 0;
     for (; n < static_cast<int>(lines.size()) && n <= last; ++n) {
         // Below 1000: three digits and a blank; from 1000 on the number runs straight into the name.
@@ -58,12 +51,18 @@ void fillUserColumn(SampleNameTable& table, const std::string& text, int last) {
     table.setBound(1, last);
 }
 
+// A file too large for the column's lines is not read: the column is numbers, as for a missing file.
 void readUserColumn(SampleNameTable& table, const std::filesystem::path& file, int last) {
-    bool ok = false;
-    fillUserColumn(table, readFile(file, ok), last);
+    std::string text;
+    (void)ReadTextUpTo(file, SampleListLargest(last + 1), text);
+    fillUserColumn(table, text, last);
 }
 
 }  // namespace
+
+std::uintmax_t SampleListLargest(int names) {
+    return ListFileLargest(static_cast<std::size_t>(names < 0 ? 0 : names));
+}
 
 SampleNameTable::SampleNameTable() {
     for (auto& column : cells_) column.resize(SampleNumberCount);
@@ -87,11 +86,11 @@ void SampleNameTable::setBound(int column, int last) {
     if (column >= 0 && column < SampleColumnCount) bounds_[column] = last;
 }
 
-std::vector<std::string> SplitTextLines(const std::string& text) {
+std::vector<std::string> SplitTextLines(const std::string& text, std::size_t maxLines) {
     std::vector<std::string> lines;
     std::string line;
     bool pending = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size() && lines.size() < maxLines; ++i) {
         const char c = text[i];
         if (c == '\r' || c == '\n') {
             lines.push_back(std::move(line));
@@ -103,7 +102,7 @@ std::vector<std::string> SplitTextLines(const std::string& text) {
             pending = true;
         }
     }
-    if (pending) lines.push_back(std::move(line));
+    if (pending && lines.size() < maxLines) lines.push_back(std::move(line));
     return lines;
 }
 

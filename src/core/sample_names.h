@@ -5,6 +5,7 @@
 // user's lists, 6..13 the eight EXB-PCM expansion boards).
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ struct SampleNames {
     SampleNameTable DrumSampleNames;
 };
 
+// The largest user list of `names` names that is read (and imported): one line
+// of a list file each. A larger file is left unread, as a missing one is.
+std::uintmax_t SampleListLargest(int names);
+
 // Columns 0 and 9 from the built-in lists, then column 1 from the user's lists
 // mltsampl.txt and samples.txt in `folder`.
 void BuildSampleNames(SampleNames& names, const std::filesystem::path& folder);
@@ -50,7 +55,7 @@ void BuildEXBSampleNames(SampleNames& names);
 std::string EXBBoardName(int column);
 
 // Splits text into lines at CR LF, a lone CR or a lone LF; a last line without an
-// end counts, an empty file has no lines.
-std::vector<std::string> SplitTextLines(const std::string& text);
+// end counts, an empty file has no lines. Lines after the first `maxLines` are left out.
+std::vector<std::string> SplitTextLines(const std::string& text, std::size_t maxLines = SIZE_MAX);
 
 }  // namespace velmoray

@@ -37,6 +37,40 @@ Bytes GetSizedFile(const fs::path& path, std::uintmax_t expected, bool& ok) {
     return ok ? bytes : Bytes{};
 }
 
+namespace {
+
+template <class Buffer>
+BoundedRead ReadUpTo(const fs::path& path, std::uintmax_t largest, Buffer& out) {
+    BoundedRead r;
+    const std::optional<std::uintmax_t> length = FileLength(path);
+    if (!length) return r;
+    r.length = *length;
+    if (*length > largest) {
+        r.status = BoundedRead::TooLarge;
+        return r;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return r;
+    Buffer data(static_cast<std::size_t>(*length), 0);
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(*length));
+    if (static_cast<std::uintmax_t>(in.gcount()) != *length) return r;
+    // A file that grew meanwhile is not the one that was measured.
+    if (in.peek() != std::ifstream::traits_type::eof()) return r;
+    out = std::move(data);
+    r.status = BoundedRead::Read;
+    return r;
+}
+
+}  // namespace
+
+BoundedRead ReadFileUpTo(const fs::path& path, std::uintmax_t largest, Bytes& bytes) {
+    return ReadUpTo(path, largest, bytes);
+}
+
+BoundedRead ReadTextUpTo(const fs::path& path, std::uintmax_t largest, std::string& text) {
+    return ReadUpTo(path, largest, text);
+}
+
 WriteResult WriteFile(const fs::path& path, const Bytes& bytes, int /*flag*/) { return WriteWholeFile(path, bytes); }
 
 bool IsProgramFileLength(std::uintmax_t length) {

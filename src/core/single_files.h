@@ -36,6 +36,21 @@ bool ReadSizedFile(const std::filesystem::path& path, Bytes& bytes, std::uintmax
 // The same as a function: empty with ok false when the length differs or reading fails.
 Bytes GetSizedFile(const std::filesystem::path& path, std::uintmax_t expected, bool& ok);
 
+// How a whole-file read with an upper bound went. `length` is the file's length
+// as measured before reading (also for a file refused as too large).
+struct BoundedRead {
+    enum Status { Read, Unreadable, TooLarge } status = Unreadable;
+    std::uintmax_t length = 0;
+    explicit operator bool() const { return status == Read; }
+};
+// Reads a whole file of at most `largest` bytes into `bytes`. The length is
+// measured first: a larger file is refused at once, before a byte of it is read
+// or room is taken for it. A missing file, a folder, a device or a file that
+// changes its length while it is read is Unreadable. `bytes` changes only on Read.
+BoundedRead ReadFileUpTo(const std::filesystem::path& path, std::uintmax_t largest, Bytes& bytes);
+// The same into a text of 8-bit characters.
+BoundedRead ReadTextUpTo(const std::filesystem::path& path, std::uintmax_t largest, std::string& text);
+
 // The common writer of the save commands: `bytes` become the whole file, which
 // is replaced only once the new content is safely written (a failed write keeps
 // the old file and says why). `flag` is -1 after a save dialog and 0 for a path

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
 #include "core/clipboards.h"
 #include "core/list_files.h"
 #include "core/model.h"
+#include "core/single_files.h"
 #include "global/drum_kit_edits.h"
 
 namespace velmoray {
@@ -117,17 +116,18 @@ Bytes DrumLibrary::Joined() const {
 }
 
 bool ReadDrumLibraryFile(const std::filesystem::path& path, std::vector<Bytes>& items, std::string& problem) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    Bytes data;
+    const BoundedRead read = ReadFileUpTo(path, DrumLibraryLargest, data);
+    if (read.status == BoundedRead::Unreadable) {
         problem = "The drum sound library could not be read:\r\n" + path.string();
         return false;
     }
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        problem = "The drum sound library could not be read:\r\n" + path.string();
+    if (read.status == BoundedRead::TooLarge) {
+        problem = "Not a drum sound library (it is larger than a library of " + std::to_string(LibraryItemLimit) +
+                  " sounds):\r\n" + path.string();
         return false;
     }
-    if (!DrumLibrary::ItemsOf(Bytes::fromText(data), items)) {
+    if (!DrumLibrary::ItemsOf(data, items)) {
         problem = "Not a drum sound library (its length is not a whole number of sounds):\r\n" + path.string();
         return false;
     }

@@ -10,7 +10,9 @@
 
 #include "core/app_state.h"
 #include "core/bytes.h"
+#include "core/model.h"
 #include "core/working_store.h"
+#include "global/drum_kit_edits.h"
 
 namespace velmoray {
 
@@ -54,8 +56,12 @@ public:
     Bytes Joined() const;
 };
 
+// The largest .dtl file read: a library of LibraryItemLimit items.
+inline constexpr std::size_t DrumLibraryLargest = LibraryItemLimit * DrumLibItemSize;
+
 // Reads a .dtl file: true with the items when the file could be read and its
-// length is a whole number of items; otherwise false with `problem` naming the file.
+// length is a whole number of items; otherwise false with `problem` naming the
+// file. A file larger than DrumLibraryLargest is refused before it is read.
 bool ReadDrumLibraryFile(const std::filesystem::path& path, std::vector<Bytes>& items, std::string& problem);
 
 // The window's title for a library at `path` ("Karma Drum Sound Library - path",

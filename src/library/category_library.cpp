@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
+#include <optional>
 
 #include "core/app_state.h"
 #include "core/clipboards.h"
 #include "core/korg7bit.h"
 #include "core/list_files.h"
 #include "core/model.h"
+#include "core/single_files.h"
 
 namespace velmoray {
 
@@ -120,9 +121,24 @@ int CategoryLibrary::SortItOut(std::vector<Bytes>&& records) {
     return lastCategory;
 }
 
+std::uintmax_t CategoryLibrary::LargestFile() const {
+    return std::max<std::uintmax_t>(LibraryItemLimit * kind_.RecordSize, kind_.SysExBankSize);
+}
+
 bool CategoryLibrary::ReadLibraryFile(const std::filesystem::path& path, std::vector<Bytes>& records,
                                       std::string& message) const {
     records.clear();
+    // A file larger than the largest library is refused from its length, unread.
+    const std::optional<std::uintmax_t> measured = FileLength(path);
+    if (!measured) {
+        message = "Cannot read the library file " + path.string() + ".";
+        return false;
+    }
+    if (*measured > LargestFile()) {
+        message = path.string() + " is not a " + kind_.ItemWord + " library or bank file: its length (" +
+                  std::to_string(*measured) + " bytes) does not fit. Nothing was loaded.";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         message = "Cannot read the library file " + path.string() + ".";
@@ -337,10 +353,13 @@ bool CategoryLibrary::PasteClipboard(const AppState& app) {
 }
 
 void CategoryLibrary::ReadIndex(const std::filesystem::path& dataDir) {
-    ReadLinesFile(dataDir / kind_.IndexFile, indexLines_);
+    indexKept_ = ReadLinesFile(dataDir / kind_.IndexFile, indexLines_, IndexFileLineCount).status ==
+                 BoundedRead::TooLarge;
 }
 
 WriteResult CategoryLibrary::WriteIndex(const std::filesystem::path& dataDir) const {
+    // An index file too large to be read is left as it is, not replaced by no lines.
+    if (indexKept_) return {true, {}};
     return WriteLinesFile(dataDir / kind_.IndexFile, indexLines_);
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -115,9 +116,13 @@ public:
     int SortItOut(const std::vector<Bytes>& records);
     int SortItOut(std::vector<Bytes>&& records);
 
+    // The largest file Load and Import take: a library of LibraryItemLimit
+    // records (or the system-exclusive bank file, when that is larger).
+    std::uintmax_t LargestFile() const;
     // Cuts a file into records: a whole multiple of the record size, or the
     // system-exclusive bank file of this kind. False with a message naming the
     // file for an unreadable file or any other length; `records` then empty.
+    // A file larger than LargestFile() is refused before it is read.
     bool ReadLibraryFile(const std::filesystem::path& path, std::vector<Bytes>& records,
                          std::string& message) const;
     // Reads a file and adds its records. `takeAsFile`: the file becomes the
@@ -192,6 +197,7 @@ private:
     std::string caption_;
     std::string status_;
     std::vector<std::string> indexLines_;
+    bool indexKept_ = false;  // the index file was too large to read: it is not written back
 };
 
 }  // namespace velmoray

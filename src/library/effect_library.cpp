@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "core/list_files.h"
 #include "core/model.h"
+#include "core/single_files.h"
 #include "core/value_names.h"
 
 namespace velmoray {
@@ -41,15 +40,6 @@ std::string Digits3(int n) {
 }
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool ReadWhole(const std::filesystem::path& path, std::vector<std::uint8_t>& data) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 }  // namespace
 
@@ -211,9 +201,16 @@ void EffectLibrary::New() {
 bool EffectLibrary::ReadLibraryFile(const std::filesystem::path& path, std::vector<Bytes>& entries,
                                     std::string& message) {
     entries.clear();
-    std::vector<std::uint8_t> data;
-    if (!ReadWhole(path, data)) {
+    Bytes data;
+    const BoundedRead read = ReadFileUpTo(path, EffectLibraryLargest, data);
+    if (read.status == BoundedRead::Unreadable) {
         message = "The effect library file " + path.string() + " cannot be read. Nothing was loaded.";
+        return false;
+    }
+    if (read.status == BoundedRead::TooLarge) {
+        message = path.string() + " is not an effect library file: its length (" + std::to_string(read.length) +
+                  " bytes) is more than a library of " + std::to_string(LibraryItemLimit) +
+                  " entries can have. Nothing was loaded.";
         return false;
     }
     if (data.size() % EffectEntrySize != 0) {
@@ -271,9 +268,13 @@ LibraryOutcome EffectLibrary::SaveAs(const std::string& path, const FileWriter& 
 
 std::string EffectLibrary::SaveQuestion() const { return "Save Effect System Library? \r\n" + path_; }
 
-void EffectLibrary::ReadIndex(const std::filesystem::path& dataDir) { ReadLinesFile(dataDir / IndexFile, indexLines_); }
+void EffectLibrary::ReadIndex(const std::filesystem::path& dataDir) {
+    indexKept_ = ReadLinesFile(dataDir / IndexFile, indexLines_, IndexFileLineCount).status == BoundedRead::TooLarge;
+}
 
 WriteResult EffectLibrary::WriteIndex(const std::filesystem::path& dataDir) const {
+    // An index file too large to be read is left as it is, not replaced by no lines.
+    if (indexKept_) return {true, {}};
     return WriteLinesFile(dataDir / IndexFile, indexLines_);
 }
 
@@ -295,12 +296,16 @@ void EffectSourceList::ListBank(const std::vector<Bytes>& bank, bool combination
 }
 
 bool EffectSourceList::Load_FX_Files(const std::filesystem::path& path, std::string& message) {
-    std::vector<std::uint8_t> data;
-    if (!ReadWhole(path, data)) {
+    Bytes file;
+    const BoundedRead read = ReadFileUpTo(path, OldEffectFileLargest, file);
+    if (read.status == BoundedRead::Unreadable) {
         message = "The effect file " + path.string() + " cannot be read. No Effects Loaded!";
         return false;
     }
-    const Bytes file(std::move(data));
+    if (read.status == BoundedRead::TooLarge) {
+        message = "No Effects Loaded!";
+        return false;
+    }
     std::vector<Bytes> entries;
     std::vector<std::string> rows;
     if (file.size() == OldAllDataFileSize) {

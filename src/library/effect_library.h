@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/model.h"
 #include "core/working_store.h"
 
 namespace velmoray {
@@ -32,6 +33,10 @@ inline constexpr std::size_t EffectTextSize = 80;
 inline constexpr std::size_t EffectPartSize = 68;
 inline constexpr std::size_t OldEffectEntrySize = 109;
 inline constexpr std::size_t OldAllDataFileSize = 61708;
+// The largest files read: a library of LibraryItemLimit entries; an older
+// library of as many 109-byte items (larger than the older all-data file).
+inline constexpr std::size_t EffectLibraryLargest = LibraryItemLimit * EffectEntrySize;
+inline constexpr std::size_t OldEffectFileLargest = LibraryItemLimit * OldEffectEntrySize;
 // A bank record must reach this byte to hold the whole effect part.
 inline constexpr std::size_t EffectRecordEnd = 84;
 
@@ -122,7 +127,8 @@ public:
     // New: no entries, no file, not changed, caption "Karma Effect System Library".
     void New();
     // Checks a library file: a whole multiple of 148 bytes (0 included). False
-    // with a message naming the file when it is refused or cannot be read.
+    // with a message naming the file when it is refused or cannot be read; a
+    // file larger than EffectLibraryLargest is refused before it is read.
     static bool ReadLibraryFile(const std::filesystem::path& path, std::vector<Bytes>& entries,
                                 std::string& message);
     // Load_Lib_Files: reads the file first; when accepted the library becomes
@@ -152,6 +158,7 @@ private:
     int changed_ = 0;
     std::string caption_ = LoadCaption;
     std::vector<std::string> indexLines_;
+    bool indexKept_ = false;  // the index file was too large to read: it is not written back
 };
 
 // The source list beside the library.
@@ -172,7 +179,8 @@ public:
     // Load_FX_Files: an older instrument's all-data file (61708 bytes: 200
     // programs, then 200 combinations) or an older library of 109-byte items.
     // Any other length gives "No Effects Loaded!" and the list stays; so does a
-    // file that cannot be read (with its own message).
+    // file that cannot be read (with its own message), and a file larger than
+    // OldEffectFileLargest, refused before it is read.
     bool Load_FX_Files(const std::filesystem::path& path, std::string& message);
 
 private:

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "core/app_state.h"
 #include "core/bank_store.h"
@@ -11,6 +9,7 @@
 #include "core/korg7bit.h"
 #include "core/model.h"
 #include "core/records.h"
+#include "core/single_files.h"
 
 namespace velmoray {
 
@@ -252,25 +251,31 @@ bool PhantomBanks::PasteSlots(const AppState& app, int bank, int row) {
 
 // ---- Files ----------------------------------------------------------------------------------
 
+std::size_t PhantomBanks::SysExFileSize() const {
+    return BankDumpHeaderSize + PackedSize(kind_.RawSize) + 1;
+}
+
+std::uintmax_t PhantomBanks::LargestFile() const {
+    return kind_.ReadsSysEx ? std::max(kind_.RawSize, SysExFileSize()) : kind_.RawSize;
+}
+
 bool PhantomBanks::ReadBankFile(const std::filesystem::path& path, std::vector<Bytes>& records,
                                 std::string& message) const {
     records.clear();
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> data;
-    if (in) data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in || in.bad()) {
+    Bytes data;
+    const BoundedRead read = ReadFileUpTo(path, LargestFile(), data);
+    if (read.status == BoundedRead::Unreadable) {
         message = "Cannot read the bank file " + path.string() + ".";
         return false;
     }
     Bytes raw;
-    const std::size_t sysExSize = BankDumpHeaderSize + PackedSize(kind_.RawSize) + 1;
-    if (data.size() == kind_.RawSize) {
-        raw = Bytes(std::move(data));
-    } else if (kind_.ReadsSysEx && data.size() == sysExSize) {
+    if (read && data.size() == kind_.RawSize) {
+        raw = std::move(data);
+    } else if (read && kind_.ReadsSysEx && data.size() == SysExFileSize()) {
         // The header bytes are not examined: a bank saved on another channel reads all the same.
-        raw = DecodeBankDump(Bytes(std::move(data)));
+        raw = DecodeBankDump(data);
     } else {
-        message = path.string() + " is not a bank file of this window: its length (" + std::to_string(data.size()) +
+        message = path.string() + " is not a bank file of this window: its length (" + std::to_string(read.length) +
                   " bytes) does not fit. Nothing was loaded.";
         return false;
     }

@@ -150,6 +150,11 @@ public:
     bool PasteSlots(const AppState& app, int bank, int row);
 
     // ---- Files --------------------------------------------------------------------
+    // The length of this kind's system-exclusive bank file.
+    std::size_t SysExFileSize() const;
+    // The largest bank file this window reads: the raw bank, or the
+    // system-exclusive form where it reads that.
+    std::uintmax_t LargestFile() const;
     // Reads a whole bank file into 128 records without touching any bank. False
     // with a message naming the file when it cannot be read or has another length.
     bool ReadBankFile(const std::filesystem::path& path, std::vector<Bytes>& records, std::string& message) const;

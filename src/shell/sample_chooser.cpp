@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "core/model.h"
+#include "core/sample_names.h"
 #include "core/single_files.h"
 #include "shell/controls.h"
 #include "shell/file_dialog.h"
@@ -201,10 +203,14 @@ void SampleChooser::importNames() {
     std::string name;
     if (!links_.Dialog->ShowFileDialog(33, name, "open")) return;
     const std::filesystem::path chosen(name);
-    const std::optional<std::uintmax_t> length = FileLength(chosen);
-    bool ok = false;
-    const Bytes text = length ? GetSizedFile(chosen, *length, ok) : Bytes{};
-    if (!ok) {
+    Bytes text;
+    const BoundedRead read = ReadFileUpTo(chosen, SampleListLargest(MultisampleCount[1] + 1), text);
+    if (read.status == BoundedRead::TooLarge) {
+        message(chosen.filename().string() + " is larger than a list of " + std::to_string(MultisampleCount[1] + 1) +
+                " names can be; the sample names stay as they were.");
+        return;
+    }
+    if (!read) {
         message(chosen.filename().string() + " could not be read; the sample names stay as they were.");
         return;
     }

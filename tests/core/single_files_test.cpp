@@ -79,6 +79,38 @@ TEST_F(Folder, SizedReadsTakeOnlyTheExpectedLength) {
     EXPECT_TRUE(ok);
 }
 
+// A bounded read takes a file up to the bound whole; past it the file is refused
+// from its length alone, which the result still gives.
+TEST_F(Folder, BoundedReadsMeasureBeforeReading) {
+    const Bytes kit = Random(DrumKitSize, 3);
+    const fs::path path = Put("kit.t_d", kit);
+    struct Case {
+        fs::path path;
+        std::uintmax_t largest;
+        BoundedRead::Status status;
+        std::uintmax_t length;
+    };
+    const Case cases[] = {
+        {path, DrumKitSize, BoundedRead::Read, DrumKitSize},
+        {path, DrumKitSize + 1, BoundedRead::Read, DrumKitSize},
+        {path, DrumKitSize - 1, BoundedRead::TooLarge, DrumKitSize},
+        {dir / "missing", 100, BoundedRead::Unreadable, 0},
+        {dir, 1u << 20, BoundedRead::Unreadable, 0},
+    };
+    for (const Case& c : cases) {
+        Bytes held = Bytes::fromText("held");
+        std::string text = "held";
+        const BoundedRead r = ReadFileUpTo(c.path, c.largest, held);
+        EXPECT_EQ(r.status, c.status) << c.path << " " << c.largest;
+        EXPECT_EQ(r.length, c.length) << c.path << " " << c.largest;
+        EXPECT_EQ(ReadTextUpTo(c.path, c.largest, text).status, c.status);
+        EXPECT_EQ(held, r ? kit : Bytes::fromText("held")) << "bytes change only on a read";
+        EXPECT_EQ(text, r ? kit.text() : "held");
+    }
+    Bytes none;
+    EXPECT_TRUE(ReadFileUpTo(Put("empty", Bytes{}), 0, none)) << "an empty file is within any bound";
+}
+
 // 812 and 876 bytes are taken as they stand; 935 bytes are decoded from byte 7
 // whatever the first six bytes hold, and the last byte is never read.
 TEST_F(Folder, SingleProgramAndCombinationFiles) {
@@ -161,7 +193,7 @@ TEST(SingleFiles, EffectItemsAndBankDumps) {
 // Lines end at CR LF, a lone CR or a lone LF; written lines end CR LF.
 TEST_F(Folder, ListFiles) {
     std::vector<std::string> list = {"stale"};
-    ReadLinesFile(dir / "missing.ini", list);
+    EXPECT_EQ(ReadLinesFile(dir / "missing.ini", list, IndexFileLineCount).status, BoundedRead::Unreadable);
     EXPECT_TRUE(list.empty());
 
     struct Case {
@@ -178,15 +210,19 @@ TEST_F(Folder, ListFiles) {
         {"x\n\ny\r", {"x", "", "y"}},
     };
     for (const Case& c : cases) {
-        ReadLinesFile(PutText("lines.ini", c.text), list);
+        EXPECT_TRUE(ReadLinesFile(PutText("lines.ini", c.text), list, IndexFileLineCount));
         EXPECT_EQ(list, c.lines) << c.text;
     }
 
     const std::vector<std::string> items = {"C:\\lib\\piano.klp", "", "\xE9t\xE9"};
     ASSERT_TRUE(WriteLinesFile(dir / "out.ini", items));
     EXPECT_EQ(Get("out.ini"), Bytes::fromText("C:\\lib\\piano.klp\r\n\r\n\xE9t\xE9\r\n"));
-    ReadLinesFile(dir / "out.ini", list);
+    EXPECT_TRUE(ReadLinesFile(dir / "out.ini", list, IndexFileLineCount));
     EXPECT_EQ(list, items);
+
+    // Lines past the count asked for are left out.
+    EXPECT_TRUE(ReadLinesFile(PutText("lines.ini", "a\nb\nc\n"), list, 2));
+    EXPECT_EQ(list, (std::vector<std::string>{"a", "b"}));
 
     fs::create_directory(dir / "taken.ini");
     EXPECT_FALSE(WriteLinesFile(dir / "taken.ini", items));

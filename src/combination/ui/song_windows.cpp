@@ -193,9 +193,7 @@ void Seq_Main::LoadSetup() {
     settings.DialogTitle = "Load Song Setup";
     std::string path;
     if (!links_.Dialog->RunFileDialog("open", path)) return;
-    std::vector<std::string> lines;
-    ReadLinesFile(path, lines);
-    if (LoadSongSetupLines(links_.Song->CurSongSetup, lines) == 0) {
+    if (LoadSongSetupFile(links_.Song->CurSongSetup, path) == 0) {
         if (links_.ShowMessage)
             links_.ShowMessage("The song setup file " + path + " could not be read or holds no line.\n"
                                "The song setup was left as it was.");

@@ -172,7 +172,8 @@ PhanDrm::PhanDrm(AppState& app, DrumState& drums, DrumLibraryLinks links, QWidge
 
     GridX->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     resize(3675 / kTwips + 120, 4425 / kTwips);
-    ReadLinesFile(app_.DataDir / "drm_lib.ini", IndexLines);
+    IndexKept = ReadLinesFile(app_.DataDir / "drm_lib.ini", IndexLines, IndexFileLineCount).status ==
+                BoundedRead::TooLarge;
     FillDrumLibGrid();
 }
 
@@ -437,7 +438,8 @@ void PhanDrm::AskSaveAtShutdown() {
 }
 
 void PhanDrm::Unload() {
-    if (!links_.WriteIndex) return;
+    // An index file too large to be read is left as it is, not replaced by no lines.
+    if (!links_.WriteIndex || IndexKept) return;
     const WriteResult written = links_.WriteIndex(app_.DataDir / "drm_lib.ini", IndexLines);
     if (!written) message(written.message);
 }

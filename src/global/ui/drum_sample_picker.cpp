@@ -6,13 +6,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
 #include "core/clipboards.h"
 #include "core/file_kinds.h"
 #include "core/formatters.h"
 #include "core/model.h"
+#include "core/sample_names.h"
+#include "core/single_files.h"
 #include "global/drum_kit.h"
 #include "global/drum_kit_edits.h"
 #include "global/ui/drum_key_editor.h"
@@ -367,18 +367,19 @@ void A_Drm_Voice::LoadSampleNames() {
     if (!links_.Files || !links_.Samples) return;
     std::string name;
     if (!links_.Files->Dialog().ShowFileDialog(FileKind::LoadText, name, "open")) return;
-    std::ifstream in(name, std::ios::binary);
-    if (!in) {
-        message("The sample name file could not be read:\r\n" + name);
+    Bytes text;
+    const BoundedRead read = ReadFileUpTo(name, SampleListLargest(DrumSampleCount[1] + 1), text);
+    if (read.status == BoundedRead::TooLarge) {
+        message("The sample name file is larger than a list of " + std::to_string(DrumSampleCount[1] + 1) +
+                " names can be:\r\n" + name);
         return;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    if (!read) {
         message("The sample name file could not be read:\r\n" + name);
         return;
     }
     const std::filesystem::path list = app_.DataDir / "samples.txt";
-    const WriteResult written = links_.Write(list, Bytes::fromText(text));
+    const WriteResult written = links_.Write(list, text);
     if (!written) {
         // The names in use stay those of the old list.
         message("The sample names were not changed: " + written.message);
