@@ -22,6 +22,9 @@ public:
     int Context() const { return context_; }
     QTextBrowser* Text = nullptr;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     int context_ = HelpContents;
 };

@@ -285,10 +285,12 @@ TEST_F(WindowControls, InitialKitNamesShowAsBlanks) {
     Application& a = Start();
     auto* manager = qobject_cast<Zod_Load*>(a.Window->Windows().Get("Zod_Load"));
     ASSERT_NE(manager, nullptr);
+    a.BankManager.Sets[1] = a.State.WorkingSet;  // the editor's own kits in a set of the manager
     manager->AutoShow(1);
     manager->ShowSetDrumKits();
     QTableWidget* kits = manager->ZOZGrid[2];
     ASSERT_GT(kits->rowCount(), 0);
+    ASSERT_NE(kits->item(0, 1), nullptr);
     const QString name = kits->item(0, 1)->text();
     ASSERT_FALSE(name.isEmpty());
     for (QChar ch : name) EXPECT_TRUE(ch.isPrint()) << static_cast<int>(ch.unicode());
@@ -388,15 +390,17 @@ bool InertByDesign(const QString& window, const QString& name) {
 // it holds) that nothing is bound to and that is not meant to be inert.
 QStringList DeadControls(const QWidget* window) {
     QStringList dead;
-    const auto owner = [window](const QObject* o) {
-        for (const QObject* p = o; p; p = p->parent())
-            if (p != window && p->isWidgetType() && static_cast<const QWidget*>(p)->isWindow() &&
-                !p->objectName().isEmpty())
-                return p->objectName();
-        return window->objectName();
+    // A control is inert by design when one of the named windows or panels
+    // that hold it, up to `window`, lists it so.
+    const auto inert = [window](const QObject* o) {
+        for (const QObject* p = o->parent(); p; p = p->parent()) {
+            if (!p->objectName().isEmpty() && InertByDesign(p->objectName(), o->objectName())) return true;
+            if (p == window) break;
+        }
+        return false;
     };
     const auto report = [&](const QObject* o) {
-        if (!InertByDesign(owner(o), o->objectName())) dead << Path(o, window);
+        if (!inert(o)) dead << Path(o, window);
     };
     for (const QAction* action : window->findChildren<QAction*>())
         if (!ActionBound(action)) report(action);
@@ -437,6 +441,8 @@ TEST_F(WindowControls, NoControlOfARegisteredWindowIsLeftUnbound) {
             }
             // Paste waits for something copied.
             off.removeAll(w->Kind() == BankKind::Program ? "&Paste Program" : "&Paste Combination");
+            off.removeAll("&Paste");  // the list's own pop-up menu, which the menu bar holds too
+            off.removeAll("&Paste ");
             EXPECT_TRUE(off.isEmpty()) << name << " mode " << mode << ": " << off.join(", ").toStdString();
         }
     }
