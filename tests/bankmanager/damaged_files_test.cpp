@@ -225,7 +225,7 @@ TEST(DamagedAllDataFiles, TagTextsInACutBankAreNoSections) {
     for (int k = 0; k < 5; ++k)
         src.PrgData[0][5 + k] = Named(src.PrgData[0][5 + k], std::string(names[k], 10));
     const Bytes whole = BuildAllDataFile(src, Stamp);
-    const Sec& a = Layout()[2];
+    const Sec a = Layout()[2];  // a copy: the list is a temporary
     const Bytes file = whole.mid(1, a.start + 10 + 20 * 812 - 1) + Bytes::fromText("EndDataI");
     bool read = false;
     BankSet back;
