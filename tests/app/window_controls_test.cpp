@@ -318,12 +318,12 @@ TEST_F(WindowControls, EscClosesTheBankManagerAndHelp) {
 namespace {
 
 // The slots a control's signals reach (QObject::receivers is for the object itself only).
+// Reached through a pointer to QObject's own member, so no object is cast to a
+// type it is not.
 struct SignalPeek : QObject {
-    using QObject::receivers;
+    static int Count(const QObject* o, const char* signal) { return (o->*(&SignalPeek::receivers))(signal); }
 };
-int Receivers(const QObject* o, const char* signal) {
-    return static_cast<const SignalPeek*>(o)->receivers(signal);
-}
+int Receivers(const QObject* o, const char* signal) { return SignalPeek::Count(o, signal); }
 
 // Whether an action does anything when chosen: a slot on it, on its group or
 // on a menu that holds it, or a submenu.
