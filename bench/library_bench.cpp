@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTableWidget>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,16 +37,29 @@ std::filesystem::path LibraryFile(int count = 5000, int categories = 1) {
     return path;
 }
 
+// The window shown, the file read into it, category 0 shown and its visible
+// rows laid out and painted, as the window's event loop does after a load.
 void BM_LoadAndShow(benchmark::State& state) {
     BenchApp();
-    const auto path = LibraryFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const int count = static_cast<int>(state.range(0));
+    const int categories = static_cast<int>(state.range(1));
+    const auto path = LibraryFile(count, categories);
+    const int shownRows = (count + categories - 1) / categories + 1;  // category 0 and the heading row
     AppState app;
     for (auto _ : state) {
         Lib_PRG window(ProgramLibraryKind, app, {});
         window.show();
-        window.Load_Lib_Files(path);
+        if (!window.Load_Lib_Files(path)) {
+            state.SkipWithError("the library file was refused");
+            break;
+        }
         window.Library().ShowCategory(0);
-        benchmark::DoNotOptimize(window.GridX->rowCount());
+        QApplication::processEvents();
+        window.GridX->viewport()->repaint();
+        if (window.GridX->rowCount() != shownRows) {
+            state.SkipWithError("category 0 does not show all its entries");
+            break;
+        }
     }
 }
 // The same without the window: reading the file, and reading it into the store.

@@ -40,10 +40,11 @@ inline constexpr std::size_t AllDataSize = 982354;
 inline constexpr std::size_t InsertSlotSize = 24;
 inline constexpr std::size_t MFXBlockSize = 20;
 inline constexpr std::size_t MFXClipSize = 100;
-// The most items a library window on the PC holds (the category, effect and drum
-// sound libraries): as many as the 128 phantom banks of 128 slots. Their files
-// are read only up to that many items.
-inline constexpr std::size_t LibraryItemLimit = 128 * 128;
+// The most items a library file on the PC may hold (the category, effect and drum
+// sound libraries): 2^17, above the largest collections musicians keep (100,000
+// sounds and more), so that a larger file, which can be no library, is refused
+// unread instead of filling the memory.
+inline constexpr std::size_t LibraryItemLimit = std::size_t{1} << 17;
 
 // Whole banks: 128 records joined in slot order, and their system-exclusive
 // bank-dump form (8 header bytes, the 7-bit packed bank, F7).

@@ -197,12 +197,16 @@ bool CategoryLibrary::Load_Lib_Files(const std::filesystem::path& path, bool tak
 bool CategoryLibrary::LoadLibrary(const std::filesystem::path& path, std::string& message) {
     std::vector<Bytes> records;
     if (!ReadLibraryFile(path, records, message)) return false;
+    LoadLibrary(path, std::move(records));
+    return true;
+}
+
+void CategoryLibrary::LoadLibrary(const std::filesystem::path& path, std::vector<Bytes>&& records) {
     New();
     libFile_ = path.string();
     SetCaption(std::string(ModelName) + kind_.ReadCaption + path.string());
     SortItOut(std::move(records));
     Changed();
-    return true;
 }
 
 bool CategoryLibrary::NameFits(const std::string& path) const {

@@ -133,6 +133,8 @@ public:
     // Load Library after the question: checks the file first, then empties the
     // library and adds the file's records, which becomes the library's file.
     bool LoadLibrary(const std::filesystem::path& path, std::string& message);
+    // The same with the records of that file already read (ReadLibraryFile).
+    void LoadLibrary(const std::filesystem::path& path, std::vector<Bytes>&& records);
 
     // Save writes LibFile when its name fits this library; otherwise NeedsSaveAs.
     // A failed write keeps the old file, the mark and the caption.

@@ -287,5 +287,6 @@ TEST_F(BankWindowsApp, DataFilesGoToTheBankManagerAndDraggedSlotsToTheLibraries)
     ASSERT_TRUE(p->StartSlotDrag(1, 6));
     p->ExecDrag(nullptr);
     EXPECT_TRUE(a.State.PrgDragBuffer.empty());
-    EXPECT_NE(library->GridX->findItems("Dragged 0", Qt::MatchStartsWith).size(), 0);
+    const QAbstractItemModel* grid = library->GridX->model();
+    EXPECT_FALSE(grid->match(grid->index(1, 1), Qt::DisplayRole, "Dragged 0", 1, Qt::MatchStartsWith).isEmpty());
 }

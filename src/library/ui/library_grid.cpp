@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
@@ -59,15 +60,17 @@ QTableWidgetItem* LibSendCell() {
     return send;
 }
 
-std::pair<int, int> LibSelectionRows(const QTableWidget* grid) {
-    const int cur = grid->currentRow();
-    const auto ranges = grid->selectedRanges();
-    if (ranges.isEmpty() || cur < 0) return {cur, cur};
+std::pair<int, int> LibSelectionRows(const QTableView* grid) {
+    const int cur = grid->currentIndex().row();
+    const QItemSelectionModel* sel = grid->selectionModel();
+    if (!sel || cur < 0) return {cur, cur};
+    const QItemSelection ranges = sel->selection();
+    if (ranges.isEmpty()) return {cur, cur};
     // The selection may come in pieces (the current cell, then a range): take their span.
     int top = cur, bottom = cur;
     for (const auto& r : ranges) {
-        top = std::min(top, r.topRow());
-        bottom = std::max(bottom, r.bottomRow());
+        top = std::min(top, r.top());
+        bottom = std::max(bottom, r.bottom());
     }
     return {cur, cur == top ? bottom : top};
 }
@@ -82,7 +85,7 @@ void LibShowMessage(const std::function<void(const std::string&)>& show, const s
     else ShowMessage(LibLatin1(text), parent);
 }
 
-QLineEdit* LibRenameBox(QTableWidget* grid, const char* name, QObject* filter, std::function<void()> finish) {
+QLineEdit* LibRenameBox(QTableView* grid, const char* name, QObject* filter, std::function<void()> finish) {
     auto* box = new QLineEdit(grid->viewport());
     box->setObjectName(name);
     box->hide();
@@ -99,7 +102,7 @@ QStatusBar* LibStatusBar(QMainWindow* window, const char* name) {
     return bar;
 }
 
-void LibPlainGrid(QTableWidget* grid, int extra) {
+void LibPlainGrid(QTableView* grid, int extra) {
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -18,7 +18,7 @@ class QMainWindow;
 class QObject;
 class QPushButton;
 class QStatusBar;
-class QTableWidget;
+class QTableView;
 class QTableWidgetItem;
 class QWidget;
 
@@ -43,7 +43,7 @@ QTableWidgetItem* LibSendCell();
 
 // A grid without the table's own headers whose cells are never edited in place,
 // its rows `extra` pixels taller than the text.
-void LibPlainGrid(QTableWidget* grid, int extra);
+void LibPlainGrid(QTableView* grid, int extra);
 
 // The bar above a library's grids ("SSPan"): the buttons `captions` (named
 // "mnpFile_<index>") in the order `order`, then the "AutoWrite" box. `buttons`
@@ -53,7 +53,7 @@ QWidget* LibToolBar(QWidget* parent, std::span<const char* const> captions, std:
 
 // The current row and the other end of the selection (the current row when
 // nothing else is selected).
-std::pair<int, int> LibSelectionRows(const QTableWidget* grid);
+std::pair<int, int> LibSelectionRows(const QTableView* grid);
 
 // The OK/Cancel question through the window's link, or the shared message box
 // when the link is unset; true on OK.
@@ -63,7 +63,7 @@ void LibShowMessage(const std::function<void(const std::string&)>& show, const s
 
 // The rename box over a grid: hidden until a rename places it; `filter` sees its
 // keys; `finish` runs on Enter and when the box loses the focus.
-QLineEdit* LibRenameBox(QTableWidget* grid, const char* name, QObject* filter, std::function<void()> finish);
+QLineEdit* LibRenameBox(QTableView* grid, const char* name, QObject* filter, std::function<void()> finish);
 
 // The window's status bar, without a size grip.
 QStatusBar* LibStatusBar(QMainWindow* window, const char* name);

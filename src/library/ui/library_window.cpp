@@ -78,9 +78,12 @@ void Lib_PRG::build() {
     grids->setSpacing(4);
     CatGrid = new QTableWidget(17, 3, central);
     CatGrid->setObjectName("CatGrid");
-    GridX = new QTableWidget(1, 4, central);
+    GridX = new LibEntryGrid(central);
     GridX->setObjectName("GridX");
-    for (QTableWidget* g : {CatGrid, GridX}) LibPlainGrid(g, 6);
+    entries_ = new LibEntryModel(lib_, QString(ModelName) + kind.EntryHeader, GridX);
+    GridX->setModel(entries_);
+    LibPlainGrid(CatGrid, 6);
+    LibPlainGrid(GridX, 6);
     CatGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     GridX->setSelectionMode(QAbstractItemView::ContiguousSelection);
     GridX->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -124,18 +127,12 @@ void Lib_PRG::build() {
         lib_.ShowCategory(row - 1);
     });
 
-    // Entry grid header.
-    const QString headers[4] = {"", QString(ModelName) + kind.EntryHeader, "Cat", "Send"};
-    for (int c = 0; c < 4; ++c) {
-        auto* h = LibCell(headers[c], c == 1 ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
-        h->setForeground(LibHeaderText);
-        GridX->setItem(0, c, h);
-    }
+    // Entry grid: its heading row comes from the model.
     GridX->setIconSize(QSize(20, 14));
-    connect(GridX, &QTableWidget::cellClicked, this,
-            [this](int row, int col) { ClickEntry(row, col, QCursor::pos()); });
-    connect(GridX, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
-        if (col == 1) OpenRename(row);
+    connect(GridX, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& at) { ClickEntry(at.row(), at.column(), QCursor::pos()); });
+    connect(GridX, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
+        if (at.column() == 1) OpenRename(at.row());
     });
     GridX->viewport()->installEventFilter(this);
     GridX->setAcceptDrops(true);
@@ -203,21 +200,8 @@ void Lib_PRG::updateCount(int category) {
         item->setText(QString::number(lib_.Count(category)));
 }
 
-void Lib_PRG::setEntryRow(int row, const Bytes& record) {
-    auto* number = LibCell(QString::number(row), Qt::AlignCenter);
-    number->setForeground(LibHeaderText);
-    GridX->setItem(row, 0, number);
-    GridX->setItem(row, 1, LibCell(LibLatin1(CategoryLibrary::EntryName(record)), Qt::AlignLeft | Qt::AlignVCenter));
-    GridX->setItem(row, 2, LibCell("", Qt::AlignCenter));
-    GridX->setItem(row, 3, LibSendCell());
-}
-
 void Lib_PRG::ShowAllEntries() {
-    const auto& list = lib_.ShownList();
-    GridX->setUpdatesEnabled(false);
-    GridX->setRowCount(static_cast<int>(list.size()) + 1);
-    for (int n = 1; n <= static_cast<int>(list.size()); ++n) setEntryRow(n, list[static_cast<std::size_t>(n - 1)]);
-    GridX->setUpdatesEnabled(true);
+    entries_->Refresh();
     for (int k = 0; k < 16; ++k) updateCount(k);
     // The shown category's name cell is bold.
     const int row = lib_.ShownCat() + 1;
@@ -242,17 +226,32 @@ void Lib_PRG::EntryAdded(int category) {
     if (bulk_) return;  // the whole grid is shown again after a list is added
     updateCount(category);
     if (category != lib_.ShownCat()) return;
-    const int row = GridX->rowCount();
-    GridX->setRowCount(row + 1);
-    setEntryRow(row, lib_.ShownList().back());
-    GridX->setCurrentCell(row, GridX->currentColumn() < 0 ? 1 : GridX->currentColumn());
+    entries_->EntryAppended();
+    GridX->setCurrentCell(GridX->rowCount() - 1, GridX->currentColumn() < 0 ? 1 : GridX->currentColumn());
 }
 
 void Lib_PRG::LibraryChanged() {
     if (!bulk_) ShowAllEntries();
 }
 
-void Lib_PRG::StatusChanged(const std::string& text) { Stat->showMessage(LibLatin1(text)); }
+void Lib_PRG::StatusChanged(const std::string& text) {
+    if (bulk_) bulkStatus_ = text;
+    else Stat->showMessage(LibLatin1(text));
+}
+
+// A list added at once (a file, a drop, Genetics) is shown when it is all in:
+// the grid follows once, and the status bar shows the last add's text.
+void Lib_PRG::beginBulk() {
+    bulk_ = true;
+    bulkStatus_.reset();
+}
+
+void Lib_PRG::endBulk() {
+    bulk_ = false;
+    if (bulkStatus_) Stat->showMessage(LibLatin1(*bulkStatus_));
+    bulkStatus_.reset();
+    ShowAllEntries();
+}
 
 void Lib_PRG::CaptionChanged(const std::string& text) { setWindowTitle(LibLatin1(text)); }
 
@@ -291,18 +290,17 @@ void Lib_PRG::LoadLibrary() {
     if (!links_.Dialog) return;
     std::string name = lib_.LibFile();
     if (!links_.Dialog->ShowFileDialog(Kind().OpenKind, name, "open")) return;
+    // The file is read (and a refused one named) before the library is emptied.
     std::string problem;
-    std::vector<Bytes> probe;
-    if (!lib_.ReadLibraryFile(name, probe, problem)) {
+    std::vector<Bytes> records;
+    if (!lib_.ReadLibraryFile(name, records, problem)) {
         message(problem);
         return;
     }
     askSaveIfChanged();
-    bulk_ = true;
-    const bool ok = lib_.LoadLibrary(name, problem);
-    bulk_ = false;
-    ShowAllEntries();
-    if (!ok) message(problem);
+    beginBulk();
+    lib_.LoadLibrary(name, std::move(records));
+    endBulk();
 }
 
 void Lib_PRG::ImportFile() {
@@ -310,19 +308,17 @@ void Lib_PRG::ImportFile() {
     std::string name;
     if (!links_.Dialog->ShowFileDialog(Kind().OpenKind, name, "open")) return;
     std::string problem;
-    bulk_ = true;
+    beginBulk();
     const bool ok = lib_.Load_Lib_Files(name, false, problem);
-    bulk_ = false;
-    ShowAllEntries();
+    endBulk();
     if (!ok) message(problem);
 }
 
 bool Lib_PRG::Load_Lib_Files(const std::filesystem::path& path) {
     std::string problem;
-    bulk_ = true;
+    beginBulk();
     const bool ok = lib_.Load_Lib_Files(path, true, problem);
-    bulk_ = false;
-    ShowAllEntries();
+    endBulk();
     return ok;
 }
 
@@ -412,10 +408,9 @@ void Lib_PRG::PasteToLib() {
 int Lib_PRG::SortItOut(const std::vector<Bytes>& records) {
     if (records.empty()) return -1;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    bulk_ = true;
+    beginBulk();
     const int c = lib_.SortItOut(records);
-    bulk_ = false;
-    ShowAllEntries();
+    endBulk();
     if (c == lib_.ShownCat()) GridX->setCurrentCell(GridX->rowCount() - 1, std::max(GridX->currentColumn(), 1));
     if (c >= 0 && CatGrid->currentRow() != c + 1) CatGrid->setCurrentCell(c + 1, std::max(CatGrid->currentColumn(), 0));
     QApplication::restoreOverrideCursor();
@@ -476,7 +471,7 @@ void Lib_PRG::OpenRename(int row) {
     renameRow_ = row;
     const QRect r = GridX->visualRect(GridX->model()->index(row, 1));
     ReText->setGeometry(r);
-    ReText->setText(GridX->item(row, 1)->text());
+    ReText->setText(GridX->text(row, 1));
     ReText->raise();
     ReText->show();
     ReText->setFocus();
@@ -600,7 +595,7 @@ bool Lib_PRG::eventFilter(QObject* watched, QEvent* event) {
             if (e->position().x() < GridX->columnWidth(0) && idx.isValid() && idx.row() >= 1 && pressedRow_ >= 1 &&
                 pressedRow_ < GridX->rowCount()) {
                 GridX->viewport()->setCursor(Qt::SizeVerCursor);
-                Stat->showMessage(" " + GridX->item(pressedRow_, 1)->text() + " <-> " + GridX->item(idx.row(), 1)->text());
+                Stat->showMessage(" " + GridX->text(pressedRow_, 1) + " <-> " + GridX->text(idx.row(), 1));
             } else {
                 GridX->viewport()->unsetCursor();
                 Stat->showMessage("");

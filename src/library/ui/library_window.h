@@ -15,12 +15,14 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/working_store.h"
 #include "library/category_library.h"
 #include "library/library_send.h"
+#include "library/ui/library_entries.h"
 
 class QAction;
 class QCheckBox;
@@ -81,7 +83,7 @@ public:
     std::array<QPushButton*, 3> mnpFile{};  // 0 "&File", 1 " &Add Current …", 2 "&Edit"
     QCheckBox* AutoWrite = nullptr;
     QTableWidget* CatGrid = nullptr;
-    QTableWidget* GridX = nullptr;
+    LibEntryGrid* GridX = nullptr;  // a view over the shown list (LibEntryModel)
     QLineEdit* ReText = nullptr;
     QStatusBar* Stat = nullptr;
     QMenu* mnuF = nullptr;
@@ -163,8 +165,9 @@ private:
     void CaptionChanged(const std::string& text) override;
 
     void build();
+    void beginBulk();
+    void endBulk();
     void fillCategoryGrid();
-    void setEntryRow(int row, const Bytes& record);
     void updateCount(int category);
     bool askConfirm(const std::string& text);
     void message(const std::string& text);
@@ -176,8 +179,10 @@ private:
     AppState& app_;
     LibraryWindowLinks links_;
     CategoryLibrary lib_;
+    LibEntryModel* entries_ = nullptr;
     bool fillingCats_ = false;
-    bool bulk_ = false;  // many adds at once: the entry grid is filled once at the end
+    bool bulk_ = false;  // many adds at once: the grid and the status follow once at the end
+    std::optional<std::string> bulkStatus_;  // the last status text of a bulk add
     int boldRow_ = -1;
     int pressedRow_ = 0;
     int renameRow_ = 0;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -68,7 +70,8 @@ struct LibRig : testing::InstrumentRig {
         receive.Links.MossLibraryPasteAdd = [this](const Bytes& p) { window->PasteAdd(p); };
     }
     CategoryLibrary& lib() { return window->Library(); }
-    QString Cell(int row, int col) const { return window->GridX->item(row, col)->text(); }
+    // The text the entry grid shows in a cell.
+    QString Cell(int row, int col) const { return window->GridX->text(row, col); }
 };
 
 Bytes Moss(const std::string& name, int category, int seed = 0) {
@@ -125,6 +128,73 @@ TEST(LibraryWindow, GridsFollowTheStoreAndCategoriesAreChosenByName) {
     EXPECT_TRUE(rig.window->CatGrid->item(4, 1)->font().bold());
 }
 
+// The entry grid reads the shown list as it is after every change to it: its
+// rows, numbers and names, and a current row that stays on the grid.
+TEST(LibraryWindow, EntryGridFollowsEveryChangeOfTheShownList) {
+    LibRig rig(ProgramLibraryKind);
+    for (int i = 0; i < 6; ++i) rig.lib().PasteAdd(LibRecord(ProgramLibraryKind, "Pad " + std::to_string(6 - i), 0, i));
+    rig.window->show();
+    const auto expectGridShowsList = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        const auto& list = rig.lib().ShownList();
+        ASSERT_EQ(rig.window->GridX->rowCount(), static_cast<int>(list.size()) + 1);
+        EXPECT_EQ(rig.Cell(0, 1), "Karma Programs");
+        EXPECT_EQ(rig.Cell(0, 3), "Send");
+        for (std::size_t n = 0; n < list.size(); ++n) {
+            EXPECT_EQ(rig.Cell(static_cast<int>(n) + 1, 0), QString::number(n + 1));
+            EXPECT_EQ(rig.Cell(static_cast<int>(n) + 1, 1).toStdString(), CategoryLibrary::EntryName(list[n]));
+        }
+        EXPECT_LT(rig.window->GridX->currentRow(), rig.window->GridX->rowCount());
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    } steps[] = {
+        {"an add to the shown category", [&] { rig.lib().PasteAdd(LibRecord(ProgramLibraryKind, "Added", 0, 9)); }},
+        {"an add to another category", [&] { rig.lib().PasteAdd(LibRecord(ProgramLibraryKind, "Elsewhere", 5)); }},
+        {"a delete of the last three rows",
+         [&] {
+             rig.window->GridX->setCurrentCell(7, 1);
+             rig.window->GridX->selectCells(5, 1, 7, 1);
+             rig.window->DeleteEntries();
+         }},
+        {"a rename", [&] { rig.lib().RenameEntry(2, "Renamed"); }},
+        {"a sort", [&] { rig.window->SortEntries(); }},
+        {"a swap", [&] { rig.lib().SwapEntries(1, 3); }},
+        {"a change of category", [&] {
+             rig.window->GridX->setCurrentCell(1, 1);
+             rig.window->changecategory(5);
+         }},
+        {"another category shown", [&] { rig.window->CatGrid->setCurrentCell(6, 1); }},
+        {"a list added at once", [&] {
+             rig.window->SortItOut({LibRecord(ProgramLibraryKind, "Bulk 1", 5), LibRecord(ProgramLibraryKind, "Bulk 2", 5)});
+         }},
+        {"New", [&] { rig.window->NewLibrary(); }},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        expectGridShowsList(step.what);
+    }
+    EXPECT_EQ(rig.lib().ShownCat(), 5);
+}
+
+// A library file larger than 128 banks (here 20,000 programs in one category)
+// loads whole; the status shows the last add.
+TEST(LibraryWindow, ALibraryOfTwentyThousandProgramsLoadsWhole) {
+    LibRig rig(ProgramLibraryKind);
+    std::vector<Bytes> records;
+    for (int i = 0; i < 20000; ++i) records.push_back(LibRecord(ProgramLibraryKind, "Sound " + std::to_string(i), 0));
+    testing::WriteBytes(rig.dir / "large.klp", testing::JoinRecords(records));
+    rig.window->show();
+    rig.answers = {QString::fromStdString((rig.dir / "large.klp").string())};
+    rig.window->LoadLibrary();
+    EXPECT_TRUE(rig.messages.empty());
+    EXPECT_EQ(rig.lib().Count(0), 20000u);
+    ASSERT_EQ(rig.window->GridX->rowCount(), 20001);
+    EXPECT_EQ(rig.Cell(20000, 1), "Sound 19999     ");
+    EXPECT_EQ(rig.window->Stat->currentMessage().toStdString(), " Adding: Sound 19999      -> " + rig.lib().CategoryNames()[0]);
+}
+
 TEST(LibraryWindow, EditMenuCaptionAndShortcutLetters) {
     LibRig rig(ProgramLibraryKind);
     rig.window->SetEditMenuStates();
@@ -158,7 +228,7 @@ TEST(LibraryWindow, CopyCutAndShiftDeleteOnTheSelection) {
     for (int i = 0; i < 4; ++i) rig.lib().PasteAdd(LibRecord(ProgramLibraryKind, "E" + std::to_string(i), 0, i));
     rig.window->show();
     rig.window->GridX->setCurrentCell(2, 1);
-    rig.window->GridX->setRangeSelected(QTableWidgetSelectionRange(2, 1, 3, 1), true);
+    rig.window->GridX->selectCells(2, 1, 3, 1);
     QTest::keyClick(rig.window->GridX, Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(rig.lib().Count(0), 4u);
     rig.window->MENUSHORT('X');
