@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -87,18 +88,24 @@ void Lib_PRG::build() {
     CatGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     GridX->setSelectionMode(QAbstractItemView::ContiguousSelection);
     GridX->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // The number and count columns fit six digits: a library holds up to 131,072 entries.
     const int catWidths[3] = {510, 2200, 510};
+    const char* catWidest[3] = {"000", " Combination Category:", "000000"};
     int catTotal = 0;
     for (int c = 0; c < 3; ++c) {
-        const int w = std::max(catWidths[c] / Twips, CatGrid->fontMetrics().horizontalAdvance(c == 1 ? " Combination Category:" : "000") + 14);
+        const int w = std::max(catWidths[c] / Twips, CatGrid->fontMetrics().horizontalAdvance(catWidest[c]) + 14);
         CatGrid->setColumnWidth(c, w);
         catTotal += w;
     }
     CatGrid->setFixedWidth(catTotal + 360 / Twips);
     const int entryWidths[4] = {390, 3000, 360, 510};
-    const char* widest[4] = {"0000", "WWWWWWWWWWWWWW", "Cat", "Send"};
-    for (int c = 0; c < 4; ++c)
-        GridX->setColumnWidth(c, std::max(entryWidths[c] / Twips, GridX->fontMetrics().horizontalAdvance(widest[c]) + 14));
+    const char* widest[4] = {"000000", "WWWWWWWWWWWWWW", "Cat", "Send"};
+    int entryTotal = 0;
+    for (int c = 0; c < 4; ++c) {
+        const int w = std::max(entryWidths[c] / Twips, GridX->fontMetrics().horizontalAdvance(widest[c]) + 14);
+        GridX->setColumnWidth(c, w);
+        entryTotal += w;
+    }
     GridX->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grids->addWidget(CatGrid);
     grids->addWidget(GridX, 1);
@@ -182,7 +189,9 @@ void Lib_PRG::build() {
     });
     connect(mnpFile[1], &QPushButton::clicked, this, [this] { AddCurrent(); });
 
-    resize(std::max(560, (kind.Combination ? 8880 : 8340) / Twips), 6000 / Twips);
+    // At least the design width, and wide enough for both grids with whole names.
+    const int fitting = catTotal + 360 / Twips + entryTotal + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24;
+    resize(std::max({560, (kind.Combination ? 8880 : 8340) / Twips, fitting}), 6000 / Twips);
     ShowAllEntries();
 }
 
