@@ -37,6 +37,23 @@ struct Desk {
 
 }  // namespace
 
+// The first Program bank window of the process: the main window is on screen
+// and painted, then the bank window is made, shown and painted once. Registered
+// first so that nothing else has warmed Qt's caches. Under Xvfb:
+//   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1366x768x24" bench_bank_window
+static void BM_FirstShowOfTheProgramWindow(benchmark::State& st) {
+    Desk d;
+    QApplication::processEvents();
+    for (auto _ : st) {
+        auto* window = new BANKS_Prg(d.app, *d.main, nullptr);
+        d.main->MDIArea->addSubWindow(window);
+        window->Me_show(ModeProgram);
+        window->repaint();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_FirstShowOfTheProgramWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 static void BM_OpenTheProgramWindow(benchmark::State& st) {
     Desk d;
     for (auto _ : st) {

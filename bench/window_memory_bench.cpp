@@ -88,9 +88,12 @@ void Show(WindowRegistry& windows, const QString& name) {
     QApplication::processEvents();
 }
 
+// Closed as its close box would: also a window that a mode change or another
+// window had hidden meanwhile (a window unloaded when closed goes, one that
+// only hides stays made).
 void Close(WindowRegistry& windows, const QString& name) {
     if (RegisteredWindow* entry = windows.Find(name))
-        if (entry->widget && entry->widget->isVisible()) entry->widget->close();
+        if (entry->widget) entry->widget->close();
 }
 
 QStringList ShownNames(WindowRegistry& windows) {

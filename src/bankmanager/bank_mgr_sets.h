@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,19 +25,32 @@ inline constexpr int LastBankMgrSet = 16;
 
 class BankMgrSets {
 public:
-    // Set i (-1..16); an index outside that range gives the empty template.
-    BankSet& operator[](int i) { return sets_[Index(i)]; }
-    const BankSet& operator[](int i) const { return sets_[Index(i)]; }
+    // Set i (-1..16); an index outside that range gives the empty template. A
+    // set is made on its first change; until then it reads as empty (a set
+    // costs about 300 KB and most runs fill one or two).
+    BankSet& operator[](int i) {
+        std::unique_ptr<BankSet>& set = sets_[Index(i)];
+        if (!set) set = std::make_unique<BankSet>();
+        return *set;
+    }
+    const BankSet& operator[](int i) const {
+        const std::unique_ptr<BankSet>& set = sets_[Index(i)];
+        return set ? *set : Empty();
+    }
     // Empties set i (0..16): all parts absent, all records and paths empty.
     void Clear(int i) {
-        if (i > FirstBankMgrSet && i <= LastBankMgrSet) sets_[Index(i)] = sets_[0];
+        if (i > FirstBankMgrSet && i <= LastBankMgrSet) sets_[Index(i)].reset();
     }
 
 private:
     static std::size_t Index(int i) {
         return (i >= FirstBankMgrSet && i <= LastBankMgrSet) ? static_cast<std::size_t>(i - FirstBankMgrSet) : 0;
     }
-    std::array<BankSet, LastBankMgrSet - FirstBankMgrSet + 1> sets_{};
+    static const BankSet& Empty() {
+        static const BankSet empty;
+        return empty;
+    }
+    std::array<std::unique_ptr<BankSet>, LastBankMgrSet - FirstBankMgrSet + 1> sets_{};
 };
 
 // One user GE for the Bank Manager's Copy and Paste.
