@@ -55,7 +55,11 @@ Lib_PRG::Lib_PRG(const LibraryKind& kind, AppState& app, LibraryWindowLinks link
     connect(&pendingTimer_, &QTimer::timeout, this, [this] { dropPending(); });
 }
 
-Lib_PRG::~Lib_PRG() { lib_.SetListener(nullptr); }
+Lib_PRG::~Lib_PRG() {
+    lib_.SetListener(nullptr);
+    // The entry grid reads the store, which goes before the window's widgets do.
+    GridX->setModel(nullptr);
+}
 
 SoundKind Lib_PRG::soundKind() const {
     if (Kind().Combination) return SoundKind::Combination;
