@@ -56,8 +56,9 @@ void BM_LoadAndShow(benchmark::State& state) {
         window.Library().ShowCategory(0);
         QApplication::processEvents();
         window.GridX->viewport()->repaint();
-        if (window.GridX->rowCount() != shownRows) {
-            state.SkipWithError("category 0 does not show all its entries");
+        if (window.GridX->rowCount() != shownRows || window.GridX->viewport()->height() <= 0 ||
+            !window.GridX->indexAt(QPoint(1, 1)).isValid()) {
+            state.SkipWithError("category 0 is not shown with all its entries");
             break;
         }
     }
