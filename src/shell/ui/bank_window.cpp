@@ -44,8 +44,16 @@ constexpr int EditLeftTwips = 2430;  // the editor panels start right of the ban
 // hides, or the window comes back to the front) picks no slot.
 class BankList : public QTableWidget {
 public:
-    BankList(int rows, int columns, QWidget* parent, const bool* placing = nullptr)
-        : QTableWidget(rows, columns, parent), placing_(placing) {}
+    // The headers are hidden and the row height set before the rows exist: a
+    // shown row header measures all 128 row numbers each time the rows change.
+    BankList(int rows, int columns, int rowHeight, QWidget* parent, const bool* placing = nullptr)
+        : QTableWidget(parent), placing_(placing) {
+        horizontalHeader()->hide();
+        verticalHeader()->hide();
+        verticalHeader()->setDefaultSectionSize(rowHeight);
+        setColumnCount(columns);
+        setRowCount(rows);
+    }
     void keyboardSearch(const QString&) override {}
 
 protected:
@@ -240,17 +248,14 @@ void BankWindow::buildLists() {
         header->setAlignment(Qt::AlignCenter);
         header->setStyleSheet(PanelStyle());
         BnPanel.push_back(header);
-        auto* list = new BankList(SlotsPerBank, 2, banksArea_, &placing_);
+        auto* list = new BankList(SlotsPerBank, 2, metrics.height() + 4, banksArea_, &placing_);
         list->setObjectName(QString("PrGrid_%1").arg(b));
-        list->horizontalHeader()->hide();
-        list->verticalHeader()->hide();
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setSelectionBehavior(QAbstractItemView::SelectRows);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setColumnWidth(0, labelWidth);
         list->setColumnWidth(1, nameWidth);
-        list->verticalHeader()->setDefaultSectionSize(metrics.height() + 4);
         list->setDragEnabled(false);
         list->setAcceptDrops(true);
         list->installEventFilter(this);
@@ -278,17 +283,14 @@ void BankWindow::buildLists() {
     BNList->installEventFilter(this);
     connect(BNList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ChooseBankEntry(BNList->row(item)); });
 
-    CatGrid = new BankList(0, 4, banksArea_);
+    CatGrid = new BankList(0, 4, metrics.height() + 4, banksArea_);
     CatGrid->setObjectName("CatGrid");
-    CatGrid->horizontalHeader()->hide();
-    CatGrid->verticalHeader()->hide();
     CatGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     CatGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     CatGrid->setColumnWidth(0, std::max(Px(680), labelWidth + 10));
     CatGrid->setColumnWidth(1, std::max(Px(1900), nameWidth));
     CatGrid->setColumnWidth(2, Px(1780));
     CatGrid->setColumnWidth(3, 0);
-    CatGrid->verticalHeader()->setDefaultSectionSize(metrics.height() + 4);
     CatGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CatGrid->setColumnHidden(3, true);
     CatGrid->hide();
@@ -376,6 +378,10 @@ void BankWindow::Me_show(int mode) {
     show();
     raise();
     activateWindow();
+    // Qt keeps the repaints of the widgets just shown for later; handing them on
+    // now lets the next paint draw the whole window at once instead of drawing it
+    // and then again when they arrive.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 int BankWindow::BankLeft(int bank) const {
@@ -515,7 +521,11 @@ bool BankWindow::wheelOverPanels(QWheelEvent* wheel) {
 }
 
 void BankWindow::setVisible(bool visible) {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    // Showing the frame shows this window again from inside: that inner call
+    // leaves the frame to the outer one.
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (frame && !showingFrame_) {
+        const QScopedValueRollback showing(showingFrame_, true);
         if (visible) frame->showMaximized();
         else frame->hide();
     }
