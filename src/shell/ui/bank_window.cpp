@@ -364,8 +364,13 @@ void BankWindow::buildLists() {
 }
 
 QString BankWindow::slotLabel(int bank, int slot) const {
-    if (program() && bank == GMBankIndex) return QString("g%1").arg(slot + 1, 3, 10, QChar('0'));
-    return QString("%1%2").arg(QChar('A' + bank)).arg(slot, 3, 10, QChar('0'));
+    // The bank letter and the slot in three digits ("g" and slot + 1 in the GM bank);
+    // written digit by digit, as the lists ask for 896 of them at once.
+    const bool gm = program() && bank == GMBankIndex;
+    const int number = gm ? slot + 1 : slot;
+    const QChar label[4] = {gm ? QChar('g') : QChar('A' + bank), QChar('0' + number / 100 % 10),
+                            QChar('0' + number / 10 % 10), QChar('0' + number % 10)};
+    return QString(label, 4);
 }
 
 std::string BankWindow::slotName(int bank, int slot) const {
