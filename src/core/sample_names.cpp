@@ -1,5 +1,6 @@
 #include "core/sample_names.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/list_files.h"
@@ -64,18 +65,26 @@ std::uintmax_t SampleListLargest(int names) {
     return ListFileLargest(static_cast<std::size_t>(names < 0 ? 0 : names));
 }
 
-SampleNameTable::SampleNameTable() {
-    for (auto& column : cells_) column.resize(SampleNumberCount);
-}
+// A column holds cells up to the highest number named in it: most columns name
+// far fewer than SampleNumberCount samples, and some none at all.
+SampleNameTable::SampleNameTable() = default;
 
 const std::string& SampleNameTable::name(int number, int column) const {
     if (column < 0 || column >= SampleColumnCount || number < 0 || number >= SampleNumberCount) return kEmpty;
-    return cells_[column][number];
+    const std::vector<std::string>& cells = cells_[column];
+    return static_cast<std::size_t>(number) < cells.size() ? cells[number] : kEmpty;
 }
 
 void SampleNameTable::setName(int number, int column, std::string text) {
     if (column < 0 || column >= SampleColumnCount || number < 0 || number >= SampleNumberCount) return;
-    cells_[column][number] = std::move(text);
+    std::vector<std::string>& cells = cells_[column];
+    if (static_cast<std::size_t>(number) >= cells.size()) {
+        if (text.empty()) return;
+        if (cells.capacity() <= static_cast<std::size_t>(number))
+            cells.reserve(std::min<std::size_t>(SampleNumberCount, std::max<std::size_t>(cells.size() * 2, number + 1)));
+        cells.resize(static_cast<std::size_t>(number) + 1);
+    }
+    cells[number] = std::move(text);
 }
 
 int SampleNameTable::bound(int column) const {

@@ -59,7 +59,10 @@ PhantomBanks::PhantomBanks(const PhantomKind& kind) : kind_(kind), banks_(Phanto
 }
 
 PhantomBank* PhantomBanks::bankAt(int bank) {
-    return ValidIndex(bank) ? &banks_[static_cast<std::size_t>(bank)] : nullptr;
+    if (!ValidIndex(bank)) return nullptr;
+    PhantomBank& b = banks_[static_cast<std::size_t>(bank)];
+    if (b.Slots.empty()) b.Slots.resize(PhantomSlotCount);
+    return &b;
 }
 
 const PhantomBank& PhantomBanks::Bank(int bank) const {
@@ -69,7 +72,8 @@ const PhantomBank& PhantomBanks::Bank(int bank) const {
 const Bytes& PhantomBanks::Slot(int bank, int slot) const {
     static const Bytes empty;
     if (!ValidIndex(bank) || !ValidIndex(slot)) return empty;
-    return Bank(bank).Slots[static_cast<std::size_t>(slot)];
+    const std::vector<Bytes>& slots = Bank(bank).Slots;
+    return slots.empty() ? empty : slots[static_cast<std::size_t>(slot)];
 }
 
 bool PhantomBanks::Filled(int bank, int slot) const { return Slot(bank, slot).size() == kind_.RecordSize; }

@@ -63,7 +63,9 @@ inline constexpr int PhantomBankCount = 128;
 inline constexpr int PhantomSlotCount = 128;
 
 struct PhantomBank {
-    std::vector<Bytes> Slots = std::vector<Bytes>(PhantomSlotCount);
+    // PhantomSlotCount slots once one was stored; none before (a bank nobody
+    // used costs nothing: 128 banks of each kind stand ready all the time).
+    std::vector<Bytes> Slots;
     std::string BankFile;  // full path; empty until a file is read or written
     std::string Caption;
     bool Changed = false;  // a slot changed since the bank was read, saved or made

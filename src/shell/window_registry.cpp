@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "shell/placement.h"
+#include "shell/window_release.h"
 
 namespace velmoray {
 
@@ -31,6 +32,7 @@ RegisteredWindow& WindowRegistry::Add(const QString& name, QWidget* widget) {
     RegisteredWindow entry;
     entry.name = name;
     entry.widget = widget;
+    ReleaseDisplayWhenHidden(widget);
     entry.windowId = ShortcutWindowNumber(name);
     entry.escCloses = !KeepsOpenOnEsc(name);
     RegisteredWindow& slot = windows_[name];
@@ -78,7 +80,10 @@ RegisteredWindow* WindowRegistry::FindById(int windowId) {
 QWidget* WindowRegistry::Get(const QString& name) {
     RegisteredWindow* entry = Find(name);
     if (!entry) return nullptr;
-    if (!entry->widget && entry->create) entry->widget = entry->create();
+    if (!entry->widget && entry->create) {
+        entry->widget = entry->create();
+        ReleaseDisplayWhenHidden(entry->widget);
+    }
     return entry->widget;
 }
 

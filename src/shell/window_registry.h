@@ -2,7 +2,8 @@
 // Every window that another part of the editor shows, hides or sends keys to is
 // registered here under its name ("BANKS_Prg", "Lib_PRG", "FXWindows3" ...).
 // Windows are made on first use by their factory; a name nobody registered is
-// simply absent, and every call on it does nothing.
+// simply absent, and every call on it does nothing. A registered window that is
+// hidden gives its native window and backing store back (window_release.h).
 
 #include <QPointer>
 #include <QString>

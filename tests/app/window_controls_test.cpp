@@ -16,7 +16,9 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
+#include <functional>
 
 #include "app/application.h"
 #include "bankmanager/ui/zod_load.h"
@@ -233,6 +235,54 @@ TEST_F(WindowControls, TheStartSeedValueStepsItsSlider) {
     EXPECT_GT(seed->value(), minimum);
     EXPECT_LT(seed->value(), seed->maximum());
     EXPECT_FALSE(karma->HeardSysex().empty());
+}
+
+// Common, Program Select and the Level window are unloaded when closed (their
+// memory goes with them), but only hidden when the editor leaves their mode.
+TEST_F(WindowControls, ClosingCommonProgramSelectOrLevelUnloadsItLeavingTheModeHidesIt) {
+    Application& a = Start();
+    WindowRegistry& windows = a.Window->Windows();
+    struct Case {
+        const char* name;
+        int mode;
+        std::function<int()> openFlag;
+    };
+    const Case cases[] = {
+        {"Cmb_Common", ModeCombiEdit, [&] { return a.Combi.CmbWinOpen[CmbWinCommon]; }},
+        {"Cmb_PrgSel", ModeCombiEdit, [&] { return a.Combi.CmbWinOpen[CmbWinProgramSelect]; }},
+        {"Seq_Cnt", ModeSequencer, [&] { return a.Song.SongWinOpen[1]; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a.Window->Modes().ChangeMode(c.mode);
+        windows.ShowRestored(c.name);
+        Settle();
+        QPointer<QWidget> w = windows.Find(c.name)->widget.data();
+        ASSERT_TRUE(w && w->isVisible());
+        EXPECT_EQ(c.openFlag(), 1);
+
+        a.Window->Modes().ChangeMode(ModeProgram);
+        Settle();
+        ASSERT_TRUE(w);
+        EXPECT_FALSE(w->isVisible());
+
+        a.Window->Modes().ChangeMode(c.mode);
+        windows.ShowRestored(c.name);
+        Settle();
+        ASSERT_EQ(windows.Find(c.name)->widget.data(), w.data());
+        w->close();
+        Settle();
+        EXPECT_TRUE(w.isNull());
+        EXPECT_EQ(c.openFlag(), 0);
+        EXPECT_FALSE(windows.IsOpen(c.name));
+
+        windows.ShowRestored(c.name);  // made again on its next use
+        Settle();
+        ASSERT_NE(windows.Find(c.name)->widget.data(), nullptr);
+        EXPECT_TRUE(windows.Find(c.name)->widget->isVisible());
+        windows.Find(c.name)->widget->close();
+        Settle();
+    }
 }
 
 // The panels under the overview show the program that arrived in bank view as

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QWidget>
@@ -121,4 +123,59 @@ TEST(Placement, AnOwnedWindowFollowsItsOwnerAndModality) {
     EXPECT_EQ(tool->parentWidget(), &mainWindow);
     EXPECT_EQ(tool->windowModality(), Qt::NonModal);
     ShowOwned(nullptr, &mainWindow, false);  // nothing to show: nothing happens
+}
+
+// A window that is hidden gives its backing store back; shown again it paints
+// itself anew, keeps its widgets and its place, and a window that stays visible
+// keeps what it has.
+TEST(WindowRegistry, AHiddenWindowGivesItsPixelsBackAndPaintsAgainWhenShown) {
+    WindowRegistry windows;
+    QPointer<QWidget> made;
+    windows.AddFactory("Lib_PRG", [&] {
+        auto* w = new QWidget;
+        auto* text = new QLineEdit("Kept text", w);
+        text->setObjectName("Text1");
+        w->resize(400, 300);
+        w->move(120, 80);
+        made = w;
+        return w;
+    });
+    QWidget visibleOne;
+    visibleOne.resize(200, 100);
+    windows.Add("GENE", &visibleOne);
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+
+    ASSERT_TRUE(windows.ShowRestored("Lib_PRG"));
+    ASSERT_TRUE(windows.ShowRestored("GENE"));
+    made->repaint();
+    visibleOne.repaint();
+    settle();
+    ASSERT_NE(made->backingStore(), nullptr);
+    const QRect placed = made->geometry();
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        made->hide();
+        settle();
+        EXPECT_EQ(made->backingStore(), nullptr);
+        EXPECT_NE(visibleOne.backingStore(), nullptr);
+        ASSERT_NE(made->findChild<QLineEdit*>("Text1"), nullptr);
+        EXPECT_EQ(made->findChild<QLineEdit*>("Text1")->text(), "Kept text");
+
+        ASSERT_TRUE(windows.ShowRestored("Lib_PRG"));
+        made->repaint();
+        settle();
+        EXPECT_TRUE(made->isVisible());
+        EXPECT_NE(made->backingStore(), nullptr);
+        EXPECT_EQ(made->geometry().size(), placed.size());
+        EXPECT_FALSE(made->grab().isNull());
+    }
+    // Hidden and shown again before the release is due: nothing is released.
+    made->hide();
+    made->show();
+    settle();
+    EXPECT_NE(made->backingStore(), nullptr);
+    delete made.data();
 }

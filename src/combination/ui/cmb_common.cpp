@@ -38,6 +38,8 @@ Cmb_Common::Cmb_Common(CommonWindowLinks links, QWidget* parent)
     setObjectName("Cmb_Common");
     setWindowTitle("Common");
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Closing unloads the window; leaving the mode only hides it.
+    setAttribute(Qt::WA_DeleteOnClose);
     CmbPaintSkin(this);
     ComP.assign(kParameterCount, nullptr);
     ComV.assign(kParameterCount, nullptr);

@@ -72,6 +72,8 @@ protected:
 Cmb_PrgSel::Cmb_PrgSel(PrgSelLinks links, QWidget* parent) : QWidget(parent), links_(std::move(links)) {
     setObjectName("Cmb_PrgSel");
     setWindowTitle("Program Select");
+    // Closing unloads the window; leaving the mode only hides it.
+    setAttribute(Qt::WA_DeleteOnClose);
     CmbPaintSkin(this);
     build();
     // The bank list: bank F holds the MOSS programs.

@@ -228,6 +228,8 @@ void Seq_Main::hideEvent(QHideEvent* event) {
 Seq_Cnt::Seq_Cnt(SongWindowLinks links, QWidget* parent) : QWidget(parent), links_(std::move(links)) {
     setObjectName("Seq_Cnt");
     setWindowTitle("Level");
+    // Closing unloads the window; leaving Sequencer mode only hides it.
+    setAttribute(Qt::WA_DeleteOnClose);
     CmbPaintSkin(this);
     build();
 }
