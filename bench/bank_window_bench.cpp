@@ -4,8 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QTableWidget>
+#include <QWindow>
 #include <cstdlib>
 #include <memory>
 
@@ -35,6 +38,20 @@ struct Desk {
     }
 };
 
+// Waits until the main window is on screen: its window exposed and the display
+// server through with what it was sent (one round trip), so that the server's
+// work on the main window's own first picture is not counted against the bank
+// window. Without it the bank window's first question to the server waits some
+// 15 ms under Xvfb behind the main window's picture.
+void WaitUntilOnScreen(QWidget& window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (window.windowHandle() && !window.windowHandle()->isExposed() && waited.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QApplication::processEvents();
+    (void)QCursor::pos();  // asks the display server, so waits for it
+}
+
 }  // namespace
 
 // The first Program bank window of the process: the main window is on screen
@@ -43,7 +60,7 @@ struct Desk {
 //   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1366x768x24" bench_bank_window
 static void BM_FirstShowOfTheProgramWindow(benchmark::State& st) {
     Desk d;
-    QApplication::processEvents();
+    WaitUntilOnScreen(*d.main);
     for (auto _ : st) {
         auto* window = new BANKS_Prg(d.app, *d.main, nullptr);
         d.main->MDIArea->addSubWindow(window);

@@ -1,5 +1,7 @@
 #include "shell/controls.h"
 
+#include "shell/shell_pictures.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QActionGroup>
@@ -14,6 +16,7 @@
 
 #include "core/app_state.h"
 #include "core/formatters.h"
+#include "shell/shell_pictures.h"
 
 namespace velmoray {
 
@@ -82,11 +85,19 @@ QPixmap PaintSign(int sign, int size) {
 
 }  // namespace
 
-std::vector<QPixmap> SignPics(int size) { return {PaintSign(-1, size), PaintSign(0, size), PaintSign(1, size)}; }
+std::vector<QPixmap> SignPics(int size) {
+    std::vector<QPixmap> pictures;
+    for (int sign = -1; sign <= 1; ++sign)
+        pictures.push_back(SharedPicture(QString("sign/%1/%2").arg(sign).arg(size), [=] { return PaintSign(sign, size); }));
+    return pictures;
+}
 
 LedPair LedPics(LedColour colour, int size) {
     const QColor lit = LitColour(colour);
-    return LedPair{PaintLed(lit, false, size), PaintLed(lit, true, size)};
+    const auto led = [&](bool on) {
+        return SharedPicture(QString("led/%1/%2/%3").arg(lit.rgb()).arg(size).arg(on), [&] { return PaintLed(lit, on, size); });
+    };
+    return LedPair{led(false), led(true)};
 }
 
 // --- ClickLabel -------------------------------------------------------------------

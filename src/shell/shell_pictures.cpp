@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 // The resources of a static library are registered by name, outside any namespace.
@@ -26,12 +27,24 @@ QPixmap Render(const QString& file, QSize size) {
 
 }  // namespace
 
+QPixmap SharedPicture(const QString& key, const std::function<QPixmap()>& paint) {
+    const QString cacheKey = QStringLiteral("velmoray/") + key;
+    QPixmap picture;
+    if (QPixmapCache::find(cacheKey, &picture)) return picture;
+    picture = paint();
+    if (!picture.isNull()) QPixmapCache::insert(cacheKey, picture);
+    return picture;
+}
+
 QPixmap ToolbarPicture(const QString& key, int size) {
-    return Render(QString(":/shell/icons/%1.svg").arg(key), QSize(size, size));
+    return SharedPicture(QString("toolbar/%1/%2").arg(key).arg(size),
+                         [&] { return Render(QString(":/shell/icons/%1.svg").arg(key), QSize(size, size)); });
 }
 
 QPixmap KeyPicture(bool black) {
-    return Render(black ? ":/shell/icons/key_black.svg" : ":/shell/icons/key_white.svg", QSize(8, 48));
+    return SharedPicture(black ? "key/black" : "key/white", [black] {
+        return Render(black ? ":/shell/icons/key_black.svg" : ":/shell/icons/key_white.svg", QSize(8, 48));
+    });
 }
 
 }  // namespace velmoray

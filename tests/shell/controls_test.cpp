@@ -7,6 +7,7 @@
 
 #include "core/app_state.h"
 #include "shell/controls.h"
+#include "shell/shell_pictures.h"
 
 using namespace velmoray;
 
@@ -181,4 +182,26 @@ TEST(ParamSlider, ARangeFromTheRecordNeverSendsAndTicksSpreadOverIt) {
     EXPECT_EQ(rig.slider.tickInterval(), 2);
     rig.slider.ShowRange(0, 15);
     EXPECT_EQ(rig.slider.tickInterval(), 1);
+}
+
+// Every control that shows an LED, a sign or a toolbar picture shares one copy
+// of its pixels; pictures that differ in colour, state or size stay apart.
+TEST(Pictures, TheSamePictureIsPaintedOnceAndShared) {
+    const LedPair green = GreenLedPics(), greenAgain = GreenLedPics(), red = RedLedPics();
+    EXPECT_EQ(green.on.cacheKey(), greenAgain.on.cacheKey());
+    EXPECT_EQ(green.off.cacheKey(), greenAgain.off.cacheKey());
+    EXPECT_NE(green.on.cacheKey(), green.off.cacheKey());
+    EXPECT_NE(green.on.cacheKey(), red.on.cacheKey());
+    EXPECT_NE(green.on.toImage(), red.on.toImage());
+    EXPECT_NE(GreenLedPics().on.cacheKey(), LedPics(LedColour::Green, 20).on.cacheKey());
+    EXPECT_EQ(LedPics(LedColour::Green, 20).on.size(), QSize(20, 20));
+
+    const std::vector<QPixmap> signs = SignPics(), signsAgain = SignPics();
+    ASSERT_EQ(signs.size(), 3u);
+    for (std::size_t i = 0; i < signs.size(); ++i) EXPECT_EQ(signs[i].cacheKey(), signsAgain[i].cacheKey());
+    EXPECT_NE(signs[0].toImage(), signs[2].toImage());
+
+    EXPECT_EQ(ToolbarPicture("Open").cacheKey(), ToolbarPicture("Open").cacheKey());
+    EXPECT_NE(ToolbarPicture("Open").cacheKey(), ToolbarPicture("Open", 32).cacheKey());
+    EXPECT_TRUE(ToolbarPicture("no such picture").isNull());
 }

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "shell/shell_pictures.h"
+
 namespace velmoray::prglook {
 
 namespace {
@@ -176,8 +178,9 @@ void PaintSkin(QPainter& p, const QRect& area) {
     for (int y = area.top() + 3; y < area.bottom(); y += 4) p.drawLine(area.left(), y, area.right(), y);
 }
 
-QPixmap Picture(int id, QSize size) {
-    if (size.width() <= 0 || size.height() <= 0) return {};
+namespace {
+
+QPixmap PaintPicture(int id, QSize size) {
     switch (id) {
         case 300: {
             QPixmap picture(size);
@@ -204,6 +207,14 @@ QPixmap Picture(int id, QSize size) {
     QPixmap empty(size);
     empty.fill(Qt::transparent);
     return empty;
+}
+
+}  // namespace
+
+QPixmap Picture(int id, QSize size) {
+    if (size.width() <= 0 || size.height() <= 0) return {};
+    return SharedPicture(QString("program/%1/%2x%3").arg(id).arg(size.width()).arg(size.height()),
+                         [&] { return PaintPicture(id, size); });
 }
 
 void StyleWindow(QWidget* window) {

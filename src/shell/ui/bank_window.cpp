@@ -12,7 +12,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -44,8 +47,16 @@ constexpr int EditLeftTwips = 2430;  // the editor panels start right of the ban
 // hides, or the window comes back to the front) picks no slot.
 class BankList : public QTableWidget {
 public:
-    BankList(int rows, int columns, QWidget* parent, const bool* placing = nullptr)
-        : QTableWidget(rows, columns, parent), placing_(placing) {}
+    // The headers are hidden and the row height set before the rows exist: a
+    // shown row header measures all 128 row numbers each time the rows change.
+    BankList(int rows, int columns, int rowHeight, QWidget* parent, const bool* placing = nullptr)
+        : QTableWidget(parent), placing_(placing) {
+        horizontalHeader()->hide();
+        verticalHeader()->hide();
+        verticalHeader()->setDefaultSectionSize(rowHeight);
+        setColumnCount(columns);
+        setRowCount(rows);
+    }
     void keyboardSearch(const QString&) override {}
 
 protected:
@@ -62,6 +73,57 @@ protected:
 
 private:
     const bool* placing_;
+};
+
+// Paints a bank list cell as the style does, from one text layout where the
+// style lays the text out three times (its size, its elision, its drawing): the
+// first showing of the window paints some 500 cells. A text that does not fit
+// its cell on one line, the cell with the focus frame (drawn over the text), or
+// a cell with an icon or check box goes the style's own way.
+class SlotDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        if ((cell.state & QStyle::State_HasFocus) || !cell.icon.isNull() ||
+            (cell.features & QStyleOptionViewItem::HasCheckIndicator) ||
+            cell.text.contains(QChar::LineFeed) || cell.text.contains(QChar::LineSeparator))
+            return QStyledItemDelegate::paint(painter, option, index);
+        const QWidget* widget = cell.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect = cell.rect.adjusted(margin, 0, -margin, 0);
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::ManualWrap);
+        textOption.setTextDirection(cell.direction);
+        textOption.setAlignment(QStyle::visualAlignment(cell.direction, cell.displayAlignment));
+        QTextLayout layout(cell.text, cell.font);
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(textRect.width());
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        if (line.naturalTextWidth() > textRect.width()) return QStyledItemDelegate::paint(painter, option, index);
+
+        // Background and selection as the style draws them, then the text.
+        const QString text = cell.text;
+        cell.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+        if (text.isEmpty()) return;
+        QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(cell.state & QStyle::State_Active)) group = QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(cell.rect);
+        painter->setPen(cell.palette.color(group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                      : QPalette::Text));
+        const QRect placed = QStyle::alignedRect(cell.direction, cell.displayAlignment & Qt::AlignVertical_Mask,
+                                                 QSize(textRect.width(), int(line.height())), textRect);
+        layout.draw(painter, QPointF(textRect.x(), placed.y()));
+        painter->restore();
+    }
 };
 
 QString PanelStyle() { return "QLabel { border: 1px outset #8a8a8a; padding: 1px 4px; }"; }
@@ -233,6 +295,7 @@ void BankWindow::buildLists() {
     const int labelWidth = std::max(Px(515), metrics.horizontalAdvance("W000") + 14);
     const int nameWidth = std::max(Px(1800), metrics.horizontalAdvance("MMMMMMMMMMMMMMM") * 4 / 5 + 8);
     listWidths_ = {labelWidth, nameWidth};
+    auto* slotDelegate = new SlotDelegate(this);
     for (int b = 0; b < banks; ++b) {
         auto* header = new ClickLabel(program() ? PrgBankNames[static_cast<size_t>(b)] : CmbBankNames[static_cast<size_t>(b)],
                                       banksArea_);
@@ -240,17 +303,15 @@ void BankWindow::buildLists() {
         header->setAlignment(Qt::AlignCenter);
         header->setStyleSheet(PanelStyle());
         BnPanel.push_back(header);
-        auto* list = new BankList(SlotsPerBank, 2, banksArea_, &placing_);
+        auto* list = new BankList(SlotsPerBank, 2, metrics.height() + 4, banksArea_, &placing_);
         list->setObjectName(QString("PrGrid_%1").arg(b));
-        list->horizontalHeader()->hide();
-        list->verticalHeader()->hide();
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setSelectionBehavior(QAbstractItemView::SelectRows);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setColumnWidth(0, labelWidth);
         list->setColumnWidth(1, nameWidth);
-        list->verticalHeader()->setDefaultSectionSize(metrics.height() + 4);
+        list->setItemDelegate(slotDelegate);
         list->setDragEnabled(false);
         list->setAcceptDrops(true);
         list->installEventFilter(this);
@@ -278,17 +339,14 @@ void BankWindow::buildLists() {
     BNList->installEventFilter(this);
     connect(BNList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ChooseBankEntry(BNList->row(item)); });
 
-    CatGrid = new BankList(0, 4, banksArea_);
+    CatGrid = new BankList(0, 4, metrics.height() + 4, banksArea_);
     CatGrid->setObjectName("CatGrid");
-    CatGrid->horizontalHeader()->hide();
-    CatGrid->verticalHeader()->hide();
     CatGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     CatGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     CatGrid->setColumnWidth(0, std::max(Px(680), labelWidth + 10));
     CatGrid->setColumnWidth(1, std::max(Px(1900), nameWidth));
     CatGrid->setColumnWidth(2, Px(1780));
     CatGrid->setColumnWidth(3, 0);
-    CatGrid->verticalHeader()->setDefaultSectionSize(metrics.height() + 4);
     CatGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CatGrid->setColumnHidden(3, true);
     CatGrid->hide();
@@ -306,8 +364,13 @@ void BankWindow::buildLists() {
 }
 
 QString BankWindow::slotLabel(int bank, int slot) const {
-    if (program() && bank == GMBankIndex) return QString("g%1").arg(slot + 1, 3, 10, QChar('0'));
-    return QString("%1%2").arg(QChar('A' + bank)).arg(slot, 3, 10, QChar('0'));
+    // The bank letter and the slot in three digits ("g" and slot + 1 in the GM bank);
+    // written digit by digit, as the lists ask for 896 of them at once.
+    const bool gm = program() && bank == GMBankIndex;
+    const int number = gm ? slot + 1 : slot;
+    const QChar label[4] = {gm ? QChar('g') : QChar('A' + bank), QChar('0' + number / 100 % 10),
+                            QChar('0' + number / 10 % 10), QChar('0' + number % 10)};
+    return QString(label, 4);
 }
 
 std::string BankWindow::slotName(int bank, int slot) const {
@@ -376,6 +439,10 @@ void BankWindow::Me_show(int mode) {
     show();
     raise();
     activateWindow();
+    // Qt keeps the repaints of the widgets just shown for later; handing them on
+    // now lets the next paint draw the whole window at once instead of drawing it
+    // and then again when they arrive.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 int BankWindow::BankLeft(int bank) const {
@@ -515,7 +582,11 @@ bool BankWindow::wheelOverPanels(QWheelEvent* wheel) {
 }
 
 void BankWindow::setVisible(bool visible) {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    // Showing the frame shows this window again from inside: that inner call
+    // leaves the frame to the outer one.
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (frame && !showingFrame_) {
+        const QScopedValueRollback showing(showingFrame_, true);
         if (visible) frame->showMaximized();
         else frame->hide();
     }

@@ -329,6 +329,7 @@ private:
     int pressBank_ = -1;
     bool renaming_ = false;
     bool placing_ = false;  // PlaceBanks runs: focus moves and cell changes are the layout's
+    bool showingFrame_ = false;  // setVisible shows or hides the document-area frame
 };
 
 // The Program window, "Program".

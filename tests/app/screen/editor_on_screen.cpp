@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QBackingStore>
 #include <QApplication>
 #include <QCompleter>
 #include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -347,6 +349,49 @@ TEST_F(OnScreenTest, EveryRegisteredWindowIsUsableWhereTheEditorPutsIt) {
     for (const std::string& box : editor->seenModals) EXPECT_NE(box.find(ProgramTitle), std::string::npos) << box;
 }
 
+// A window that only hides when closed gives its pixels back while hidden and,
+// opened again the same way, is whole, placed and painted anew.
+TEST_F(OnScreenTest, AWindowClosedAndOpenedAgainIsPaintedAnewWhereTheEditorPutsIt) {
+    WindowRegistry& windows = editor->Windows();
+    std::vector<std::string> problems;
+    ActivateMain();
+    Press(Qt::Key_F3);
+    Settle();
+    const std::pair<const char*, std::function<void()>> paths[] = {
+        {"A_Cnt_Glb", [] { Press(Qt::Key_G, Qt::ControlModifier); }},
+        {"Zod_Load", [] { Press(Qt::Key_B, Qt::ControlModifier); }},
+        {"Cnt_PCG", [] { Press(Qt::Key_W, Qt::ControlModifier); }},
+    };
+    for (const auto& [name, open] : paths) {
+        if (!windows.Find(name)) continue;
+        for (int round = 0; round < 2; ++round) {
+            const std::string at = std::string(name) + " (opening " + std::to_string(round + 1) + "): ";
+            open();
+            Settle();
+            QWidget* w = windows.Find(name)->widget.data();
+            if (!w || !QTest::qWaitForWindowExposed(w, 2000)) {
+                problems.push_back(at + "not shown");
+                break;
+            }
+            Settle(100);
+            const std::vector<std::string> found = ScreenProblems(name, w);
+            problems.insert(problems.end(), found.begin(), found.end());
+            // Painted: the window's area on the screen holds more than its background.
+            const QImage shot = w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height()).toImage();
+            std::set<QRgb> colours;
+            for (int y = 0; y < shot.height() && colours.size() < 3; y += 7)
+                for (int x = 0; x < shot.width() && colours.size() < 3; x += 7) colours.insert(shot.pixel(x, y));
+            if (colours.size() < 3) problems.push_back(at + "not painted");
+            w->close();
+            Settle(100);
+            if (w->isVisible()) problems.push_back(at + "still shown after its close");
+            else if (w->backingStore()) problems.push_back(at + "keeps its backing store while hidden");
+            ActivateMain();
+        }
+    }
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
 TEST_F(OnScreenTest, MessageBoxesAreFramedDialogsWithTheCaptionOverTheWindowThatAsked) {
     ActivateMain();
     QWidget* pcg = editor->Windows().Get("Cnt_PCG");
@@ -549,6 +594,15 @@ TEST_F(OnScreenTest, WholeScreenGrabsForLookingAt) {
     Press(Qt::Key_F3);
     Press(Qt::Key_F6, Qt::ControlModifier);
     grab("karma_continuous_controls");
+    windows.Get("CntCnt")->close();
+    // The Bank Manager closed (its pixels given back) and opened again.
+    ActivateMain();
+    Press(Qt::Key_B, Qt::ControlModifier);
+    Settle();
+    windows.Get("Zod_Load")->close();
+    ActivateMain();
+    Press(Qt::Key_B, Qt::ControlModifier);
+    grab("bank_manager_opened_again");
 }
 
 int main(int argc, char** argv) {

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTest>
 
@@ -337,6 +338,32 @@ TEST(BankWindows, NarrowColumnsAndTheBankScrollBar) {
     r.programs->MoreB->setValue(3);
     EXPECT_EQ(r.programs->BankLeft(3), 0);
     for (int b = 0; b < 3; ++b) EXPECT_LT(r.programs->BankLeft(b) + r.programs->PrGrid[b]->width(), 1) << b;
+}
+
+// The lists draw their cells from one text layout each; what they show is what
+// the style draws: plain, bold and selected cells, the focused cell, a name too
+// wide for its column, an empty name, a selection without the focus, the
+// disabled bank F.
+TEST(BankWindows, TheListsLookAsTheStyleDrawsThem) {
+    BankRig r(ModeProgram);
+    BankWindow& p = *r.programs;
+    p.Me_show(ModeProgram);
+    p.ShowSlotName(1, 2, "MMMMMMMMMMMMMMMM");
+    p.ShowSlotName(1, 3, "");
+    p.ShowSlotName(1, 4, "WWWWWWWWWWWWWWWW");
+    r.click(&p, 0, 3);
+    for (auto [b, row] : {std::pair{2, 5}, std::pair{5, 1}}) {
+        const QSignalBlocker quiet(p.PrGrid[static_cast<size_t>(b)]);  // a selection only, no program change
+        p.PrGrid[static_cast<size_t>(b)]->selectRow(row);
+    }
+    QApplication::processEvents();
+    ASSERT_TRUE(p.PrGrid[0]->item(3, 1)->font().bold());
+    for (int b : {0, 1, 2, 5}) {
+        QTableWidget* list = p.PrGrid[static_cast<size_t>(b)];
+        const QImage drawn = list->grab().toImage();
+        list->setItemDelegate(new QStyledItemDelegate(list));
+        EXPECT_TRUE(drawn == list->grab().toImage()) << "bank " << b;
+    }
 }
 
 TEST(BankWindows, BankFFollowsTheMossBoard) {
