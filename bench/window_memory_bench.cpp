@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "midi/loopback_midi.h"
 #include "midi/midi_input.h"
 #include "shell/main_window.h"
+#include "shell/window_release.h"
 #include "bench_app.h"
 
 using namespace velmoray;
@@ -44,7 +47,18 @@ void Settle() {
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    ::malloc_trim(0);
+}
+
+// The editor gives freed memory back to the system a moment after a window
+// closes: the resident figures are read after that moment, as a user would see
+// them, with nothing trimmed by the benchmark itself.
+void SettleAsTheEditorDoes() {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < HeapTrimDelayMs + 150) {
+        Settle();
+        QThread::msleep(10);
+    }
 }
 
 struct Editor {
@@ -109,12 +123,13 @@ void BM_EveryWindowMadeAndShown(benchmark::State& state) {
             Editor editor;
             WindowRegistry& windows = editor.Windows();
             const QStringList names = ShownNames(windows);
+            SettleAsTheEditorDoes();
             const double startRss = RssMiB();
             for (const QString& name : names) Show(windows, name);
             Settle();
             const double peakRss = RssMiB();
             for (const QString& name : names) Close(windows, name);
-            Settle();
+            SettleAsTheEditorDoes();
             const double afterRss = RssMiB();
             std::printf("\nresident MiB: start-up %.1f, every window shown %.1f, all closed %.1f\n", startRss,
                         peakRss, afterRss);

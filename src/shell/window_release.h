@@ -18,4 +18,10 @@ void ReleaseDisplayWhenHidden(QWidget* window);
 // Releases them now when the window is hidden; whether it did.
 bool ReleaseDisplayOfHiddenWindow(QWidget* window);
 
+// Every hide of a watched window also asks for the memory the program freed to
+// go back to the system, HeapTrimDelayMs later (once for a run of closes, after
+// a window unloaded on its close is gone).
+inline constexpr int HeapTrimDelayMs = 250;
+void TrimHeapSoon();
+
 }  // namespace velmoray
