@@ -19,8 +19,6 @@
 #include <vector>
 
 #include "app/application.h"
-#include "midi/loopback_midi.h"
-#include "midi/midi_input.h"
 #include "shell/main_window.h"
 #include "shell/window_release.h"
 #include "bench_app.h"
@@ -72,12 +70,7 @@ struct Editor {
         Application::Options o;
         o.DataDir = home;
         o.Quiet = true;
-        o.MakeMidi = [](AppState& state, StatusSink& status) {
-            auto loop = std::make_unique<LoopbackMidi>();
-            loop->Close();
-            return std::make_unique<MidiRoad>(state, status, std::make_unique<LoopbackMidiIn>(),
-                                              std::make_unique<LoopbackMidiIn>(KeyboardInTag), std::move(loop));
-        };
+        o.MakeMidi = MidiRoad::WithoutPorts;
         o.ShowMessage = [](const std::string&) {};
         o.ChooseFile = [](const FileDialogRequest&) { return std::optional<QString>(); };
         o.SaveDialog = [](const SaveDialogRequest&, QWidget*) { return std::optional<QString>(); };

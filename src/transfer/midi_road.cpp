@@ -1,6 +1,7 @@
 #include "transfer/midi_road.h"
 
 #include "midi/jack_probe.h"
+#include "midi/loopback_midi.h"
 #include "midi/rtmidi_in.h"
 #include "midi/system_midi_out.h"
 
@@ -32,6 +33,13 @@ std::unique_ptr<MidiRoad> MidiRoad::WithRtMidi(AppState& app, StatusSink& status
     return std::make_unique<MidiRoad>(app, status, std::make_unique<RtMidiInPort>(InstrumentInTag, jack),
                                       std::make_unique<RtMidiInPort>(KeyboardInTag, jack),
                                       std::make_unique<SystemMidiOut>(jack));
+}
+
+std::unique_ptr<MidiRoad> MidiRoad::WithoutPorts(AppState& app, StatusSink& status) {
+    auto out = std::make_unique<LoopbackMidi>();
+    out->Close();
+    return std::make_unique<MidiRoad>(app, status, std::make_unique<LoopbackMidiIn>(),
+                                      std::make_unique<LoopbackMidiIn>(KeyboardInTag), std::move(out));
 }
 
 MidiRoad::~MidiRoad() {

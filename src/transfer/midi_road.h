@@ -33,6 +33,9 @@ public:
     // The same on the computer's MIDI system: the ALSA sequencer, and JACK's
     // ports too when a JACK server runs (built off-line when neither can be reached).
     static std::unique_ptr<MidiRoad> WithRtMidi(AppState& app, StatusSink& status);
+    // An editor with no port at all, as off line with nothing connected:
+    // nothing is sent and nothing arrives.
+    static std::unique_ptr<MidiRoad> WithoutPorts(AppState& app, StatusSink& status);
     ~MidiRoad();
 
     MidiInPort& In() { return *in_; }

@@ -16,8 +16,6 @@
 #include "core/working_store.h"
 #include "editor_folder.h"
 #include "library/ui/library_window.h"
-#include "midi/loopback_midi.h"
-#include "midi/midi_input.h"
 #include "shell/main_window.h"
 
 using namespace velmoray;
@@ -51,12 +49,7 @@ protected:
         Application::Options o;
         o.DataDir = dir;
         o.Quiet = true;
-        o.MakeMidi = [](AppState& state, StatusSink& status) {
-            auto loop = std::make_unique<LoopbackMidi>();
-            loop->Close();
-            return std::make_unique<MidiRoad>(state, status, std::make_unique<LoopbackMidiIn>(),
-                                              std::make_unique<LoopbackMidiIn>(KeyboardInTag), std::move(loop));
-        };
+        o.MakeMidi = MidiRoad::WithoutPorts;
         o.Write = [this](const fs::path& path, const Bytes& bytes) {
             written.push_back(path.filename().string());
             return WriteWholeFile(path, bytes);
