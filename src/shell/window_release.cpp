@@ -32,16 +32,16 @@ public:
     explicit HideWatcher(QWidget* window) : QObject(window), window_(window) { setObjectName(kWatcherName); }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Hide) TrimHeapSoon();
-        if (watched == window_ && event->type() == QEvent::Hide && !pending_) {
-            pending_ = true;
-            // Not inside the hide itself: Qt finishes it (focus, the active
-            // window) before the native window may go.
-            QTimer::singleShot(0, this, [this] {
-                pending_ = false;
-                ReleaseDisplayOfHiddenWindow(window_);
-            });
-        }
+        if (watched != window_ || event->type() != QEvent::Hide) return false;
+        TrimHeapSoon();
+        if (pending_) return false;
+        pending_ = true;
+        // Not inside the hide itself: Qt finishes it (focus, the active window)
+        // before the native window may go.
+        QTimer::singleShot(0, this, [this] {
+            pending_ = false;
+            ReleaseDisplayOfHiddenWindow(window_);
+        });
         return false;
     }
 
