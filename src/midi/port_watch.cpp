@@ -30,13 +30,22 @@ std::string Joined(const std::vector<std::string>& items) {
 
 void PortWatch::Watch(MidiPorts ports, const PortChoice& choice, const PortsOpened& opened) {
     Forget();
-    if (opened.In) in_.Name = DeviceOf(ports.In.PortNames(), choice.MidiInName, choice.MidiInPort);
-    if (opened.Kbd) kbd_.Name = DeviceOf(ports.Kbd.PortNames(), choice.KbdInName, choice.KbdInPort);
-    if (opened.Out) {
-        // The output's list entry k is device k - 1; entry 0 is the default output.
-        const std::string name = DeviceOf(ports.Out.PortNames(), choice.MidiOutName, choice.MidiOutPort - 1);
-        if (name != DefaultOutputName) out_.Name = name;
-    }
+    if (!opened.Interface) return;
+    // A port that opened is watched under its device's name; one chosen by a
+    // name that is not listed now waits for that name to come.
+    const auto watch = [](Watched& w, bool open, const std::vector<std::string>& list, const std::string& name,
+                          int index) {
+        const std::string device = DeviceOf(list, name, index);
+        if (device.empty() || device == DefaultOutputName) return;
+        if (open)
+            w = Watched{device, true};
+        else if (!name.empty() && !Listed(list, name))
+            w = Watched{device, false};
+    };
+    watch(in_, opened.In, ports.In.PortNames(), choice.MidiInName, choice.MidiInPort);
+    if (choice.KbdActivate) watch(kbd_, opened.Kbd, ports.Kbd.PortNames(), choice.KbdInName, choice.KbdInPort);
+    // The output's list entry k is device k - 1; entry 0 is the default output.
+    watch(out_, opened.Out, ports.Out.PortNames(), choice.MidiOutName, choice.MidiOutPort - 1);
 }
 
 void PortWatch::Forget() { in_ = kbd_ = out_ = Watched{}; }

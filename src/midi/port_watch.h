@@ -6,9 +6,10 @@
 // device in use that is no longer listed is told as gone and its port closed
 // (what is sent meanwhile is refused, not lost without a word); once the same
 // whole name is listed again, the port is opened on it again and that is told
-// too. Only the ports that opened are watched, each under the whole name of its
-// device; the system's default output follows whatever comes first and is not
-// watched.
+// too. The ports that opened are watched, each under the whole name of its
+// device, and so is a port chosen by a name that is not listed when the ports
+// open: it is connected once that name comes. The system's default output
+// follows whatever comes first and is not watched.
 
 #include <string>
 #include <vector>
@@ -27,7 +28,8 @@ struct PortLook {
 class PortWatch {
 public:
     // After opening from `choice`: remembers the device of each port that opened
-    // (by the name it was chosen under, or as listed at its index).
+    // (by the name it was chosen under, or as listed at its index), and the
+    // name of each port chosen by a name that is not listed now.
     void Watch(MidiPorts ports, const PortChoice& choice, const PortsOpened& opened);
     // The ports were released: nothing is watched any more.
     void Forget();

@@ -130,6 +130,28 @@ TEST(PortWatch, AReturningDeviceThatCannotBeOpenedIsTriedAgainAndAPausedInputSta
     EXPECT_FALSE(r.watch.Missing());
 }
 
+// Enable pressed while the chosen instrument is unplugged: the port cannot open
+// (its own message says so) and is connected once the device is plugged in.
+// A device listed that refuses to open is left to the user.
+TEST(PortWatch, AChosenDeviceMissingWhenThePortsOpenIsConnectedWhenItComes) {
+    Rig r;
+    r.in.Devices = {"Keys"};
+    r.out.Devices = {"Synth"};
+    r.kbd.RefuseOpen = true;
+    r.Open(kByName);
+    EXPECT_FALSE(r.in.IsOpen() || r.kbd.IsOpen() || r.out.IsOpen());
+    EXPECT_TRUE(r.watch.Missing());
+    EXPECT_FALSE(r.watch.Look(r.Ports()).Changed());
+
+    r.in.Devices = {"Karma In", "Keys"};
+    r.out.Devices = {"Synth", "Karma Out"};
+    r.kbd.RefuseOpen = false;
+    EXPECT_EQ(r.watch.Look(r.Ports()).Back, (Names{"MIDI IN Sysex (Karma In)", "MIDI OUT Sysex (Karma Out)"}));
+    EXPECT_TRUE(r.in.IsOpen() && r.out.IsOpen());
+    EXPECT_FALSE(r.kbd.IsOpen());
+    EXPECT_FALSE(r.watch.Missing());
+}
+
 TEST(PortWatch, TheStatusLineSaysWhatWentAndWhatCameBack) {
     const std::vector<std::pair<PortLook, std::string>> cases = {
         {PortLook{}, ""},
