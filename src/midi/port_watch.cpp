@@ -94,9 +94,10 @@ PortLook PortWatch::Look(MidiPorts ports) {
 std::string PortLookText(const PortLook& look) {
     std::string text;
     if (!look.Gone.empty()) {
-        const bool one = look.Gone.size() == 1;
-        text = (one ? "MIDI port gone: " : "MIDI ports gone: ") + Joined(look.Gone) +
-               (one ? " - connected again when it comes back" : " - connected again when they come back");
+        // What matters first: the status line cuts a long text at its end.
+        text = (look.Gone.size() == 1 ? "MIDI port gone, connected again when back: "
+                                      : "MIDI ports gone, connected again when back: ") +
+               Joined(look.Gone);
     }
     if (!look.Back.empty()) {
         if (!text.empty()) text += "; ";

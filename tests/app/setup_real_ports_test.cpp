@@ -207,8 +207,8 @@ TEST_F(SetupOnRealPorts, AChosenClientThatLeavesIsToldAndConnectedAgainWhenItRet
     const std::string name = beta->Name;
     beta.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return StatusLine().starts_with("MIDI ports gone"); }, 10000));
-    EXPECT_EQ(StatusLine(), "MIDI ports gone: MIDI IN Sysex (" + in + "), MIDI OUT Sysex (" + out +
-                                ") - connected again when they come back");
+    EXPECT_EQ(StatusLine(),
+              "MIDI ports gone, connected again when back: MIDI IN Sysex (" + in + "), MIDI OUT Sysex (" + out + ")");
     EXPECT_FALSE(EnableIsGreen());
     QTest::mouseClick(setup->Gtt, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return StatusLine().starts_with("Not sent: "); }, 5000));

@@ -156,12 +156,12 @@ TEST(PortWatch, TheStatusLineSaysWhatWentAndWhatCameBack) {
     const std::vector<std::pair<PortLook, std::string>> cases = {
         {PortLook{}, ""},
         {PortLook{{"MIDI OUT Sysex (JACK: b:in)"}, {}},
-         "MIDI port gone: MIDI OUT Sysex (JACK: b:in) - connected again when it comes back"},
+         "MIDI port gone, connected again when back: MIDI OUT Sysex (JACK: b:in)"},
         {PortLook{{"MIDI IN Sysex (a)", "MIDI OUT Sysex (b)"}, {}},
-         "MIDI ports gone: MIDI IN Sysex (a), MIDI OUT Sysex (b) - connected again when they come back"},
+         "MIDI ports gone, connected again when back: MIDI IN Sysex (a), MIDI OUT Sysex (b)"},
         {PortLook{{}, {"MIDI IN Sysex (a)"}}, "MIDI port connected again: MIDI IN Sysex (a)"},
         {PortLook{{"MIDI IN - Midi Controller (k)"}, {"MIDI IN Sysex (a)", "MIDI OUT Sysex (b)"}},
-         "MIDI port gone: MIDI IN - Midi Controller (k) - connected again when it comes back; "
+         "MIDI port gone, connected again when back: MIDI IN - Midi Controller (k); "
          "MIDI ports connected again: MIDI IN Sysex (a), MIDI OUT Sysex (b)"},
     };
     for (const auto& [look, text] : cases) EXPECT_EQ(PortLookText(look), text);
