@@ -7,6 +7,7 @@
 //   - input arrived (posted by the wake-ups): OnInstrumentInput / OnKeyboardInput;
 //   - the 1 ms timers ParTmr / DmParTmr, after stopping themselves: ParTmrTick / DmParTmrTick;
 //   - start-up and shutdown: Open / Close; a file dialog: PauseInput;
+//   - now and then (the MIDI Setup window's PortTimer): LookAtPorts;
 //   - the output's queue: after its wake-up, Out().Outgoing().Tick() on a timer
 //     until it returns nothing (see out_queue.h).
 // A message the output refuses is told in the status line (StatB); a transfer
