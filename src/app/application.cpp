@@ -451,11 +451,12 @@ void Application::WriteDrumMapIns() {
 }
 
 bool Application::OpenPorts() {
-    PortChoice choice{SettingsFile.MidiInPort, SettingsFile.MidiOutPort, SettingsFile.KbdInPort,
-                      SettingsFile.KbdRelayOn != 0,  SettingsFile.MidiInName, SettingsFile.MidiOutName,
-                      SettingsFile.KbdInName};
+    // The ports of this run, as the MIDI Setup window set them from the settings.
+    PortChoice& choice = Midi->Choice;
+    const bool relay = choice.KbdActivate;
     const PortsOpened opened = Midi->Open(choice, [this](const std::string& text) { ShowMessage(text); });
-    SettingsFile.KbdRelayOn = choice.KbdActivate ? 1 : 0;
+    // The extra keyboard on the instrument's own input stays off, in the settings too.
+    if (relay && !choice.KbdActivate) SettingsFile.KbdRelayOn = 0;
     return opened.Interface && opened.In && opened.Out;
 }
 
