@@ -14,17 +14,23 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <fstream>
 #include <functional>
+#include <optional>
 
 #include "app/application.h"
 #include "core/model.h"
 #include "core/records.h"
+#include "bankmanager/pcg_fixtures.h"
+#include "bankmanager/ui/cnt_pcg.h"
 #include "editor_folder.h"
 #include "global/ui/drum_kits_window.h"
 #include "midi/fake_instrument.h"
 #include "midi/midi_transmit.h"
 #include "program/ui/tritonle_prg.h"
 #include "shell/controls.h"
+#include "shell/file_dialog.h"
 #include "shell/main_window.h"
 #include "shell/ui/bank_window.h"
 
@@ -50,6 +56,7 @@ public:
                                               std::make_unique<LoopbackMidiIn>(KeyboardInTag), std::move(fake));
         };
         o.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
+        o.ChooseFile = [this](const FileDialogRequest&) { return answer; };
         app = std::make_unique<Application>(std::move(o));
         app->Main(false);
         for (int tick = 1; tick <= 8; ++tick) app->SplashStage(tick);
@@ -94,6 +101,7 @@ public:
 
     FakeInstrument* karma = nullptr;
     std::vector<std::string> messages;
+    std::optional<QString> answer;  // what the shared file dialog answers
 };
 
 Bytes ModeChange(int mode) { return {0xF0, 0x42, 0x30, 0x5D, 0x4E, static_cast<std::uint8_t>(mode), 0xF7}; }
@@ -509,4 +517,128 @@ TEST_F(CurrentSound, OffLineAStepThatNeedsTheInstrumentSaysSo) {
         app.reset();
         messages.clear();
     }
+}
+
+// Every path that replaces records of a working bank shows the bank's new
+// names in its list at once, while the window is open beside it.
+TEST_F(CurrentSound, EveryPathThatChangesAWorkingBankShowsTheNewNames) {
+    Application& a = Start();
+    BankWindow* p = Bank(true);
+    BankWindow* c = Bank(false);
+    p->Me_show(ModeProgram);
+    Settle();
+    // Questions that follow a change are answered Cancel: the change stays.
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->reject();
+    });
+    answerer.start(20);
+    const auto file = [this](const std::string& name, const Bytes& bytes) {
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return QString::fromStdString((dir / name).string());
+    };
+    const auto bankFile = [](std::size_t size, const std::string& prefix) {
+        Bytes all;
+        for (int i = 0; i < SlotsPerBank; ++i) all += NamedRecord(size, prefix + std::to_string(i), i);
+        return all;
+    };
+    const QString pcg = file("k.pcg", KarmaPcg());
+    const auto pcgManager = [&a, this, pcg]() {
+        auto* w = qobject_cast<Cnt_PCG*>(a.Window->Windows().Get("Cnt_PCG"));
+        if (w->LastPcgPath.empty()) {
+            answer = pcg;
+            w->mnuLoad->trigger();
+        }
+        return w;
+    };
+    struct Path {
+        const char* name;
+        std::function<void()> act;
+    };
+    const std::vector<Path> paths = {
+        {"PCG Manager, program Send To bank B",
+         [&] {
+             Cnt_PCG* w = pcgManager();
+             w->PrepareMenu(1);
+             w->mnuPrgTo[1]->trigger();
+         }},
+        {"PCG Manager, combination Send To bank C",
+         [&] {
+             Cnt_PCG* w = pcgManager();
+             w->PrepareMenu(2);
+             w->mnuCmbTo[2]->trigger();
+         }},
+        {"toolbar Open into bank A",
+         [&] {
+             answer = file("open.kpb", bankFile(PcmProgramSize, "Opened "));
+             a.Window->Button("Open")->trigger();
+         }},
+        {"File menu, Load Program Bank To D",
+         [&] {
+             answer = file("d.kpb", bankFile(PcmProgramSize, "Loaded D "));
+             emit p->FileMenu->aboutToShow();
+             p->LoadBankItems[3]->trigger();
+         }},
+        {"File menu, Load Combination Bank To E",
+         [&] {
+             answer = file("e.kcb", bankFile(CombiSize, "Combi E "));
+             emit c->FileMenu->aboutToShow();
+             c->LoadBankItems[4]->trigger();
+         }},
+        {"a bank file dropped on bank C",
+         [&] { p->DropFilesOnList(2, {QUrl::fromLocalFile(file("c.kpb", bankFile(PcmProgramSize, "Dropped ")))}); }},
+        {"File menu, Initialize bank D", [&] { p->InitializeItems[3]->trigger(); }},
+        {"slot popup, Paste into E010",
+         [&] {
+             p->OpenSlotPopup(1, 7, {}, false);
+             p->PopCopy->trigger();
+             p->OpenSlotPopup(4, 10, {}, false);
+             p->PopPaste->trigger();
+         }},
+        {"receiving bank B from the instrument",
+         [&] {
+             emit p->MidiMenu->aboutToShow();
+             p->ReceiveItems[1]->trigger();
+             QWidget* rec = a.Window->Windows().Find("M_REC")->widget;
+             rec->findChild<QPushButton*>("StartCom")->click();
+             QTRY_VERIFY_WITH_TIMEOUT(!rec || !rec->isVisible(), 10000);
+         }},
+        {"the toolbar's dump of a renamed program into its slot",
+         [&] {
+             ClickRow(p->PrGrid[0], 6);
+             Settle();
+             p->StartRename();
+             p->ReText->setText("RENAMED SOUND");
+             p->CommitRename();
+             a.Window->Button("SENDdump")->trigger();
+         }},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        const BankSet before = a.State.WorkingSet;
+        path.act();
+        Settle();
+        bool changed = false;
+        for (const bool program : {true, false}) {
+            BankWindow* w = program ? p : c;
+            const auto& banks = program ? a.State.WorkingSet.PrgData : a.State.WorkingSet.CmbData;
+            const auto& was = program ? before.PrgData : before.CmbData;
+            int wrong = 0;
+            std::string first;
+            for (int b = 0; b < w->BankCount(); ++b)
+                for (int slot = 0; slot < SlotsPerBank; ++slot) {
+                    const Bytes& r = banks[static_cast<std::size_t>(b)][static_cast<std::size_t>(slot)];
+                    changed = changed || r != was[static_cast<std::size_t>(b)][static_cast<std::size_t>(slot)];
+                    const std::string name = program ? ProgramName(r) : CombiName(r);
+                    const QString shown = w->PrGrid[static_cast<std::size_t>(b)]->item(slot, 1)->text();
+                    if (shown != QString::fromLatin1(name.c_str()) && wrong++ == 0)
+                        first = std::to_string(b) + "/" + std::to_string(slot) + " shows \"" + shown.toStdString() +
+                                "\" for \"" + name + "\"";
+                }
+            EXPECT_EQ(wrong, 0) << (program ? "program" : "combination") << " lists, first: " << first;
+        }
+        EXPECT_TRUE(changed) << "the path changed no working bank";
+    }
+    answerer.stop();
 }
