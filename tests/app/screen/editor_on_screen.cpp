@@ -313,11 +313,15 @@ TEST_F(OnScreenTest, AModeKeyAfterASlotClickKeepsTheSlot) {
     const auto modeChange = [](int mode) {
         return Bytes{0xF0, 0x42, 0x30, 0x5D, 0x4E, static_cast<std::uint8_t>(mode), 0xF7};
     };
+    // The MIDI Setup window of the first start is closed first: the clicks go to the main window.
+    if (const RegisteredWindow* setup = editor->Windows().Find("MIDI_IO"); setup && setup->widget)
+        setup->widget->close();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
         ASSERT_TRUE(ActivateMain());
         Press(c.back);
         Settle();
+        ASSERT_TRUE(ActivateMain());
         auto* w = qobject_cast<BankWindow*>(editor->Windows().Get(c.window));
         ASSERT_TRUE(w && w->isVisible());
         QTableWidget* list = w->PrGrid.at(static_cast<std::size_t>(c.bank));
@@ -328,7 +332,10 @@ TEST_F(OnScreenTest, AModeKeyAfterASlotClickKeepsTheSlot) {
         const AppState& s = editor->app->State;
         const auto current = [&] { return program ? std::pair{s.CurPrgBank, s.CurPrgNo} : std::pair{s.CurCmbBank, s.CurCmbNo}; };
         ASSERT_EQ(current(), std::pair(c.bank, c.slot));
-        ASSERT_EQ(QApplication::focusWidget(), list);
+        ASSERT_EQ(QApplication::focusWidget(), list)
+            << "focus in " << (QApplication::focusWidget() ? Text(QApplication::focusWidget()->objectName()) + " " +
+                                                                 QApplication::focusWidget()->metaObject()->className()
+                                                           : std::string("nothing"));
         const std::size_t mark = editor->out->Sent.size();
         Press(c.leave);
         Settle();
