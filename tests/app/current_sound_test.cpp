@@ -394,7 +394,7 @@ TEST_F(SoundShown, ASoundReceivedBeforeTheWindowIsMadeStaysShown) {
     Settle();
     a.State.CurrentMode = ModeProgram;
     a.Window->Button("GETdump")->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(a.State.WorkingSet.CurProgram == karma->CurrentProgram, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a.State.WorkingSet.CurProgram == karma->CurrentProgram; }, 2000));
     BankWindow* w = Bank(true);
     w->Me_show(ModeProgramEdit);
     Settle();
@@ -602,7 +602,7 @@ TEST_F(CurrentSound, EveryPathThatChangesAWorkingBankShowsTheNewNames) {
              p->ReceiveItems[1]->trigger();
              QWidget* rec = a.Window->Windows().Find("M_REC")->widget;
              rec->findChild<QPushButton*>("StartCom")->click();
-             QTRY_VERIFY_WITH_TIMEOUT(!rec || !rec->isVisible(), 10000);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !rec || !rec->isVisible(); }, 10000));
          }},
         {"the toolbar's dump of a renamed program into its slot",
          [&] {
