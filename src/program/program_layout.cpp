@@ -185,15 +185,14 @@ constexpr PrgField kAmpKT[] = {
 };
 
 // Byte 1 of the output block has no parameter and is carried unchanged. The
-// genetic mixing reads bytes 2..5 with the ranges of the source, the
-// intensity and the two sends (each one byte before its parameter's) and
-// keeps byte 6.
+// genetic mixing keeps the pan as well and mixes the source, the intensity
+// and the two sends, each in its own byte and range.
 constexpr PrgField kOutput[] = {
-    BredIn(0, 42, Byte(0, 2, C::S, X::Pan, 0, 127)),
-    BredIn(-99, 99, Source(1, 3, C::S)),
-    BredIn(0, 127, Int99(2, 4)),
+    Bred(Gene::NotBred, Byte(0, 2, C::S, X::Pan, 0, 127)),
+    Source(1, 3, C::S),
+    Int99(2, 4),
     Num(3, 5, C::S, 0, 127),
-    Bred(Gene::NotBred, Num(4, 6, C::S, 0, 127)),
+    Num(4, 6, C::S, 0, 127),
 };
 
 // Pages 2..14 in the order of OscBlock.

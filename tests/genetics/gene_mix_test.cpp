@@ -312,12 +312,12 @@ TEST(BreedKidsTest, KidsOfRandomParentsStayLegalAndRoundTripThroughTheProgramRec
             if (!e[static_cast<std::size_t>(g.Box)])
                 for (std::size_t i = 0; i < GeneBlockOf(g.Mixer).Length; ++i) writable[g.First + i] = true;
         // Bytes no mixer writes: common 3; per oscillator main 11..12, pitch 2..4
-        // and 18, amp EG 18, output 1 and 6; main 1..3 and 5..7 unless the
+        // and 18, amp EG 18, output 1 and the pan; main 1..3 and 5..7 unless the
         // samples are mixed.
         std::vector<std::size_t> kept = {479};
         for (int osc = 0; osc < 2; ++osc) {
             const std::size_t o = 154u * static_cast<std::size_t>(osc);
-            for (std::size_t p : {513u, 514u, 536u, 537u, 538u, 552u, 646u, 651u, 656u}) kept.push_back(p + o);
+            for (std::size_t p : {513u, 514u, 536u, 537u, 538u, 552u, 646u, 651u, 652u}) kept.push_back(p + o);
             if (e[osc == 0 ? 29u : 30u])
                 for (std::size_t p : {503u, 504u, 505u, 507u, 508u, 509u}) kept.push_back(p + o);
         }
