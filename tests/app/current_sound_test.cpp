@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
@@ -600,7 +601,8 @@ TEST_F(CurrentSound, EveryPathThatChangesAWorkingBankShowsTheNewNames) {
          [&] {
              emit p->MidiMenu->aboutToShow();
              p->ReceiveItems[1]->trigger();
-             QWidget* rec = a.Window->Windows().Find("M_REC")->widget;
+             // The receive window is deleted when it closes.
+             QPointer<QWidget> rec = a.Window->Windows().Find("M_REC")->widget;
              rec->findChild<QPushButton*>("StartCom")->click();
              EXPECT_TRUE(QTest::qWaitFor([&] { return !rec || !rec->isVisible(); }, 10000));
          }},
