@@ -7,7 +7,17 @@ export CCACHE_NOHASHDIR=1        # and so do build folders at other paths
 PACKAGES=(build-essential cmake ninja-build pkg-config ccache
           qt6-base-dev qt6-svg-dev librtmidi-dev libasound2-dev libjack-dev libsdl2-dev
           libgtest-dev libgmock-dev libbenchmark-dev
+          lld       # links the test programs several times faster than the default linker
           jackd1)   # the real-port test's JACK server (jackd2 conflicts with libjack-dev here)
+# How many compile and test jobs run at once: every core unless VELMORAY_JOBS says otherwise.
+JOBS="${VELMORAY_JOBS:-$(nproc)}"
+# The sanitized tree of scripts/test --sanitize and scripts/fuzz: clang with AddressSanitizer,
+# UndefinedBehaviorSanitizer and the fuzz targets. Line tables alone keep every frame's file and
+# line in the sanitizers' stacks, and compile much faster than full debug information.
+SANITIZE_DIR="$ROOT/build-sanitize"
+SANITIZE_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
+                  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG"
+                  -DVELMORAY_SANITIZE=address,undefined -DVELMORAY_BUILD_FUZZ=ON -DVELMORAY_BUILD_BENCH=OFF)
 
 install_missing() {
     local missing=()
@@ -29,7 +39,7 @@ build_tree() {
     if [ ! -f "$dir/CMakeCache.txt" ]; then
         cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
     fi
-    cmake --build "$dir" --parallel "$(nproc)"
+    cmake --build "$dir" --parallel "$JOBS"
 }
 
 # start_test_jack_server: a JACK server with the dummy driver for the real-port
