@@ -11,6 +11,10 @@ PACKAGES=(build-essential cmake ninja-build pkg-config ccache
           jackd1)   # the real-port test's JACK server (jackd2 conflicts with libjack-dev here)
 # How many compile and test jobs run at once: every core unless VELMORAY_JOBS says otherwise.
 JOBS="${VELMORAY_JOBS:-$(nproc)}"
+# The normal tree of scripts/run and scripts/test: line tables and function names (-g1) give
+# every frame of a backtrace its file and line, and compile faster than full debug information.
+BUILD_DIR="$ROOT/build"
+BUILD_OPTIONS=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 # The sanitized tree of scripts/test --sanitize and scripts/fuzz: clang with AddressSanitizer,
 # UndefinedBehaviorSanitizer and the fuzz targets. Line tables alone keep every frame's file and
 # line in the sanitizers' stacks, and compile much faster than full debug information.
