@@ -557,14 +557,18 @@ TEST_F(CurrentSound, EveryPathThatChangesAWorkingBankShowsTheNewNames) {
         }
         return w;
     };
-    // The Bank Manager's set, its bank and kit parts loaded from files as the
-    // user loads them, ready to be sent to the working set.
-    const auto bankManager = [&a, p]() {
+    // A part of the Bank Manager's set loaded from a file by the part's menu,
+    // then sent to the working set by the same menu.
+    const auto bankManagerSend = [&a, p, file, this](const std::string& name, const Bytes& bytes, QAction* Zod_Load::*load,
+                                               QMenu* Zod_Load::*menu, std::function<QAction*(Zod_Load&)> send) {
         emit p->FileMenu->aboutToShow();
         p->Item("&Karma Banks Manager")->trigger();
         auto* w = qobject_cast<Zod_Load*>(a.Window->Windows().Get("Zod_Load"));
-        EXPECT_TRUE(w && w->isVisible());
-        return w;
+        ASSERT_TRUE(w && w->isVisible());
+        answer = file(name, bytes);
+        (w->*load)->trigger();
+        emit (w->*menu)->aboutToShow();
+        send(*w)->trigger();
     };
     // A library record sent by its "Send" cell with Auto write ticked, into the
     // slot the user chose in the bank window: the library filled with working
@@ -686,19 +690,13 @@ TEST_F(CurrentSound, EveryPathThatChangesAWorkingBankShowsTheNewNames) {
          [&] { autoWrite(c, "Lib_CMB", 4, {0, 30}); }},
         {"Bank Manager, program Send To bank C",
          [&] {
-             Zod_Load* w = bankManager();
-             answer = file("m.kpb", bankFile(PcmProgramSize, "Managed "));
-             w->mnuPBFile->trigger();
-             emit w->mnuPrg->aboutToShow();
-             w->mnuSendPItem[2]->trigger();
+             bankManagerSend("m.kpb", bankFile(PcmProgramSize, "Managed "), &Zod_Load::mnuPBFile, &Zod_Load::mnuPrg,
+                             [](Zod_Load& w) { return w.mnuSendPItem[2]; });
          }},
         {"Bank Manager, combination Send To bank F",
          [&] {
-             Zod_Load* w = bankManager();
-             answer = file("m.kcb", bankFile(CombiSize, "Managed C "));
-             w->mnuCBFile->trigger();
-             emit w->mnuCMB->aboutToShow();
-             w->mnuSendCItem[5]->trigger();
+             bankManagerSend("m.kcb", bankFile(CombiSize, "Managed C "), &Zod_Load::mnuCBFile, &Zod_Load::mnuCMB,
+                             [](Zod_Load& w) { return w.mnuSendCItem[5]; });
          }},
         {"PCG Manager, drum kit Send To the kit bank",
          [&] {
@@ -710,13 +708,10 @@ TEST_F(CurrentSound, EveryPathThatChangesAWorkingBankShowsTheNewNames) {
         {"Bank Manager, drum kit Send To the kit bank",
          [&] {
              drumKits();
-             Zod_Load* w = bankManager();
              Bytes kits;
              for (int k = 0; k <= LastUserKit; ++k) kits += NamedRecord(DrumKitSize, "Managed kit " + std::to_string(k), k);
-             answer = file("m.kdk", kits);
-             w->mnuDKFile->trigger();
-             emit w->mnuDRM->aboutToShow();
-             w->mnuDKSend->trigger();
+             bankManagerSend("m.kdk", kits, &Zod_Load::mnuDKFile, &Zod_Load::mnuDRM,
+                             [](Zod_Load& w) { return w.mnuDKSend; });
          }},
     };
     for (const Path& path : paths) {
