@@ -721,6 +721,39 @@ TEST(BankWindowOperations, RenameFitsSixteenCharactersAndSendsNothing) {
     EXPECT_EQ(r.app.WorkingSet.PrgData, stored);
 }
 
+// Enter in the rename box gives the focus back where it was: no other bank
+// list takes it and picks its first slot, on-line or off-line, and the new
+// name stays on the label.
+TEST(BankWindowOperations, EnterInTheRenameBoxKeepsTheSlotAndTheName) {
+    for (bool offLine : {false, true}) {
+        SCOPED_TRACE(offLine ? "off-line" : "on-line");
+        OpsRig r(ModeCombi);
+        BankWindow& c = *r.combis;
+        c.Me_show(ModeCombi);
+        r.main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(r.main.get()));
+        r.app.OffLineEditing = offLine;
+        r.click(&c, 1, 6);
+        r.Pump();
+        ASSERT_EQ(r.app.CurCmbBank, 1);
+        ASSERT_EQ(r.app.CurCmbNo, 6);
+        ASSERT_EQ(QApplication::focusWidget(), c.PrGrid[1]);
+        r.karma.Heard.clear();
+
+        QTest::mouseClick(c.CurSndT, Qt::LeftButton);
+        ASSERT_TRUE(c.ReText->hasFocus());
+        c.ReText->selectAll();
+        QTest::keyClicks(c.ReText, "Tour Combi");
+        QTest::keyClick(c.ReText, Qt::Key_Return);
+        r.Pump();
+        EXPECT_EQ(c.CurSndT->text(), "Tour Combi      ");
+        EXPECT_EQ(r.app.CurCmbBank, 1);
+        EXPECT_EQ(r.app.CurCmbNo, 6);
+        EXPECT_EQ(QApplication::focusWidget(), c.PrGrid[1]);
+        EXPECT_TRUE(r.heard().empty());
+    }
+}
+
 TEST(BankWindowOperations, DraggingExchangesTwoSlots) {
     OpsRig r;
     BankWindow& p = *r.programs;
