@@ -131,7 +131,50 @@ QAction* ItemFor(const QList<QAction*>& items, const QKeySequence& keys) {
     return nullptr;
 }
 
+// The keys a menu item shows: its shortcuts, and the key its caption names
+// after a tab (the menus that open as popups name their keys that way).
+bool ShowsKeys(const QAction* a, const QKeySequence& keys) {
+    if (a->shortcuts().contains(keys)) return true;
+    const QString text = a->text();
+    const qsizetype tab = text.lastIndexOf(QChar('\t'));
+    return tab >= 0 && QKeySequence::fromString(text.mid(tab + 1).trimmed(), QKeySequence::PortableText) == keys;
+}
+
+// The items of the menus a window holds (in its menu bar or opened as popups),
+// those of another registered window inside it left out.
+QList<QAction*> MenuItems(RegisteredWindow& holder, WindowRegistry& windows) {
+    QList<QAction*> items;
+    if (!holder.widget) return items;
+    for (QMenu* menu : holder.widget->findChildren<QMenu*>())
+        if (windows.FindHolding(menu) == &holder) items += menu->actions();
+    return items;
+}
+
+QKeySequence KeysOf(const QKeyEvent& event) {
+    return QKeySequence(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(event.key())));
+}
+
+bool IsModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr;
+}
+
 }  // namespace
+
+QAction* ShortcutFilter::ShownItem(const QWidget* target, const QKeySequence& keys) {
+    // The window that holds the widget and the windows around it, up to its top:
+    // the main window's own menu bar excepted, whose keys are shortcuts of their own.
+    for (RegisteredWindow* holder = windows_.FindHolding(target); holder && holder->widget;) {
+        QWidget* window = holder->widget;
+        if (holder->name == QLatin1String("Qmain")) break;
+        if (!window->property(MenuKeysAreLabelsProperty).toBool())
+            for (QAction* a : MenuItems(*holder, windows_))
+                if (ShowsKeys(a, keys)) return a;
+        if (window->isWindow()) break;
+        holder = windows_.FindHolding(window->parentWidget());
+    }
+    return nullptr;
+}
 
 QAction* ShortcutFilter::KeyOwner(const QKeySequence& keys) {
     if (RegisteredWindow* holder = windows_.FindHolding(QApplication::focusWidget()))
@@ -152,7 +195,39 @@ bool ShortcutFilter::isPropagation(QWidget* target, const QKeyEvent* event) {
     return same;
 }
 
+bool ShortcutFilter::runShownItem(QWidget* target, const QKeyEvent& event) {
+    QAction* item = ShownItem(target, KeysOf(event));
+    if (!item) return false;
+    // The item as its menu would show it now (a menu brings its items up to date as it opens).
+    for (QObject* at : item->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(at)) emit menu->aboutToShow();
+    if (!item->isEnabled()) return false;
+    item->trigger();
+    return true;
+}
+
+bool ShortcutFilter::keysReach(QWidget* target) const {
+    // Popups (menus, a completer's list, a combo box's list) and unregistered
+    // dialogs keep their keys.
+    QWidget* window = target->window();
+    if (window->windowType() == Qt::Popup || QApplication::activePopupWidget()) return false;
+    return !(qobject_cast<QDialog*>(window) && !windows_.FindHolding(target));
+}
+
+bool ShortcutFilter::readsOwnKeys(const QWidget* target) { return target->window()->property("noPianoKeys").toBool(); }
+
 bool ShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A key with a modifier that a menu of the focused window shows is that
+        // window's: no menu elsewhere takes it as a shortcut, it comes as a key press.
+        auto* target = qobject_cast<QWidget*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!target || key->modifiers() == Qt::NoModifier || IsModifierKey(key->key()) || !keysReach(target) ||
+            KeepsItsKeys(target) || !ShownItem(target, KeysOf(*key)))
+            return false;
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::Shortcut) {
         // Two menus that carry the same key (the main window's and the active
         // window's): the active window's item runs, else the main window's.
@@ -167,13 +242,12 @@ bool ShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (isPropagation(target, key)) return false;
 
-    // Popups (menus, a completer's list, a combo box's list), unregistered
-    // dialogs and windows that read their own keys keep them.
-    QWidget* window = target->window();
-    if (window->windowType() == Qt::Popup || QApplication::activePopupWidget() ||
-        window->property("noPianoKeys").toBool())
-        return false;
-    if (qobject_cast<QDialog*>(window) && !windows_.FindHolding(target)) return false;
+    if (!keysReach(target)) return false;
+    if (readsOwnKeys(target)) {
+        // A window that reads its own keys still runs the items its menus show.
+        return event->type() == QEvent::KeyPress && ShiftState(*key) != 0 && !IsModifierKey(key->key()) &&
+               !KeepsItsKeys(target) && runShownItem(target, *key);
+    }
 
     if (event->type() == QEvent::KeyRelease) {
         if (key->isAutoRepeat() || !Piano || KeepsItsKeys(target)) return false;
@@ -198,14 +272,18 @@ bool ShortcutFilter::keyDown(QWidget* target, QKeyEvent* event) {
     // Typing in a text box, a spin box or a popup list never plays a note nor
     // runs a shortcut.
     if (KeepsItsKeys(target)) return false;
+    // A key that a menu of the window shows runs that item, wherever the focus is
+    // in the window. The keys no menu shows, and those of an item disabled for
+    // now, go to the shortcut dispatcher (with a modifier) or the piano.
     if (shift != 0) {
         // Pressing the modifier itself is no shortcut yet.
         if (code == VKey::Shift || code == VKey::Control || code == VKey::Alt) return false;
+        if (runShownItem(target, *event)) return true;
         const int w = holder ? holder->windowId : 0;
         return dispatcher_.HandleShortcut(w, code, shift, target);
     }
-    if (!Piano) return false;
-    return Piano->PcKeyDown(code);
+    if (Piano && Piano->PcKeyDown(code)) return true;
+    return runShownItem(target, *event);
 }
 
 }  // namespace velmoray

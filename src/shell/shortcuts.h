@@ -3,9 +3,12 @@
 // reads every key of every window: keys without a modifier go to the PC-keyboard
 // piano, keys with Shift, Ctrl or Alt to HandleShortcut with the window's number,
 // key releases to the piano's key-up; Esc closes a tool window. Text boxes, spin
-// boxes and popup lists keep every key but Esc, and dialogs that nobody
-// registered (file dialogs, the message boxes) keep all of theirs. A key that
-// two menus carry runs one item: the focused window's, else the main window's.
+// boxes and popup lists keep every key but Esc, dialogs that nobody registered
+// (file dialogs, the message boxes) keep all of theirs, and a window that reads
+// its own keys gets all but those its menus show. A key that a menu of a window
+// shows (as its shortcut, or named after a tab in its caption) runs that item
+// from anywhere in the window; a key that two menus carry runs one item: the
+// focused window's, else the main window's.
 
 #include <QObject>
 #include <QPointer>
@@ -18,6 +21,10 @@ class QWidget;
 namespace velmoray {
 
 class WindowRegistry;
+
+// A window whose menus name keys that act only through its MENUSHORT letters
+// sets this property true: its menu items are not run by the keys they name.
+inline constexpr char MenuKeysAreLabelsProperty[] = "menuKeysAreLabels";
 
 // The PC-keyboard piano, as the windows hand it their keys.
 class PcKeyboardPiano {
@@ -55,6 +62,10 @@ public:
     // The menu item a key runs when several menus carry it: the item of the
     // window that holds the focus, else the main window's; null when neither has one.
     QAction* KeyOwner(const QKeySequence& keys);
+    // The item that a menu of the window holding `target` shows for `keys` (the
+    // innermost registered window first, up to the top of its window; not the
+    // main window's menu bar); null when none does.
+    QAction* ShownItem(const QWidget* target, const QKeySequence& keys);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,6 +73,12 @@ protected:
 private:
     bool keyDown(QWidget* target, QKeyEvent* event);
     bool isPropagation(QWidget* target, const QKeyEvent* event);
+    // Whether the filter sees the keys of `target` at all, and whether its
+    // window reads its own keys (then only its menus' keys come here).
+    bool keysReach(QWidget* target) const;
+    static bool readsOwnKeys(const QWidget* target);
+    // Runs the enabled item that a menu of the target's window shows for the key.
+    bool runShownItem(QWidget* target, const QKeyEvent& event);
 
     ShortcutDispatcher& dispatcher_;
     WindowRegistry& windows_;
