@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
@@ -599,12 +600,16 @@ QString WindowOf(QAction* a) {
     return "?";
 }
 
-// Opens a registered window as the sweep of windows opens it.
-QWidget* OpenForKeys(const QString& name) {
+// Opens a registered window as the sweep of windows opens it; a bank window in
+// its bank view or its edit view.
+QWidget* OpenForKeys(const QString& name, bool editView = false) {
     WindowRegistry& windows = editor->Windows();
     if (name == "BANKS_Prg" || name == "BANKS_Cmb") {
         ActivateMain();
         Press(name == "BANKS_Prg" ? Qt::Key_F3 : Qt::Key_F4);
+        Settle(100);
+        auto* bank = qobject_cast<BankWindow*>(windows.Get(name));
+        if (bank && (bank->SEdit->text() == "EDIT") == editView) QTest::mouseClick(bank->SEdit, Qt::LeftButton);
     } else {
         editor->app->State.CurPrgBank = name.contains("MOSS") ? 5 : 0;
         (void)windows.ShowForMode(name, editor->app->State.CurrentMode);
@@ -662,10 +667,17 @@ TEST_F(OnScreenTest, EveryKeyAMenuShowsRunsOneItemOfItsWindowWhereverTheFocusIs)
     main.SetLinks(links);
 
     std::vector<std::string> problems;
-    std::set<std::string> swept;
-    for (const QString& name : windows.Names()) {
-        if (name == "Qmain") continue;
-        QWidget* w = OpenForKeys(name);
+    std::set<std::string> swept, kindsUsed;
+    // Every window, and the bank windows also in their edit views.
+    std::vector<std::pair<QString, bool>> views;
+    for (const QString& name : windows.Names())
+        if (name != "Qmain") views.emplace_back(name, false);
+    views.emplace_back("BANKS_Prg", true);
+    views.emplace_back("BANKS_Cmb", true);
+    for (const auto& sweptView : views) {
+        const QString name = sweptView.first;
+        const bool editView = sweptView.second;
+        QWidget* w = OpenForKeys(name, editView);
         if (!w || w->property(MenuKeysAreLabelsProperty).toBool()) {
             if (w && w->isWindow() && w != &main) w->close();
             continue;
@@ -689,26 +701,34 @@ TEST_F(OnScreenTest, EveryKeyAMenuShowsRunsOneItemOfItsWindowWhereverTheFocusIs)
             continue;
         }
         if (inWorkArea) addItems(main.menuBar(), windows.Find("Qmain"));
-        swept.insert(Text(name));
+        const std::string view = Text(name) + (editView ? " (edit view)" : "");
+        swept.insert(view);
         // A list, a grid and a slider of the window, where it has them; else the window.
-        std::vector<std::pair<std::string, QWidget*>> focus;
-        const auto firstOf = [&](const char* kind, auto fits) {
-            for (QWidget* c : w->findChildren<QWidget*>())
-                if (c->isVisible() && c->isEnabled() && windows.FindHolding(c) == entry && fits(c)) {
-                    focus.emplace_back(kind, c);
-                    return;
-                }
+        const auto firstOf = [&w](const std::string& kind) -> QWidget* {
+            if (kind == "window") return w;
+            for (QWidget* c : w->findChildren<QWidget*>()) {
+                if (!c->isVisible() || !c->isEnabled() || c->window() != w->window()) continue;
+                if ((kind == "list" && qobject_cast<QListView*>(c)) || (kind == "grid" && qobject_cast<QTableView*>(c)) ||
+                    (kind == "slider" && qobject_cast<QAbstractSlider*>(c) && !qobject_cast<QScrollBar*>(c)))
+                    return c;
+            }
+            return nullptr;
         };
-        firstOf("list", [](QWidget* c) { return qobject_cast<QListView*>(c) != nullptr; });
-        firstOf("grid", [](QWidget* c) { return qobject_cast<QTableView*>(c) != nullptr; });
-        firstOf("slider", [](QWidget* c) { return qobject_cast<QAbstractSlider*>(c) && !qobject_cast<QScrollBar*>(c); });
-        if (focus.empty()) focus.emplace_back("window", w);
+        std::vector<std::string> focus;
+        for (const char* kind : {"list", "grid", "slider"})
+            if (firstOf(kind)) focus.push_back(kind);
+        if (focus.empty()) focus.push_back("window");
 
-        for (const auto& [kind, target] : focus)
+        for (const std::string& kind : focus) {
+            kindsUsed.insert(kind);
             for (const auto& [keys, item] : keyed) {
-                const std::string at = Text(name) + ", focus in a " + kind + ", " + Text(keys.toString()) + ": ";
-                if (!w->isVisible()) w = OpenForKeys(name);
-                if (!w || !target->isVisible()) {
+                const std::string at = view + ", focus in a " + kind + ", " + Text(keys.toString()) + ": ";
+                QWidget* target = w && w->isVisible() ? firstOf(kind) : nullptr;
+                if (!target) {
+                    w = OpenForKeys(name, editView);
+                    target = w ? firstOf(kind) : nullptr;
+                }
+                if (!target) {
                     problems.push_back(at + "the window could not be opened again");
                     break;
                 }
@@ -719,6 +739,10 @@ TEST_F(OnScreenTest, EveryKeyAMenuShowsRunsOneItemOfItsWindowWhereverTheFocusIs)
                 target->setFocus(Qt::OtherFocusReason);
                 Settle(30);
                 countNewItems();
+                // The item as its menu shows it when opened now.
+                for (QObject* at : item->associatedObjects())
+                    if (auto* menu = qobject_cast<QMenu*>(at)) emit menu->aboutToShow();
+                const bool enabled = item->isEnabled();
                 ran.clear();
                 const QKeyCombination pressed = keys[0];
                 QTest::keyClick(target, pressed.key(), pressed.keyboardModifiers());
@@ -730,15 +754,15 @@ TEST_F(OnScreenTest, EveryKeyAMenuShowsRunsOneItemOfItsWindowWhereverTheFocusIs)
                     return r.rfind(Text(name) + " ", 0) == 0 || r.rfind("Qmain ", 0) == 0 || r == "piano F7/F8";
                 };
                 const bool good = inWorkArea ? ran.size() == 1 && family(ran[0]) &&
-                                                   (!item->isEnabled() || ran[0] != Text(name) + " letters")
-                                  : item->isEnabled()
+                                                   (!enabled || ran[0] != Text(name) + " letters")
+                                  : enabled
                                       ? ran == std::vector<std::string>{expected}
                                       : ran.empty() || ran == std::vector<std::string>{Text(name) + " letters"};
                 if (!good) {
                     std::string what;
                     for (const std::string& r : ran) what += (what.empty() ? "" : ", ") + r;
                     problems.push_back(at + "ran [" + what + "], its menu shows it on " + expected +
-                                       (item->isEnabled() ? "" : " (disabled)"));
+                                       (enabled ? "" : " (disabled)"));
                 }
                 // Whatever the key opened is closed again.
                 for (const QString& other : windows.Names())
@@ -747,7 +771,9 @@ TEST_F(OnScreenTest, EveryKeyAMenuShowsRunsOneItemOfItsWindowWhereverTheFocusIs)
                             e->widget->close();
                 Settle(30);
             }
+        }
         if (w && w->isVisible() && w->isWindow()) w->close();
+        if (editView) OpenForKeys(name, false);
         Settle(50);
     }
     for (const auto& c : counting) QObject::disconnect(c);
@@ -758,8 +784,10 @@ TEST_F(OnScreenTest, EveryKeyAMenuShowsRunsOneItemOfItsWindowWhereverTheFocusIs)
     ActivateMain();
     Press(Qt::Key_F3);
     // The windows whose menus show keys are all swept.
-    for (const char* name : {"BANKS_Prg", "BANKS_Cmb", "Lib_PRG", "Phan_PRG", "Zod_Load", "Cnt_PCG", "SNAP"})
+    for (const char* name : {"BANKS_Prg", "BANKS_Cmb", "BANKS_Prg (edit view)", "BANKS_Cmb (edit view)", "Lib_PRG",
+                             "Phan_PRG", "Zod_Load", "Cnt_PCG", "SNAP"})
         EXPECT_TRUE(swept.count(name)) << name << " was not swept";
+    EXPECT_EQ(kindsUsed, (std::set<std::string>{"grid", "list", "slider", "window"}));
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 
