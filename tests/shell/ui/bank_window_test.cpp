@@ -473,10 +473,11 @@ TEST(BankWindows, KeysPlayThePianoAndCtrlLettersReachTheWindowsCommands) {
     EXPECT_FALSE(r.piano.up.empty());
     QTest::keyClick(r.combis->PrGrid[0], Qt::Key_F, Qt::ControlModifier);
     QTest::keyClick(r.combis->PrGrid[0], Qt::Key_I, Qt::ControlModifier);
-    r.app.CurrentMode = ModeCombi;  // "f" and "m" act only in Combination Edit
+    // The keys the Display menu shows run its items in Combination mode too, as the items do.
+    r.app.CurrentMode = ModeCombi;
     QTest::keyClick(r.combis->PrGrid[0], Qt::Key_M, Qt::ControlModifier);
     r.programs->MENUSHORT('c');
-    EXPECT_EQ(done, std::vector<std::string>({"flow", "init combi", "copy program"}));
+    EXPECT_EQ(done, std::vector<std::string>({"flow", "init combi", "mixer", "copy program"}));
 
     // Closing only hides the window.
     r.combis->close();
