@@ -122,6 +122,8 @@ QAction* ShortcutDispatcher::ShownItem(int w, const QKeySequence& keys, const QW
     // The window that holds `from` and the windows around it, up to its top; the
     // main window's own menu bar excepted, whose keys are shortcuts of their own.
     RegisteredWindow* holder = from ? windows_.FindHolding(from) : windows_.FindById(w);
+    // A window of its own that another one owns (a dialog nobody registered) has none of its menus.
+    if (from && holder && holder->widget && holder->widget->window() != from->window()) holder = nullptr;
     while (holder && holder->widget && holder->name != QLatin1String("Qmain")) {
         QWidget* window = holder->widget;
         if (!window->property(MenuKeysAreLabelsProperty).toBool())
