@@ -805,13 +805,16 @@ TEST_F(OnScreenTest, EveryKeyAMenuShowsRunsOneItemOfItsWindowWhereverTheFocusIs)
                 QTest::keyClick(target, pressed.key(), pressed.keyboardModifiers());
                 Settle(60);
                 const std::string expected = Text(WindowOf(item)) + " item \"" + Text(item->text()) + "\"";
-                // A bank window's keys may run the same command by the main
-                // window's item or the piano: one of them, once.
+                // A bank window's function keys (F1 to F8) run the same command
+                // by the main window's item or the piano: one of them, once; its
+                // other keys run its own item.
                 const auto family = [&](const std::string& r) {
                     return r.rfind(Text(name) + " ", 0) == 0 || r.rfind("Qmain ", 0) == 0 || r == "piano F7/F8";
                 };
-                const bool good = inWorkArea ? ran.size() == 1 && family(ran[0]) &&
-                                                   (!enabled || ran[0] != Text(name) + " letters")
+                const bool functionKey = pressed.keyboardModifiers() == Qt::NoModifier;
+                const bool good = inWorkArea && (functionKey || !enabled)
+                                      ? ran.size() == 1 && family(ran[0]) &&
+                                            (!enabled || ran[0] != Text(name) + " letters")
                                   : enabled
                                       ? ran == std::vector<std::string>{expected}
                                       : ran.empty() || ran == std::vector<std::string>{Text(name) + " letters"};
