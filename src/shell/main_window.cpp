@@ -73,7 +73,7 @@ MainWindow::MainWindow(AppState& state, MainWindowLinks links, QWidget* parent)
     linkPiano();
     qApp->installEventFilter(filter_);
     // Every window the editor opens is placed over this one, inside the screen.
-    placer_ = new WindowPlacer(this, centre, this);
+    placer_ = new WindowPlacer(this, centre, SSPanel1, this);
     qApp->installEventFilter(placer_);
 
     // The frame fills the screen but for a margin at the right and the bottom.

@@ -366,6 +366,35 @@ TEST_F(WindowControls, EscClosesTheBankManagerAndHelp) {
     EXPECT_FALSE(help->isVisible());
 }
 
+// The keys the Bank Manager's File menu shows act as its items wherever the
+// focus is in it: Ctrl+S saves the set, Ctrl+O loads one, each through the
+// file dialog; the main window's "Save All Karma Data" stays out of it.
+TEST_F(WindowControls, TheBankManagersFileKeysRunItsOwnItems) {
+    Application& a = Start();
+    std::vector<std::string> asked;
+    a.Dialog->Chooser = [&asked](const FileDialogRequest& r) -> std::optional<QString> {
+        asked.push_back(r.Open ? "open" : "save");
+        return std::nullopt;
+    };
+    int mainSaves = 0;
+    QObject::connect(a.Window->SaveAllItem, &QAction::triggered, [&mainSaves] { ++mainSaves; });
+    auto* manager = qobject_cast<Zod_Load*>(a.Window->Windows().Get("Zod_Load"));
+    ASSERT_NE(manager, nullptr);
+    manager->AutoShow(1);
+    manager->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(manager));
+    for (QWidget* focus : {static_cast<QWidget*>(manager->ZOZGrid[0]), static_cast<QWidget*>(manager)}) {
+        SCOPED_TRACE(focus->metaObject()->className());
+        asked.clear();
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(focus, Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(asked, (std::vector<std::string>{"save", "open"}));
+        EXPECT_TRUE(manager->isVisible());
+    }
+    EXPECT_EQ(mainSaves, 0);
+}
+
 namespace {
 
 // The slots a control's signals reach (QObject::receivers is for the object itself only).

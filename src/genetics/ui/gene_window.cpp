@@ -27,6 +27,7 @@
 #include "shell/file_dialog.h"
 #include "shell/message_boxes.h"
 #include "shell/pc_piano.h"
+#include "shell/shortcuts.h"
 
 namespace velmoray {
 
@@ -282,7 +283,9 @@ void GENE::buildMenus() {
         mnuDSB.push_back(dad);
     }
 
-    // The shortcut labels are shown only; the keys act through MENUSHORT.
+    // The shortcut labels are shown only; the keys act through MENUSHORT, whose
+    // letters differ from some labels ("v" copies nothing, "t" sends the selected kid).
+    setProperty(MenuKeysAreLabelsProperty, true);
     mnuKids = new QMenu("Kids", this);
     mnuCopy = mnuKids->addAction("&Copy\tCtrl+V");
     mnuRen = mnuKids->addAction("&Rename Kids\tCtrl+N");

@@ -329,6 +329,7 @@ private:
     QPoint pressAt_;
     int pressBank_ = -1;
     bool renaming_ = false;
+    QPointer<QWidget> focusBeforeRename_;  // where Enter in the rename box gives the focus back
     bool placing_ = false;  // PlaceBanks runs: focus moves and cell changes are the layout's
     bool showingFrame_ = false;  // setVisible shows or hides the document-area frame
 };
