@@ -12,10 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QPainter>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
-#include <QTextLayout>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -27,6 +24,7 @@
 #include "midi/midi_transmit.h"
 #include "midi/sysex_messages.h"
 #include "shell/category_menus.h"
+#include "shell/cell_text_delegate.h"
 #include "shell/controls.h"
 #include "shell/grid_routines.h"
 #include "shell/main_window.h"
@@ -73,57 +71,6 @@ protected:
 
 private:
     const bool* placing_;
-};
-
-// Paints a bank list cell as the style does, from one text layout where the
-// style lays the text out three times (its size, its elision, its drawing): the
-// first showing of the window paints some 500 cells. A text that does not fit
-// its cell on one line, the cell with the focus frame (drawn over the text), or
-// a cell with an icon or check box goes the style's own way.
-class SlotDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QStyleOptionViewItem cell = option;
-        initStyleOption(&cell, index);
-        if ((cell.state & QStyle::State_HasFocus) || !cell.icon.isNull() ||
-            (cell.features & QStyleOptionViewItem::HasCheckIndicator) ||
-            cell.text.contains(QChar::LineFeed) || cell.text.contains(QChar::LineSeparator))
-            return QStyledItemDelegate::paint(painter, option, index);
-        const QWidget* widget = cell.widget;
-        const QStyle* style = widget ? widget->style() : QApplication::style();
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect textRect = cell.rect.adjusted(margin, 0, -margin, 0);
-        QTextOption textOption;
-        textOption.setWrapMode(QTextOption::ManualWrap);
-        textOption.setTextDirection(cell.direction);
-        textOption.setAlignment(QStyle::visualAlignment(cell.direction, cell.displayAlignment));
-        QTextLayout layout(cell.text, cell.font);
-        layout.setTextOption(textOption);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(textRect.width());
-        line.setPosition(QPointF(0, 0));
-        layout.endLayout();
-        if (line.naturalTextWidth() > textRect.width()) return QStyledItemDelegate::paint(painter, option, index);
-
-        // Background and selection as the style draws them, then the text.
-        const QString text = cell.text;
-        cell.text.clear();
-        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
-        if (text.isEmpty()) return;
-        QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-        if (group == QPalette::Normal && !(cell.state & QStyle::State_Active)) group = QPalette::Inactive;
-        painter->save();
-        painter->setClipRect(cell.rect);
-        painter->setPen(cell.palette.color(group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                                      : QPalette::Text));
-        const QRect placed = QStyle::alignedRect(cell.direction, cell.displayAlignment & Qt::AlignVertical_Mask,
-                                                 QSize(textRect.width(), int(line.height())), textRect);
-        layout.draw(painter, QPointF(textRect.x(), placed.y()));
-        painter->restore();
-    }
 };
 
 QString PanelStyle() { return "QLabel { border: 1px outset #8a8a8a; padding: 1px 4px; }"; }
@@ -295,7 +242,6 @@ void BankWindow::buildLists() {
     const int labelWidth = std::max(Px(515), metrics.horizontalAdvance("W000") + 14);
     const int nameWidth = std::max(Px(1800), metrics.horizontalAdvance("MMMMMMMMMMMMMMM") * 4 / 5 + 8);
     listWidths_ = {labelWidth, nameWidth};
-    auto* slotDelegate = new SlotDelegate(this);
     for (int b = 0; b < banks; ++b) {
         auto* header = new ClickLabel(program() ? PrgBankNames[static_cast<size_t>(b)] : CmbBankNames[static_cast<size_t>(b)],
                                       banksArea_);
@@ -311,7 +257,7 @@ void BankWindow::buildLists() {
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setColumnWidth(0, labelWidth);
         list->setColumnWidth(1, nameWidth);
-        list->setItemDelegate(slotDelegate);
+        list->setItemDelegate(new CellTextDelegate(list));
         list->setDragEnabled(false);
         list->setAcceptDrops(true);
         list->installEventFilter(this);
