@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "core/app_state.h"
 #include "core/model.h"
@@ -47,12 +48,20 @@ class BankList : public QTableWidget {
 public:
     // The headers are hidden and the row height set before the rows exist: a
     // shown row header measures all 128 row numbers each time the rows change.
-    BankList(int rows, int columns, int rowHeight, QWidget* parent, const bool* placing = nullptr)
+    // The column widths are set while the header keeps quiet: told of them, the
+    // list repaints itself a moment later, just after its first paint.
+    BankList(int rows, std::initializer_list<int> widths, int rowHeight, QWidget* parent,
+             const bool* placing = nullptr)
         : QTableWidget(parent), placing_(placing) {
         horizontalHeader()->hide();
         verticalHeader()->hide();
         verticalHeader()->setDefaultSectionSize(rowHeight);
-        setColumnCount(columns);
+        setColumnCount(static_cast<int>(widths.size()));
+        {
+            const QSignalBlocker quiet(horizontalHeader());
+            int column = 0;
+            for (int width : widths) setColumnWidth(column++, width);
+        }
         setRowCount(rows);
     }
     void keyboardSearch(const QString&) override {}
@@ -249,14 +258,12 @@ void BankWindow::buildLists() {
         header->setAlignment(Qt::AlignCenter);
         header->setStyleSheet(PanelStyle());
         BnPanel.push_back(header);
-        auto* list = new BankList(SlotsPerBank, 2, metrics.height() + 4, banksArea_, &placing_);
+        auto* list = new BankList(SlotsPerBank, {labelWidth, nameWidth}, metrics.height() + 4, banksArea_, &placing_);
         list->setObjectName(QString("PrGrid_%1").arg(b));
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setSelectionBehavior(QAbstractItemView::SelectRows);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setColumnWidth(0, labelWidth);
-        list->setColumnWidth(1, nameWidth);
         list->setItemDelegate(new CellTextDelegate(list));
         list->setDragEnabled(false);
         list->setAcceptDrops(true);
@@ -285,14 +292,11 @@ void BankWindow::buildLists() {
     BNList->installEventFilter(this);
     connect(BNList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ChooseBankEntry(BNList->row(item)); });
 
-    CatGrid = new BankList(0, 4, metrics.height() + 4, banksArea_);
+    CatGrid = new BankList(0, {std::max(Px(680), labelWidth + 10), std::max(Px(1900), nameWidth), Px(1780), 0},
+                           metrics.height() + 4, banksArea_);
     CatGrid->setObjectName("CatGrid");
     CatGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     CatGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    CatGrid->setColumnWidth(0, std::max(Px(680), labelWidth + 10));
-    CatGrid->setColumnWidth(1, std::max(Px(1900), nameWidth));
-    CatGrid->setColumnWidth(2, Px(1780));
-    CatGrid->setColumnWidth(3, 0);
     CatGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CatGrid->setColumnHidden(3, true);
     CatGrid->hide();

@@ -295,6 +295,41 @@ void CloseAfterLook(const QString& name, QWidget* w) {
 
 }  // namespace
 
+// F3 opens the Program bank window, and each of its lists paints once: none
+// is asked to paint again a moment after the window is on the screen. The first
+// test, so that the window is made here.
+TEST_F(OnScreenTest, TheProgramBankWindowPaintsEachListOnceWhenFirstOpened) {
+    ASSERT_EQ(editor->Windows().Find("BANKS_Prg")->widget.data(), nullptr) << "an earlier test made the window";
+    // The first run's Setup window closed: raising the main window would hand it the focus.
+    ActivateMain();
+    Settle();
+    editor->Windows().HideIfOpen("MIDI_IO");
+    ASSERT_TRUE(ActivateMain());
+    Settle();
+    struct ListPaints : QObject {
+        std::map<QString, int> paints;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+                auto* list = qobject_cast<QTableWidget*>(static_cast<QWidget*>(watched)->parentWidget());
+                if (list && list->viewport() == watched && list->objectName().startsWith("PrGrid_"))
+                    ++paints[list->objectName()];
+            }
+            return false;
+        }
+    } count;
+    qApp->installEventFilter(&count);
+    Press(Qt::Key_F3);
+    Settle(500);
+    qApp->removeEventFilter(&count);
+    auto* programs = qobject_cast<BankWindow*>(editor->Windows().Find("BANKS_Prg")->widget.data());
+    ASSERT_NE(programs, nullptr);
+    ASSERT_TRUE(programs->isVisible());
+    for (QTableWidget* list : programs->PrGrid) {
+        if (!list->isVisible()) continue;
+        EXPECT_EQ(count.paints[list->objectName()], 1) << Text(list->objectName());
+    }
+}
+
 TEST_F(OnScreenTest, EveryRegisteredWindowIsUsableWhereTheEditorPutsIt) {
     WindowRegistry& windows = editor->Windows();
     std::vector<std::string> problems;
