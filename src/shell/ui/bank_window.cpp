@@ -378,7 +378,7 @@ void BankWindow::SetEditPanels(QWidget* overview, QWidget* detail, QWidget* moss
         panel->setParent(banksArea_);
         panel->hide();
     }
-    if (state_.CurrentMode == editMode()) PlaceBanks(editMode());
+    if (state_.CurrentMode == editMode() && !placing_) PlaceBanks(editMode());
 }
 
 // ---- layout -------------------------------------------------------------------------
@@ -416,6 +416,8 @@ void BankWindow::PlaceBanks(int mode) {
         if (MoreC) MoreC->hide();
     } else if (mode == editMode()) {
         editView_ = true;
+        const bool making = static_cast<bool>(MakeEditPanels);
+        if (making) std::exchange(MakeEditPanels, nullptr)();
         SEdit->setText("BANKS");
         MoreB->hide();
         if (MoreC) MoreC->show();
@@ -427,6 +429,8 @@ void BankWindow::PlaceBanks(int mode) {
         if (program()) {
             if (detail_) detail_->setVisible(!state_.IsMossProgram);
             if (moss_) moss_->setVisible(state_.IsMossProgram);
+            // Panels just made show the kind of the current bank (PCM or MOSS).
+            if (making) changeBank(state_.CurPrgBank);
         }
     } else {
         return;
@@ -610,13 +614,10 @@ void BankWindow::changeBank(int bank) {
         state_.CurCmbBank = bank;
         return;
     }
-    if (Actions.ChangeBank) {
-        Actions.ChangeBank(bank);
-    } else {
-        // Without the overview panel the bank still becomes current.
-        state_.CurPrgBank = bank;
-        state_.IsMossProgram = bank == MossBankIndex;
-    }
+    // The bank becomes current also while the overview panel is not made.
+    state_.CurPrgBank = bank;
+    state_.IsMossProgram = bank == MossBankIndex;
+    if (Actions.ChangeBank) Actions.ChangeBank(bank);
 }
 
 void BankWindow::enterCell(int bank, int row) {

@@ -252,7 +252,14 @@ QAction* MenuItem(QMenu* menu, const QString& caption) {
 void EditKit() {
     editor->app->Program.OscMode = 2;
     editor->app->State.CurDrumKit = 0;
-    auto* overview = editor->Windows().Get("BANKS_Prg")->findChild<TritonLE_Prg*>();
+    auto* programs = qobject_cast<BankWindow*>(editor->Windows().Get("BANKS_Prg"));
+    ASSERT_NE(programs, nullptr);
+    if (!programs->Overview()) {  // the editor panels come with the first edit view
+        programs->Me_show(ModeProgram);
+        QTest::mouseClick(programs->SEdit, Qt::LeftButton);
+        Settle();
+    }
+    auto* overview = programs->findChild<TritonLE_Prg*>();
     ASSERT_NE(overview, nullptr);
     overview->PROGRAMMODE(2);
     if (overview->SSEdit->isVisible()) QTest::mouseClick(overview->SSEdit, Qt::LeftButton);
