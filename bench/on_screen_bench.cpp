@@ -12,13 +12,14 @@
 // the display server (the span ends once nothing has painted for a while).
 // Beside it: the CPU time of the span (process_cpu_ms; for the start-up also
 // the whole process's, from its start), the paint events of all widgets, of
-// top-level windows and of lists (item views' viewports), and the cells the
-// lists drew. Instruction counts: run under callgrind with
+// top-level windows and of lists (item views' viewports), the cells the lists
+// drew, and the heap the span left taken (heap_kib). Instruction counts: run under callgrind with
 // --toggle-collect='*MeasuredSpan*' (on_screen.sh --callgrind).
 // VELMORAY_PAINT_LOG=1: every paint event is written to the standard error.
 // VELMORAY_GRABS=DIR: each benchmark saves what the screen shows of the window
 // it measured as DIR/<window>.png, to compare the pictures of two builds.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -66,6 +67,11 @@ double ProcessCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double HeapKiB() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / 1024.0;
 }
 
 double WallMs() {
@@ -135,7 +141,9 @@ private:
 
 CountingApp* App() { return static_cast<CountingApp*>(BenchAppHolder().get()); }
 
+// The process's one QApplication (a second benchmark of the process finds it made).
 void MakeApp() {
+    if (BenchAppHolder()) return;
     static int argc = 1;
     static char name[] = "bench_on_screen";
     static char* argv[] = {name, nullptr};
@@ -235,7 +243,7 @@ struct Desk {
 
 // What the span cost, beside its time.
 struct Span {
-    double wallStart = WallMs(), cpuStart = ProcessCpuMs();
+    double wallStart = WallMs(), cpuStart = ProcessCpuMs(), heapStart = HeapKiB();
     long paints = App() ? App()->Paints : 0, windowPaints = App() ? App()->WindowPaints : 0,
          listPaints = App() ? App()->ListPaints : 0, cells = App() ? App()->Cells() : 0;
     void Report(benchmark::State& st) const {
@@ -246,6 +254,7 @@ struct Span {
         st.counters["window_paints"] = static_cast<double>(app->WindowPaints - windowPaints);
         st.counters["list_paints"] = static_cast<double>(app->ListPaints - listPaints);
         st.counters["cells"] = static_cast<double>(app->Cells() - cells);
+        st.counters["heap_kib"] = HeapKiB() - heapStart;
     }
 };
 
@@ -293,17 +302,12 @@ double Ms(const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + stati
 static void BM_StartUp(benchmark::State& st) {
     const fs::path home = MakeDataFolder();
     for (auto _ : st) {
-        const double wallStart = WallMs(), cpuStart = ProcessCpuMs();
+        // The QApplication is made inside the span (unless an earlier benchmark of the process made it).
+        const Span span;
         std::unique_ptr<Application> editor = MeasuredSpanStartUp(home);
-        CountingApp* app = App();
-        st.SetIterationTime((app->LastPaintedMs - wallStart) / 1e3);
-        st.counters["process_cpu_ms"] = app->LastPaintedCpuMs - cpuStart;
+        span.Report(st);
         const rusage u = Usage();
         st.counters["cpu_since_exec_ms"] = Ms(u.ru_utime) + Ms(u.ru_stime);
-        st.counters["paints"] = static_cast<double>(app->Paints);
-        st.counters["window_paints"] = static_cast<double>(app->WindowPaints);
-        st.counters["list_paints"] = static_cast<double>(app->ListPaints);
-        st.counters["cells"] = static_cast<double>(app->Cells());
         SaveGrab(editor->Window.get(), "main_window");
         editor.reset();
     }
