@@ -9,6 +9,7 @@
 #include "combination/ui/routing_windows.h"
 #include "core/file_kinds.h"
 #include "moss/ui/moss_cnt.h"
+#include "program/program_pack.h"
 #include "program/ui/prog_edit_host.h"
 #include "program/ui/snap.h"
 #include "program/ui/tritonle_prg.h"
@@ -112,6 +113,8 @@ void Application::RegisterBankWindows() {
         frame->setWindowTitle(w->windowTitle());
         if (kind == BankKind::Program) {
             overviewHost_ = std::make_unique<OverviewHost>(*w, State, Program);
+            // The category of the program the editor already holds.
+            if (const int category = CurrentPrgCategory(ProgramCtx()); category >= 0) overviewHost_->ShowCategory(category);
             w->MakeEditPanels = [this, w] { MakeProgramEditPanels(*w); };
             // A bank change reaches the overview, which shows the MOSS or the PCM panels.
             w->Actions.ChangeBank = [w](int bank) {

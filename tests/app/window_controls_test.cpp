@@ -28,6 +28,7 @@
 #include "midi/fake_instrument.h"
 #include "transfer/ui/midi_io.h"
 #include "moss/ui/moss_cnt.h"
+#include "program/program_pack.h"
 #include "program/ui/tritonle_prg.h"
 #include "program/ui/x_prog_edit.h"
 #include "shell/controls.h"
@@ -344,6 +345,10 @@ TEST_F(WindowControls, ProgramEditPanelsAreMadeOnTheFirstEditViewWithTheProgramH
     EXPECT_EQ(p->Detail(), nullptr);
     EXPECT_EQ(p->Moss(), nullptr);
     EXPECT_EQ(a.Program.Detail, nullptr);
+    // The program the editor held when the window was made names its category at once.
+    const int held = CurrentPrgCategory(a.ProgramCtx());
+    ASSERT_GE(held, 0);
+    EXPECT_EQ(p->Cat->text(), QString::fromLatin1(a.State.PrgCategoryNames[static_cast<std::size_t>(held)].c_str()));
 
     // A program arrives in bank view: the category panel shows its category.
     karma->CurrentProgram = a.State.WorkingSet.PrgData[1][4];
