@@ -351,6 +351,8 @@ protected:
         const QString name = QString::fromLatin1((program ? ProgramName(record) : CombiName(record)).c_str());
         EXPECT_EQ(w->CurSndT->text().toStdString(), name.toStdString());
         EXPECT_EQ(w->Cat->text().toStdString(), CategoryName(app->State, program, record).toStdString());
+        // The Program window makes its editor panels on its first edit view.
+        if (program && !w->Overview()) return;
         const QStringList shown = Fields(w->Overview());
         ASSERT_FALSE(shown.isEmpty());
         if (program) app->Midi->Receive.LoadCurrentProgram(record);
@@ -431,14 +433,21 @@ TEST_F(SoundShown, OffLineASelectedSlotIsShownFromTheWorkingBank) {
         EXPECT_EQ(set.CurProgram, set.PrgData[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)]);
         ExpectShows(true, set.PrgData[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)]);
     }
-    // An edit of the selected program stays through EDIT.
+    // The edit view's panels, made now, show the selected program whole, and
+    // an edit of it stays through BANKS and EDIT.
+    EXPECT_EQ(p->Overview(), nullptr);
+    QTest::mouseClick(p->SEdit, Qt::LeftButton);
+    Settle();
     auto* overview = qobject_cast<TritonLE_Prg*>(p->Overview());
     ASSERT_NE(overview, nullptr);
+    ExpectShows(true, set.PrgData[0][1]);
     overview->ArpS_Click();
     const Bytes edited = a.Midi->Transmit.Hooks.GetProgramData();
     ASSERT_NE(edited, set.PrgData[0][1]);
-    QTest::mouseClick(p->SEdit, Qt::LeftButton);
-    Settle();
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(p->SEdit, Qt::LeftButton);
+        Settle();
+    }
     EXPECT_EQ(a.Midi->Transmit.Hooks.GetProgramData(), edited);
 
     BankWindow* c = Bank(false);

@@ -28,6 +28,8 @@
 #include "midi/fake_instrument.h"
 #include "transfer/ui/midi_io.h"
 #include "moss/ui/moss_cnt.h"
+#include "program/program_pack.h"
+#include "program/ui/tritonle_prg.h"
 #include "program/ui/x_prog_edit.h"
 #include "shell/controls.h"
 #include "shell/help_window.h"
@@ -293,9 +295,6 @@ TEST_F(WindowControls, EditPanelsShowTheLoadedProgramWhenShown) {
     a.Midi->Rx.MossBoard = true;
     BankWindow* p = Bank("BANKS_Prg");
     p->SetMossBoard(true);
-    auto* detail = qobject_cast<X_ProgEdit*>(p->Detail());
-    auto* moss = qobject_cast<MossCnt*>(p->Moss());
-    ASSERT_TRUE(detail && moss);
 
     // A PCM program: the oscillator panel's values are there without a click.
     p->Me_show(ModeProgram);
@@ -304,6 +303,9 @@ TEST_F(WindowControls, EditPanelsShowTheLoadedProgramWhenShown) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return a.Program.PrgRec.Name == karma->CurrentProgram.mid(1, 16); }, 2000));
     QTest::mouseClick(p->SEdit, Qt::LeftButton);
     Settle();
+    auto* detail = qobject_cast<X_ProgEdit*>(p->Detail());
+    auto* moss = qobject_cast<MossCnt*>(p->Moss());
+    ASSERT_TRUE(detail && moss);
     ASSERT_TRUE(detail->isVisible());
     const auto values = [detail] {
         QStringList texts;
@@ -328,6 +330,50 @@ TEST_F(WindowControls, EditPanelsShowTheLoadedProgramWhenShown) {
     EXPECT_GE(a.Moss.MossPageShown, 0);
     EXPECT_NE(moss->ParT[0], nullptr);
     EXPECT_FALSE(moss->ParT[0]->text().isEmpty());
+}
+
+// The Program window makes its editor panels when its edit view first opens,
+// not for the bank view: they then show the program the editor holds, with
+// what was edited since it arrived, and the window's category panel follows the
+// program before as after.
+TEST_F(WindowControls, ProgramEditPanelsAreMadeOnTheFirstEditViewWithTheProgramHeld) {
+    Application& a = Start();
+    BankWindow* p = Bank("BANKS_Prg");
+    p->Me_show(ModeProgram);
+    Settle();
+    EXPECT_EQ(p->Overview(), nullptr);
+    EXPECT_EQ(p->Detail(), nullptr);
+    EXPECT_EQ(p->Moss(), nullptr);
+    EXPECT_EQ(a.Program.Detail, nullptr);
+    // The program the editor held when the window was made names its category at once.
+    const int held = CurrentPrgCategory(a.ProgramCtx());
+    ASSERT_GE(held, 0);
+    EXPECT_EQ(p->Cat->text(), QString::fromLatin1(a.State.PrgCategoryNames[static_cast<std::size_t>(held)].c_str()));
+
+    // A program arrives in bank view: the category panel shows its category.
+    karma->CurrentProgram = a.State.WorkingSet.PrgData[1][4];
+    karma->CurrentProgram.put(1, Bytes::fromText("Arrived In Banks"));
+    karma->CurrentProgram.setBits(PrgCategoryPos, 3, 0, 6);
+    ClickRow(p->PrGrid[1], 4);
+    QTRY_VERIFY_WITH_TIMEOUT(a.Program.PrgRec.Name == karma->CurrentProgram.mid(1, 16), 2000);
+    EXPECT_EQ(p->Cat->text(), QString::fromLatin1(a.State.PrgCategoryNames[6].c_str()));
+    // Edited before the panels exist: the second oscillator's level of the high multisample.
+    Bytes& osc = a.Program.PrgRec.Osc[1];
+    osc.set(4, (osc.at(4) + 17) % 128);
+    const int level = osc.at(4);
+
+    karma->Answers = false;  // the panels show what the editor holds, not a new dump
+    QTest::mouseClick(p->SEdit, Qt::LeftButton);
+    Settle();
+    auto* overview = qobject_cast<TritonLE_Prg*>(p->Overview());
+    auto* detail = qobject_cast<X_ProgEdit*>(p->Detail());
+    ASSERT_TRUE(overview && detail && p->Moss());
+    EXPECT_TRUE(overview->isVisible());
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_EQ(a.Program.Overview, overview);
+    EXPECT_EQ(a.Program.PrgRec.Osc[1].at(4), level) << "the edit was lost";
+    EXPECT_EQ(overview->LevHV[1]->text().trimmed(), QString::number(level));
+    EXPECT_EQ(p->Cat->text(), QString::fromLatin1(a.State.PrgCategoryNames[6].c_str()));
 }
 
 // The editor's own initial drum kits are named by zero bytes: the lists show

@@ -190,6 +190,9 @@ public:
     // Program window: the overview strip, the oscillator panel and the MOSS panel;
     // Combination window: the editor page as `overview`.
     void SetEditPanels(QWidget* overview, QWidget* detail = nullptr, QWidget* moss = nullptr);
+    // Makes the panels (and hands them in) when the edit view first opens, so a
+    // window only ever shown in bank view never makes them; set, it runs once.
+    std::function<void()> MakeEditPanels;
     QWidget* Overview() const { return overview_; }
     QWidget* Detail() const { return detail_; }
     QWidget* Moss() const { return moss_; }

@@ -331,7 +331,14 @@ QAction* MenuItem(QMenu* menu, const QString& caption) {
 void EditKit() {
     editor->app->Program.OscMode = 2;
     editor->app->State.CurDrumKit = 0;
-    auto* overview = editor->Windows().Get("BANKS_Prg")->findChild<TritonLE_Prg*>();
+    auto* programs = qobject_cast<BankWindow*>(editor->Windows().Get("BANKS_Prg"));
+    ASSERT_NE(programs, nullptr);
+    if (!programs->Overview()) {  // the editor panels come with the first edit view
+        programs->Me_show(ModeProgram);
+        QTest::mouseClick(programs->SEdit, Qt::LeftButton);
+        Settle();
+    }
+    auto* overview = programs->findChild<TritonLE_Prg*>();
     ASSERT_NE(overview, nullptr);
     overview->PROGRAMMODE(2);
     if (overview->SSEdit->isVisible()) QTest::mouseClick(overview->SSEdit, Qt::LeftButton);
@@ -374,10 +381,45 @@ void CloseAfterLook(const QString& name, QWidget* w) {
 
 }  // namespace
 
+// F3 opens the Program bank window, and each of its lists paints once: none
+// is asked to paint again a moment after the window is on the screen. The first
+// test, so that the window is made here.
+TEST_F(OnScreenTest, TheProgramBankWindowPaintsEachListOnceWhenFirstOpened) {
+    ASSERT_EQ(editor->Windows().Find("BANKS_Prg")->widget.data(), nullptr) << "an earlier test made the window";
+    // The first run's Setup window closed: raising the main window would hand it the focus.
+    ActivateMain();
+    Settle();
+    editor->Windows().HideIfOpen("MIDI_IO");
+    ASSERT_TRUE(ActivateMain());
+    Settle();
+    struct ListPaints : QObject {
+        std::map<QString, int> paints;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+                auto* list = qobject_cast<QTableWidget*>(static_cast<QWidget*>(watched)->parentWidget());
+                if (list && list->viewport() == watched && list->objectName().startsWith("PrGrid_"))
+                    ++paints[list->objectName()];
+            }
+            return false;
+        }
+    } count;
+    qApp->installEventFilter(&count);
+    Press(Qt::Key_F3);
+    Settle(500);
+    qApp->removeEventFilter(&count);
+    auto* programs = qobject_cast<BankWindow*>(editor->Windows().Find("BANKS_Prg")->widget.data());
+    ASSERT_NE(programs, nullptr);
+    ASSERT_TRUE(programs->isVisible());
+    for (QTableWidget* list : programs->PrGrid) {
+        if (!list->isVisible()) continue;
+        EXPECT_EQ(count.paints[list->objectName()], 1) << Text(list->objectName());
+    }
+}
+
 // A slot clicked with the mouse stays the current sound when a mode key hides
 // its window and brings it back: the instrument hears the two mode changes
-// only, and the list still highlights the slot. First of the tests, while the
-// lists hold no row the editor has not chosen.
+// only, and the list still highlights the slot. Second of the tests (the
+// first only opens the window), while the lists hold no row the editor has not chosen.
 TEST_F(OnScreenTest, AModeKeyAfterASlotClickKeepsTheSlot) {
     struct Case {
         const char* window;
