@@ -104,7 +104,7 @@ TEST_F(DrumStoreTest, OneKitWithoutARawFileKeepsEveryUserKit) {
         ASSERT_EQ(file.size(), DrumKitBankSize) << c.what;
         EXPECT_EQ(file, JoinUserDrumKits(app.WorkingSet)) << c.what;
         EXPECT_EQ(file.mid(1 + DrumKitSize * 9, DrumKitSize), kit) << c.what;
-        if (c.writeDumpForm) EXPECT_EQ(file.mid(1, DrumKitSize), loaded.mid(1, DrumKitSize)) << c.what;
+        if (c.writeDumpForm) { EXPECT_EQ(file.mid(1, DrumKitSize), loaded.mid(1, DrumKitSize)) << c.what; }
     }
 }
 
