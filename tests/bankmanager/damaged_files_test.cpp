@@ -155,6 +155,14 @@ std::vector<Damage> Damages(const Bytes& whole) {
     const Sec &g = secs[0], &kits = secs[15];
     out.push_back({"global after the combinations", whole.mid(1, g.start - 1) + whole.mid(g.start + g.length, kits.start - g.start - g.length) +
                                                         whole.mid(g.start, g.length) + whole.from(kits.start), {}, ""});
+    // A hole in bank A and, behind it, a combination bank tag whose 131072 bytes
+    // end exactly at bank C's tag: a combination bank out of the writer's order is
+    // no section, and bank B after the hole loads.
+    Bytes tagged = whole;
+    tagged.put(c.start - 10 - 128 * 1024, Bytes::fromText(std::string("CmbBank I\x00", 10)));
+    const std::size_t hole = a.start + 10 + 30 * 812 + 400;
+    out.push_back({"a hole in program bank A, a combination bank tag in it ending at bank C",
+                   tagged.mid(1, hole - 1) + tagged.from(hole + 100), {"program bank A"}, "program bank A"});
     return out;
 }
 
