@@ -9,6 +9,7 @@
 #include "global/drum_fakes.h"
 #include "global/drum_kit_model.h"
 #include "midi/loopback_midi.h"
+#include "midi/recorders.h"
 
 using namespace velmoray;
 using namespace velmoray::testing;

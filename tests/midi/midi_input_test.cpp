@@ -7,6 +7,7 @@
 #include "midi/loopback_midi.h"
 #include "midi/midi_input.h"
 #include "midi/midi_input_events.h"
+#include "midi/recorders.h"
 #include "midi/rtmidi_in.h"
 #include "midi/system_midi_out.h"
 

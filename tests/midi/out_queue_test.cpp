@@ -6,6 +6,7 @@
 #include "core/model.h"
 #include "midi/loopback_midi.h"
 #include "midi/midi_transmit.h"
+#include "midi/recorders.h"
 #include "midi/sysex_messages.h"
 #include "transfer/midi_road.h"
 
