@@ -37,11 +37,14 @@ install_missing() {
     fi
 }
 
-# build_tree DIR [cmake options...]: configure DIR once, then build it.
+# build_tree DIR [cmake options...]: configure DIR once, then build it. The
+# options also reach a tree configured before (e.g. -Werror turned on).
 build_tree() {
     local dir="$1"; shift
     if [ ! -f "$dir/CMakeCache.txt" ]; then
         cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
+    elif [ $# -gt 0 ]; then
+        cmake "$dir" "$@" >/dev/null
     fi
     cmake --build "$dir" --parallel "$JOBS"
 }

@@ -130,7 +130,7 @@ TEST_F(WindowControls, EditKeepsTheChosenSlotAndSendsOnlyTheModeChange) {
         EXPECT_EQ(w->PBnCom->text(), w->BnPanel[static_cast<std::size_t>(c.bank)]->text());
         EXPECT_TRUE(w->PrGrid[static_cast<std::size_t>(c.bank)]->isVisible());
         for (int b = 0; b < w->BankCount(); ++b) {
-            if (b != c.bank) EXPECT_FALSE(w->PrGrid[static_cast<std::size_t>(b)]->isVisible()) << b;
+            if (b != c.bank) { EXPECT_FALSE(w->PrGrid[static_cast<std::size_t>(b)]->isVisible()) << b; }
         }
 
         // Back to the banks: the same slot stays current.

@@ -177,7 +177,7 @@ TEST(MainWindow, ToolbarHasTwentyEntriesWithTheirKeysTooltipsAndPictures) {
         if (!*key) continue;
         EXPECT_EQ(entries[i]->data().toString(), key);
         EXPECT_FALSE(entries[i]->icon().isNull());
-        if (tooltip) EXPECT_EQ(entries[i]->toolTip(), tooltip);
+        if (tooltip) { EXPECT_EQ(entries[i]->toolTip(), tooltip); }
     }
 }
 

@@ -290,7 +290,6 @@ private:
     void enterCell(int bank, int row);
     void doubleClickCell(int bank, int row);
     void setBold(int bank, int row, bool bold);
-    void selectBankInEditView(int bank);
     void showCatGrid(int category);
     void editSwitch();
     void focusMoved(QWidget* old, QWidget* now);

@@ -245,7 +245,7 @@ void BankWindow::DropOnList(int bank, int row) {
     if (DragOn) {
         DropSlot = bank == DragBank && row >= 0 ? row : DragSlot;
         DropBank = bank;
-        const bool option = !program() || (DragDropItem && DragDropItem->isChecked());
+        const bool option = DragDropEnabled();
         MIDI_Transmit* tx = main_.links().Transmit;
         if (tx && rx_ && DropExchanges(kind_, DragOn, option, DragBank, DragSlot, DropBank, DropSlot)) {
             QApplication::setOverrideCursor(Qt::SizeHorCursor);
