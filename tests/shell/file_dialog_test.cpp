@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "midi/loopback_midi.h"
+#include "midi/recorders.h"
 #include "shell/file_dialog.h"
 #include "transfer/midi_road.h"
 

@@ -15,6 +15,7 @@
 #include "core/value_names.h"
 #include "karma/karma_state.h"
 #include "midi/loopback_midi.h"
+#include "midi/recorders.h"
 #include "midi/midi_transmit.h"
 #include "midi/sysex_messages.h"
 #include "moss/moss_state.h"
