@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTableWidget>
 #include <QPushButton>
@@ -243,7 +243,7 @@ struct ExitQuestions {
             auto* box = qobject_cast<SaveFailed*>(QApplication::activeModalWidget());
             if (!box || box == last_) return;
             last_ = box;
-            texts.push_back(box->label->text().toStdString());
+            texts.push_back(box->Files->toPlainText().toStdString());
             answer_(*box, static_cast<int>(texts.size()) - 1);
         });
         poll_.start(10);

@@ -1,7 +1,9 @@
 #include "shell/ui/save_failed_box.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -10,28 +12,31 @@
 
 namespace velmoray {
 
-std::string SaveFailedText(const std::vector<std::string>& failures) {
-    std::string text = "These could not be saved:\n";
-    for (const std::string& line : failures) text += "\n" + line;
-    text +=
-        "\n\nTry Again saves them again (after you have made room or made the folder writable).\n"
-        "Close Without Saving ends the editor and loses what they hold.";
-    return text;
-}
-
 SaveFailed::SaveFailed(const std::vector<std::string>& failures, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint) {
     setObjectName("SaveFailed");
     setWindowTitle(ProgramTitle);
     setProperty("noPianoKeys", true);
     auto* layout = new QVBoxLayout(this);
-    label = new QLabel(MessageText(SaveFailedText(failures)), this);
+    layout->addWidget(new QLabel("These could not be saved:", this));
+    Files = new QPlainTextEdit(this);
+    Files->setObjectName("Files");
+    Files->setReadOnly(true);
+    std::string text;
+    for (const std::string& line : failures) text += (text.empty() ? "- " : "\n- ") + line;
+    Files->setPlainText(MessageText(text));
+    // Room for about a dozen wrapped lines; a longer list scrolls, so the box stays on the screen.
+    const QFontMetrics fm(Files->font());
+    Files->setFixedSize(fm.averageCharWidth() * 80, fm.lineSpacing() * 14);
+    layout->addWidget(Files);
+    label = new QLabel(
+        "Try Again saves them again (after you have made room or made the folder writable).\n"
+        "Close Without Saving ends the editor and loses what they hold.",
+        this);
     label->setObjectName("label");
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setMinimumWidth(420);
-    label->setContentsMargins(16, 12, 16, 12);
     layout->addWidget(label);
+
     auto* buttons = new QHBoxLayout;
     TryAgain = new QPushButton("&Try Again", this);
     TryAgain->setObjectName("TryAgain");
@@ -53,6 +58,7 @@ SaveFailed::SaveFailed(const std::vector<std::string>& failures, QWidget* parent
         Discard = true;
         accept();
     });
+    TryAgain->setFocus();
 }
 
 }  // namespace velmoray
