@@ -124,6 +124,13 @@ StoreReport SaveProgramStore(AppState& state, const FileWriter& write = WriteWho
 StoreReport SaveCombiStore(AppState& state, const FileWriter& write = WriteWholeFile);
 // At shutdown: program banks first, then combination banks.
 StoreReport SaveBanksAtExit(AppState& state, const FileWriter& write = WriteWholeFile);
+// The working global block to tkbglb.dat (after a global dump is received or sent).
+[[nodiscard]] WriteResult SaveGlobalStore(AppState& state, const FileWriter& write = WriteWholeFile);
+// User kit `kit` (0..63) as its 4112-byte record in tkbdrk.dat; other records stay
+// as they were. A file that is not exactly the 64 raw records (missing, or kept as
+// an all-kits dump) is written whole from the user kits in memory instead.
+[[nodiscard]] WriteResult SaveDrumKitStore(AppState& state, int kit, const FileWriter& write = WriteWholeFile);
+
 // ---- What the editor keeps without asking --------------------------------------
 
 // One file of the data folder with the bytes the editor would write there now.
@@ -140,12 +147,5 @@ struct KeptFile {
 // record of the wrong size, kits that do not make 64 whole kits or a global block
 // of the wrong size are refused, so the file keeps what start-up can read.
 std::vector<KeptFile> WorkingStoreFiles(const AppState& state);
-
-// The working global block to tkbglb.dat (after a global dump is received or sent).
-[[nodiscard]] WriteResult SaveGlobalStore(AppState& state, const FileWriter& write = WriteWholeFile);
-// User kit `kit` (0..63) as its 4112-byte record in tkbdrk.dat; other records stay
-// as they were. A file that is not exactly the 64 raw records (missing, or kept as
-// an all-kits dump) is written whole from the user kits in memory instead.
-[[nodiscard]] WriteResult SaveDrumKitStore(AppState& state, int kit, const FileWriter& write = WriteWholeFile);
 
 }  // namespace velmoray

@@ -27,16 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Bytes FileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
-}
-
-void PutFile(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 // 320 user GEs, each named for its number and filled with bytes of its own.
 Bytes NumberedUserGEs(const std::string& prefix) {
     Bytes all;

@@ -39,16 +39,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Bytes FileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
-}
-
-void PutFile(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 // A combination bank whose slot n is named prefix + n.
 Bytes NamedCombiBank(const std::string& prefix) {
     Bytes bank;
