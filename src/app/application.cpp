@@ -213,14 +213,8 @@ void Application::LoadMidiWindow() {
     midiEvents_ = std::make_unique<QObject>();
     QObject* context = midiEvents_.get();
     MidiRoad* road = Midi.get();
-    // What the instrument sends may change the working set: it arms the save too.
     Midi->SetWakeUps(
-        [context, road, this] {
-            QMetaObject::invokeMethod(context, [road, this] {
-                road->OnInstrumentInput();
-                if (changeWatch_) changeWatch_->Poke();
-            }, Qt::QueuedConnection);
-        },
+        [context, road] { QMetaObject::invokeMethod(context, [road] { road->OnInstrumentInput(); }, Qt::QueuedConnection); },
         [context, road] { QMetaObject::invokeMethod(context, [road] { road->OnKeyboardInput(); }, Qt::QueuedConnection); });
     Midi->SetErrorHandler([context, this](const std::string& text) {
         QMetaObject::invokeMethod(context, [this, text] { ShowMessage(text); }, Qt::QueuedConnection);
@@ -272,6 +266,8 @@ void Application::SplashStage(int tick) {
             keeper_.Remember(KeptFiles());
             changeWatch_ = std::make_unique<ChangeWatch>(options_.SaveQuiet, options_.SaveLatest,
                                                          [this] { SaveWhatChanged(); });
+            // What the instrument sends may change the working set too.
+            changeWatch_->WatchCallsTo(midiEvents_.get());
             break;
         }
         case 3:

@@ -29,7 +29,7 @@ void ChangeWatch::Poke() {
     }
     // Each poke puts the save off by `quiet`, but never past `latest` after the first.
     const auto left = latest_.count() - armed_.elapsed();
-    timer_.start(static_cast<int>(std::clamp<long long>(std::min<long long>(quiet_.count(), left), 0, quiet_.count())));
+    timer_.start(static_cast<int>(std::max<long long>(0, std::min<long long>(quiet_.count(), left))));
 }
 
 void ChangeWatch::Stop() {
@@ -44,6 +44,9 @@ bool ChangeWatch::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Wheel:
         case QEvent::Drop:
             Poke();
+            break;
+        case QEvent::MetaCall:
+            if (calls_ && watched == calls_) Poke();
             break;
         default:
             break;

@@ -28,6 +28,9 @@
 #include "core/store_keeper.h"
 #include "editor_folder.h"
 #include "karma/ge_defs.h"
+#include "midi/loopback_midi.h"
+#include "midi/midi_input.h"
+#include "midi/sysex_messages.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
 #include "shell/ui/bank_window.h"
@@ -188,6 +191,30 @@ TEST_F(KeptFilesTest, AFailedSaveIsToldOnceAndTriedAgainAfterTheNextChange) {
     failing = {"tkbcmb0.dat"};
     change('4');
     EXPECT_TRUE(QTest::qWaitFor([&] { return messages.size() == 2; }, 5000)) << "told again";
+}
+
+// A program the instrument writes into a slot reaches its file with no input
+// from the user.
+TEST_F(KeptFilesTest, WhatTheInstrumentSendsIsWrittenToo) {
+    Application::Options o;
+    o.DataDir = dir;
+    o.Quiet = true;
+    o.SaveQuiet = 40ms;
+    o.MakeMidi = [](AppState& state, StatusSink& status) {
+        return std::make_unique<MidiRoad>(state, status, std::make_unique<LoopbackMidiIn>(),
+                                          std::make_unique<LoopbackMidiIn>(KeyboardInTag),
+                                          std::make_unique<LoopbackMidi>());
+    };
+    o.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
+    app = std::make_unique<Application>(std::move(o));
+    app->Main(false);
+    for (int tick = 1; tick <= 8; ++tick) app->SplashStage(tick);
+    Bytes program = app->State.WorkingSet.PrgData[3][17];
+    program.put(1, Bytes::fromText("From the Karma  "));
+    static_cast<LoopbackMidiIn&>(app->Midi->In()).Inject(BuildProgramToSlot(app->State.SysExHeader(), program, 3, 17));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FileBytes(dir / "tkbprg3.dat").size() == 103936; }, 5000));
+    EXPECT_EQ(FileBytes(dir / "tkbprg3.dat").mid(17 * 812 + 1, 812), program);
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 #ifdef VELMORAY_EDITOR_UNTIL_KILLED
