@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/records.h"
+#include "core/store_keeper.h"
 #include "core/working_store.h"
 
 using namespace velmoray;
@@ -59,3 +60,20 @@ static void BM_SaveBanksAtExit(benchmark::State& st) {
     for (auto _ : st) benchmark::DoNotOptimize(SaveBanksAtExit(state).ok());
 }
 BENCHMARK(BM_SaveBanksAtExit)->Unit(benchmark::kMillisecond);
+
+// The look a moment after any input: the whole store as the working set holds
+// it, compared with what the folder holds; nothing changed, so nothing is written.
+static void BM_SaveWhatChangedWhenNothingDid(benchmark::State& st) {
+    FullStore store;
+    AppState state;
+    state.DataDir = store.dir;
+    LoadWorkingStore(state);
+    StoreKeeper keeper;
+    keeper.Remember(WorkingStoreFiles(state));
+    const FileWriter never = [&st](const fs::path&, const Bytes&) {
+        st.SkipWithError("a file was written");
+        return WriteResult{false, {}};
+    };
+    for (auto _ : st) benchmark::DoNotOptimize(keeper.Save(WorkingStoreFiles(state), never).empty());
+}
+BENCHMARK(BM_SaveWhatChangedWhenNothingDid)->Unit(benchmark::kMillisecond);

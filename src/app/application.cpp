@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/change_watch.h"
 #include "app/signal_close.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
 #include "shell/splash_window.h"
+#include "shell/ui/save_failed_box.h"
 #include "transfer/clipboard_links.h"
 #include "transfer/ui/bulk_windows.h"
 
@@ -75,6 +77,7 @@ Application::Application(Options options) : options_(std::move(options)) {
 }
 
 Application::~Application() {
+    changeWatch_.reset();
     // No input call may reach the MIDI side once it is taken apart.
     if (Midi) {
         Midi->SetWakeUps({}, {});
@@ -257,6 +260,16 @@ void Application::SplashStage(int tick) {
             const StoreReport report = LoadWorkingStore(State);
             storeRead_ = true;
             problems_.insert(problems_.end(), report.problems.begin(), report.problems.end());
+            if (options_.DataDirProblem.empty()) {
+                const std::string unwritable = DataDirWriteProblem(State.DataDir);
+                if (!unwritable.empty()) problems_.push_back(unwritable);
+            }
+            // From here on a change is written a moment after it is made.
+            keeper_.Remember(KeptFiles());
+            changeWatch_ = std::make_unique<ChangeWatch>(options_.SaveQuiet, options_.SaveLatest,
+                                                         [this] { SaveWhatChanged(); });
+            // What the instrument sends may change the working set too.
+            changeWatch_->WatchCallsTo(midiEvents_.get());
             break;
         }
         case 3:
@@ -267,6 +280,7 @@ void Application::SplashStage(int tick) {
             break;
         case 8:
             ShowMainWindow();
+            settingsWritten_ = TakeSettings();
             break;
         default:
             break;
@@ -481,7 +495,7 @@ void Application::ShowMainWindow() {
 
 // ---- Shutdown ---------------------------------------------------------------------
 
-void Application::SaveSettings() {
+std::string Application::TakeSettings() {
     Settings& s = SettingsFile;
     s.PlayVelocity = State.PlayVelocity;
     s.PlayChannel = State.PlayChannel;
@@ -494,15 +508,55 @@ void Application::SaveSettings() {
         const QRect g = Window->geometry();
         s.MainWindowTwips = {g.top() * 15, g.left() * 15, g.width() * 15, g.height() * 15};
     }
-    const WriteResult written = options_.Write(SettingsPath(State), Bytes::fromText(FormatSettings(s)));
-    if (!written) problems_.push_back(written.message);
+    return FormatSettings(s);
+}
+
+std::vector<std::string> Application::SaveSettings() {
+    std::vector<std::string> failed;
+    const std::string text = TakeSettings();
+    const Settings& s = SettingsFile;
+    const WriteResult written = options_.Write(SettingsPath(State), Bytes::fromText(text));
+    if (written) settingsWritten_ = text;
+    else failed.push_back(written.message);
     // The chosen ports' names, beside the settings file, when they changed.
     const std::string names = FormatPortNames(s);
     if (names != FormatPortNames(savedPortNames_)) {
         const WriteResult namesWritten = options_.Write(State.DataDir / PortNamesFileName, Bytes::fromText(names));
         if (namesWritten) savedPortNames_ = s;
-        else problems_.push_back(namesWritten.message);
+        else failed.push_back(namesWritten.message);
     }
+    return failed;
+}
+
+std::vector<KeptFile> Application::KeptFiles() const {
+    std::vector<KeptFile> files = WorkingStoreFiles(State);
+    files.push_back({State.DataDir / GEUserFileName, UserGEFileBytes(State.WorkingSet), {}, false});
+    return files;
+}
+
+void Application::SaveWhatChanged() {
+    if (ended_ || !storeRead_) return;
+    std::vector<std::string> failed;
+    if (TakeSettings() != settingsWritten_) failed = SaveSettings();
+    const std::vector<std::string> store = keeper_.Save(KeptFiles(), options_.Write);
+    failed.insert(failed.end(), store.begin(), store.end());
+    // Each failure is told once, and again only when it comes back after a save that worked.
+    const auto told = [this](const std::string& f) {
+        return std::find(toldFailures_.begin(), toldFailures_.end(), f) != toldFailures_.end();
+    };
+    std::string text;
+    std::vector<std::string> stillTold;
+    for (const std::string& f : failed) {
+        if (told(f)) stillTold.push_back(f);
+        else text += f + "\n";
+    }
+    if (!text.empty() && QApplication::activeModalWidget()) {  // not over a dialog: after it
+        toldFailures_ = stillTold;
+        if (changeWatch_) changeWatch_->Poke();
+        return;
+    }
+    toldFailures_ = failed;
+    if (!text.empty()) ShowMessage(text + "The editor saves again after the next change and when it closes.");
 }
 
 void Application::UnloadAllWindows() {
@@ -574,19 +628,51 @@ void Application::FlushOutput(std::chrono::milliseconds limit) {
     }
 }
 
+// Settings and the chosen ports first, then the working banks (every time), then
+// the drum kits, global block and user GEs where they changed. While a write
+// fails the user is asked to try again or to close without it; closing on a
+// signal, or with nobody to ask, the failures are told instead.
+std::vector<std::string> Application::SaveAtExit() {
+    const int signalBefore = closeSignal_;
+    for (;;) {
+        std::vector<std::string> failed = SaveSettings();
+        const std::vector<std::string> store = keeper_.Save(KeptFiles(), options_.Write, true);
+        failed.insert(failed.end(), store.begin(), store.end());
+        if (failed.empty()) return {};
+        if (closeSignal_ != 0 || options_.Quiet || !Window) {
+            problems_.insert(problems_.end(), failed.begin(), failed.end());
+            if (closeSignal_ != 0) leftUnsaved_.insert(leftUnsaved_.end(), failed.begin(), failed.end());
+            if (closeSignal_ != signalBefore)  // the signal came while the question was up
+                std::fprintf(stderr, "%s\n", ClosingLine(closeSignal_, leftUnsaved_).c_str());
+            return {};
+        }
+        QApplication::restoreOverrideCursor();
+        bool again = true;
+        {
+            SaveFailed box(failed, Window.get());
+            exitQuestion_ = &box;
+            QApplication::beep();
+            box.exec();
+            exitQuestion_ = nullptr;
+            again = !box.Discard;
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!again) return failed;
+    }
+}
+
 void Application::Shutdown() {
     if (ended_) return;
     ended_ = true;
+    if (changeWatch_) changeWatch_->Stop();
     WaitForOutput();
     if (Window) {
         Window->Piano().AllNotesOff();
     } else {
         SendAllNotesOff(&Midi->Transmit);
     }
-    SaveSettings();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const StoreReport banks = SaveBanksAtExit(State, options_.Write);
-    problems_.insert(problems_.end(), banks.problems.begin(), banks.problems.end());
+    const std::vector<std::string> closedWithout = SaveAtExit();
     UnloadAllWindows();
     FlushOutput(std::chrono::seconds(2));
     Midi->Close();
@@ -596,7 +682,20 @@ void Application::Shutdown() {
         for (const auto& p : problems_) text += (text.empty() ? "" : "\n") + p;
         ShowMessage(text);
     }
+    // What the user chose to close without is not told again, but the run ends with it.
+    problems_.insert(problems_.end(), closedWithout.begin(), closedWithout.end());
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+std::string Application::ClosingLine(int signal, const std::vector<std::string>& leftUnsaved) {
+    std::string line = std::string("Velmoray closed on ") + SignalClose::Name(signal) + "; ";
+    if (leftUnsaved.empty()) {
+        line += "nothing was left unsaved.";
+    } else {
+        line += "left unsaved:";
+        for (const std::string& what : leftUnsaved) line += " [" + what + "]";
+    }
+    return line;
 }
 
 bool Application::askBeforeWriting(const std::string& text) {
@@ -614,6 +713,11 @@ bool Application::askBeforeWriting(const std::string& text) {
 }
 
 void Application::CloseOnSignal(int signal) {
+    if (exitQuestion_ && closeSignal_ == 0) {  // the close is asking about a failed save: nobody will answer
+        closeSignal_ = signal;
+        exitQuestion_->reject();
+        return;
+    }
     if (ended_ || closeSignal_ != 0) return;
     closeSignal_ = signal;
     const std::string name = SignalClose::Name(signal);
@@ -627,14 +731,7 @@ void Application::CloseOnSignal(int signal) {
     }
     if (Window) Window->close();  // File > Exit
     if (!ended_) Shutdown();
-    std::string line = "Velmoray closed on " + name + "; ";
-    if (leftUnsaved_.empty()) {
-        line += "nothing was left unsaved.";
-    } else {
-        line += "left unsaved:";
-        for (const std::string& what : leftUnsaved_) line += " [" + what + "]";
-    }
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "%s\n", ClosingLine(signal, leftUnsaved_).c_str());
 }
 
 }  // namespace velmoray

@@ -20,6 +20,7 @@
 #include "combination/ui/tritonle_cmb.h"
 #include "core/app_state.h"
 #include "core/sample_names.h"
+#include "core/store_keeper.h"
 #include "core/working_store.h"
 #include "export/shown_drum_kit.h"
 #include "export/ui/save_dialog.h"
@@ -57,6 +58,8 @@ class BulkWindows;
 class MossCnt;
 class ProgEditHost;
 class BankWindow;
+class ChangeWatch;
+class SaveFailed;
 
 // Passes the status texts on to the main window once it exists; before that
 // (the ports open before the window shows) they are kept as the last texts.
@@ -88,6 +91,10 @@ public:
         SaveDialogFn SaveDialog;
         // Answers the shared open/save dialog; unset: QFileDialog.
         FileChooser ChooseFile;
+        // What the close saves without asking is also written once input has been
+        // quiet this long after a change, and at the latest this long after it.
+        std::chrono::milliseconds SaveQuiet{2000};
+        std::chrono::milliseconds SaveLatest{10000};
     };
 
     explicit Application(Options options);
@@ -101,7 +108,13 @@ public:
     void SplashStage(int tick);
     // Closing the main window: what is still going out to the instrument (waited
     // for, unless the user stops it), notes off, settings, banks, windows, ports.
+    // A save that fails is told, and the user tries again or closes without it.
     void Shutdown();
+    // What the close saves without asking (settings and chosen ports, working
+    // banks, drum kits, user GEs, global data), written now where it changed
+    // since it was read or last written. Runs a moment after any input; a failed
+    // write is told once and tried again after the next change.
+    void SaveWhatChanged();
     // SIGTERM, SIGINT or SIGHUP: the same close as File > Exit, but nothing is
     // asked. What the close saves without asking is saved; what it would first
     // ask about stays unsaved, and the closing line on the error output names it.
@@ -215,7 +228,11 @@ public:
 private:
     Settings savedPortNames_;  // the port names as the file beside the settings holds them
     void LoadSettings();
-    void SaveSettings();
+    // Takes the run's values into SettingsFile; the settings file's text.
+    std::string TakeSettings();
+    // Writes the settings file and, when they changed, the chosen ports' names;
+    // one line per file that could not be written.
+    std::vector<std::string> SaveSettings();
     void BuildGENames();
     void LoadMidiWindow();
     void LoadMainWindow();
@@ -286,6 +303,19 @@ private:
     bool storeRead_ = false;  // the working store was read (splash tick 2)
     int closeSignal_ = 0;     // the signal the editor is closing on, 0: none
     std::vector<std::string> leftUnsaved_;
+    // What is written without asking: the working store and the user GEs as the
+    // working set holds them now, and what the data folder was last known to hold.
+    std::vector<KeptFile> KeptFiles() const;
+    StoreKeeper keeper_;
+    std::string settingsWritten_;  // the settings file's text as last written (or read)
+    std::unique_ptr<ChangeWatch> changeWatch_;
+    std::vector<std::string> toldFailures_;  // failed saves already told, until they fail no more
+    // The close's saves; a failure asks to try again or close without saving.
+    // The failures the user chose to close without are returned.
+    std::vector<std::string> SaveAtExit();
+    QPointer<SaveFailed> exitQuestion_;  // that question while it is up
+    // The line a close on a signal ends with: what it left unsaved.
+    static std::string ClosingLine(int signal, const std::vector<std::string>& leftUnsaved);
     // The OK/Cancel question of the windows that ask before they write a file;
     // while closing on a signal it answers Cancel and keeps the question.
     bool askBeforeWriting(const std::string& text);

@@ -19,7 +19,9 @@ void Application::RegisterMidiWindows() {
         links.Midi = Midi.get();
         links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
         links.OpenPorts = [this] { return OpenPorts(); };
-        links.SaveSettings = [this] { SaveSettings(); };
+        links.SaveSettings = [this] {
+            for (const std::string& failed : SaveSettings()) ShowMessage(failed);
+        };
         links.AllNotesOff = [this] { Window->Piano().AllNotesOff(); };
         // "Close": the Program bank window offers its bank F list exactly while the board is set.
         links.MossBankShown = [this](bool mossBoard) {

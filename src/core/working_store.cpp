@@ -218,39 +218,49 @@ void MarkWorkingSetPresent(BankSet& set) {
     for (int b = 0; b < PrgBankCount; ++b) set.PrgBankPresent[b] = true;
     for (int b = 0; b < CmbBankCount; ++b) set.CmbBankPresent[b] = true;
     set.KitsPresent = true;
+    set.UserGEPresent = true;
     set.GlobalPresent = true;
 }
 
-StoreReport SaveProgramStore(AppState& state, const FileWriter& write) {
+namespace {
+
+KeptFile ProgramBankFile(const AppState& state, int bank) {
+    KeptFile f{ProgramStorePath(state, bank), JoinBankSlots(state.WorkingSet.PrgData[bank]), {}, true};
+    if (f.bytes.size() != SlotsPerBank * ProgramSizeForBank(bank))
+        f.refused = Unwritable(f.path, std::string("Program ") + PrgBankNames[bank] +
+                                           " holds a record of the wrong size; the file there was left as it was.")
+                        .message;
+    return f;
+}
+
+KeptFile CombiBankFile(const AppState& state, int bank) {
+    KeptFile f{CombiStorePath(state, bank), JoinBankSlots(state.WorkingSet.CmbData[bank]), {}, true};
+    if (f.bytes.size() != CmbBankSize)
+        f.refused = Unwritable(f.path, std::string("Combination ") + CmbBankNames[bank] +
+                                           " holds a record of the wrong size; the file there was left as it was.")
+                        .message;
+    return f;
+}
+
+StoreReport WriteBankFiles(AppState& state, KeptFile (*bankFile)(const AppState&, int), int banks,
+                           const FileWriter& write) {
     StoreReport report;
-    for (int bank = 0; bank < PrgBankCount; ++bank) {
-        const fs::path path = ProgramStorePath(state, bank);
-        const Bytes data = JoinBankSlots(state.WorkingSet.PrgData[bank]);
-        WriteResult w;
-        if (data.size() != SlotsPerBank * ProgramSizeForBank(bank))
-            w = Unwritable(path, std::string("Program ") + PrgBankNames[bank] +
-                                     " holds a record of the wrong size; the file there was left as it was.");
-        else
-            w = write(path, data);
+    for (int bank = 0; bank < banks; ++bank) {
+        const KeptFile f = bankFile(state, bank);
+        const WriteResult w = f.refused.empty() ? write(f.path, f.bytes) : WriteResult{false, f.refused};
         if (!w) report.problems.push_back(w.message);
     }
     return report;
 }
 
+}  // namespace
+
+StoreReport SaveProgramStore(AppState& state, const FileWriter& write) {
+    return WriteBankFiles(state, ProgramBankFile, PrgBankCount, write);
+}
+
 StoreReport SaveCombiStore(AppState& state, const FileWriter& write) {
-    StoreReport report;
-    for (int bank = 0; bank < CmbBankCount; ++bank) {
-        const fs::path path = CombiStorePath(state, bank);
-        const Bytes data = JoinBankSlots(state.WorkingSet.CmbData[bank]);
-        WriteResult w;
-        if (data.size() != CmbBankSize)
-            w = Unwritable(path, std::string("Combination ") + CmbBankNames[bank] +
-                                     " holds a record of the wrong size; the file there was left as it was.");
-        else
-            w = write(path, data);
-        if (!w) report.problems.push_back(w.message);
-    }
-    return report;
+    return WriteBankFiles(state, CombiBankFile, CmbBankCount, write);
 }
 
 StoreReport SaveBanksAtExit(AppState& state, const FileWriter& write) {
@@ -290,6 +300,23 @@ WriteResult SaveDrumKitStore(AppState& state, int kit, const FileWriter& write) 
     record.resize(DrumKitSize, ' ');
     file.put(DrumKitSize * kit + 1, record);
     return write(path, file);
+}
+
+std::vector<KeptFile> WorkingStoreFiles(const AppState& state) {
+    std::vector<KeptFile> files;
+    for (int bank = 0; bank < PrgBankCount; ++bank) files.push_back(ProgramBankFile(state, bank));
+    for (int bank = 0; bank < CmbBankCount; ++bank) files.push_back(CombiBankFile(state, bank));
+    KeptFile kits{DrumKitStorePath(state), JoinUserDrumKits(state.WorkingSet), {}, false};
+    if (kits.bytes.size() != DrumKitBankSize)
+        kits.refused = Unwritable(kits.path, "the user drum kits are not 64 whole kits; the file there was left as it was.")
+                           .message;
+    files.push_back(std::move(kits));
+    KeptFile global{GlobalStorePath(state), state.WorkingSet.GlobalData, {}, false};
+    if (global.bytes.size() != GlobalSize)
+        global.refused =
+            Unwritable(global.path, "the global block has the wrong size; the file there was left as it was.").message;
+    files.push_back(std::move(global));
+    return files;
 }
 
 }  // namespace velmoray

@@ -109,7 +109,8 @@ struct StoreReport {
 StoreReport LoadWorkingStore(AppState& state);
 
 // Start-up marks the working set's program banks A..F, combination banks, drum
-// kits and global block as present (the GM bank stays absent).
+// kits, user GEs and global block as present (the GM bank stays absent): the
+// editor always holds its 320 user GEs, so its all-data file always carries them.
 void MarkWorkingSetPresent(BankSet& set);
 
 // The user kits 0..LastKit joined, 4112 bytes each (an empty kit as the initial kit).
@@ -129,5 +130,22 @@ StoreReport SaveBanksAtExit(AppState& state, const FileWriter& write = WriteWhol
 // as they were. A file that is not exactly the 64 raw records (missing, or kept as
 // an all-kits dump) is written whole from the user kits in memory instead.
 [[nodiscard]] WriteResult SaveDrumKitStore(AppState& state, int kit, const FileWriter& write = WriteWholeFile);
+
+// ---- What the editor keeps without asking --------------------------------------
+
+// One file of the data folder with the bytes the editor would write there now.
+struct KeptFile {
+    std::filesystem::path path;
+    Bytes bytes;
+    std::string refused;  // why these bytes are not written (the file stays as it is); empty: they may be
+    bool everyExit = false;  // written at every exit, changed or not
+};
+
+// The working store as the working set holds it now, in the order the exit
+// writes it: program banks A..F and combination banks A..F (written at every
+// exit), then the user drum kits (64 kits) and the global block. A bank with a
+// record of the wrong size, kits that do not make 64 whole kits or a global block
+// of the wrong size are refused, so the file keeps what start-up can read.
+std::vector<KeptFile> WorkingStoreFiles(const AppState& state);
 
 }  // namespace velmoray

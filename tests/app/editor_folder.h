@@ -1,18 +1,33 @@
 #pragma once
 // What the whole-editor tests start from: a folder of the test's own for the
 // editor's files, empty before the test and removed after it, and the editor,
-// closed before its folder goes.
+// closed before its folder goes; and reading and making whole files there.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/application.h"
+#include "core/bytes.h"
 
 namespace velmoray {
+
+// A whole file's bytes (none when it cannot be read), and a file made of `bytes`.
+inline Bytes FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+}
+
+inline void PutFile(const std::filesystem::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
 
 class EditorFolderTest : public ::testing::Test {
 protected:

@@ -23,16 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Bytes FileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
-}
-
-void PutFile(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 Bytes Program(const std::string& name, int seed) {
     Bytes r(812);
     for (std::size_t p = 1; p <= r.size(); ++p) r.set(p, static_cast<int>((p * 3 + seed) & 0xFF));

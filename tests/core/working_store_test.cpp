@@ -6,10 +6,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "core/bank_fixtures.h"
 #include "core/records.h"
+#include "core/store_keeper.h"
 #include "core/working_store.h"
 
 using namespace velmoray;
@@ -411,4 +413,47 @@ TEST(DataDir, IsCreatedWhenMissing) {
     else ::unsetenv("VELMORAY_HOME");
     EXPECT_FALSE(bad.problem.empty());
     fs::remove_all(tmpl);
+}
+
+// What the keeper writes: only files whose bytes changed, the working banks at
+// every exit, and never a file start-up could not read back (the old one stays).
+TEST_F(StoreFolder, TheKeeperWritesWhatChangedAndRefusesWhatCouldNotBeReadBack) {
+    LoadWorkingStore(state);
+    StoreKeeper keeper;
+    keeper.Remember(WorkingStoreFiles(state));
+    std::vector<std::string> written;
+    const FileWriter write = [&](const fs::path& p, const Bytes& b) {
+        written.push_back(p.filename().string());
+        return WriteWholeFile(p, b);
+    };
+    EXPECT_TRUE(keeper.Save(WorkingStoreFiles(state), write).empty());
+    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(keeper.Save(WorkingStoreFiles(state), write, true).empty());
+    EXPECT_EQ(written.size(), 12u) << "the banks at exit, nothing else unchanged";
+
+    Put("tkbglb.dat", InitialGlobal());
+    Put("tkbdrk.dat", Bytes(DrumKitBankSize, 7));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"a global block one byte short", [&] { state.WorkingSet.GlobalData = InitialGlobal().mid(1, 849); }, "tkbglb.dat"},
+        {"63 user kits", [&] { state.WorkingSet.LastKit = 62; }, "tkbdrk.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadWorkingStore(state);
+        state.WorkingSet.LastKit = LastUserKit;
+        keeper.Remember(WorkingStoreFiles(state));
+        const Bytes before = Get(c.file);
+        written.clear();
+        c.change();
+        const std::vector<std::string> problems = keeper.Save(WorkingStoreFiles(state), write);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find(std::string("Could not save ") + c.file), std::string::npos) << problems[0];
+        EXPECT_TRUE(written.empty());
+        EXPECT_EQ(Get(c.file), before);
+    }
 }

@@ -1,0 +1,357 @@
+// What the editor saves at close without asking (working banks, drum kits, user
+// GEs, global data, settings) is also written a moment after it changes, so a
+// crash or a kill costs seconds; and a save that fails at exit is asked about:
+// try again, or close without saving.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTableWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "app/application.h"
+#include "core/bank_store.h"
+#include "core/store_keeper.h"
+#include "editor_folder.h"
+#include "karma/ge_defs.h"
+#include "midi/loopback_midi.h"
+#include "midi/midi_input.h"
+#include "midi/sysex_messages.h"
+#include "shell/main_window.h"
+#include "shell/settings.h"
+#include "shell/ui/bank_window.h"
+#include "shell/ui/save_failed_box.h"
+
+using namespace velmoray;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A combination bank whose slot n is named prefix + n.
+Bytes NamedCombiBank(const std::string& prefix) {
+    Bytes bank;
+    for (int n = 0; n < 128; ++n) {
+        Bytes r(CmbBankSize / 128, static_cast<std::uint8_t>(n));
+        Bytes name = Bytes::fromText(prefix + std::to_string(n));
+        name.resize(16, ' ');
+        r.put(1, name);
+        bank += r;
+    }
+    return bank;
+}
+
+class KeptFilesTest : public EditorFolderTest {
+protected:
+    // An editor without ports whose writes, refusals and messages are recorded;
+    // `quiet`: nobody is asked at exit.
+    Application& Start(bool quiet = true, std::chrono::milliseconds saveQuiet = 40ms,
+                       std::chrono::milliseconds saveLatest = 400ms) {
+        Application::Options o;
+        o.DataDir = dir;
+        o.Quiet = quiet;
+        o.MakeMidi = MidiRoad::WithoutPorts;
+        o.SaveQuiet = saveQuiet;
+        o.SaveLatest = saveLatest;
+        o.Write = [this](const fs::path& path, const Bytes& bytes) {
+            const std::string name = path.filename().string();
+            if (failing.count(name)) return WriteResult{false, "Could not save " + name + ": the disk is full."};
+            written.push_back(name);
+            return WriteWholeFile(path, bytes);
+        };
+        o.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
+        app = std::make_unique<Application>(std::move(o));
+        app->Main(false);
+        for (int tick = 1; tick <= 8; ++tick) app->SplashStage(tick);
+        return *app;
+    }
+    // A key let go in the main window, as after any edit by the user.
+    void Touch() { QTest::keyClick(app->Window.get(), Qt::Key_Shift); }
+    bool Wrote(const std::string& name) const {
+        return std::find(written.begin(), written.end(), name) != written.end();
+    }
+    bool WaitForWrite(const std::string& name) {
+        return QTest::qWaitFor([&] { return Wrote(name); }, 5000);
+    }
+
+    std::vector<std::string> written;
+    std::set<std::string> failing;
+    std::vector<std::string> messages;
+};
+
+}  // namespace
+
+// Each kind of change goes to its own file and nothing else is written; an
+// editor that never closes leaves a store the next start reads back whole.
+TEST_F(KeptFilesTest, EachChangeIsWrittenToItsOwnFileAMomentLater) {
+    Application& a = Start();
+    BankSet& set = a.State.WorkingSet;
+    // The first input after the window was placed may keep its place (a setting).
+    Touch();
+    QTest::qWait(300);
+    written.clear();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* file;  // nullptr: nothing is written
+    };
+    const Case cases[] = {
+        {"input without a change", [] {}, nullptr},
+        {"a program of bank B", [&] { set.PrgData[1][5].set(1, 'Z'); }, "tkbprg1.dat"},
+        {"a MOSS program of bank F", [&] { set.PrgData[5][127].set(2, 'M'); }, "tkbprg5.dat"},
+        {"a combination of bank F", [&] { set.CmbData[5][0].set(1, 'C'); }, "tkbcmb5.dat"},
+        {"the last user drum kit", [&] { set.DrumKits[63].set(1, 'K'); }, "tkbdrk.dat"},
+        {"the last user GE", [&] { set.GEData[LastUserGE].set(1, 'G'); }, "geuser.dat"},
+        {"the global block", [&] { set.GlobalData.set(9, 5); }, "tkbglb.dat"},
+        {"the piano's velocity, a setting", [&] { a.State.PlayVelocity = 64; }, "velmoray.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        written.clear();
+        c.change();
+        Touch();
+        if (!c.file) {
+            QTest::qWait(300);
+            EXPECT_TRUE(written.empty()) << written.front();
+            continue;
+        }
+        ASSERT_TRUE(WaitForWrite(c.file));
+        QTest::qWait(100);
+        EXPECT_EQ(written, std::vector<std::string>{c.file});
+    }
+    EXPECT_TRUE(messages.empty());
+
+    // The editor is still running: what a start would read now is what it holds.
+    AppState next;
+    next.DataDir = dir;
+    ASSERT_TRUE(LoadWorkingStore(next).ok());
+    EXPECT_EQ(LoadUserGEs(next.WorkingSet, dir), UserGECount);
+    for (int b = 0; b < PrgBankCount; ++b)
+        EXPECT_TRUE(JoinBankSlots(next.WorkingSet.PrgData[b]) == JoinBankSlots(set.PrgData[b])) << "program bank " << b;
+    for (int b = 0; b < CmbBankCount; ++b)
+        EXPECT_TRUE(JoinBankSlots(next.WorkingSet.CmbData[b]) == JoinBankSlots(set.CmbData[b])) << "combination bank " << b;
+    EXPECT_TRUE(JoinUserDrumKits(next.WorkingSet) == JoinUserDrumKits(set));
+    EXPECT_TRUE(UserGEFileBytes(next.WorkingSet) == UserGEFileBytes(set));
+    EXPECT_TRUE(next.WorkingSet.GlobalData == set.GlobalData);
+    EXPECT_EQ(LoadSettings(dir / "velmoray.ini").PlayVelocity, 64);
+}
+
+// Input that never stops for long does not put the save off for ever.
+TEST_F(KeptFilesTest, SteadyInputStillSavesByTheLatestTime) {
+    Application& a = Start(true, 300ms, 800ms);
+    a.State.WorkingSet.CmbData[2][9].set(1, 'S');
+    const auto until = std::chrono::steady_clock::now() + 3s;
+    while (!Wrote("tkbcmb2.dat") && std::chrono::steady_clock::now() < until) {
+        Touch();
+        QTest::qWait(50);
+    }
+    EXPECT_TRUE(Wrote("tkbcmb2.dat")) << "still not written after 3 s of input every 50 ms";
+}
+
+// A failing save is told once, tried again after the next change, and told
+// again only when it fails anew after a save that worked; the old file stays.
+TEST_F(KeptFilesTest, AFailedSaveIsToldOnceAndTriedAgainAfterTheNextChange) {
+    Application& a = Start();
+    const Bytes before = NamedCombiBank("Before ");
+    PutFile(dir / "tkbcmb0.dat", before);
+    BankSet& set = a.State.WorkingSet;
+    failing = {"tkbcmb0.dat"};
+    const auto change = [&](char c) {
+        set.CmbData[0][3].set(1, c);
+        Touch();
+    };
+    change('1');
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, 5000));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Could not save tkbcmb0.dat"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("saves again after the next change"), std::string::npos) << messages[0];
+    change('2');
+    QTest::qWait(300);
+    EXPECT_EQ(messages.size(), 1u) << "told once";
+    EXPECT_EQ(FileBytes(dir / "tkbcmb0.dat"), before);
+
+    failing.clear();
+    change('3');
+    ASSERT_TRUE(WaitForWrite("tkbcmb0.dat"));
+    EXPECT_EQ(FileBytes(dir / "tkbcmb0.dat"), JoinBankSlots(set.CmbData[0]));
+    failing = {"tkbcmb0.dat"};
+    change('4');
+    EXPECT_TRUE(QTest::qWaitFor([&] { return messages.size() == 2; }, 5000)) << "told again";
+}
+
+// A program the instrument writes into a slot reaches its file with no input
+// from the user.
+TEST_F(KeptFilesTest, WhatTheInstrumentSendsIsWrittenToo) {
+    Application::Options o;
+    o.DataDir = dir;
+    o.Quiet = true;
+    o.SaveQuiet = 40ms;
+    o.MakeMidi = [](AppState& state, StatusSink& status) {
+        return std::make_unique<MidiRoad>(state, status, std::make_unique<LoopbackMidiIn>(),
+                                          std::make_unique<LoopbackMidiIn>(KeyboardInTag),
+                                          std::make_unique<LoopbackMidi>());
+    };
+    o.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
+    app = std::make_unique<Application>(std::move(o));
+    app->Main(false);
+    for (int tick = 1; tick <= 8; ++tick) app->SplashStage(tick);
+    Bytes program = app->State.WorkingSet.PrgData[3][17];
+    program.put(1, Bytes::fromText("From the Karma  "));
+    static_cast<LoopbackMidiIn&>(app->Midi->In()).Inject(BuildProgramToSlot(app->State.SysExHeader(), program, 3, 17));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FileBytes(dir / "tkbprg3.dat").size() == 103936; }, 5000));
+    EXPECT_EQ(FileBytes(dir / "tkbprg3.dat").mid(17 * 812 + 1, 812), program);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+#ifdef VELMORAY_EDITOR_UNTIL_KILLED
+// A bank loaded, then kill -9 a few seconds later: the next start shows it.
+TEST_F(KeptFilesTest, ABankLoadedSurvivesAKillAFewSecondsLater) {
+    const Bytes bank = NamedCombiBank("Kept ");
+    const fs::path file = dir / "loaded.kcb";
+    PutFile(file, bank);
+    QProcess editor;
+    editor.start(VELMORAY_EDITOR_UNTIL_KILLED, {QString::fromStdString(dir.string()), QString::fromStdString(file.string())});
+    ASSERT_TRUE(editor.waitForStarted(10000));
+    QByteArray out;
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (!out.contains("loaded") && std::chrono::steady_clock::now() < until) {
+        editor.waitForReadyRead(200);
+        out += editor.readAllStandardOutput();
+    }
+    ASSERT_TRUE(out.contains("loaded")) << out.toStdString() << editor.readAllStandardError().toStdString();
+    std::this_thread::sleep_for(5s);
+    ASSERT_EQ(::kill(static_cast<pid_t>(editor.processId()), SIGKILL), 0);
+    ASSERT_TRUE(editor.waitForFinished(10000));
+    EXPECT_EQ(editor.exitStatus(), QProcess::CrashExit);
+
+    Application& a = Start();
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(JoinBankSlots(a.State.WorkingSet.CmbData[0]), bank);
+    auto* banks = qobject_cast<BankWindow*>(a.Window->Windows().Get("BANKS_Cmb"));
+    ASSERT_NE(banks, nullptr);
+    EXPECT_EQ(banks->PrGrid[0]->item(9, 1)->text(), "Kept 9          ");
+    EXPECT_EQ(banks->PrGrid[0]->item(127, 1)->text(), "Kept 127        ");
+}
+#endif
+
+// ---- The close ----------------------------------------------------------------
+
+namespace {
+
+// Answers each question of a failed close as `answer` says (given the box and
+// how many came before it) and keeps the texts they showed.
+struct ExitQuestions {
+    explicit ExitQuestions(std::function<void(SaveFailed&, int)> answer) : answer_(std::move(answer)) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<SaveFailed*>(QApplication::activeModalWidget());
+            if (!box || box == last_) return;
+            last_ = box;
+            texts.push_back(box->Files->toPlainText().toStdString());
+            answer_(*box, static_cast<int>(texts.size()) - 1);
+        });
+        poll_.start(10);
+    }
+    std::vector<std::string> texts;
+
+private:
+    std::function<void(SaveFailed&, int)> answer_;
+    QTimer poll_;
+    QPointer<SaveFailed> last_;
+};
+
+}  // namespace
+
+// The disk is full at exit: the question names what failed; once there is room
+// "Try Again" saves it and the editor ends with nothing more to tell.
+TEST_F(KeptFilesTest, AFailedSaveAtExitIsAskedAndTryAgainSavesIt) {
+    Application& a = Start(false);
+    a.State.WorkingSet.DrumKits[0].set(1, 'D');
+    failing = {"velmoray.ini", "tkbprg0.dat", "tkbdrk.dat"};
+    ExitQuestions questions([&](SaveFailed& box, int) {
+        failing.clear();  // room was made
+        QTest::mouseClick(box.TryAgain, Qt::LeftButton);
+    });
+    a.Window->close();
+    EXPECT_TRUE(a.Ended());
+    ASSERT_EQ(questions.texts.size(), 1u);
+    for (const char* name : {"velmoray.ini", "tkbprg0.dat", "tkbdrk.dat"})
+        EXPECT_NE(questions.texts[0].find(std::string("Could not save ") + name), std::string::npos) << name;
+    EXPECT_EQ(questions.texts[0].find("tkbprg1.dat"), std::string::npos) << "only what failed";
+    for (const char* name : {"velmoray.ini", "tkbprg0.dat", "tkbdrk.dat"}) EXPECT_TRUE(fs::exists(dir / name)) << name;
+    EXPECT_EQ(FileBytes(dir / "tkbdrk.dat"), JoinUserDrumKits(a.State.WorkingSet));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(a.Problems().empty());
+}
+
+// Esc and Enter both try again; only "Close Without Saving" drops the file, and
+// the run then ends with it as a problem without telling it a second time.
+TEST_F(KeptFilesTest, OnlyCloseWithoutSavingDropsWhatCouldNotBeSaved) {
+    Application& a = Start(false);
+    failing = {"tkbcmb3.dat"};
+    ExitQuestions questions([](SaveFailed& box, int n) {
+        if (n == 0) QTest::keyClick(&box, Qt::Key_Escape);
+        else if (n == 1) QTest::keyClick(&box, Qt::Key_Return);
+        else QTest::mouseClick(box.CloseWithoutSaving, Qt::LeftButton);
+    });
+    a.Window->close();
+    EXPECT_TRUE(a.Ended());
+    EXPECT_EQ(questions.texts.size(), 3u);
+    EXPECT_FALSE(fs::exists(dir / "tkbcmb3.dat"));
+    EXPECT_TRUE(fs::exists(dir / "tkbcmb4.dat")) << "what could be saved was saved";
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ASSERT_EQ(a.Problems().size(), 1u);
+    EXPECT_NE(a.Problems()[0].find("tkbcmb3.dat"), std::string::npos);
+}
+
+// SIGTERM while the question is up: nobody answers it, so the close goes on
+// without the file and its closing line names what was left unsaved.
+TEST_F(KeptFilesTest, ASignalWhileTheQuestionIsUpClosesAndNamesWhatWasLeft) {
+    Application& a = Start(false);
+    failing = {"tkbprg2.dat"};
+    ExitQuestions questions([&](SaveFailed&, int) { a.CloseOnSignal(SIGTERM); });
+    a.Window->close();
+    EXPECT_TRUE(a.Ended());
+    EXPECT_EQ(questions.texts.size(), 1u);
+    ASSERT_EQ(a.LeftUnsaved().size(), 1u);
+    EXPECT_NE(a.LeftUnsaved()[0].find("Could not save tkbprg2.dat"), std::string::npos);
+}
+
+// A data folder the editor cannot write in is told when the main window shows.
+TEST_F(KeptFilesTest, ADataFolderThatCannotBeWrittenIsToldAtStartUp) {
+    // Permissions do not hold for root: /proc takes no new files either.
+    const fs::path folder = ::geteuid() == 0 ? fs::path("/proc") : dir / "read-only";
+    if (folder != "/proc") {
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    EXPECT_NE(DataDirWriteProblem(folder), "");
+    EXPECT_EQ(DataDirWriteProblem(dir), "");
+    Application::Options o;
+    o.DataDir = folder;
+    o.Quiet = true;
+    o.MakeMidi = MidiRoad::WithoutPorts;
+    o.Write = [](const fs::path&, const Bytes&) { return WriteResult{true, {}}; };
+    o.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
+    app = std::make_unique<Application>(std::move(o));
+    app->Main(false);
+    for (int tick = 1; tick <= 8; ++tick) app->SplashStage(tick);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("The data folder " + folder.string() + " cannot be written"), std::string::npos)
+        << messages[0];
+    app.reset();
+    if (folder != "/proc") fs::permissions(folder, fs::perms::owner_all);
+}
