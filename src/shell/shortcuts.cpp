@@ -131,6 +131,11 @@ QAction* ItemFor(const QList<QAction*>& items, const QKeySequence& keys) {
     return nullptr;
 }
 
+// Whether the registered window is `window` itself or lies inside it.
+bool RegisteredWithin(const RegisteredWindow* holder, const QWidget* window) {
+    return holder && holder->widget && (holder->widget == window || window->isAncestorOf(holder->widget));
+}
+
 }  // namespace
 
 QAction* ShortcutFilter::KeyOwner(const QKeySequence& keys) {
@@ -173,7 +178,9 @@ bool ShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
     if (window->windowType() == Qt::Popup || QApplication::activePopupWidget() ||
         window->property("noPianoKeys").toBool())
         return false;
-    if (qobject_cast<QDialog*>(window) && !windows_.FindHolding(target)) return false;
+    // A dialog belongs to the window that opened it, but its keys are its own:
+    // Esc in a file dialog cancels the dialog, never closes that window.
+    if (qobject_cast<QDialog*>(window) && !RegisteredWithin(windows_.FindHolding(target), window)) return false;
 
     if (event->type() == QEvent::KeyRelease) {
         if (key->isAutoRepeat() || !Piano || KeepsItsKeys(target)) return false;
