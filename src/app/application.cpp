@@ -106,6 +106,8 @@ void Application::ShowMessage(const std::string& text) {
 }
 
 void Application::Main(bool showSplash) {
+    // What a save cut short by a crash or a kill left in the data folder goes first.
+    RemoveLeftoverTemporaryFiles(State.DataDir);
     // The line break is CR LF throughout the text files the editor writes.
     LoadSettings();
     // The model: the header takes the global channel just read; the name tables.
