@@ -127,7 +127,7 @@ void Application::Main(bool showSplash) {
     BuildPrgParTable();
     BuildMossTable(Moss);
     BuildEXBSampleNames(Samples);
-    RecentFiles = LoadRecentFiles(RecentFilesPath(State));
+    RecentFiles = LoadRecentFiles(RecentFilesPath(State), &problems_);
     MarkWorkingSetPresent(State.WorkingSet);
     if (showSplash) {
         Splash = new intr([this](int tick) { SplashStage(tick); });
@@ -137,7 +137,7 @@ void Application::Main(bool showSplash) {
 }
 
 void Application::LoadSettings() {
-    SettingsFile = velmoray::LoadSettings(SettingsPath(State));
+    SettingsFile = velmoray::LoadSettings(SettingsPath(State), &problems_);
     savedPortNames_ = SettingsFile;
 }
 

@@ -117,6 +117,13 @@ struct StoreReport {
 // name.bad.1) so that nothing overwrites it. The report says which.
 StoreReport LoadWorkingStore(AppState& state);
 
+// Renames a file the editor could not use to name.bad (an older name.bad kept
+// as name.bad.1), so that nothing new is written over it. Returns the sentence
+// that tells where it went (" It was set aside as name.bad."), or that it could
+// not be moved and then `otherwise` (" It could not be set aside (why) and
+// <otherwise>.").
+std::string SetFileAside(const std::filesystem::path& path, const std::string& otherwise);
+
 // Start-up marks the working set's program banks A..F, combination banks, drum
 // kits and global block as present (the GM bank stays absent).
 void MarkWorkingSetPresent(BankSet& set);
