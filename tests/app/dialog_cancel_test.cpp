@@ -76,7 +76,7 @@ protected:
         std::filesystem::create_directories(home);
         Application::Options o;
         o.DataDir = home;
-        o.MakeMidi = [this](AppState& state, StatusSink& status) {
+        o.MakeMidi = [](AppState& state, StatusSink& status) {
             auto in = std::make_unique<LoopbackMidiIn>();
             auto fake = std::make_unique<FakeInstrument>(*in);
             return std::make_unique<MidiRoad>(state, status, std::move(in),
