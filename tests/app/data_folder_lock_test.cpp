@@ -8,8 +8,6 @@
 #include <unistd.h>
 
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -71,27 +69,14 @@ TEST_F(DataFolderLockTest, TheFolderIsHeldByOneAtATime) {
 
 #ifdef VELMORAY_EDITOR
 TEST_F(DataFolderLockTest, ASecondEditorOnTheFolderEndsWithTheMessageAndTheNextStartAfterAKillWorks) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("VELMORAY_HOME", QString::fromStdString(dir.string()));
-
     QProcess first;
-    first.setProcessEnvironment(env);
-    first.start(VELMORAY_EDITOR, {"--open-window", "MIDI_IO"});
-    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(StartEditor(first, dir, {"--open-window", "MIDI_IO"}));
     QByteArray out;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!out.contains("opened MIDI_IO") && std::chrono::steady_clock::now() < until) {
-        first.waitForReadyRead(200);
-        out += first.readAllStandardOutput();
-    }
-    ASSERT_TRUE(out.contains("opened MIDI_IO")) << out.toStdString();
+    ASSERT_TRUE(WaitUntilOpened(first, "MIDI_IO", out)) << out.toStdString();
 
     const auto before = Snapshot(dir);
-    const auto run = [&env](QProcess& editor) {
-        editor.setProcessEnvironment(env);
-        editor.start(VELMORAY_EDITOR, {"--quit-after-start"});
-        return editor.waitForStarted(10000) && editor.waitForFinished(60000);
+    const auto run = [this](QProcess& editor) {
+        return StartEditor(editor, dir, {"--quit-after-start"}) && editor.waitForFinished(60000);
     };
     QProcess second;
     ASSERT_TRUE(run(second));

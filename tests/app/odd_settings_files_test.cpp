@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -109,12 +108,7 @@ TEST_F(OddSettingsFiles, TheEditorStartsSetsTheFileAsideAndSaysSo) {
 TEST_F(OddSettingsFiles, TheSpawnedEditorStartsOnASettingsLinkToAnEndlessDevice) {
     fs::create_symlink("/dev/zero", dir / "velmoray.ini");
     QProcess editor;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("VELMORAY_HOME", QString::fromStdString(dir.string()));
-    editor.setProcessEnvironment(env);
-    editor.start(VELMORAY_EDITOR, {"--quit-after-start"});
-    ASSERT_TRUE(editor.waitForStarted(10000));
+    ASSERT_TRUE(StartEditor(editor, dir, {"--quit-after-start"}));
     ASSERT_TRUE(editor.waitForFinished(30000));
     const std::string err = editor.readAllStandardError().toStdString();
     EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << err;
