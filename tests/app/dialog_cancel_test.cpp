@@ -150,17 +150,16 @@ protected:
     bool Fire(const char* name, const Trigger& t) {
         QWidget* w = Open(name);
         if (!w) return false;
-        if (t.key == 0) {
-            for (const auto& [item, action] : Items(w, app->Window->Windows())) {
-                if (item != t.item) continue;
-                if (action->isEnabled()) action->trigger();
-                return true;
-            }
-            return false;
-        } else {
+        if (t.key != 0) {
             QTest::keyClick(w, static_cast<Qt::Key>(t.key), Qt::ControlModifier);
+            return true;
         }
-        return true;
+        for (const auto& [item, action] : Items(w, app->Window->Windows())) {
+            if (item != t.item) continue;
+            if (action->isEnabled()) action->trigger();
+            return true;
+        }
+        return false;
     }
 
     // Watches for modal dialogs and popups while a trigger runs and cancels each
