@@ -17,6 +17,7 @@
 
 #include "bankmanager/bank_files.h"
 #include "core/ge_names.h"
+#include "core/records.h"
 #include "core/value_names.h"
 #include "effects/ui/effect_windows.h"
 #include "export/drum_note_map.h"
@@ -204,6 +205,7 @@ void Application::LoadMidiWindow() {
     // The Transmit window's pauses live in the settings file.
     Midi->BulkTx.Intervals = &SettingsFile.TransmitIntervals;
     Midi->BulkTx.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+    Midi->BulkRx.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
     Karma.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
 
     // Input arrives on the MIDI system's thread; only a queued call crosses over,
@@ -316,6 +318,12 @@ void Application::LoadMainWindow() {
     Status.Attach(Window.get());
     Midi->Receive.Links.Timers = Window.get();
     Midi->Receive.Links.ChangeMode = [this](int mode) { Window->Modes().ChangeMode(mode); };
+    // The editors hold the initial program and combination until one arrives;
+    // each panel shows what they hold when it is made.
+    State.WorkingSet.CurProgram = InitialPrg(State);
+    Midi->Receive.LoadCurrentProgram(State.WorkingSet.CurProgram);
+    State.WorkingSet.CurCombi = InitialCmb();
+    Midi->Receive.LoadCurrentCombi(State.WorkingSet.CurCombi);
     // With the Setup window's "Status Bar" on, the extra keyboard's values show on the level bar.
     Midi->Input.Keyboard.ShowProgress = [this](int maximum, int value) {
         Window->pbar->setMaximum(maximum);
@@ -453,11 +461,12 @@ void Application::WriteDrumMapIns() {
 }
 
 bool Application::OpenPorts() {
-    PortChoice choice{SettingsFile.MidiInPort, SettingsFile.MidiOutPort, SettingsFile.KbdInPort,
-                      SettingsFile.KbdRelayOn != 0,  SettingsFile.MidiInName, SettingsFile.MidiOutName,
-                      SettingsFile.KbdInName};
+    // The ports of this run, as the MIDI Setup window set them from the settings.
+    PortChoice& choice = Midi->Choice;
+    const bool relay = choice.KbdActivate;
     const PortsOpened opened = Midi->Open(choice, [this](const std::string& text) { ShowMessage(text); });
-    SettingsFile.KbdRelayOn = choice.KbdActivate ? 1 : 0;
+    // The extra keyboard on the instrument's own input stays off, in the settings too.
+    if (relay && !choice.KbdActivate) SettingsFile.KbdRelayOn = 0;
     return opened.Interface && opened.In && opened.Out;
 }
 

@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 
 #include "app/application.h"
+#include "combination/combi_record.h"
 #include "combination/ui/cmb_prgsel.h"
 #include "combination/ui/routing_windows.h"
 #include "combination/ui/tritonle_cmb.h"
@@ -66,11 +68,19 @@ void Application::RegisterCombiWindows() {
 }
 
 QWidget* Application::MakeCombiEditorPage(QWidget* parent) {
-    auto* page = new TritonLE_Cmb(CombiLinks(), parent);
+    CombiPageLinks links = CombiLinks();
+    // The page tells its own window the category, also while the window is being made.
+    if (auto* window = qobject_cast<BankWindow*>(parent))
+        links.ShowCategory = [window = QPointer<BankWindow>(window)](int, const std::string& name) {
+            if (window) window->ShowCategory(Latin1(name));
+        };
+    auto* page = new TritonLE_Cmb(std::move(links), parent);
     // The page shows the combination the editor holds (a load sends nothing).
-    if (combiEditor_ && State.WorkingSet.CurCombi.size() == CombiSize) {
+    Bytes held = GetCombiData(Combi.CmbRec);
+    if (held.size() != CombiSize) held = State.WorkingSet.CurCombi;
+    if (combiEditor_ && held.size() == CombiSize) {
         UpdatingScope loading(State);
-        combiEditor_->UnpackCombi(State.WorkingSet.CurCombi);
+        combiEditor_->UnpackCombi(held);
     }
     return page;
 }

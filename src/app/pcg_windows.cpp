@@ -29,6 +29,12 @@ void Application::RegisterPcgWindows() {
         links.ShowDrumKit = [this] {
             if (drumModel_) drumModel_->ShowDrumKit();
         };
+        links.RefreshProgramBankNames = [this](int bank) {
+            if (Window->links().Actions.RefreshProgramBankNames) Window->links().Actions.RefreshProgramBankNames(bank);
+        };
+        links.RefreshCombiBankNames = [this](int bank) {
+            if (Window->links().Actions.RefreshCombiBankNames) Window->links().Actions.RefreshCombiBankNames(bank);
+        };
         auto* w = new Cnt_PCG(State, BankManager.Pcg, std::move(links), Window.get());
         // Centred on the screen at its first show.
         return w;

@@ -71,6 +71,11 @@ TritonLE_Prg* Application::MakeProgramOverview(TritonLE_PrgHost* host, QWidget* 
     };
     auto* panel = new TritonLE_Prg(std::move(links), host, parent);
     Program.Overview = panel;
+    // The panel shows the program the editor holds from the moment it is made.
+    if (programEditor_) {
+        const Bytes held = programEditor_->GetProgramData();
+        if (!held.empty()) programEditor_->UnpackProgram(held);
+    }
     return panel;
 }
 

@@ -312,6 +312,7 @@ bool SEND_Component(AppState& app, const PcgImage& image, int fileType, int from
                 Tell(links.ShowMessage, stored.message);
                 return false;
             }
+            if (links.BankStored) links.BankStored(FileKind::SaveProgramBank, target);
             if (bank.filled > 0) Tell(links.ShowMessage, PcgFilledMessage(bank.filled, false));
             if (Confirm(links, moss ? std::string("Send MOSS bank to ") + ModelName + "?" : ask) && links.Transmit)
                 links.Transmit(114, target);
@@ -328,6 +329,7 @@ bool SEND_Component(AppState& app, const PcgImage& image, int fileType, int from
                 Tell(links.ShowMessage, stored.message);
                 return false;
             }
+            if (links.BankStored) links.BankStored(FileKind::SaveCombiBank, toBank);
             if (bank.filled > 0) Tell(links.ShowMessage, PcgFilledMessage(bank.filled, true));
             if (Confirm(links, ask) && links.Transmit) links.Transmit(115, toBank);
             return true;

@@ -55,6 +55,9 @@ struct PcgCommandLinks {
     std::function<bool(const Bytes&)> SendGlobalDump;
     // Shows the current working kit again (called with IsUpdating raised).
     std::function<void()> ShowDrumKit;
+    // A working bank was replaced (kind: FileKind::SaveProgramBank or
+    // SaveCombiBank): its list shows the new names, before any question.
+    std::function<void(int kind, int bank)> BankStored;
 };
 
 // ---- Bytes of the parts ------------------------------------------------------------

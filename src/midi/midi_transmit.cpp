@@ -202,7 +202,26 @@ bool MIDI_Transmit::RequestDump(int code, int a, int b) {
     if (message.empty()) return false;
     SendSysex(message);
     ShowSysexHex(message);
+    if (OffLine() && (code == Request::CurrentProgram || code == Request::CurrentCombi)) answerOffLine(code);
     return true;
+}
+
+void MIDI_Transmit::answerOffLine(int code) {
+    const bool program = code == Request::CurrentProgram;
+    std::optional<std::pair<int, int>>& selected = program ? selectedProgram_ : selectedCombi_;
+    Bytes record;
+    if (selected) {
+        const auto& banks = program ? state_.WorkingSet.PrgData : state_.WorkingSet.CmbData;
+        const auto [bank, slot] = *selected;
+        if (bank >= 0 && bank < static_cast<int>(banks.size()) && InSlot(slot) &&
+            slot < static_cast<int>(banks[static_cast<std::size_t>(bank)].size()))
+            record = banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)];
+        selected.reset();
+    } else if (program ? bool(Hooks.GetProgramData) : bool(Hooks.GetCombiData)) {
+        record = program ? Hooks.GetProgramData() : Hooks.GetCombiData();
+    }
+    const Bytes dump = program ? BuildProgramDump(Header(), record) : BuildCombiDump(Header(), record);
+    if (!dump.empty()) road_.ReceiveSysex(dump);
 }
 
 bool MIDI_Transmit::SendModeChange(int mode) {
@@ -220,12 +239,21 @@ bool MIDI_Transmit::SendShortList(const std::vector<ShortMsg>& list) {
 }
 
 bool MIDI_Transmit::SendPrgSelect(int channel, int bank, int program) {
+    // The instrument plays what the global channel selects.
+    if (channel == state_.GlobalChannel) {
+        if (OffLine()) selectedProgram_ = std::pair{bank, program};
+        else selectedProgram_.reset();
+    }
     return SendShortList(PrgSelectMessages(channel, bank, program, BankMap));
 }
 bool MIDI_Transmit::SendExbPrgSelect(int channel, int bank, int program) {
     return SendShortList(ExbPrgSelectMessages(channel, bank, program, BankMap));
 }
 bool MIDI_Transmit::SendCmbSelect(int channel, int bank, int program) {
+    if (channel == state_.GlobalChannel) {
+        if (OffLine()) selectedCombi_ = std::pair{bank, program};
+        else selectedCombi_.reset();
+    }
     return SendShortList(CmbSelectMessages(channel, bank, program, BankMap));
 }
 bool MIDI_Transmit::SendIntCmbSelect(int channel, int bank, int program) {

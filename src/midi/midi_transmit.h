@@ -12,6 +12,8 @@
 // nothing, applies nothing and shows nothing; it returns false.
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "core/app_state.h"
 #include "midi/channel_messages.h"
@@ -21,6 +23,9 @@
 #include "midi/sysex_messages.h"
 
 namespace velmoray {
+
+// What a step that can only end with the instrument's answer says off-line.
+inline constexpr const char* OffLineAnswerText = "The editor is OFF-LINE: nothing can be received from the instrument.";
 
 // What the senders need from the editors that do not live here.
 struct TransmitHooks {
@@ -88,9 +93,17 @@ public:
     bool SendCurrentProgram();
     bool SendCurrentCombi();
 
-    // Requests and mode.
+    // Requests and mode. Off-line nothing can answer, so the editor answers a
+    // request for the current program or combination itself, through the same
+    // receive road as the instrument's dump: with the slot a selection chose
+    // (from the working bank) when a selection came since the last answer, as
+    // the instrument then plays that slot; otherwise with the sound the editor
+    // holds, as the instrument's edit buffer holds the same.
     bool RequestDump(int code, int a, int b);
     bool SendModeChange(int mode);
+
+    // True while OFF-LINE Editing is on (also when there is no MIDI system).
+    bool OffLine() const { return state_.OffLineEditing; }
 
     // Selection by channel messages.
     bool SendPrgSelect(int channel, int bank, int program);
@@ -103,6 +116,10 @@ private:
     bool SendShortList(const std::vector<ShortMsg>& list);
     bool ParkOrSend(const Bytes& message);
     bool SendAndEcho(const Bytes& message);
+    void answerOffLine(int code);
+
+    // Off-line: the slot the last selection of each kind chose (bank, slot), until answered.
+    std::optional<std::pair<int, int>> selectedProgram_, selectedCombi_;
 
     AppState& state_;
     MidiOutPort* port_;

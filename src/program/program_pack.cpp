@@ -180,6 +180,7 @@ void StoreOscillator(ProgramState& prg, int o, const Bytes& text) {
 void StoreMoss(ProgramContext c, const Bytes& text) {
     ProgramState& prg = c.Prg;
     c.Moss.CurMossBlock = text.mid(MossBlockPos, MossBlockSize);
+    if (prg.Overview) prg.Overview->ShowCategory(c.Moss.CurMossBlock.at(PrgCategoryPos - MossBlockPos + 1) % 16);
     for (int osc = 0; osc < 2; ++osc) {
         const int row = MossOscTypeRow[osc];
         const int type = GetMossPar(c.Moss, row);

@@ -186,8 +186,13 @@ void MainWindow::ButtonClick(const QString& key) {
         else if (inCombiModes()) transmit->RequestDump(25, state_.CurCmbBank, state_.CurCmbNo);
     } else if (key == "SENDdump") {
         if (!transmit) return;
-        if (inProgramModes()) transmit->SendCurrentProgram();
-        else if (inCombiModes()) transmit->SendCurrentCombi();
+        // The dump also stores the sound in its slot: the list shows its name.
+        if (inProgramModes()) {
+            if (transmit->SendCurrentProgram() && act.RefreshProgramBankNames)
+                act.RefreshProgramBankNames(state_.CurPrgBank);
+        } else if (inCombiModes()) {
+            if (transmit->SendCurrentCombi() && act.RefreshCombiBankNames) act.RefreshCombiBankNames(state_.CurCmbBank);
+        }
     } else if (key == "Open") {
         if (!act.AskLoadSetPart) return;
         if (inProgramModes() && state_.CurPrgBank != GMBankIndex) {

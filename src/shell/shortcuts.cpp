@@ -196,7 +196,9 @@ bool ShortcutFilter::keyDown(QWidget* target, QKeyEvent* event) {
     const int shift = ShiftState(*event);
     RegisteredWindow* holder = windows_.FindHolding(target);
     if (code == VKey::Escape && shift == 0) {
-        if (holder && holder->escCloses && holder->widget) {
+        // Esc in a dialog the window owns (a file dialog, a question) is the
+        // dialog's: the window is never closed under a dialog it runs.
+        if (holder && holder->escCloses && holder->widget && target->window() == holder->widget->window()) {
             holder->widget->close();
             return true;
         }

@@ -60,7 +60,17 @@ void BulkReceive::range(int minimum, int maximum) {
     }
 }
 
+bool BulkReceive::RefuseOffLine() {
+    if (!tx_.OffLine()) return false;
+    if (ShowMessage) ShowMessage(OffLineAnswerText);
+    return true;
+}
+
 void BulkReceive::Start_Receive(int job) {
+    if (RefuseOffLine()) {
+        UnloadReceiveWindow();
+        return;
+    }
     SetStatus("Check Midi Communication");
     bulkReceiveOn_ = true;
     ReceiveJob = job;

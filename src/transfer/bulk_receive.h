@@ -55,6 +55,11 @@ public:
     int RecBank = 0;
 
     ReceiveView* View = nullptr;
+    // Tells the user something (a modal box).
+    std::function<void(const std::string& text)> ShowMessage;
+    // Off-line nothing can be received: says so (OffLineAnswerText) and returns
+    // true; a job is then never started.
+    bool RefuseOffLine();
     // Closes the single drum-kit popup (RPQ).
     std::function<void()> CloseRequestWindow;
 

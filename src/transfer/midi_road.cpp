@@ -64,12 +64,21 @@ void MidiRoad::SetErrorHandler(const std::function<void(const std::string&)>& sh
 
 PortsOpened MidiRoad::Open(PortChoice& choice, const ShowMessageFn& showMessage) {
     StopOutgoing();
-    return OpenMidiPorts(app_, Ports(), choice, showMessage);
+    const PortsOpened opened = OpenMidiPorts(app_, Ports(), choice, showMessage);
+    watch_.Watch(Ports(), choice, opened);
+    return opened;
 }
 
 void MidiRoad::Close() {
     StopOutgoing();
     CloseMidiPorts(Ports());
+    watch_.Forget();
+}
+
+PortLook MidiRoad::LookAtPorts() {
+    const PortLook look = watch_.Look(Ports());
+    if (look.Changed()) status_.SetStatB(PortLookText(look));
+    return look;
 }
 
 bool MidiRoad::StopOutgoing() {

@@ -7,6 +7,7 @@
 //   - input arrived (posted by the wake-ups): OnInstrumentInput / OnKeyboardInput;
 //   - the 1 ms timers ParTmr / DmParTmr, after stopping themselves: ParTmrTick / DmParTmrTick;
 //   - start-up and shutdown: Open / Close; a file dialog: PauseInput;
+//   - now and then (the MIDI Setup window's PortTimer): LookAtPorts;
 //   - the output's queue: after its wake-up, Out().Outgoing().Tick() on a timer
 //     until it returns nothing (see out_queue.h).
 // A message the output refuses is told in the status line (StatB); a transfer
@@ -20,6 +21,7 @@
 #include "midi/midi_input_events.h"
 #include "midi/midi_port.h"
 #include "midi/midi_transmit.h"
+#include "midi/port_watch.h"
 #include "transfer/bulk_receive.h"
 #include "transfer/bulk_transmit.h"
 #include "transfer/receive_dispatcher.h"
@@ -63,8 +65,20 @@ public:
     int ParTmrTick() { return Receive.DrainParChangeQueue(); }
     int DmParTmrTick() { return Receive.DrainDrumParChangeQueue(); }
 
+    // The ports of this run: the user's choice from the settings, except that a
+    // chosen device missing at start-up is replaced by its list's first entry
+    // for this run only (the MIDI Setup window sets it; the settings keep the
+    // choice).
+    PortChoice Choice;
+
+    // Opens the ports from `choice` and watches the devices of those that opened.
     PortsOpened Open(PortChoice& choice, const ShowMessageFn& showMessage);
     void Close();
+    // One look at the device lists for the ports in use (see port_watch.h): a
+    // device gone or connected again is told in the status line (StatB).
+    PortLook LookAtPorts();
+    // Whether a device of the ports in use is gone now.
+    bool PortsMissing() const { return watch_.Missing(); }
     // Gives up everything still waiting to go out; the status line names the
     // transfer that did not complete. Returns whether anything was given up.
     bool StopOutgoing();
@@ -76,6 +90,7 @@ private:
     std::unique_ptr<MidiOutPort> out_;
     AppState& app_;
     StatusSink& status_;
+    PortWatch watch_;
     int refusals_ = 0;
 };
 

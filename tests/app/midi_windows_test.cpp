@@ -289,6 +289,18 @@ TEST_F(MidiWindowsApp, PortsAreChosenAndOpenedByTheirWholeNames) {
               messages.end());
     EXPECT_EQ(Setup(b)->cbo->currentIndex(), 0);
     EXPECT_EQ(loopback->OpenedDevice, -1);
+    // That fallback holds for this run only: the chosen names stay as they were.
+    b.Shutdown();
+    app.reset();
+    EXPECT_EQ(ReadFile(PortNamesFileName), "Loopback In\r\nOut A\r\nLoopback In\r\n");
+
+    // "Out A" is back at the next start: it is opened again without a word.
+    messages.clear();
+    Application& c = Make({"Out B", "Out A"});
+    Start(c);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Setup(c)->cbo->currentText(), "Out A");
+    EXPECT_EQ(loopback->OpenedDevice, 1);
 }
 
 // "Enable " turns green only when the ports really opened.

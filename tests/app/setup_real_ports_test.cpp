@@ -1,7 +1,8 @@
 // The whole editor on real JACK MIDI ports, with two other JACK clients beside
 // it: the devices chosen in MIDI Setup's own lists are the ones the editor
 // talks to, whatever else comes and goes on the server, and the editor's own
-// ports are never offered. A JACK server with the dummy driver runs for it
+// ports are never offered. A chosen client that leaves is told and connected
+// again when it returns; one missing at start-up is replaced for that run only. A JACK server with the dummy driver runs for it
 // (see jack_server.h); where none can start the test says why and skips.
 
 #include <gtest/gtest.h>
@@ -10,15 +11,21 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 
 #include "app/application.h"
+#include "core/sample_names.h"
 #include "editor_folder.h"
 #include "midi/jack_server.h"
 #include "midi/sysex_messages.h"
 #include "shell/main_window.h"
+#include "shell/settings.h"
 #include "transfer/ui/midi_io.h"
 
 using namespace velmoray;
@@ -43,6 +50,7 @@ struct OtherClient {
     }
     QString InName() const { return QString::fromStdString("JACK: " + Name + "-in:in"); }
     QString OutName() const { return QString::fromStdString("JACK: " + Name + "-out:out"); }
+    void Send(const Bytes& message) { out.sendMessage(message.data(), message.size()); }
     bool Heard(const Bytes& message) {
         std::lock_guard lock(mutex);
         return std::find(heard.begin(), heard.end(), message) != heard.end();
@@ -67,6 +75,11 @@ protected:
         const std::string pid = std::to_string(getpid());
         alpha = std::make_unique<OtherClient>("alpha-" + pid);
         beta = std::make_unique<OtherClient>("beta-" + pid);
+        StartEditor();
+    }
+
+    // The editor through its whole start-up, with MIDI Setup shown.
+    void StartEditor() {
         Application::Options o;
         o.DataDir = dir;
         o.Quiet = true;
@@ -79,6 +92,21 @@ protected:
         setup->show();
     }
 
+    // File > Exit, then the editor is gone.
+    void CloseEditor() {
+        app->Shutdown();
+        setup = nullptr;
+        app.reset();
+    }
+
+    std::string ReadFile(const std::string& name) const {
+        std::ifstream in(dir / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::string StatusLine() const { return app->Window->StatB->text().toStdString(); }
+    bool EnableIsGreen() const { return setup->okwc->styleSheet().contains("green"); }
+
     // Chooses the client's ports in the window's lists, as a user picks them.
     void Choose(const OtherClient& client) {
         for (auto [list, name] : {std::pair{setup->cbo, client.InName()}, std::pair{setup->cbi, client.OutName()}}) {
@@ -88,10 +116,11 @@ protected:
         }
     }
 
-    // Enable sends the device inquiry: only `to` may hear it.
+    // Enable sends the device inquiry: only `to` may hear it. (The waits go
+    // through QTest::qWaitFor: Qt's QTRY macros fail without telling gtest.)
     void ExpectInquiryReaches(OtherClient& to, OtherClient& notTo) {
         const Bytes inquiry = BuildDeviceInquiry();
-        QTRY_VERIFY_WITH_TIMEOUT(to.Heard(inquiry), 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return to.Heard(inquiry); }, 10000));
         QTest::qWait(200);
         EXPECT_FALSE(notTo.Heard(inquiry));
     }
@@ -159,5 +188,99 @@ TEST_F(SetupOnRealPorts, AClientThatLeavesAndComesBackIsFoundByName) {
     beta = std::make_unique<OtherClient>(betaName);
     alpha->Forget();
     QTest::mouseClick(setup->okwc, Qt::LeftButton);
+    ExpectInquiryReaches(*beta, *alpha);
+}
+
+// A chosen client that leaves while the editor runs is noticed: the status line
+// says so, "Enable " is no longer green and what is sent meanwhile is told as
+// not sent. When it comes back under the same names, both of its ports are
+// connected again by their whole names without the user doing anything.
+TEST_F(SetupOnRealPorts, AChosenClientThatLeavesIsToldAndConnectedAgainWhenItReturns) {
+    Choose(*beta);
+    alpha->Forget();
+    beta->Forget();
+    QTest::mouseClick(setup->okwc, Qt::LeftButton);
+    ExpectInquiryReaches(*beta, *alpha);
+    ASSERT_TRUE(EnableIsGreen());
+    const std::string in = beta->OutName().toStdString(), out = beta->InName().toStdString();
+
+    const std::string name = beta->Name;
+    beta.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StatusLine().starts_with("MIDI ports gone"); }, 10000));
+    EXPECT_EQ(StatusLine(),
+              "MIDI ports gone, connected again when back: MIDI IN Sysex (" + in + "), MIDI OUT Sysex (" + out + ")");
+    EXPECT_FALSE(EnableIsGreen());
+    QTest::mouseClick(setup->Gtt, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StatusLine().starts_with("Not sent: "); }, 5000));
+
+    alpha->Forget();
+    beta = std::make_unique<OtherClient>(name);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StatusLine().starts_with("MIDI ports connected again"); }, 10000));
+    EXPECT_EQ(StatusLine(), "MIDI ports connected again: MIDI IN Sysex (" + in + "), MIDI OUT Sysex (" + out + ")");
+    EXPECT_TRUE(EnableIsGreen());
+    EXPECT_EQ(setup->cbi->currentText().toStdString(), in);
+    EXPECT_EQ(setup->cbo->currentText().toStdString(), out);
+
+    // Both ways again: Poll Karma reaches it, and its answer reaches the editor.
+    QTest::mouseClick(setup->Gtt, Qt::LeftButton);
+    ExpectInquiryReaches(*beta, *alpha);
+    beta->Send(Bytes{0xF0, 0x7E, 0x00, 0x06, 0x02, 0x42, 0x5D, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0xF7});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return setup->windowTitle().startsWith(IdentifiedCaptionStart); }, 10000));
+}
+
+// A start without the chosen client falls back to the lists' first entries for
+// that run only: closing leaves the chosen ports' names byte for byte as they
+// were, and the extra keyboard, missing too, stays activated in the settings.
+// With the client back, the next start talks to it again.
+TEST_F(SetupOnRealPorts, AStartWithoutTheChosenClientLeavesTheChosenPortsAsTheyWere) {
+    const std::string keysName = "keys-" + std::to_string(getpid());
+    auto keys = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, keysName);
+    keys->openVirtualPort("out");
+    setup->hide();
+    setup->show();
+    Choose(*beta);
+    setup->cbk->setCurrentIndex(setup->cbk->findText(QString::fromStdString("JACK: " + keysName + ":out")));
+    ASSERT_GE(setup->cbk->currentIndex(), 0);
+    alpha->Forget();
+    beta->Forget();
+    QTest::mouseClick(setup->ChKbd, Qt::LeftButton);  // "Activate" enables the ports
+    ExpectInquiryReaches(*beta, *alpha);
+    ASSERT_TRUE(app->Midi->Kbd().IsOpen());
+    CloseEditor();
+    const std::string chosen = ReadFile(PortNamesFileName);
+    ASSERT_EQ(chosen, (beta->OutName() + "\r\n" + beta->InName() + "\r\nJACK: " + QString::fromStdString(keysName) +
+                       ":out\r\n").toStdString());
+    ASSERT_EQ(SplitTextLines(ReadFile("velmoray.ini")).at(29), "1");
+
+    // The client and the keyboard stop; the editor starts, tells the fallback and is closed.
+    const std::string name = beta->Name;
+    beta.reset();
+    keys.reset();
+    messages.clear();
+    StartEditor();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[0].starts_with("MIDI IN Sysex\nMidi IN Interface not set! Default to ")) << messages[0];
+    EXPECT_EQ(messages[1], "MIDI OUT Sysex\nMidi OUT Interface not set! Default to Default MIDI Output");
+    EXPECT_EQ(setup->cbi->currentIndex(), 0);
+    EXPECT_FALSE(setup->ChKbd->isChecked());
+    EXPECT_TRUE(app->Midi->In().IsOpen()) << "the fallback is used for this run";
+    EXPECT_TRUE(app->Midi->Out().IsOpen());
+    CloseEditor();
+    EXPECT_EQ(ReadFile(PortNamesFileName), chosen);
+    EXPECT_EQ(SplitTextLines(ReadFile("velmoray.ini")).at(29), "1");
+
+    // Back again: the next start opens the chosen ports without a word.
+    beta = std::make_unique<OtherClient>(name);
+    keys = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, keysName);
+    keys->openVirtualPort("out");
+    messages.clear();
+    alpha->Forget();
+    StartEditor();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(setup->cbi->currentText().toStdString(), beta->OutName().toStdString());
+    EXPECT_EQ(setup->cbo->currentText().toStdString(), beta->InName().toStdString());
+    EXPECT_TRUE(setup->ChKbd->isChecked());
+    EXPECT_TRUE(app->Midi->Kbd().IsOpen());
+    QTest::mouseClick(setup->Gtt, Qt::LeftButton);
     ExpectInquiryReaches(*beta, *alpha);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/model.h"
+#include "midi/sysex_messages.h"
 #include "transmit_fixture.h"
 
 using namespace velmoray;
@@ -30,7 +31,7 @@ TEST(OffLine, NothingReachesThePortEverythingElseHappens) {
         {"SendDrumKitDump", [](MIDI_Transmit& t) { t.SendDrumKitDump(PatternRecord(DrumKitSize), 1, true); }},
         {"SendGEDump", [](MIDI_Transmit& t) { t.SendGEDump(PatternRecord(GEDefSize), 1200, true); }},
         {"SendCurrentProgram", [](MIDI_Transmit& t) { t.SendCurrentProgram(); }},
-        {"RequestDump", [](MIDI_Transmit& t) { t.RequestDump(16, 0, 0); }},
+        {"RequestDump", [](MIDI_Transmit& t) { t.RequestDump(Request::GlobalData, 0, 0); }},
         {"SendModeChange", [](MIDI_Transmit& t) { t.SendModeChange(ModeGlobal); }},
         {"SendPrgSelect", [](MIDI_Transmit& t) { t.SendPrgSelect(0, 1, 2); }},
         {"SendCmbSelect", [](MIDI_Transmit& t) { t.SendCmbSelect(0, 1, 2); }},
@@ -68,4 +69,60 @@ TEST(OffLine, ProgramDumpStillReachesTheEditors) {
     EXPECT_TRUE(rig.port.Sent.empty());
     ASSERT_EQ(rig.road.Received.size(), 1u);
     EXPECT_EQ(rig.road.Received[0], BuildProgramDump(rig.tx.Header(), pcm));
+}
+
+// Off-line a request for the current program or combination is answered by the
+// editor through the receive road, as the instrument's dump would come: the
+// slot a selection on the global channel chose, from the working bank; without
+// a new selection, the sound the editor holds. On line only the request goes out.
+TEST(OffLine, ARequestForTheCurrentSoundIsAnsweredByTheEditor) {
+    struct Case {
+        const char* what;
+        int request;
+        std::function<void(MIDI_Transmit&)> select;
+        std::function<Bytes(const AppState&)> answer;
+    };
+    const Bytes held = PatternRecord(PcmProgramSize, 7);
+    const Bytes heldCombi = PatternRecord(CombiSize, 8);
+    const Case cases[] = {
+        {"program B002", Request::CurrentProgram, [](MIDI_Transmit& t) { t.SendPrgSelect(0, 1, 2); },
+         [](const AppState& s) { return BuildProgramDump(s.SysExHeader(), s.WorkingSet.PrgData[1][2]); }},
+        {"MOSS program F003", Request::CurrentProgram, [](MIDI_Transmit& t) { t.SendPrgSelect(0, 5, 3); },
+         [](const AppState& s) { return BuildProgramDump(s.SysExHeader(), s.WorkingSet.PrgData[5][3]); }},
+        {"combination C004", Request::CurrentCombi, [](MIDI_Transmit& t) { t.SendCmbSelect(0, 2, 4); },
+         [](const AppState& s) { return BuildCombiDump(s.SysExHeader(), s.WorkingSet.CmbData[2][4]); }},
+        {"program, no selection", Request::CurrentProgram, [](MIDI_Transmit&) {},
+         [&held](const AppState& s) { return BuildProgramDump(s.SysExHeader(), held); }},
+        {"program selected on another channel", Request::CurrentProgram,
+         [](MIDI_Transmit& t) { t.SendPrgSelect(3, 1, 2); },
+         [&held](const AppState& s) { return BuildProgramDump(s.SysExHeader(), held); }},
+        {"combination, no selection", Request::CurrentCombi, [](MIDI_Transmit&) {},
+         [&heldCombi](const AppState& s) { return BuildCombiDump(s.SysExHeader(), heldCombi); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TransmitRig on, off;
+        for (TransmitRig* rig : {&on, &off}) {
+            rig->state.WorkingSet.PrgData[1][2] = PatternRecord(PcmProgramSize, 1);
+            rig->state.WorkingSet.PrgData[5][3] = PatternRecord(MossProgramSize, 2);
+            rig->state.WorkingSet.CmbData[2][4] = PatternRecord(CombiSize, 3);
+            rig->tx.Hooks.GetProgramData = [&held] { return held; };
+            rig->tx.Hooks.GetCombiData = [&heldCombi] { return heldCombi; };
+        }
+        off.state.OffLineEditing = true;
+        for (TransmitRig* rig : {&on, &off}) {
+            c.select(rig->tx);
+            rig->tx.RequestDump(c.request, 0, 0);
+        }
+        EXPECT_TRUE(on.road.Received.empty());
+        EXPECT_EQ(on.port.Sent.back(), BuildRequest(on.tx.Header(), c.request, 0, 0));
+        EXPECT_TRUE(off.port.Sent.empty());
+        ASSERT_EQ(off.road.Received.size(), 1u);
+        EXPECT_EQ(off.road.Received[0], c.answer(off.state));
+        // A second request, with no selection between, answers what the editor holds.
+        off.tx.RequestDump(c.request, 0, 0);
+        ASSERT_EQ(off.road.Received.size(), 2u);
+        EXPECT_EQ(off.road.Received[1], c.request == Request::CurrentProgram ? BuildProgramDump(off.tx.Header(), held)
+                                                                             : BuildCombiDump(off.tx.Header(), heldCombi));
+    }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -237,6 +239,22 @@ TEST(Shortcuts, EscClosesToolWindowsButNotTheBankWindows) {
     EXPECT_TRUE(rig.visible("BANKS_Prg"));
     EXPECT_TRUE(rig.visible("unregistered"));
     EXPECT_TRUE(rig.piano.down.empty());
+}
+
+// Esc in a dialog a tool window owns closes the dialog only: the window, whose
+// close may delete it, stays while its dialog runs.
+TEST(Shortcuts, EscInADialogOfAToolWindowLeavesTheWindow) {
+    ShortcutRig rig;
+    QWidget* window = rig.owned["Lib_PRG"].get();
+    window->show();
+    QDialog dialog(window);
+    auto* field = new QWidget(&dialog);
+    field->setFocusPolicy(Qt::StrongFocus);
+    dialog.show();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST(Shortcuts, KeyCodesOfQtKeys) {

@@ -492,6 +492,11 @@ PcgCommandLinks Cnt_PCG::commandLinks() {
     l.Transmit = links_.Transmit;
     l.SendGlobalDump = links_.SendGlobalDump;
     l.ShowDrumKit = links_.ShowDrumKit;
+    l.BankStored = [this](int kind, int bank) {
+        const auto& refresh =
+            kind == FileKind::SaveProgramBank ? links_.RefreshProgramBankNames : links_.RefreshCombiBankNames;
+        if (refresh) refresh(bank);
+    };
     return l;
 }
 

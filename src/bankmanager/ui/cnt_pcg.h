@@ -53,6 +53,9 @@ struct PcgWindowLinks {
     std::function<bool(const Bytes&)> SendGlobalDump;
     // The Drum Kits window shows the current working kit again.
     std::function<void()> ShowDrumKit;
+    // A working bank was replaced: the bank window's list shows its names.
+    std::function<void(int bank)> RefreshProgramBankNames;
+    std::function<void(int bank)> RefreshCombiBankNames;
 };
 
 // A list whose mouse presses are told after the list has taken them.

@@ -399,6 +399,8 @@ void BANKS_Drm::OpenFromProgram() {
     if (links_.Windows) links_.Windows->HideIfOpen("BANKS_Prg");
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Me_show();
+    // The window comes up active, as the user's own window to work in.
+    setFocus(Qt::ActiveWindowFocusReason);
     if (links_.HidePiano) links_.HidePiano();
     sizeToEditor();
     QApplication::restoreOverrideCursor();

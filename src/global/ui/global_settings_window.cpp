@@ -420,7 +420,12 @@ void A_Cnt_Glb::categoryChosen(CategoryKind kind, int category, const QString& t
 // ---- Commands -----------------------------------------------------------------------------
 
 void A_Cnt_Glb::Receive() {
-    if (links_.Transmit) links_.Transmit->RequestDump(14, 0, 0);
+    if (!links_.Transmit) return;
+    if (links_.Transmit->OffLine()) {
+        if (links_.ShowMessage) links_.ShowMessage(OffLineAnswerText);
+        return;
+    }
+    links_.Transmit->RequestDump(14, 0, 0);
 }
 
 void A_Cnt_Glb::Send() {

@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,15 +43,16 @@ constexpr int NarrowTwips = 720;
 constexpr int EditLeftTwips = 2430;  // the editor panels start right of the bank list
 
 // A bank list: it takes no typed characters (a letter would jump to a slot and
-// select it on the instrument), and a focus it did not get from the user (the
-// window lays itself out for a mode and Qt hands the focus on from a list it
-// hides, or the window comes back to the front) picks no slot.
+// select it on the instrument), and it chooses a slot only on the user's own
+// click or key in it. Qt also moves a list's current row by itself: a list
+// without one that takes the focus makes its first row current (a window that
+// hides hands its focus on to the next list, the window comes back to the
+// front, the user tabs in); that row is no choice of the user's and is not made.
 class BankList : public QTableWidget {
 public:
     // The headers are hidden and the row height set before the rows exist: a
     // shown row header measures all 128 row numbers each time the rows change.
-    BankList(int rows, int columns, int rowHeight, QWidget* parent, const bool* placing = nullptr)
-        : QTableWidget(parent), placing_(placing) {
+    BankList(int rows, int columns, int rowHeight, QWidget* parent) : QTableWidget(parent) {
         horizontalHeader()->hide();
         verticalHeader()->hide();
         verticalHeader()->setDefaultSectionSize(rowHeight);
@@ -58,21 +60,41 @@ public:
         setRowCount(rows);
     }
     void keyboardSearch(const QString&) override {}
+    // True while the list takes the user's own mouse or key event.
+    bool ByUser() const { return byUser_; }
 
 protected:
     void focusInEvent(QFocusEvent* event) override {
-        const bool notByUser = (placing_ && *placing_) || event->reason() == Qt::ActiveWindowFocusReason ||
-                               event->reason() == Qt::OtherFocusReason;
-        if (notByUser && !currentIndex().isValid()) {
+        if (!currentIndex().isValid()) {
             QAbstractScrollArea::focusInEvent(event);
             viewport()->update();
             return;
         }
         QTableWidget::focusInEvent(event);
     }
+    void mousePressEvent(QMouseEvent* event) override {
+        const QScopedValueRollback user(byUser_, true);
+        QTableWidget::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const QScopedValueRollback user(byUser_, true);
+        QTableWidget::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const QScopedValueRollback user(byUser_, true);
+        QTableWidget::mouseReleaseEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        const QScopedValueRollback user(byUser_, true);
+        QTableWidget::mouseDoubleClickEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const QScopedValueRollback user(byUser_, true);
+        QTableWidget::keyPressEvent(event);
+    }
 
 private:
-    const bool* placing_;
+    bool byUser_ = false;
 };
 
 // Paints a bank list cell as the style does, from one text layout where the
@@ -181,22 +203,10 @@ BankWindow::BankWindow(BankKind kind, AppState& state, MainWindow& main, Receive
     buildSlotPopup();
     bindOwnCommands();
 
-    // The editors show the initial sound until one arrives from the instrument.
-    if (MIDI_Receive* receive = main_.links().Receive) {
-        if (program()) {
-            state_.WorkingSet.CurProgram = InitialPrg(state_);
-            receive->LoadCurrentProgram(state_.WorkingSet.CurProgram);
-        } else {
-            state_.WorkingSet.CurCombi = InitialCmb();
-            receive->LoadCurrentCombi(state_.WorkingSet.CurCombi);
-        }
-    }
+    // The name of the sound the editor holds (the initial one until one arrives).
+    ShowCurrentName(program() ? ProgramName(state_.WorkingSet.CurProgram) : CombiName(state_.WorkingSet.CurCombi));
     if (program()) SetMossBoard(rx_ && rx_->MossBoard);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (!now || !isAncestorOf(now)) return;
-        for (QWidget* panel : {overview_.data(), detail_.data(), moss_.data()})
-            if (panel && panel->isAncestorOf(now) && !(old && panel->isAncestorOf(old))) panelFocused();
-    });
+    connect(qApp, &QApplication::focusChanged, this, &BankWindow::focusMoved);
 }
 
 BankWindow::~BankWindow() = default;
@@ -303,7 +313,7 @@ void BankWindow::buildLists() {
         header->setAlignment(Qt::AlignCenter);
         header->setStyleSheet(PanelStyle());
         BnPanel.push_back(header);
-        auto* list = new BankList(SlotsPerBank, 2, metrics.height() + 4, banksArea_, &placing_);
+        auto* list = new BankList(SlotsPerBank, 2, metrics.height() + 4, banksArea_);
         list->setObjectName(QString("PrGrid_%1").arg(b));
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -318,9 +328,9 @@ void BankWindow::buildLists() {
         list->viewport()->installEventFilter(this);
         PrGrid.push_back(list);
         fillList(b);
-        connect(list, &QTableWidget::currentCellChanged, this, [this, b](int row, int, int oldRow, int) {
+        connect(list, &QTableWidget::currentCellChanged, this, [this, b, list](int row, int, int oldRow, int) {
             if (oldRow >= 0) setBold(b, oldRow, false);
-            if (row >= 0) enterCell(b, row);
+            if (row >= 0 && list->ByUser()) enterCell(b, row);
         });
         connect(list, &QTableWidget::cellDoubleClicked, this, [this, b](int row, int) { doubleClickCell(b, row); });
         connect(header, &ClickLabel::clicked, this, [this, b] {
@@ -680,6 +690,25 @@ void BankWindow::doubleClickCell(int bank, int row) {
     Change_Selection(bank, row);
 }
 
+void BankWindow::focusMoved(QWidget* old, QWidget* now) {
+    // Only a focus the user moves between widgets he sees tells the instrument
+    // anything. A window that hides hands its focus on among its own hidden
+    // widgets; a window that comes to the front, or a menu that closes, gives
+    // it back from nowhere or from a widget no longer shown; the frame around
+    // the window takes it on a click and hands it down again.
+    if (placing_ || !old || !now || !isAncestorOf(now) || !old->isVisible() || !now->isVisible() ||
+        old->isAncestorOf(now))
+        return;
+    const auto within = [](const QWidget* w, const QWidget* in) { return in && (w == in || in->isAncestorOf(w)); };
+    for (QTableWidget* list : PrGrid)
+        if (within(now, list)) {
+            if (!within(old, list)) listFocused();
+            return;
+        }
+    for (QWidget* panel : {overview_.data(), detail_.data(), moss_.data()})
+        if (within(now, panel) && !within(old, panel)) panelFocused();
+}
+
 void BankWindow::listFocused() {
     if (placing_ || state_.CurrentMode != editMode()) return;
     if (MIDI_Transmit* tx = main_.links().Transmit) tx->SendModeChange(bankMode());
@@ -804,10 +833,6 @@ bool BankWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     // The lists follow the area the layout gives them, which settles after the window's own resize.
     if (watched == banksArea_ && type == QEvent::Resize) relayout();
-    if (type == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
-        for (QTableWidget* list : PrGrid)
-            if (watched == list) listFocused();
-    }
     if (type == QEvent::FocusOut) {
         if (watched == BNList) BNList->hide();
         if (DBNList && watched == DBNList) DBNList->hide();

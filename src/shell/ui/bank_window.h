@@ -290,6 +290,7 @@ private:
     void selectBankInEditView(int bank);
     void showCatGrid(int category);
     void editSwitch();
+    void focusMoved(QWidget* old, QWidget* now);
     void listFocused();
     void panelFocused();
     void dbnClicked(int row);

@@ -216,6 +216,8 @@ void M_TRN::closeEvent(QCloseEvent* event) {
 // ---- the entry point ------------------------------------------------------------------------
 
 void BulkWindows::Receive(int job, int bank, bool allBanks) {
+    // Off-line the window would wait for ever: the user is told at once instead.
+    if (midi_.BulkRx.RefuseOffLine()) return;
     midi_.BulkRx.Prepare(job, bank, allBanks);
     QWidget* w = windows_.Get("M_REC");
     if (!w) return;

@@ -35,6 +35,12 @@ QLabel* panel(const QString& text, QWidget* parent) {
     return label;
 }
 
+// The ports the user chose, as the settings keep them.
+PortChoice ChoiceOf(const Settings& s) {
+    return PortChoice{s.MidiInPort, s.MidiOutPort, s.KbdInPort, s.KbdRelayOn != 0,
+                      s.MidiInName, s.MidiOutName, s.KbdInName};
+}
+
 bool isMessageBox(const QWidget* w) {
     return w && (qobject_cast<const Mesx*>(w) || qobject_cast<const MsOK*>(w) || qobject_cast<const QMessageBox*>(w));
 }
@@ -47,6 +53,7 @@ MIDI_IO::MIDI_IO(MidiSetupLinks links, QWidget* parent)
     setWindowTitle(SetupCaption);
     build();
     LoadWindow();
+    PortTimer->start();
     // The instrument's identity reply and its mode data land here.
     if (links_.Midi) {
         ReceiveLinks& rx = links_.Midi->Receive.Links;
@@ -179,6 +186,11 @@ void MIDI_IO::build() {
     connect(BankM, &QPushButton::clicked, this, [this] { ToggleBankMap(); });
     connect(welcl, &QPushButton::clicked, this, [this] { CloseSetup(); });
     connect(TestTimer, &QTimer::timeout, this, [this] { TestTimer_Timer(); });
+
+    PortTimer = new QTimer(this);
+    PortTimer->setObjectName("PortTimer");
+    PortTimer->setInterval(PortLookMs);
+    connect(PortTimer, &QTimer::timeout, this, [this] { WatchPorts(); });
     connect(ChKbd, &QCheckBox::toggled, this, [this] { activateClicked(); });
     connect(Check1, &QCheckBox::toggled, this, [this](bool on) {
         if (links_.Midi) links_.Midi->Input.Options.KbdChannelThru = on;
@@ -223,6 +235,9 @@ void MIDI_IO::LoadWindow() {
 
     std::vector<std::string> ins, outList;
     fillLists(ins, outList);
+    // A device missing now is replaced for this run only: the settings keep what
+    // the user chose, so the next start looks for it again.
+    PortChoice run = ChoiceOf(*s);
 
     // A port saved by its name is looked for by it; one that is gone falls back
     // to the first entry as a saved number outside the list does.
@@ -234,23 +249,24 @@ void MIDI_IO::LoadWindow() {
     const PortFallback in = CheckSavedPort(ins, saved(ins, s->MidiInName, s->MidiInPort), "IN");
     if (!in.Message.empty()) message(in.Message);
     cbi->setCurrentIndex(ins.empty() ? -1 : in.Index);
-    s->MidiInPort = in.Index;
-    if (!in.Message.empty()) s->MidiInName = ins.front();
+    s->MidiInPort = run.MidiInPort = in.Index;
+    if (!in.Message.empty()) run.MidiInName = ins.front();
 
     const int kbd = s->KbdInName.empty() ? s->KbdInPort : cbk->findText(Latin1(s->KbdInName), Qt::MatchExactly);
     if (kbd >= 0 && kbd < cbk->count()) {
         cbk->setCurrentIndex(kbd);
-        s->KbdInPort = kbd;
+        s->KbdInPort = run.KbdInPort = kbd;
     } else {
         showActivate(false);
-        s->KbdRelayOn = 0;
+        run.KbdActivate = false;
     }
 
     const PortFallback out = CheckSavedPort(outList, saved(outList, s->MidiOutName, s->MidiOutPort), "OUT");
     if (!out.Message.empty()) message(out.Message);
     cbo->setCurrentIndex(out.Index);
-    s->MidiOutPort = out.Index;
-    if (!out.Message.empty()) s->MidiOutName = outList.front();
+    s->MidiOutPort = run.MidiOutPort = out.Index;
+    if (!out.Message.empty()) run.MidiOutName = outList.front();
+    links_.Midi->Choice = run;
 }
 
 void MIDI_IO::fillLists(std::vector<std::string>& ins, std::vector<std::string>& outList) {
@@ -335,6 +351,7 @@ void MIDI_IO::Enable() {
         s->KbdInName = FromLatin1(cbk->currentText());
     }
     s->KbdRelayOn = ChKbd->isChecked() ? 1 : 0;
+    if (links_.Midi) links_.Midi->Choice = ChoiceOf(*s);
     const bool opened = links_.OpenPorts && links_.OpenPorts();
     // The captions show the state the ports are really in.
     setCaptionColour(okwc, opened ? "green" : "black");
@@ -393,6 +410,12 @@ void MIDI_IO::activateClicked() {
 }
 
 void MIDI_IO::CloseSetup() { close(); }
+
+void MIDI_IO::WatchPorts() {
+    if (!links_.Midi || !links_.Midi->LookAtPorts().Changed()) return;
+    // "Enable " is green only while every chosen device is there.
+    setCaptionColour(okwc, links_.Midi->PortsMissing() ? "black" : "green");
+}
 
 void MIDI_IO::OnDeviceIdentity(const Bytes& reply) {
     const DeviceIdentity id = ReadDeviceIdentity(reply);

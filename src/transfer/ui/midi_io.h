@@ -30,9 +30,9 @@ struct MidiSetupLinks {
     Settings* SettingsFile = nullptr;  // ports, "Activate", LocalThru, MossBoard, BankMap
     MidiRoad* Midi = nullptr;
     std::function<void(const std::string& text)> ShowMessage;
-    // Opens the ports from SettingsFile (OpenMidiPorts); afterwards its
-    // KbdRelayOn says whether the extra keyboard could be activated. True when
-    // the instrument's input and output are both open.
+    // Opens the ports of this run (Midi->Choice, OpenMidiPorts); afterwards
+    // SettingsFile's KbdRelayOn says whether the extra keyboard could be
+    // activated. True when the instrument's input and output are both open.
     std::function<bool()> OpenPorts;
     std::function<void()> SaveSettings;
     // All notes off on the sixteen channels (the piano's Space key).
@@ -68,6 +68,10 @@ public:
     QCheckBox* Check2 = nullptr;      // "Status Bar"
     QPushButton* welcl = nullptr;     // "Close"
     QTimer* TestTimer = nullptr;      // 500 ms after "TEST"
+    // Looks at the device lists for the ports in use twice a second, for as
+    // long as the window lives (which is the whole run).
+    QTimer* PortTimer = nullptr;
+    static constexpr int PortLookMs = 500;
 
     // The loading steps: the boxes from the settings, the three device lists,
     // the saved ports selected by their names (by their numbers when no name
@@ -92,6 +96,10 @@ public:
     void RunTest();     // SSTest
     void ToggleBankMap();  // BankM
     void CloseSetup();  // welcl
+    // One look at the ports in use (PortTimer): a device that went away or came
+    // back is told in the status line, and "Enable " is green only while all
+    // are there.
+    void WatchPorts();
 
 protected:
     void changeEvent(QEvent* event) override;

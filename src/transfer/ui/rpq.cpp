@@ -42,6 +42,12 @@ RPQ::RPQ(RPQLinks links, QWidget* parent)
 }
 
 void RPQ::SendDatas(const std::string& mode, int /*pass*/) {
+    // Off-line no kit can arrive: the box would never close.
+    if (mode == "RDRM" && links_.Midi && links_.Midi->Transmit.OffLine()) {
+        hide();
+        if (links_.ShowMessage) links_.ShowMessage(OffLineAnswerText);
+        return;
+    }
     mode_ = mode;
     Label->clear();
     adjustSize();

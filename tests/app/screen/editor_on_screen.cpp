@@ -295,6 +295,63 @@ void CloseAfterLook(const QString& name, QWidget* w) {
 
 }  // namespace
 
+// A slot clicked with the mouse stays the current sound when a mode key hides
+// its window and brings it back: the instrument hears the two mode changes
+// only, and the list still highlights the slot. First of the tests, while the
+// lists hold no row the editor has not chosen.
+TEST_F(OnScreenTest, AModeKeyAfterASlotClickKeepsTheSlot) {
+    struct Case {
+        const char* window;
+        int bank, slot;
+        Qt::Key leave, back;
+        int leaveMode, backMode;
+    };
+    const Case cases[] = {
+        {"BANKS_Prg", 0, 3, Qt::Key_F4, Qt::Key_F3, ModeCombi, ModeProgram},
+        {"BANKS_Cmb", 0, 5, Qt::Key_F3, Qt::Key_F4, ModeProgram, ModeCombi},
+    };
+    const auto modeChange = [](int mode) {
+        return Bytes{0xF0, 0x42, 0x30, 0x5D, 0x4E, static_cast<std::uint8_t>(mode), 0xF7};
+    };
+    // The MIDI Setup window of the first start is closed first: the clicks go to the main window.
+    if (const RegisteredWindow* setup = editor->Windows().Find("MIDI_IO"); setup && setup->widget)
+        setup->widget->close();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        ASSERT_TRUE(ActivateMain());
+        Press(c.back);
+        Settle();
+        ASSERT_TRUE(ActivateMain());
+        auto* w = qobject_cast<BankWindow*>(editor->Windows().Get(c.window));
+        ASSERT_TRUE(w && w->isVisible());
+        QTableWidget* list = w->PrGrid.at(static_cast<std::size_t>(c.bank));
+        list->scrollToItem(list->item(c.slot, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(c.slot, 1)).center());
+        Settle();
+        const bool program = std::string(c.window) == "BANKS_Prg";
+        const AppState& s = editor->app->State;
+        const auto current = [&] { return program ? std::pair{s.CurPrgBank, s.CurPrgNo} : std::pair{s.CurCmbBank, s.CurCmbNo}; };
+        ASSERT_EQ(current(), std::pair(c.bank, c.slot));
+        ASSERT_EQ(QApplication::focusWidget(), list)
+            << "focus in " << (QApplication::focusWidget() ? Text(QApplication::focusWidget()->objectName()) + " " +
+                                                                 QApplication::focusWidget()->metaObject()->className()
+                                                           : std::string("nothing"));
+        const std::size_t mark = editor->out->Sent.size();
+        Press(c.leave);
+        Settle();
+        Press(c.back);
+        Settle();
+        const std::vector<Bytes> heard(editor->out->Sent.begin() + static_cast<std::ptrdiff_t>(mark), editor->out->Sent.end());
+        EXPECT_EQ(heard, (std::vector<Bytes>{modeChange(c.leaveMode), modeChange(c.backMode)}));
+        EXPECT_EQ(current(), std::pair(c.bank, c.slot));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(list->currentRow(), c.slot);
+        EXPECT_EQ(Text(w->CurSndN->text()), Text(list->item(c.slot, 0)->text()));
+        if (const QString folder = qEnvironmentVariable("VELMORAY_SCREEN_GRABS"); !folder.isEmpty())
+            editor->Main().screen()->grabWindow(0).save(folder + "/mode_key_after_click_" + c.window + ".png");
+    }
+}
+
 TEST_F(OnScreenTest, EveryRegisteredWindowIsUsableWhereTheEditorPutsIt) {
     WindowRegistry& windows = editor->Windows();
     std::vector<std::string> problems;

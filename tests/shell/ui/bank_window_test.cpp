@@ -44,7 +44,7 @@ struct RecordingPiano : PcKeyboardPiano {
     std::vector<int> down, up;
     bool PcKeyDown(int key) override {
         down.push_back(key);
-        return true;
+        return key < 37 || key > 40;  // the arrows are no piano keys: they move in the lists
     }
     void PcKeyUp(int key) override { up.push_back(key); }
 };
@@ -284,29 +284,61 @@ TEST(BankWindows, TheViewSwitchAndTheFocusTellTheInstrumentsMode) {
     EXPECT_EQ(heard.front(), Bytes::fromHex("F0 42 30 5D 4E 03 F7"));
     EXPECT_EQ(heard.back(), Bytes::fromHex("F0 42 30 5D 10 00 F7"));
 
-    // A bank list taking the focus in Program Edit puts the instrument in Program
-    // mode, without changing the editor's mode; an editor panel takes it back.
+    // The user moving the focus onto a bank list in Program Edit puts the
+    // instrument in Program mode, without changing the editor's mode; onto an
+    // editor panel, back in Program Edit.
     auto* overview = new QLineEdit;
     r.programs->SetEditPanels(overview);
-    r.programs->activateWindow();
+    QTableWidget* list = r.programs->PrGrid[0];
+    ASSERT_TRUE(list->isVisible() && overview->isVisible());
     r.karma.Heard.clear();
-    r.programs->PrGrid[0]->setFocus();
-    QApplication::processEvents();
-    r.programs->PrGrid[0]->clearFocus();
-    QFocusEvent in(QEvent::FocusIn);
-    QApplication::sendEvent(r.programs->PrGrid[0], &in);
+    emit qApp->focusChanged(overview, list);
     EXPECT_EQ(r.app.CurrentMode, ModeProgramEdit);
-    ASSERT_FALSE(r.heard().empty());
-    EXPECT_EQ(r.heard().back(), Bytes::fromHex("F0 42 30 5D 4E 02 F7"));
+    EXPECT_EQ(r.heard(), std::vector<Bytes>{Bytes::fromHex("F0 42 30 5D 4E 02 F7")});
     r.karma.Heard.clear();
-    overview->setFocus();
-    emit qApp->focusChanged(r.programs->PrGrid[0], overview);
-    ASSERT_FALSE(r.heard().empty());
-    EXPECT_EQ(r.heard().back(), Bytes::fromHex("F0 42 30 5D 4E 03 F7"));
+    emit qApp->focusChanged(list, overview);
+    EXPECT_EQ(r.heard(), std::vector<Bytes>{Bytes::fromHex("F0 42 30 5D 4E 03 F7")});
+
+    // A focus the user did not move sends nothing: given back from nowhere (the
+    // window comes to the front, a menu closes), handed down by the frame after a
+    // click, or handed on by a widget that is hidden.
+    r.karma.Heard.clear();
+    emit qApp->focusChanged(nullptr, list);
+    emit qApp->focusChanged(r.programs->parentWidget(), overview);
+    overview->hide();
+    emit qApp->focusChanged(overview, list);
+    overview->show();
+    EXPECT_TRUE(r.heard().empty());
 
     QTest::mouseClick(r.programs->SEdit, Qt::LeftButton);
     EXPECT_EQ(r.app.CurrentMode, ModeProgram);
     EXPECT_EQ(r.programs->SEdit->text(), "EDIT");
+}
+
+// A bank list chooses a slot only on the user's own click or key in it: the
+// focus reaching a list without a current row, or the row set from code, choose
+// nothing.
+TEST(BankWindows, AListChoosesASlotOnlyOnTheUsersClickOrKey) {
+    BankRig r(ModeProgram);
+    r.programs->Me_show(ModeProgram);
+    QTableWidget* list = r.programs->PrGrid[1];
+    for (const Qt::FocusReason reason : {Qt::TabFocusReason, Qt::BacktabFocusReason, Qt::ActiveWindowFocusReason,
+                                         Qt::OtherFocusReason, Qt::MouseFocusReason}) {
+        QFocusEvent in(QEvent::FocusIn, reason);
+        QApplication::sendEvent(list, &in);
+    }
+    list->setCurrentCell(7, 0);
+    EXPECT_TRUE(r.heard().empty());
+    EXPECT_EQ(r.app.CurPrgBank, 0);
+    EXPECT_EQ(r.app.CurPrgNo, 0);
+
+    // The user's key in the list moves to the next slot and selects it.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(r.app.CurPrgBank, 1);
+    EXPECT_EQ(r.app.CurPrgNo, 8);
+    ASSERT_FALSE(r.heard().empty());
+    EXPECT_EQ(r.heard().back(), Bytes::fromHex("F0 42 30 5D 10 00 F7"));
 }
 
 TEST(BankWindows, NarrowColumnsAndTheBankScrollBar) {

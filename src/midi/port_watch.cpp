@@ -1,0 +1,110 @@
+#include "midi/port_watch.h"
+
+#include <algorithm>
+
+#include "midi/device_identity.h"
+
+namespace velmoray {
+
+namespace {
+
+bool Listed(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The device a port that opened is connected to: the name it was chosen under,
+// else the list's entry at its index.
+std::string DeviceOf(const std::vector<std::string>& list, const std::string& name, int index) {
+    if (!name.empty()) return name;
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return {};
+    return list[static_cast<std::size_t>(index)];
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+    return text;
+}
+
+}  // namespace
+
+void PortWatch::Watch(MidiPorts ports, const PortChoice& choice, const PortsOpened& opened) {
+    Forget();
+    if (!opened.Interface) return;
+    // A port that opened is watched under its device's name; one chosen by a
+    // name that is not listed now waits for that name to come.
+    const auto watch = [](Watched& w, bool open, const std::vector<std::string>& list, const std::string& name,
+                          int index) {
+        const std::string device = DeviceOf(list, name, index);
+        if (device.empty() || device == DefaultOutputName) return;
+        if (open)
+            w = Watched{device, true};
+        else if (!name.empty() && !Listed(list, name))
+            w = Watched{device, false};
+    };
+    watch(in_, opened.In, ports.In.PortNames(), choice.MidiInName, choice.MidiInPort);
+    if (choice.KbdActivate) watch(kbd_, opened.Kbd, ports.Kbd.PortNames(), choice.KbdInName, choice.KbdInPort);
+    // The output's list entry k is device k - 1; entry 0 is the default output.
+    watch(out_, opened.Out, ports.Out.PortNames(), choice.MidiOutName, choice.MidiOutPort - 1);
+}
+
+void PortWatch::Forget() { in_ = kbd_ = out_ = Watched{}; }
+
+bool PortWatch::Missing() const {
+    const auto gone = [](const Watched& w) { return !w.Name.empty() && !w.Present; };
+    return gone(in_) || gone(kbd_) || gone(out_);
+}
+
+PortLook PortWatch::Look(MidiPorts ports) {
+    PortLook look;
+    // Whether the device is listed now; a change is told under the port's Tag.
+    const auto check = [&look](Watched& w, const std::vector<std::string>& names, const std::string& tag,
+                               const auto& close, const auto& reopen) {
+        if (w.Name.empty()) return;
+        const bool listed = Listed(names, w.Name);
+        if (w.Present && !listed) {
+            close();
+            w.Present = false;
+            look.Gone.push_back(tag + " (" + w.Name + ")");
+        } else if (!w.Present && listed && reopen(w.Name)) {
+            w.Present = true;
+            look.Back.push_back(tag + " (" + w.Name + ")");
+        }
+    };
+    for (auto [port, w] : {std::pair{&ports.In, &in_}, std::pair{&ports.Kbd, &kbd_}}) {
+        if (w->Name.empty()) continue;
+        MidiInPort& in = *port;
+        check(*w, in.PortNames(), in.Tag(), [&in] { in.Close(); },
+              [&in](const std::string& name) {
+                  // An input paused for a file dialog stays paused.
+                  const bool delivering = in.Delivering();
+                  const bool opened = in.OpenNamed(name);
+                  if (!delivering) in.StopDelivery();
+                  return opened;
+              });
+    }
+    if (!out_.Name.empty()) {
+        MidiOutPort& out = ports.Out;
+        check(out_, out.PortNames(), out.Tag(), [&out] { out.Close(); },
+              [&out](const std::string& name) { return out.OpenNamed(name); });
+    }
+    return look;
+}
+
+std::string PortLookText(const PortLook& look) {
+    std::string text;
+    if (!look.Gone.empty()) {
+        // What matters first: the status line cuts a long text at its end.
+        text = (look.Gone.size() == 1 ? "MIDI port gone, connected again when back: "
+                                      : "MIDI ports gone, connected again when back: ") +
+               Joined(look.Gone);
+    }
+    if (!look.Back.empty()) {
+        if (!text.empty()) text += "; ";
+        text += (look.Back.size() == 1 ? "MIDI port connected again: " : "MIDI ports connected again: ") +
+                Joined(look.Back);
+    }
+    return text;
+}
+
+}  // namespace velmoray

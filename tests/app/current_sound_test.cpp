@@ -1,0 +1,644 @@
+// The sound on screen is the sound being edited: a mode switch keeps the slot
+// the user chose and sends only its own mode change, the editors show the
+// start-up sound, an off-line selection loads its slot, and every path that
+// changes a working bank shows the new names at once. The whole editor runs
+// with the simulated instrument on its ports.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include "app/application.h"
+#include "core/model.h"
+#include "core/records.h"
+#include "bankmanager/pcg_fixtures.h"
+#include "bankmanager/ui/cnt_pcg.h"
+#include "editor_folder.h"
+#include "global/ui/drum_kits_window.h"
+#include "midi/fake_instrument.h"
+#include "midi/midi_transmit.h"
+#include "program/ui/tritonle_prg.h"
+#include "shell/controls.h"
+#include "shell/file_dialog.h"
+#include "shell/main_window.h"
+#include "shell/ui/bank_window.h"
+
+using namespace velmoray;
+using namespace velmoray::testing;
+
+namespace {
+
+class CurrentSound : public EditorFolderTest {
+public:
+    // The switches below act on the fixture from outside the test body.
+    using EditorFolderTest::app;
+
+    Application& Start() {
+        Application::Options o;
+        o.DataDir = dir;
+        o.Quiet = true;
+        o.MakeMidi = [this](AppState& state, StatusSink& status) {
+            auto in = std::make_unique<LoopbackMidiIn>();
+            auto fake = std::make_unique<FakeInstrument>(*in);
+            karma = fake.get();
+            return std::make_unique<MidiRoad>(state, status, std::move(in),
+                                              std::make_unique<LoopbackMidiIn>(KeyboardInTag), std::move(fake));
+        };
+        o.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
+        o.ChooseFile = [this](const FileDialogRequest&) { return answer; };
+        app = std::make_unique<Application>(std::move(o));
+        app->Main(false);
+        for (int tick = 1; tick <= 8; ++tick) app->SplashStage(tick);
+        app->Midi->Rx.MossBoard = true;
+        app->Window->show();
+        app->Window->activateWindow();
+        Settle();
+        return *app;
+    }
+    static void Settle() {
+        for (int i = 0; i < 5; ++i) QTest::qWait(5);
+    }
+    BankWindow* Bank(bool program) {
+        auto* w = qobject_cast<BankWindow*>(app->Window->Windows().Get(program ? "BANKS_Prg" : "BANKS_Cmb"));
+        if (w) w->SetMossBoard(true);
+        return w;
+    }
+    // A click on a row of a bank list, as the mouse does it.
+    static void ClickRow(QTableWidget* list, int row) {
+        list->scrollToItem(list->item(row, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row, 1)).center());
+    }
+    // A key pressed where the keyboard focus is.
+    void Press(Qt::Key key) {
+        QWidget* to = QApplication::focusWidget();
+        if (!to) to = QApplication::activeWindow();
+        if (!to) to = app->Window.get();
+        QTest::keyClick(to, key);
+        Settle();
+    }
+    QAction* MenuItem(QMenu* menu, const QString& caption) {
+        for (QAction* a : menu->actions())
+            if (a->text() == caption) return a;
+        ADD_FAILURE() << "no item " << caption.toStdString();
+        static QAction none;
+        return &none;
+    }
+    std::pair<int, int> Current(bool program) const {
+        const AppState& s = app->State;
+        return program ? std::pair{s.CurPrgBank, s.CurPrgNo} : std::pair{s.CurCmbBank, s.CurCmbNo};
+    }
+
+    FakeInstrument* karma = nullptr;
+    std::vector<std::string> messages;
+    std::optional<QString> answer;  // what the shared file dialog answers
+};
+
+Bytes ModeChange(int mode) { return {0xF0, 0x42, 0x30, 0x5D, 0x4E, static_cast<std::uint8_t>(mode), 0xF7}; }
+const Bytes CurrentProgramRequest{0xF0, 0x42, 0x30, 0x5D, 0x10, 0x00, 0xF7};
+
+std::string Hex(const std::vector<Bytes>& messages) {
+    std::string text;
+    for (const Bytes& m : messages) {
+        for (std::size_t i = 1; i <= m.size(); ++i) {
+            static const char* digits = "0123456789ABCDEF";
+            text += digits[m.at(i) >> 4];
+            text += digits[m.at(i) & 15];
+            text += ' ';
+        }
+        text += "| ";
+    }
+    return text;
+}
+
+}  // namespace
+
+// A slot clicked in any bank of either window stays the current sound across
+// every way of leaving the window's mode and coming back: the instrument hears
+// the two mode changes and nothing else, and the list still highlights the slot.
+TEST_F(CurrentSound, AModeSwitchKeepsTheSlotTheUserClicked) {
+    struct Switch {
+        const char* name;
+        std::function<void(CurrentSound&, bool program)> leave, back;
+        std::function<std::vector<Bytes>(bool program)> heard;
+    };
+    const auto own = [](bool program) { return program ? ModeProgram : ModeCombi; };
+    const auto other = [](bool program) { return program ? ModeCombi : ModeProgram; };
+    const std::vector<Switch> switches = {
+        {"F3 and F4",
+         [](CurrentSound& t, bool program) { t.Press(program ? Qt::Key_F4 : Qt::Key_F3); },
+         [](CurrentSound& t, bool program) { t.Press(program ? Qt::Key_F3 : Qt::Key_F4); },
+         [&](bool program) { return std::vector{ModeChange(other(program)), ModeChange(own(program))}; }},
+        {"F5",
+         [](CurrentSound& t, bool) { t.Press(Qt::Key_F5); },
+         [](CurrentSound& t, bool program) { t.Press(program ? Qt::Key_F3 : Qt::Key_F4); },
+         [&](bool program) { return std::vector{ModeChange(ModeSequencer), ModeChange(own(program))}; }},
+        {"the bank windows' Mode menus",
+         [](CurrentSound& t, bool program) {
+             t.MenuItem(t.Bank(program)->ModeMenu, program ? "&COMBI" : "&PROGRAM")->trigger();
+         },
+         [](CurrentSound& t, bool program) {
+             t.MenuItem(t.Bank(!program)->ModeMenu, program ? "&PROGRAM" : "&COMBI")->trigger();
+         },
+         [&](bool program) { return std::vector{ModeChange(other(program)), ModeChange(own(program))}; }},
+        {"the main window's Mode menu",
+         [](CurrentSound& t, bool program) {
+             t.MenuItem(t.app->Window->ModeMenu, program ? "&COMBINATION" : "&PROGRAM")->trigger();
+         },
+         [](CurrentSound& t, bool program) {
+             t.MenuItem(t.app->Window->ModeMenu, program ? "&PROGRAM" : "&COMBINATION")->trigger();
+         },
+         [&](bool program) { return std::vector{ModeChange(other(program)), ModeChange(own(program))}; }},
+        {"the toolbar",
+         [](CurrentSound& t, bool program) { t.app->Window->Button(program ? "CMBmode" : "PRGmode")->trigger(); },
+         [](CurrentSound& t, bool program) { t.app->Window->Button(program ? "PRGmode" : "CMBmode")->trigger(); },
+         [&](bool program) { return std::vector{ModeChange(other(program)), ModeChange(own(program))}; }},
+        {"EDIT and BANKS",
+         [](CurrentSound& t, bool program) { QTest::mouseClick(t.Bank(program)->SEdit, Qt::LeftButton); },
+         [](CurrentSound& t, bool program) { QTest::mouseClick(t.Bank(program)->SEdit, Qt::LeftButton); },
+         [](bool program) {
+             return program ? std::vector{ModeChange(ModeProgramEdit), CurrentProgramRequest, ModeChange(ModeProgram)}
+                            : std::vector{ModeChange(ModeCombiEdit), ModeChange(ModeCombi)};
+         }},
+        {"Esc and the main window's Mode menu",
+         [](CurrentSound& t, bool) { t.Press(Qt::Key_Escape); },
+         [](CurrentSound& t, bool program) {
+             t.MenuItem(t.app->Window->ModeMenu, program ? "&PROGRAM" : "&COMBINATION")->trigger();
+         },
+         [](bool) { return std::vector<Bytes>{}; }},
+    };
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.name);
+        Start();
+        for (const bool program : {true, false}) {
+            BankWindow* w = Bank(program);
+            ASSERT_NE(w, nullptr);
+            w->Me_show(own(program));
+            Settle();
+            for (int bank = 0; bank < w->BankCount(); ++bank) {
+                SCOPED_TRACE((program ? "program bank " : "combination bank ") + std::to_string(bank));
+                const int slot = 3 + bank;
+                ClickRow(w->PrGrid[static_cast<std::size_t>(bank)], slot);
+                Settle();
+                ASSERT_EQ(Current(program), std::pair(bank, slot));
+                const auto otherSound = Current(!program);
+                const QString label = w->CurSndN->text();
+                karma->Heard.clear();
+
+                s.leave(*this, program);
+                Settle();
+                s.back(*this, program);
+                Settle();
+                EXPECT_EQ(Hex(karma->Heard), Hex(s.heard(program)));
+                EXPECT_EQ(Current(program), std::pair(bank, slot));
+                EXPECT_EQ(Current(!program), otherSound);
+                EXPECT_EQ(w->CurSndN->text().toStdString(), label.toStdString());
+                EXPECT_EQ(w->PBnCom->text().toStdString(), w->BnPanel[static_cast<std::size_t>(bank)]->text().toStdString());
+                QTableWidget* list = w->PrGrid[static_cast<std::size_t>(bank)];
+                EXPECT_TRUE(list->isVisible());
+                EXPECT_EQ(list->currentRow(), slot) << "the list highlights another slot";
+                EXPECT_TRUE(list->item(slot, 1)->font().bold());
+                if (app->State.CurrentMode != own(program)) w->Me_show(own(program));
+            }
+        }
+        app.reset();
+    }
+}
+
+// From the edit views each switch sends the one mode change of the mode it goes
+// to, wherever the keyboard focus was: on the bank list or on an editor panel.
+TEST_F(CurrentSound, ASwitchFromAnEditViewSendsOneModeChange) {
+    struct Case {
+        const char* name;
+        bool program;
+        std::function<void(CurrentSound&)> act;
+        std::vector<Bytes> heard;
+    };
+    const std::vector<Case> cases = {
+        {"Program Edit, toolbar", true, [](CurrentSound& t) { t.app->Window->Button("CMBmode")->trigger(); },
+         {ModeChange(ModeCombi)}},
+        {"Program Edit, F4", true, [](CurrentSound& t) { t.Press(Qt::Key_F4); }, {ModeChange(ModeCombi)}},
+        {"Program Edit, F5", true, [](CurrentSound& t) { t.Press(Qt::Key_F5); }, {ModeChange(ModeSequencer)}},
+        {"Program Edit, Mode menu", true,
+         [](CurrentSound& t) { t.MenuItem(t.app->Window->ModeMenu, "&COMBINATION")->trigger(); },
+         {ModeChange(ModeCombi)}},
+        {"Program Edit, BANKS", true, [](CurrentSound& t) { QTest::mouseClick(t.Bank(true)->SEdit, Qt::LeftButton); },
+         {ModeChange(ModeProgram)}},
+        {"Combination Edit, toolbar", false, [](CurrentSound& t) { t.app->Window->Button("PRGmode")->trigger(); },
+         {ModeChange(ModeProgram)}},
+        {"Combination Edit, F3", false, [](CurrentSound& t) { t.Press(Qt::Key_F3); }, {ModeChange(ModeProgram)}},
+        {"Combination Edit, F5", false, [](CurrentSound& t) { t.Press(Qt::Key_F5); }, {ModeChange(ModeSequencer)}},
+        {"Combination Edit, BANKS", false,
+         [](CurrentSound& t) { QTest::mouseClick(t.Bank(false)->SEdit, Qt::LeftButton); }, {ModeChange(ModeCombi)}},
+    };
+    for (const Case& c : cases) {
+        for (const bool onPanel : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (onPanel ? ", focus on the editor panel" : ", focus on the list"));
+            Start();
+            BankWindow* w = Bank(c.program);
+            w->Me_show(c.program ? ModeProgram : ModeCombi);
+            Settle();
+            ClickRow(w->PrGrid[1], 4);
+            Settle();
+            QTest::mouseClick(w->SEdit, Qt::LeftButton);
+            Settle();
+            if (onPanel) {
+                // A click on a slider of the panel gives it the focus.
+                QList<QSlider*> sliders = w->Overview()->findChildren<QSlider*>();
+                ASSERT_FALSE(sliders.isEmpty());
+                QSlider* slider = sliders.front();
+                for (QSlider* s : sliders)
+                    if (s->isVisible()) slider = s;
+                slider->setFocus(Qt::MouseFocusReason);
+                Settle();
+            }
+            karma->Heard.clear();
+            c.act(*this);
+            Settle();
+            EXPECT_EQ(Hex(karma->Heard), Hex(c.heard));
+            EXPECT_EQ(Current(c.program), std::pair(1, 4));
+            app.reset();
+        }
+    }
+}
+
+// EDIT KIT puts the instrument in Global mode as the Drum Kits window comes up,
+// then asks for the kit; leaving the kits gives the instrument its mode back.
+TEST_F(CurrentSound, EditKitSendsGlobalModeAndThenTheKitRequest) {
+    Application& a = Start();
+    BankWindow* w = Bank(true);
+    w->Me_show(ModeProgram);
+    Settle();
+    ClickRow(w->PrGrid[0], 2);
+    Settle();
+    QTest::mouseClick(w->SEdit, Qt::LeftButton);
+    Settle();
+    auto* overview = qobject_cast<TritonLE_Prg*>(w->Overview());
+    ASSERT_NE(overview, nullptr);
+    a.Program.OscMode = 2;
+    a.State.CurDrumKit = 5;
+    overview->PROGRAMMODE(2);
+    ASSERT_TRUE(overview->SSEdit->isVisible());
+    karma->Heard.clear();
+    QTest::mouseClick(overview->SSEdit, Qt::LeftButton);
+    QTest::qWait(60);
+    const Bytes kitRequest{0xF0, 0x42, 0x30, 0x5D, 0x0D, 0x01, 0x05, 0x00, 0xF7};
+    EXPECT_EQ(Hex(karma->Heard), Hex({ModeChange(ModeGlobal), kitRequest}));
+
+    // A click into the open kits window is no new activation.
+    auto* kits = qobject_cast<BANKS_Drm*>(a.Window->Windows().Get("BANKS_Drm"));
+    ASSERT_TRUE(kits && kits->isVisible());
+    karma->Heard.clear();
+    QTest::mouseClick(kits->findChild<QTableWidget*>("RKGrid")->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    Settle();
+    for (const Bytes& m : karma->Heard) EXPECT_NE(m, ModeChange(ModeGlobal));
+    EXPECT_EQ(a.State.CurPrgBank, 0);
+    EXPECT_EQ(a.State.CurPrgNo, 2);
+}
+
+namespace {
+
+// Everything a panel shows: each label's text, look and state, each picture
+// switch and each slider, by object name and place.
+QStringList Fields(const QWidget* panel) {
+    QStringList fields;
+    if (!panel) return fields;
+    int n = 0;
+    for (const QLabel* l : panel->findChildren<QLabel*>())
+        fields << QString("%1 %2: %3 [%4] %5 %6")
+                      .arg(n++)
+                      .arg(l->objectName(), l->text(), l->styleSheet())
+                      .arg(l->isEnabled())
+                      .arg(l->isVisibleTo(panel));
+    for (const PictureSwitch* p : panel->findChildren<PictureSwitch*>())
+        fields << QString("%1: picture %2").arg(p->objectName()).arg(p->Shown());
+    for (const QAbstractSlider* s : panel->findChildren<QAbstractSlider*>())
+        fields << QString("%1: value %2").arg(s->objectName()).arg(s->value());
+    return fields;
+}
+
+QString CategoryName(const AppState& s, bool program, const Bytes& record) {
+    const int category = program ? record.at(479) % 16 : record.at(789) % 16;
+    return QString::fromLatin1((program ? s.PrgCategoryNames : s.CmbCategoryNames)[static_cast<std::size_t>(category)].c_str());
+}
+
+}  // namespace
+
+// What the Program and Combination windows and their panels show of a sound,
+// checked against the same record loaded through the receive road: the name
+// and category panels and every field of the overview (the editor page).
+class SoundShown : public CurrentSound {
+protected:
+    void ExpectShows(bool program, const Bytes& record) {
+        ASSERT_EQ(record.size(), program ? (record.size() == MossProgramSize ? MossProgramSize : PcmProgramSize)
+                                         : CombiSize);
+        BankWindow* w = Bank(program);
+        const QString name = QString::fromLatin1((program ? ProgramName(record) : CombiName(record)).c_str());
+        EXPECT_EQ(w->CurSndT->text().toStdString(), name.toStdString());
+        EXPECT_EQ(w->Cat->text().toStdString(), CategoryName(app->State, program, record).toStdString());
+        const QStringList shown = Fields(w->Overview());
+        ASSERT_FALSE(shown.isEmpty());
+        if (program) app->Midi->Receive.LoadCurrentProgram(record);
+        else app->Midi->Receive.LoadCurrentCombi(record);
+        Settle();
+        const QStringList loaded = Fields(w->Overview());
+        ASSERT_EQ(shown.size(), loaded.size());
+        for (int i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i].toStdString(), loaded[i].toStdString());
+        EXPECT_EQ(w->CurSndT->text().toStdString(), name.toStdString());
+    }
+};
+
+// A fresh start shows the initial program and combination, in whichever order
+// the windows are made and viewed.
+TEST_F(SoundShown, TheStartUpSoundIsShown) {
+    for (const bool programFirst : {true, false}) {
+        SCOPED_TRACE(programFirst ? "program window first" : "combination window first");
+        Application& a = Start();
+        for (const bool program : {programFirst, !programFirst}) {
+            BankWindow* w = Bank(program);
+            ASSERT_NE(w, nullptr);
+            w->Me_show(program ? ModeProgramEdit : ModeCombiEdit);
+            Settle();
+            karma->Heard.clear();
+            const Bytes& record = program ? a.State.WorkingSet.CurProgram : a.State.WorkingSet.CurCombi;
+            EXPECT_EQ(record, program ? InitialPrg(a.State) : InitialCmb());
+            ExpectShows(program, record);
+            // The effect types of the overview name the record's effects.
+            if (program) {
+                auto* overview = qobject_cast<TritonLE_Prg*>(w->Overview());
+                ASSERT_NE(overview, nullptr);
+                for (const int i : {32, 33, 34, 35, 36, 56, 76})
+                    EXPECT_FALSE(overview->ParV[static_cast<std::size_t>(i)]->text().trimmed().isEmpty()) << i;
+                EXPECT_FALSE(overview->ParMV->text().trimmed().isEmpty());
+            }
+        }
+        app.reset();
+    }
+}
+
+// A program that arrived before the Program window was first made is the one
+// the window and its panels show: making the window loads nothing over it.
+TEST_F(SoundShown, ASoundReceivedBeforeTheWindowIsMadeStaysShown) {
+    Application& a = Start();
+    a.Window->Button("GETdump")->trigger();
+    Settle();
+    a.State.CurrentMode = ModeProgram;
+    a.Window->Button("GETdump")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(a.State.WorkingSet.CurProgram == karma->CurrentProgram, 2000);
+    BankWindow* w = Bank(true);
+    w->Me_show(ModeProgramEdit);
+    Settle();
+    EXPECT_EQ(a.State.WorkingSet.CurProgram, karma->CurrentProgram);
+    ExpectShows(true, karma->CurrentProgram);
+}
+
+// Off-line, a selected slot loads from the working bank through the receive
+// road: a PCM program after a MOSS one, and a combination, each shown whole;
+// nothing goes out, and the edits of the selected sound stay when the edit
+// view opens.
+TEST_F(SoundShown, OffLineASelectedSlotIsShownFromTheWorkingBank) {
+    Application& a = Start();
+    BankSet& set = a.State.WorkingSet;
+    set.PrgData[0][1] = karma->Programs[0][1];
+    set.PrgData[MossBankIndex][3] = karma->Programs[MossBankIndex][3];
+    set.CmbData[0][5] = karma->Combis[0][5];
+    a.Window->OffLineItem->trigger();
+    ASSERT_TRUE(a.State.OffLineEditing);
+    karma->Heard.clear();
+
+    BankWindow* p = Bank(true);
+    p->Me_show(ModeProgram);
+    Settle();
+    for (const auto& [bank, slot] : {std::pair{MossBankIndex, 3}, std::pair{0, 1}}) {
+        SCOPED_TRACE(bank == 0 ? "A001" : "F003");
+        ClickRow(p->PrGrid[static_cast<std::size_t>(bank)], slot);
+        Settle();
+        EXPECT_EQ(set.CurProgram, set.PrgData[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)]);
+        ExpectShows(true, set.PrgData[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)]);
+    }
+    // An edit of the selected program stays through EDIT.
+    auto* overview = qobject_cast<TritonLE_Prg*>(p->Overview());
+    ASSERT_NE(overview, nullptr);
+    overview->ArpS_Click();
+    const Bytes edited = a.Midi->Transmit.Hooks.GetProgramData();
+    ASSERT_NE(edited, set.PrgData[0][1]);
+    QTest::mouseClick(p->SEdit, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(a.Midi->Transmit.Hooks.GetProgramData(), edited);
+
+    BankWindow* c = Bank(false);
+    c->Me_show(ModeCombi);
+    Settle();
+    ClickRow(c->PrGrid[0], 5);
+    Settle();
+    EXPECT_EQ(set.CurCombi, set.CmbData[0][5]);
+    ExpectShows(false, set.CmbData[0][5]);
+    EXPECT_TRUE(karma->Heard.empty()) << Hex(karma->Heard);
+    EXPECT_TRUE(messages.empty());
+}
+
+// Off-line, a step that can only end with the instrument's answer says so at
+// once and waits for nothing.
+TEST_F(CurrentSound, OffLineAStepThatNeedsTheInstrumentSaysSo) {
+    struct Case {
+        const char* name;
+        std::function<void(CurrentSound&)> act;
+    };
+    const std::vector<Case> cases = {
+        {"Receive Bank A",
+         [](CurrentSound& t) {
+             emit t.Bank(true)->MidiMenu->aboutToShow();
+             t.Bank(true)->ReceiveItems[0]->trigger();
+         }},
+        {"Receive All Data",
+         [](CurrentSound& t) {
+             emit t.Bank(true)->MidiMenu->aboutToShow();
+             t.Bank(true)->Item("Receive &All Data")->trigger();
+         }},
+        {"Receive GE User Data",
+         [](CurrentSound& t) {
+             emit t.Bank(false)->MidiMenu->aboutToShow();
+             t.Bank(false)->Item("Receive &GE User Data")->trigger();
+         }},
+        {"the Receive window's Start",
+         [](CurrentSound& t) {
+             // Opened on line, started after going off-line.
+             t.app->State.OffLineEditing = false;
+             emit t.Bank(true)->MidiMenu->aboutToShow();
+             t.Bank(true)->ReceiveItems[1]->trigger();
+             t.app->State.OffLineEditing = true;
+             QWidget* rec = t.app->Window->Windows().Find("M_REC")->widget;
+             ASSERT_TRUE(rec && rec->isVisible());
+             rec->findChild<QPushButton*>("StartCom")->click();
+         }},
+        {"EDIT KIT",
+         [](CurrentSound& t) {
+             BankWindow* w = t.Bank(true);
+             w->Me_show(ModeProgramEdit);
+             auto* overview = qobject_cast<TritonLE_Prg*>(w->Overview());
+             t.app->Program.OscMode = 2;
+             t.app->State.CurDrumKit = 3;
+             overview->PROGRAMMODE(2);
+             QTest::mouseClick(overview->SSEdit, Qt::LeftButton);
+         }},
+        {"Global Settings RECEIVE",
+         [](CurrentSound& t) {
+             t.app->Window->Windows().ShowRestored("A_Cnt_Glb");
+             auto* global = t.app->Window->Windows().Get("A_Cnt_Glb");
+             for (QAction* item : global->findChildren<QAction*>())
+                 if (item->text() == "RECEIVE") item->trigger();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Application& a = Start();
+        a.Window->OffLineItem->trigger();
+        ASSERT_TRUE(a.State.OffLineEditing);
+        karma->Heard.clear();
+        c.act(*this);
+        QTest::qWait(100);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back(), OffLineAnswerText);
+        for (const char* waiting : {"M_REC", "RPQ"}) {
+            const RegisteredWindow* e = a.Window->Windows().Find(waiting);
+            EXPECT_FALSE(e && e->widget && e->widget->isVisible()) << waiting << " waits";
+        }
+        EXPECT_TRUE(karma->Heard.empty()) << Hex(karma->Heard);
+        app.reset();
+        messages.clear();
+    }
+}
+
+// Every path that replaces records of a working bank shows the bank's new
+// names in its list at once, while the window is open beside it.
+TEST_F(CurrentSound, EveryPathThatChangesAWorkingBankShowsTheNewNames) {
+    Application& a = Start();
+    BankWindow* p = Bank(true);
+    BankWindow* c = Bank(false);
+    p->Me_show(ModeProgram);
+    Settle();
+    // Questions that follow a change are answered Cancel: the change stays.
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->reject();
+    });
+    answerer.start(20);
+    const auto file = [this](const std::string& name, const Bytes& bytes) {
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return QString::fromStdString((dir / name).string());
+    };
+    const auto bankFile = [](std::size_t size, const std::string& prefix) {
+        Bytes all;
+        for (int i = 0; i < SlotsPerBank; ++i) all += NamedRecord(size, prefix + std::to_string(i), i);
+        return all;
+    };
+    const QString pcg = file("k.pcg", KarmaPcg());
+    const auto pcgManager = [&a, this, pcg]() {
+        auto* w = qobject_cast<Cnt_PCG*>(a.Window->Windows().Get("Cnt_PCG"));
+        if (w->LastPcgPath.empty()) {
+            answer = pcg;
+            w->mnuLoad->trigger();
+        }
+        return w;
+    };
+    struct Path {
+        const char* name;
+        std::function<void()> act;
+    };
+    const std::vector<Path> paths = {
+        {"PCG Manager, program Send To bank B",
+         [&] {
+             Cnt_PCG* w = pcgManager();
+             w->PrepareMenu(1);
+             w->mnuPrgTo[1]->trigger();
+         }},
+        {"PCG Manager, combination Send To bank C",
+         [&] {
+             Cnt_PCG* w = pcgManager();
+             w->PrepareMenu(2);
+             w->mnuCmbTo[2]->trigger();
+         }},
+        {"toolbar Open into bank A",
+         [&] {
+             answer = file("open.kpb", bankFile(PcmProgramSize, "Opened "));
+             a.Window->Button("Open")->trigger();
+         }},
+        {"File menu, Load Program Bank To D",
+         [&] {
+             answer = file("d.kpb", bankFile(PcmProgramSize, "Loaded D "));
+             emit p->FileMenu->aboutToShow();
+             p->LoadBankItems[3]->trigger();
+         }},
+        {"File menu, Load Combination Bank To E",
+         [&] {
+             answer = file("e.kcb", bankFile(CombiSize, "Combi E "));
+             emit c->FileMenu->aboutToShow();
+             c->LoadBankItems[4]->trigger();
+         }},
+        {"a bank file dropped on bank C",
+         [&] { p->DropFilesOnList(2, {QUrl::fromLocalFile(file("c.kpb", bankFile(PcmProgramSize, "Dropped ")))}); }},
+        {"File menu, Initialize bank D", [&] { p->InitializeItems[3]->trigger(); }},
+        {"slot popup, Paste into E010",
+         [&] {
+             p->OpenSlotPopup(1, 7, {}, false);
+             p->PopCopy->trigger();
+             p->OpenSlotPopup(4, 10, {}, false);
+             p->PopPaste->trigger();
+         }},
+        {"receiving bank B from the instrument",
+         [&] {
+             emit p->MidiMenu->aboutToShow();
+             p->ReceiveItems[1]->trigger();
+             QWidget* rec = a.Window->Windows().Find("M_REC")->widget;
+             rec->findChild<QPushButton*>("StartCom")->click();
+             QTRY_VERIFY_WITH_TIMEOUT(!rec || !rec->isVisible(), 10000);
+         }},
+        {"the toolbar's dump of a renamed program into its slot",
+         [&] {
+             ClickRow(p->PrGrid[0], 6);
+             Settle();
+             p->StartRename();
+             p->ReText->setText("RENAMED SOUND");
+             p->CommitRename();
+             a.Window->Button("SENDdump")->trigger();
+         }},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        const BankSet before = a.State.WorkingSet;
+        path.act();
+        Settle();
+        bool changed = false;
+        for (const bool program : {true, false}) {
+            BankWindow* w = program ? p : c;
+            const auto& banks = program ? a.State.WorkingSet.PrgData : a.State.WorkingSet.CmbData;
+            const auto& was = program ? before.PrgData : before.CmbData;
+            int wrong = 0;
+            std::string first;
+            for (int b = 0; b < w->BankCount(); ++b)
+                for (int slot = 0; slot < SlotsPerBank; ++slot) {
+                    const Bytes& r = banks[static_cast<std::size_t>(b)][static_cast<std::size_t>(slot)];
+                    changed = changed || r != was[static_cast<std::size_t>(b)][static_cast<std::size_t>(slot)];
+                    const std::string name = program ? ProgramName(r) : CombiName(r);
+                    const QString shown = w->PrGrid[static_cast<std::size_t>(b)]->item(slot, 1)->text();
+                    if (shown != QString::fromLatin1(name.c_str()) && wrong++ == 0)
+                        first = std::to_string(b) + "/" + std::to_string(slot) + " shows \"" + shown.toStdString() +
+                                "\" for \"" + name + "\"";
+                }
+            EXPECT_EQ(wrong, 0) << (program ? "program" : "combination") << " lists, first: " << first;
+        }
+        EXPECT_TRUE(changed) << "the path changed no working bank";
+    }
+    answerer.stop();
+}

@@ -1,0 +1,168 @@
+// The ports in use are watched under the whole names of their devices: a device
+// that leaves is told once and its port closed; one that comes back, wherever
+// the lists have it then, is opened again by its name and told.
+
+#include <gtest/gtest.h>
+
+#include "core/app_state.h"
+#include "midi/device_identity.h"
+#include "midi/loopback_midi.h"
+#include "midi/port_watch.h"
+
+using namespace velmoray;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+struct Rig {
+    Rig() {
+        in.Devices = kbd.Devices = {"Karma In", "Keys"};
+        out.Devices = {"Synth", "Karma Out"};
+    }
+    MidiPorts Ports() { return MidiPorts{in, kbd, out}; }
+    void Open(PortChoice choice) { watch.Watch(Ports(), choice, OpenMidiPorts(app, Ports(), choice, {})); }
+    // Every device leaves: the look names each port watched.
+    Names Watched() {
+        in.Devices = kbd.Devices = out.Devices = {};
+        return watch.Look(Ports()).Gone;
+    }
+
+    AppState app;
+    LoopbackMidiIn in{InstrumentInTag}, kbd{KeyboardInTag};
+    LoopbackMidi out;
+    PortWatch watch;
+};
+
+const PortChoice kByName{0, 2, 1, true, "Karma In", "Karma Out", "Keys"};
+
+}  // namespace
+
+TEST(PortWatch, OnlyPortsThatOpenedAreWatchedUnderTheirDevicesNames) {
+    struct Case {
+        const char* what;
+        PortChoice choice;
+        bool refuseIn;
+        Names watched;
+    };
+    const std::vector<Case> cases = {
+        {"chosen by name", kByName, false,
+         {"MIDI IN Sysex (Karma In)", "MIDI IN - Midi Controller (Keys)", "MIDI OUT Sysex (Karma Out)"}},
+        {"chosen by number: the device listed there", PortChoice{1, 1, 0, true, {}, {}, {}}, false,
+         {"MIDI IN Sysex (Keys)", "MIDI IN - Midi Controller (Karma In)", "MIDI OUT Sysex (Synth)"}},
+        {"the default output follows the lists and is not watched", PortChoice{0, 0, 1, false, "Karma In",
+         DefaultOutputName, "Keys"}, false, {"MIDI IN Sysex (Karma In)"}},
+        {"a port that did not open is not watched", kByName, true,
+         {"MIDI IN - Midi Controller (Keys)", "MIDI OUT Sysex (Karma Out)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r;
+        r.in.RefuseOpen = c.refuseIn;
+        r.Open(c.choice);
+        EXPECT_EQ(r.Watched(), c.watched);
+    }
+}
+
+TEST(PortWatch, ADeviceThatLeavesIsToldOnceAndConnectedAgainByItsNameWhenItReturns) {
+    Rig r;
+    r.Open(kByName);
+    EXPECT_FALSE(r.watch.Look(r.Ports()).Changed());
+    EXPECT_FALSE(r.watch.Missing());
+
+    // The instrument leaves: both its ports are told gone and closed; the keyboard stays.
+    r.in.Devices = r.kbd.Devices = {"Keys"};
+    r.out.Devices = {"Synth"};
+    const PortLook gone = r.watch.Look(r.Ports());
+    EXPECT_EQ(gone.Gone, (Names{"MIDI IN Sysex (Karma In)", "MIDI OUT Sysex (Karma Out)"}));
+    EXPECT_TRUE(gone.Back.empty());
+    EXPECT_FALSE(r.in.IsOpen());
+    EXPECT_FALSE(r.out.IsOpen());
+    EXPECT_TRUE(r.kbd.IsOpen());
+    EXPECT_TRUE(r.watch.Missing());
+    EXPECT_FALSE(r.watch.Look(r.Ports()).Changed()) << "told once";
+
+    // Another device where it was is not taken for it.
+    r.in.Devices = r.kbd.Devices = {"Karma In 2", "Keys"};
+    r.out.Devices = {"Synth", "Karma Out 2"};
+    EXPECT_FALSE(r.watch.Look(r.Ports()).Changed());
+    EXPECT_FALSE(r.in.IsOpen() || r.out.IsOpen());
+
+    // It comes back at other places in the lists: opened there by its name.
+    r.in.Devices = r.kbd.Devices = {"Keys", "Karma In 2", "Karma In"};
+    r.out.Devices = {"Karma Out", "Synth"};
+    const PortLook back = r.watch.Look(r.Ports());
+    EXPECT_EQ(back.Back, (Names{"MIDI IN Sysex (Karma In)", "MIDI OUT Sysex (Karma Out)"}));
+    EXPECT_TRUE(back.Gone.empty());
+    EXPECT_TRUE(r.in.IsOpen());
+    EXPECT_EQ(r.in.OpenedDevice, 2);
+    EXPECT_TRUE(r.out.IsOpen());
+    EXPECT_EQ(r.out.OpenedDevice, 0);
+    EXPECT_FALSE(r.watch.Missing());
+
+    // Released ports are not watched any more.
+    r.watch.Forget();
+    EXPECT_TRUE(r.Watched().empty());
+}
+
+TEST(PortWatch, AReturningDeviceThatCannotBeOpenedIsTriedAgainAndAPausedInputStaysPaused) {
+    Rig r;
+    r.Open(kByName);
+    r.out.Devices = {"Synth"};
+    r.in.Devices = {"Keys"};
+    ASSERT_EQ(r.watch.Look(r.Ports()).Gone.size(), 2u);
+
+    r.out.Devices = {"Synth", "Karma Out"};
+    r.in.Devices = {"Karma In", "Keys"};
+    r.out.RefuseOpen = r.in.RefuseOpen = true;
+    EXPECT_FALSE(r.watch.Look(r.Ports()).Changed());
+    EXPECT_TRUE(r.watch.Missing());
+
+    r.out.RefuseOpen = r.in.RefuseOpen = false;
+    {
+        // A file dialog is up while the device comes back.
+        MidiInputPause pause(&r.in);
+        EXPECT_EQ(r.watch.Look(r.Ports()).Back.size(), 2u);
+        EXPECT_TRUE(r.in.IsOpen());
+        EXPECT_FALSE(r.in.Delivering());
+    }
+    EXPECT_TRUE(r.in.Delivering());
+    EXPECT_FALSE(r.watch.Missing());
+}
+
+// Enable pressed while the chosen instrument is unplugged: the port cannot open
+// (its own message says so) and is connected once the device is plugged in.
+// A device listed that refuses to open is left to the user.
+TEST(PortWatch, AChosenDeviceMissingWhenThePortsOpenIsConnectedWhenItComes) {
+    Rig r;
+    r.in.Devices = {"Keys"};
+    r.out.Devices = {"Synth"};
+    r.kbd.RefuseOpen = true;
+    r.Open(kByName);
+    EXPECT_FALSE(r.in.IsOpen() || r.kbd.IsOpen() || r.out.IsOpen());
+    EXPECT_TRUE(r.watch.Missing());
+    EXPECT_FALSE(r.watch.Look(r.Ports()).Changed());
+
+    r.in.Devices = {"Karma In", "Keys"};
+    r.out.Devices = {"Synth", "Karma Out"};
+    r.kbd.RefuseOpen = false;
+    EXPECT_EQ(r.watch.Look(r.Ports()).Back, (Names{"MIDI IN Sysex (Karma In)", "MIDI OUT Sysex (Karma Out)"}));
+    EXPECT_TRUE(r.in.IsOpen() && r.out.IsOpen());
+    EXPECT_FALSE(r.kbd.IsOpen());
+    EXPECT_FALSE(r.watch.Missing());
+}
+
+TEST(PortWatch, TheStatusLineSaysWhatWentAndWhatCameBack) {
+    const std::vector<std::pair<PortLook, std::string>> cases = {
+        {PortLook{}, ""},
+        {PortLook{{"MIDI OUT Sysex (JACK: b:in)"}, {}},
+         "MIDI port gone, connected again when back: MIDI OUT Sysex (JACK: b:in)"},
+        {PortLook{{"MIDI IN Sysex (a)", "MIDI OUT Sysex (b)"}, {}},
+         "MIDI ports gone, connected again when back: MIDI IN Sysex (a), MIDI OUT Sysex (b)"},
+        {PortLook{{}, {"MIDI IN Sysex (a)"}}, "MIDI port connected again: MIDI IN Sysex (a)"},
+        {PortLook{{"MIDI IN - Midi Controller (k)"}, {"MIDI IN Sysex (a)", "MIDI OUT Sysex (b)"}},
+         "MIDI port gone, connected again when back: MIDI IN - Midi Controller (k); "
+         "MIDI ports connected again: MIDI IN Sysex (a), MIDI OUT Sysex (b)"},
+    };
+    for (const auto& [look, text] : cases) EXPECT_EQ(PortLookText(look), text);
+}
