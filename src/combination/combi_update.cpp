@@ -4,6 +4,7 @@
 #include "combination/combi_effects.h"
 #include "combination/combi_timbre.h"
 #include "core/app_state.h"
+#include "core/par_pages.h"
 #include "effects/effect_views.h"
 #include "effects/encoders/mfx_encoders.h"
 #include "karma/ge_defs.h"
@@ -15,7 +16,6 @@ namespace velmoray {
 namespace {
 
 constexpr int LastCommonPar = 15;
-constexpr int LastCmbPage = 23;
 
 bool UpdateKarmaPar(CombiContext c, int page, int parameter, int high, int low) {
     CombiRecord& r = c.Cmb.CmbRec;
@@ -47,22 +47,24 @@ bool UpdateEffectPar(CombiContext c, int slot, int parameter, int high, int low)
 }  // namespace
 
 bool UpdateCombi(CombiContext c, int page, int parameter, int high, int low) {
-    if (high < 0 || high > 127 || low < 0 || low > 127 || parameter < 0 || page < 0 || page > LastCmbPage)
+    if (high < 0 || high > 127 || low < 0 || low > 127 || parameter < 0 || page < CmbCommonPage || page > CmbLastPage)
         return false;
-    switch (page) {
-        case 0: {
-            if (parameter < 1 || parameter > LastCommonPar || c.Cmb.CmbRec.Common.size() != CmbCommonSize) return false;
-            SetCmbCommonPar(c.App, c.Cmb, page, parameter, high, low);
-            return true;
-        }
-        case 9: case 10: case 11: case 12: case 13: return UpdateKarmaPar(c, page, parameter, high, low);
-        case 14: return UpdateIFX(c, page, parameter, high, low);
-        case 15: case 16: case 17: case 18: case 19: return UpdateEffectPar(c, page - 15, parameter, high, low);
-        case 20: return UpdateMasterFXs(c, page, parameter, high, low);
-        case 21: case 22: return UpdateEffectPar(c, page - 16, parameter, high, low);
-        case 23: return UpdateCmbEQ(c, page, parameter, high, low);
-        default: return UpdateChnPar(c, page, parameter, high, low);  // 1..8
+    if (page == CmbCommonPage) {
+        if (parameter < 1 || parameter > LastCommonPar || c.Cmb.CmbRec.Common.size() != CmbCommonSize) return false;
+        SetCmbCommonPar(c.App, c.Cmb, page, parameter, high, low);
+        return true;
     }
+    if (page < CmbKarmaPage) return UpdateChnPar(c, page, parameter, high, low);  // the timbres 1..8
+    if (page < CmbIFXPage) return UpdateKarmaPar(c, page, parameter, high, low);  // KARMA and modules A..D
+    switch (page) {
+        case CmbIFXPage: return UpdateIFX(c, page, parameter, high, low);
+        case CmbMFXPage: return UpdateMasterFXs(c, page, parameter, high, low);
+        case CmbEQPage: return UpdateCmbEQ(c, page, parameter, high, low);
+        default: break;
+    }
+    // The parameters of insert effects 1..5 (slots 0..4), then of master effects 1 and 2 (slots 5 and 6).
+    if (page < CmbMFXPage) return UpdateEffectPar(c, page - CmbIFXParPage, parameter, high, low);
+    return UpdateEffectPar(c, CmbMFXPage - CmbIFXParPage + page - CmbMFXParPage, parameter, high, low);
 }
 
 bool UpdateCombi(CombiContext c, const Bytes& body) {

@@ -77,7 +77,6 @@ inline constexpr std::array<std::size_t, 5> PrgIFXPos = {17, 41, 65, 89, 113};
 inline constexpr std::array<std::size_t, 5> CmbIFXPos = {17, 41, 65, 89, 113};
 inline constexpr std::array<std::size_t, 2> PrgMFXPos = {137, 157};
 inline constexpr std::array<std::size_t, 2> CmbMFXPos = {137, 157};
-inline constexpr int PrgEQPage = 39;
 inline constexpr std::size_t MossMarkPos = 477;          // byte 477 mod 4 = 3 marks a MOSS program
 inline constexpr std::size_t MossBlockPos = 477;
 inline constexpr std::size_t GlobalPrgCategoryNamesPos = 329;   // 16 names x 16 characters

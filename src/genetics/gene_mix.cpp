@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "core/model.h"
+#include "core/par_pages.h"
+#include "program/program_layout.h"
+#include "program/program_record.h"
 
 namespace velmoray {
 
@@ -25,139 +28,114 @@ int MixGene(int mom, int dad, int min, int max, int mode, int kid, RandomSource&
 
 namespace {
 
-using K = GeneKind;
-
-constexpr GeneField U(int byte, int min, int max) {
-    return {static_cast<std::uint8_t>(byte), K::Bits, 0, 7, static_cast<std::int16_t>(min),
-            static_cast<std::int16_t>(max)};
+constexpr std::size_t OscPos(int osc, OscBlock block) {
+    return PrgOscBase[osc] + OscBlockPlaces[static_cast<std::size_t>(block)].offset;
 }
-constexpr GeneField Bit(int byte, int lo, int hi, int min, int max) {
-    return {static_cast<std::uint8_t>(byte), K::Bits, static_cast<std::uint8_t>(lo), static_cast<std::uint8_t>(hi),
-            static_cast<std::int16_t>(min), static_cast<std::int16_t>(max)};
+constexpr GeneBlock OscMixer(const char* name, OscBlock block, bool samples = false) {
+    return {name, OscBlockPlaces[static_cast<std::size_t>(block)].length, PrgFirstOscPage + static_cast<int>(block),
+            samples};
 }
-constexpr GeneField S(int byte, int min = -99, int max = 99) {
-    return {static_cast<std::uint8_t>(byte), K::Signed, 0, 7, static_cast<std::int16_t>(min),
-            static_cast<std::int16_t>(max)};
-}
-constexpr GeneField S2(int byte, int lo) {
-    return {static_cast<std::uint8_t>(byte), K::Signed2, static_cast<std::uint8_t>(lo),
-            static_cast<std::uint8_t>(lo + 1), -1, 1};
-}
-constexpr GeneField Sample(int byte) { return {static_cast<std::uint8_t>(byte), K::Sample, 0, 5, 0, 0}; }
-constexpr GeneField BankByte(int byte) { return {static_cast<std::uint8_t>(byte), K::Bank, 0, 7, 0, 0}; }
-constexpr GeneField Dropped(int byte) { return {static_cast<std::uint8_t>(byte), K::Dropped, 0, 7, 0, 99}; }
-
-constexpr GeneField NameFields[] = {
-    U(1, 32, 127),  U(2, 32, 127),  U(3, 32, 127),  U(4, 32, 127),  U(5, 32, 127),  U(6, 32, 127),
-    U(7, 32, 127),  U(8, 32, 127),  U(9, 32, 127),  U(10, 32, 127), U(11, 32, 127), U(12, 32, 127),
-    U(13, 32, 127), U(14, 32, 127), U(15, 32, 127), U(16, 32, 127),
-};
-
-// Byte 1 bit 1 (the high bit of the oscillator mode) is no field: a kid is
-// always a single or double oscillator program, never a drum program. Byte 3
-// (the category) is kept.
-constexpr GeneField CommonFields[] = {
-    Bit(1, 0, 0, 0, 1), Bit(1, 2, 2, 0, 1), Bit(1, 3, 3, 0, 1), Bit(1, 4, 5, 0, 2), Bit(1, 6, 6, 0, 1),
-    Bit(1, 7, 7, 0, 1), Bit(2, 0, 3, 0, 1), U(4, 0, 26),        U(5, 0, 11),        U(6, 0, 7),
-    Bit(7, 0, 3, 0, 12), Bit(7, 6, 6, 0, 1), Bit(7, 7, 7, 0, 1), Bit(8, 0, 3, 0, 12), Bit(8, 6, 6, 0, 1),
-    Bit(8, 7, 7, 0, 1), Bit(9, 0, 6, 0, 124), Bit(9, 7, 7, 0, 1), Bit(10, 0, 6, 0, 124), Bit(10, 7, 7, 0, 1),
-    U(11, 0, 124),      U(12, 0, 124),
-};
-
-constexpr GeneField PitchEGFields[] = {
-    S(1),  U(2, 0, 99), S(3),  U(4, 0, 99),  U(5, 0, 99), S(6),     U(7, 0, 42), S(8),     U(9, 0, 42),
-    S(10), U(11, 0, 42), S(12), S2(13, 0), S2(13, 2),   S2(13, 4), S2(13, 6),  S2(14, 0), S2(14, 2),
-    S2(14, 4), S2(14, 6),
-};
-
-constexpr GeneField FilterEGFields[] = {
-    S(1),      U(2, 0, 99), S(3),      U(4, 0, 99), S(5),      U(6, 0, 99), S(7),      U(8, 0, 99),
-    S(9),      S2(10, 0),   S2(10, 2), S2(10, 4),   S2(10, 6), S2(11, 0),   S2(11, 2), S2(11, 4),
-    S2(11, 6), S2(12, 0),   S2(12, 2), S2(12, 4),   U(13, 0, 42), S(14),    U(15, 0, 42), S(16),
-    U(17, 0, 42), S(18),
-};
-
-// Byte 18 is kept.
-constexpr GeneField AmpEGFields[] = {
-    U(1, 0, 99),  U(2, 0, 99), U(3, 0, 99),  U(4, 0, 99), U(5, 0, 99),  U(6, 0, 99), U(7, 0, 99),
-    U(8, 0, 99),  U(9, 0, 42), S(10),        U(11, 0, 42), S(12),       U(13, 0, 42), S(14),
-    S2(15, 0),    S2(15, 2),   S2(15, 4),    S2(15, 6),   S2(16, 0),    S2(16, 2),   S2(16, 4),
-    S2(16, 6),    S2(17, 0),   S2(17, 2),    S2(17, 4),
-};
-
-// Bytes 1..3, 5..7 (the multisamples) and 11..12 (velocity zone) are kept.
-constexpr GeneField OscMainFields[] = {U(4, 0, 127), U(8, 0, 127), U(9, 0, 97), U(10, 0, 127)};
-
-// The multisample choice: writes bytes 1..3 and 5..7 only, so that a main set
-// mixed before keeps its bytes 4 and 8..12.
-constexpr GeneField OscSamplesFields[] = {
-    Bit(1, 7, 7, 0, 1), Bit(1, 6, 6, 0, 1), Sample(1), BankByte(3),
-    Bit(5, 7, 7, 0, 1), Bit(5, 6, 6, 0, 1), Sample(5), BankByte(7),
-};
-
-constexpr GeneField OscLFOFields[] = {
-    Bit(1, 0, 4, 0, 20), Bit(1, 7, 7, 0, 1), U(2, 0, 99), S(3),        U(4, 0, 99), U(5, 0, 99),
-    Bit(6, 0, 3, 0, 15), Bit(6, 4, 6, 0, 7), Bit(6, 7, 7, 0, 1), U(7, 0, 42), S(8), U(9, 0, 42), S(10),
-};
-
-// Bytes 2..4 (transpose and tune) are kept but still take their draws; byte 18 is kept.
-constexpr GeneField OscPitchFields[] = {
-    S(1, -2, 1),        Dropped(2),         Dropped(3),     Dropped(4),       U(5, 0, 42),  S(6, -115, 115),
-    S(7, -10, 20),      S(8, -115, 115),    U(9, 0, 42),    S(10, -115, 115), S(11, -115, 115),
-    S(12, -115, 115),   Bit(13, 0, 0, 0, 1), Bit(13, 1, 1, 0, 1), U(14, 0, 127), S(15, -60, 12),
-    S(16, -60, 12),     S(17, -12, 12),     S(19, -115, 115), S(20, -115, 115), U(21, 0, 42),
-    S(22, -115, 115),   U(23, 0, 42),       S(24, -115, 115),
-};
-
-constexpr GeneField OscFilterFields[] = {U(1, 0, 1),  U(2, 0, 99), U(3, 0, 99), U(4, 0, 42),
-                                         S(5),        U(6, 0, 42), U(7, 0, 42), U(8, 0, 42)};
-
-constexpr GeneField OscFilterABFields[] = {
-    U(1, 0, 99), S(2),  U(3, 0, 42), S(4),  U(5, 0, 42), S(6),  S(7),  S(8),
-    S(9),        S(10), S(11),       S(12), S(13),       S(14), S(15),
-};
-
-// The filter and amp keyboard tracks share one table.
-constexpr GeneField OscKTFields[] = {U(1, 0, 127), S(2), U(3, 0, 127), S(4)};
-
-constexpr GeneField OscAmpFields[] = {U(1, 0, 127), S(2), U(3, 0, 42), S(4), S(5),
-                                      S(6),         U(7, 0, 42), S(8), U(9, 0, 42), S(10)};
-
-// Bytes 1 (pan) and 6 are kept.
-constexpr GeneField OscOutputFields[] = {U(2, 0, 42), S(3), U(4, 0, 127), U(5, 0, 127)};
 
 constexpr GeneBlock Blocks[] = {
-    {"MixName", 16, NameFields},
-    {"MixCommon", 12, CommonFields},
-    {"MixPitchEG", 14, PitchEGFields},
-    {"MixOscMain", 12, OscMainFields},
-    {"MixOscLFO", 10, OscLFOFields},
-    {"MixOscPitch", 24, OscPitchFields},
-    {"MixOscFilter", 8, OscFilterFields},
-    {"MixOscFilterAB", 15, OscFilterABFields},
-    {"MixOscFilterEG", 18, FilterEGFields},
-    {"MixOscFilterKT", 4, OscKTFields},
-    {"MixOscAmp", 10, OscAmpFields},
-    {"MixOscAmpEG", 18, AmpEGFields},
-    {"MixOscAmpKT", 4, OscKTFields},
-    {"MixOscOutput", 6, OscOutputFields},
-    {"MixOscSamples", 12, OscSamplesFields},
+    {"MixName", PrgNameSize, GeneNamePage, false},
+    {"MixCommon", PrgCommonSize, PrgCommonPage, false},
+    {"MixPitchEG", PrgPitchEGSize, PrgPitchEGPage, false},
+    OscMixer("MixOscMain", OscBlock::Osc),
+    OscMixer("MixOscLFO", OscBlock::LFO1),
+    OscMixer("MixOscPitch", OscBlock::Pitch),
+    OscMixer("MixOscFilter", OscBlock::Filter),
+    OscMixer("MixOscFilterAB", OscBlock::FilterA),
+    OscMixer("MixOscFilterEG", OscBlock::FilterEG),
+    OscMixer("MixOscFilterKT", OscBlock::FilterKT),
+    OscMixer("MixOscAmp", OscBlock::Amp),
+    OscMixer("MixOscAmpEG", OscBlock::AmpEG),
+    OscMixer("MixOscAmpKT", OscBlock::AmpKT),
+    OscMixer("MixOscOutput", OscBlock::Output),
+    OscMixer("MixOscSamples", OscBlock::Osc, true),
 };
 
 using M = GeneMixer;
+using O = OscBlock;
 constexpr GeneGroup Groups[GeneGroupCount] = {
-    {26, 1, M::MixName},          {0, 477, M::MixCommon},       {1, 489, M::MixPitchEG},
-    {2, 503, M::MixOscMain},      {3, 515, M::MixOscLFO},       {4, 525, M::MixOscLFO},
-    {5, 535, M::MixOscPitch},     {6, 559, M::MixOscFilter},    {7, 567, M::MixOscFilterAB},
-    {8, 582, M::MixOscFilterAB},  {9, 615, M::MixOscFilterKT},  {10, 619, M::MixOscAmp},
-    {11, 629, M::MixOscAmpEG},    {12, 647, M::MixOscAmpKT},    {13, 651, M::MixOscOutput},
-    {27, 597, M::MixOscFilterEG}, {28, 751, M::MixOscFilterEG}, {14, 657, M::MixOscMain},
-    {15, 669, M::MixOscLFO},      {16, 679, M::MixOscLFO},      {17, 689, M::MixOscPitch},
-    {18, 713, M::MixOscFilter},   {19, 721, M::MixOscFilterAB}, {20, 736, M::MixOscFilterAB},
-    {21, 769, M::MixOscFilterKT}, {22, 773, M::MixOscAmp},      {23, 783, M::MixOscAmpEG},
-    {24, 801, M::MixOscAmpKT},    {25, 805, M::MixOscOutput},   {29, 503, M::MixOscSamples},
-    {30, 657, M::MixOscSamples},
+    {26, 1, M::MixName},
+    {0, PrgCommonPos, M::MixCommon},
+    {1, PrgPitchEGPos, M::MixPitchEG},
+    {2, OscPos(0, O::Osc), M::MixOscMain},
+    {3, OscPos(0, O::LFO1), M::MixOscLFO},
+    {4, OscPos(0, O::LFO2), M::MixOscLFO},
+    {5, OscPos(0, O::Pitch), M::MixOscPitch},
+    {6, OscPos(0, O::Filter), M::MixOscFilter},
+    {7, OscPos(0, O::FilterA), M::MixOscFilterAB},
+    {8, OscPos(0, O::FilterB), M::MixOscFilterAB},
+    {9, OscPos(0, O::FilterKT), M::MixOscFilterKT},
+    {10, OscPos(0, O::Amp), M::MixOscAmp},
+    {11, OscPos(0, O::AmpEG), M::MixOscAmpEG},
+    {12, OscPos(0, O::AmpKT), M::MixOscAmpKT},
+    {13, OscPos(0, O::Output), M::MixOscOutput},
+    {27, OscPos(0, O::FilterEG), M::MixOscFilterEG},
+    {28, OscPos(1, O::FilterEG), M::MixOscFilterEG},
+    {14, OscPos(1, O::Osc), M::MixOscMain},
+    {15, OscPos(1, O::LFO1), M::MixOscLFO},
+    {16, OscPos(1, O::LFO2), M::MixOscLFO},
+    {17, OscPos(1, O::Pitch), M::MixOscPitch},
+    {18, OscPos(1, O::Filter), M::MixOscFilter},
+    {19, OscPos(1, O::FilterA), M::MixOscFilterAB},
+    {20, OscPos(1, O::FilterB), M::MixOscFilterAB},
+    {21, OscPos(1, O::FilterKT), M::MixOscFilterKT},
+    {22, OscPos(1, O::Amp), M::MixOscAmp},
+    {23, OscPos(1, O::AmpEG), M::MixOscAmpEG},
+    {24, OscPos(1, O::AmpKT), M::MixOscAmpKT},
+    {25, OscPos(1, O::Output), M::MixOscOutput},
+    {29, OscPos(0, O::Osc), M::MixOscSamples},
+    {30, OscPos(1, O::Osc), M::MixOscSamples},
 };
+
+// How a bred row is read and written.
+enum class Kind {
+    Bits,     // unsigned bits geneLo..geneHi
+    Signed,   // the whole byte, above 127 read as value - 256
+    Signed2,  // a 2-bit sign: 3 is -1 (2 reads as 2, outside -1..1)
+    Sample,   // multisample number: bits geneLo..geneHi of the byte high, the
+              // next byte low; 0..MultisampleCount(RamSamples)
+    Bank,     // the byte is written as RamSamples (no draw)
+    Dropped,  // one draw as for a field 0..99 per byte; the result is dropped
+};
+
+Kind KindOf(const PrgField& f) {
+    if (f.gene == PrgGene::Dropped) return Kind::Dropped;
+    if (f.gene == PrgGene::RamBank) return Kind::Bank;
+    if (f.code == PrgCode::W) return Kind::Sample;
+    if (f.code == PrgCode::G) return Kind::Signed2;
+    // A signed byte whose range holds no negative value is read unsigned.
+    if (f.code == PrgCode::S && f.geneMinimum < 0) return Kind::Signed;
+    return Kind::Bits;
+}
+
+bool Breeds(const GeneBlock& block, const PrgField& f) {
+    switch (f.gene) {
+        case PrgGene::Mix:
+        case PrgGene::Dropped: return !block.Samples;
+        case PrgGene::Sample:
+        case PrgGene::RamBank: return block.Samples;
+        case PrgGene::NotBred: break;
+    }
+    return false;
+}
+
+// The name's characters: each byte 32..127.
+constexpr PrgField NameCharacter(int byte) {
+    return PrgField{PrgNoParam, static_cast<std::uint8_t>(byte), 7, 0, PrgCode::U, PrgText::None, 32, 127,
+                    PrgGene::Mix, 7, 0, 32, 127};
+}
+constexpr std::array<PrgField, PrgNameSize> NameFields = [] {
+    std::array<PrgField, PrgNameSize> fields{};
+    for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = NameCharacter(static_cast<int>(i + 1));
+    return fields;
+}();
+
+std::span<const PrgField> RowsOf(const GeneBlock& block) {
+    return block.Page == GeneNamePage ? std::span<const PrgField>(NameFields) : PrgPageFields(block.Page);
+}
 
 int SignedByte(int b) { return b > 127 ? b - 256 : b; }
 
@@ -168,48 +146,51 @@ void MixAt(const GeneBlock& block, Bytes& kid, const Bytes& mom, const Bytes& da
     std::array<std::uint8_t, MaxLength + 2> out{};
     std::array<bool, MaxLength + 2> written{};
     const std::size_t base = first - 1;
-    for (const GeneField& f : block.Fields) {
+    for (const PrgField& f : RowsOf(block)) {
+        if (!Breeds(block, f)) continue;
         const std::size_t pos = base + f.byte;
         const int m = mom.at(pos), d = dad.at(pos);
-        switch (f.kind) {
-            case K::Bits: {
-                const int mask = (1 << (f.hi - f.lo + 1)) - 1;
-                const int v = MixGene((m >> f.lo) & mask, (d >> f.lo) & mask, f.min, f.max, mode, k, random);
-                out[f.byte] |= static_cast<std::uint8_t>((v & mask) << f.lo);
+        const int mask = (1 << (f.geneHi - f.geneLo + 1)) - 1;
+        switch (KindOf(f)) {
+            case Kind::Bits: {
+                const int v = MixGene((m >> f.geneLo) & mask, (d >> f.geneLo) & mask, f.geneMinimum, f.geneMaximum,
+                                      mode, k, random);
+                out[f.byte] |= static_cast<std::uint8_t>((v & mask) << f.geneLo);
                 written[f.byte] = true;
                 break;
             }
-            case K::Signed:
+            case Kind::Signed:
                 out[f.byte] = static_cast<std::uint8_t>(
-                    MixGene(SignedByte(m), SignedByte(d), f.min, f.max, mode, k, random) & 0xFF);
+                    MixGene(SignedByte(m), SignedByte(d), f.geneMinimum, f.geneMaximum, mode, k, random) & 0xFF);
                 written[f.byte] = true;
                 break;
-            case K::Signed2: {
+            case Kind::Signed2: {
                 auto read = [&](int b) {
-                    const int v = (b >> f.lo) & 3;
+                    const int v = (b >> f.geneLo) & 3;
                     return v == 3 ? -1 : v;
                 };
-                const int v = MixGene(read(m), read(d), f.min, f.max, mode, k, random);
-                out[f.byte] |= static_cast<std::uint8_t>((v & 3) << f.lo);
+                const int v = MixGene(read(m), read(d), f.geneMinimum, f.geneMaximum, mode, k, random);
+                out[f.byte] |= static_cast<std::uint8_t>((v & 3) << f.geneLo);
                 written[f.byte] = true;
                 break;
             }
-            case K::Sample: {
+            case Kind::Sample: {
                 const int ceiling = MultisampleCount[ramSamples ? 1 : 0];
-                const int mn = (m & 0x3F) * 256 + mom.at(pos + 1);
-                const int dn = (d & 0x3F) * 256 + dad.at(pos + 1);
+                const int mn = ((m >> f.geneLo) & mask) * 256 + mom.at(pos + 1);
+                const int dn = ((d >> f.geneLo) & mask) * 256 + dad.at(pos + 1);
                 const int v = MixGene(mn, dn, 0, ceiling, mode, k, random);
-                out[f.byte] |= static_cast<std::uint8_t>((v >> 8) & 0x3F);
+                out[f.byte] |= static_cast<std::uint8_t>(((v >> 8) & mask) << f.geneLo);
                 out[f.byte + 1] = static_cast<std::uint8_t>(v & 0xFF);
                 written[f.byte] = written[f.byte + 1] = true;
                 break;
             }
-            case K::Bank:
+            case Kind::Bank:
                 out[f.byte] = static_cast<std::uint8_t>(ramSamples ? 1 : 0);
                 written[f.byte] = true;
                 break;
-            case K::Dropped:
-                MixGene(m, d, f.min, f.max, mode, k, random);
+            case Kind::Dropped:
+                for (const PrgFieldBits& span : PrgFieldSpan(f))
+                    if (span.byte) MixGene(mom.at(base + span.byte), dad.at(base + span.byte), 0, 99, mode, k, random);
                 break;
         }
     }
@@ -255,8 +236,8 @@ void RunGeneCopy(GeneCopyRun run, std::vector<Bytes>& kids, const std::vector<By
     const bool effects = run == GeneCopyRun::MFXWiz;
     // The effect part 17..180, or the KARMA part 193..476; a MOSS program of
     // Mommy's bank holds both at the same places.
-    const std::size_t first = effects ? FXPartStart : 193;
-    const std::size_t length = effects ? FXPartLength : 284;
+    const std::size_t first = effects ? FXPartStart : PrgKarmaSwitchPos;
+    const std::size_t length = effects ? FXPartLength : PrgCommonPos - PrgKarmaSwitchPos;
     for (std::size_t i = 0; i < kids.size(); ++i) {
         Bytes& kid = kids[i];
         if (kid.size() != PcmProgramSize) continue;

@@ -55,37 +55,25 @@ inline constexpr int GeneGroupCount = 31;  // the "Exclude Parameters" boxes EXC
 // A result outside min..max becomes min (not the nearer bound).
 int MixGene(int mom, int dad, int min, int max, int mode, int kid, RandomSource& random);
 
-// How a field of a block is read and written.
-enum class GeneKind : std::uint8_t {
-    Bits,     // unsigned bits lo..hi of the byte (0..7 is the whole byte)
-    Signed,   // whole byte, above 127 read as value - 256
-    Signed2,  // two bits lo..lo+1: 3 is -1 (2 reads as 2, outside -1..1)
-    Sample,   // multisample number: bits 0..5 of the byte high, the next byte low;
-              // range 0..MultisampleCount(RamSamples)
-    Bank,     // the byte is written as RamSamples (no draw)
-    Dropped,  // a draw as for a field 0..99 in modes 0, 2, 3; the result is dropped, the byte kept
-};
-
-struct GeneField {
-    std::uint8_t byte;  // 1-based within the block
-    GeneKind kind;
-    std::uint8_t lo = 0, hi = 7;
-    std::int16_t min = 0, max = 0;
-};
-
-// The mixers: one field table each. The fields stand in draw order; a byte
-// that carries a field (other than a dropped one) is built from its fields
-// alone (bits of no field are cleared), every other byte is kept as the kid
-// holds it.
+// The mixers. Each breeds the rows of one page of the program's field table
+// (MixName the 16 characters of the name, each 32..127), in the table's
+// order, as the rows' gene columns say; a byte that carries a bred field
+// (other than a dropped one) is built from its bred fields alone (bits of no
+// bred field are cleared), every other byte is kept as the kid holds it.
+// MixOscMain and MixOscSamples share the oscillator page: the samples mixer
+// breeds the multisample choice, the main mixer the rest.
 enum class GeneMixer : std::uint8_t {
     MixName, MixCommon, MixPitchEG, MixOscMain, MixOscLFO, MixOscPitch, MixOscFilter, MixOscFilterAB,
     MixOscFilterEG, MixOscFilterKT, MixOscAmp, MixOscAmpEG, MixOscAmpKT, MixOscOutput, MixOscSamples,
 };
 
+inline constexpr int GeneNamePage = -1;  // the page of MixName: none
+
 struct GeneBlock {
     const char* Name;  // "MixCommon"
     std::size_t Length;
-    std::span<const GeneField> Fields;
+    int Page;       // the program page whose rows it breeds (the oscillator 1 page)
+    bool Samples;   // the multisample choice of the oscillator page
 };
 const GeneBlock& GeneBlockOf(GeneMixer mixer);
 

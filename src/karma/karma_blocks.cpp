@@ -41,35 +41,39 @@ constexpr std::array<KarmaField, KarmaLastSwitchPar + 1> makeSwitchTable() {
 
 // Common block, parameters 34..162 (index parameter - 34).
 constexpr int CommonParCount = KarmaTimeSigPar - KarmaFirstDMidiPar + 1;
+constexpr int DMidiFirstByte = 1;  // six bytes a row
+constexpr int DMidiRowBytes = 6;
+constexpr int RtpFirstByte = 25;   // ten bytes a row
+constexpr int RtpRowBytes = 10;
+constexpr int TimeSigByte = 141;
 constexpr std::array<KarmaField, CommonParCount> makeCommonTable() {
     std::array<KarmaField, CommonParCount> t{};
-    // Four Dynamic MIDI rows of six bytes from byte 1, twelve parameters each.
-    for (int r = 0; r < 4; ++r) {
-        const int b = 1 + 6 * r;
-        KarmaField* row = &t[12 * r];
-        row[0] = bitsAt(b, 0, 3);  // input
-        row[1] = bitsAt(b, 3, 2);  // polarity
-        row[2] = byteAt(b + 1);    // source
-        row[3] = byteAt(b + 2);    // destination
-        for (int k = 4; k <= 7; ++k) row[k] = flagAt(b + 3, k - 4);  // modules A..D
-        row[8] = flagAt(b + 3, 4);                                  // latch
-        row[9] = bitsAt(b + 3, 5, 2);                               // source action
-        row[10] = byteAt(b + 4);                                    // top
-        row[11] = byteAt(b + 5);                                    // bottom
+    auto at = [&t](int parameter) -> KarmaField& { return t[static_cast<std::size_t>(parameter - KarmaFirstDMidiPar)]; };
+    for (int r = 0; r < KarmaDMidiRows; ++r) {
+        const int b = DMidiFirstByte + DMidiRowBytes * r;
+        using F = DMidiField;
+        at(KarmaDMidiPar(r, F::Input)) = bitsAt(b, 0, 3);
+        at(KarmaDMidiPar(r, F::Polarity)) = bitsAt(b, 3, 2);
+        at(KarmaDMidiPar(r, F::Source)) = byteAt(b + 1);
+        at(KarmaDMidiPar(r, F::Destination)) = byteAt(b + 2);
+        for (int k = 0; k < 4; ++k) at(KarmaDMidiPar(r, F::ModuleA + k)) = flagAt(b + 3, k);
+        at(KarmaDMidiPar(r, F::Latch)) = flagAt(b + 3, 4);
+        at(KarmaDMidiPar(r, F::SrcAction)) = bitsAt(b + 3, 5, 2);
+        at(KarmaDMidiPar(r, F::Top)) = byteAt(b + 4);
+        at(KarmaDMidiPar(r, F::Bottom)) = byteAt(b + 5);
     }
-    // Eight real-time parameter rows of ten bytes from byte 25.
-    for (int r = 0; r < 8; ++r) {
-        const int b = 25 + 10 * r;
-        KarmaField* row = &t[KarmaFirstRtpPar - KarmaFirstDMidiPar + 10 * r];
-        row[0] = byteAt(b);      // group
-        row[1] = byteAt(b + 1);  // parameter within the group
-        for (int f = 2; f <= 5; ++f) row[f] = flagAt(b + 2, f - 2);  // modules A..D
-        row[6] = assignAt(b + 3);
-        row[7] = signedWordAt(b + 4);  // minimum
-        row[8] = signedWordAt(b + 6);  // maximum
-        row[9] = signedWordAt(b + 8);  // value
+    for (int r = 0; r < KarmaRtpRows; ++r) {
+        const int b = RtpFirstByte + RtpRowBytes * r;
+        using F = RtpField;
+        at(KarmaRtpPar(r, F::Group)) = byteAt(b);
+        at(KarmaRtpPar(r, F::Parameter)) = byteAt(b + 1);
+        for (int k = 0; k < 4; ++k) at(KarmaRtpPar(r, F::ModuleA + k)) = flagAt(b + 2, k);
+        at(KarmaRtpPar(r, F::Assign)) = assignAt(b + 3);
+        at(KarmaRtpPar(r, F::Minimum)) = signedWordAt(b + 4);
+        at(KarmaRtpPar(r, F::Maximum)) = signedWordAt(b + 6);
+        at(KarmaRtpPar(r, F::Value)) = signedWordAt(b + 8);
     }
-    t[KarmaTimeSigPar - KarmaFirstDMidiPar] = byteAt(141);
+    at(KarmaTimeSigPar) = byteAt(TimeSigByte);
     return t;
 }
 
@@ -149,6 +153,20 @@ const KarmaField* KarmaSwitchField(int parameter) {
 const KarmaField* KarmaCommonField(int parameter) {
     if (parameter < KarmaFirstDMidiPar || parameter > KarmaTimeSigPar) return nullptr;
     return &CommonTable[static_cast<std::size_t>(parameter - KarmaFirstDMidiPar)];
+}
+
+KarmaCommonPlace KarmaCommonPlaceOf(int parameter) {
+    using Part = KarmaCommonPlace::Part;
+    if (parameter >= KarmaFirstDMidiPar && parameter < KarmaFirstRtpPar) {
+        const int k = parameter - KarmaFirstDMidiPar;
+        return {Part::DMidi, k / DMidiField::Count, k % DMidiField::Count};
+    }
+    if (parameter >= KarmaFirstRtpPar && parameter < KarmaTimeSigPar) {
+        const int k = parameter - KarmaFirstRtpPar;
+        return {Part::Rtp, k / RtpField::Count, k % RtpField::Count};
+    }
+    if (parameter == KarmaTimeSigPar) return {Part::TimeSig, 0, 0};
+    return {};
 }
 
 const KarmaField* KarmaModuleField(int parameter) {

@@ -29,6 +29,33 @@ inline constexpr int KarmaLastModulePar = 118;
 inline constexpr int KarmaModuleGEPar = 0;
 inline constexpr int KarmaModuleSoloPar = 1;
 
+// The rows of the common block: Dynamic MIDI row r (0..3) holds the
+// parameters KarmaDMidiPar(r, field), real-time parameter row r (0..7) the
+// parameters KarmaRtpPar(r, field); the time signature follows.
+inline constexpr int KarmaDMidiRows = 4;
+inline constexpr int KarmaRtpRows = 8;
+struct DMidiField {
+    enum : int { Input, Polarity, Source, Destination, ModuleA /* ..ModuleA + 3: A..D */, Latch = ModuleA + 4,
+                 SrcAction, Top, Bottom, Count };
+};
+struct RtpField {
+    enum : int { Group, Parameter /* within the group */, ModuleA /* ..ModuleA + 3: A..D */, Assign = ModuleA + 4,
+                 Minimum, Maximum, Value, Count };
+};
+constexpr int KarmaDMidiPar(int row, int field) { return KarmaFirstDMidiPar + DMidiField::Count * row + field; }
+constexpr int KarmaRtpPar(int row, int field) { return KarmaFirstRtpPar + RtpField::Count * row + field; }
+static_assert(KarmaDMidiPar(KarmaDMidiRows, 0) == KarmaFirstRtpPar && KarmaLastDMidiPar + 1 == KarmaFirstRtpPar);
+static_assert(KarmaRtpPar(KarmaRtpRows, 0) == KarmaTimeSigPar);
+
+// Where a common parameter lies: its part of the block, row and field.
+struct KarmaCommonPlace {
+    enum class Part : std::uint8_t { None, DMidi, Rtp, TimeSig };
+    Part part = Part::None;
+    int row = 0;
+    int field = 0;
+};
+KarmaCommonPlace KarmaCommonPlaceOf(int parameter);
+
 inline constexpr int LastGENumber = 1509;     // GEs 0..1509
 inline constexpr int NoGE = -1;               // a module whose GE field holds no valid GE
 inline constexpr int LastKarmaNameID = 407;   // name IDs 0..407

@@ -1,5 +1,7 @@
 #include "karma/karma_setters.h"
 
+#include "core/par_pages.h"
+
 namespace velmoray {
 
 namespace {

@@ -40,13 +40,6 @@ struct KarmaBlocksRef {
     std::span<Bytes> Modules;  // one for a program, four for a combination
 };
 
-inline constexpr int PrgKarmaPage = 28;
-inline constexpr int PrgKarmaModulePage = 29;
-inline constexpr int MossKarmaPage = 75;
-inline constexpr int MossKarmaModulePage = 76;
-inline constexpr int CmbKarmaPage = 9;
-inline constexpr int CmbKarmaModulePage = 10;  // 10..13 = modules A..D
-
 // Chooses the setter by page and parameter range as the program's change
 // handler does: pages 28 and 29, which a MOSS program uses as 75 and 76.
 // False for any other page.

@@ -1,6 +1,7 @@
 #include "midi/fx_addressing.h"
 
 #include "core/model.h"
+#include "core/par_pages.h"
 
 namespace velmoray {
 
@@ -10,11 +11,8 @@ bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
 bool IsEditMode(int mode) { return mode == ModeProgramEdit || mode == ModeCombiEdit; }
 
 // Program Edit pages that move for a MOSS program.
-constexpr int PrgFXTypePage[2] = {30, 77};
-constexpr int PrgMFXPage[2] = {36, 78};
-constexpr int CmbFXTypePage = 14;
-constexpr int CmbMFXPage = 20;
-constexpr int CmbEQPage = 23;
+constexpr int PrgIFXPages[2] = {PrgIFXPage, MossIFXPage};
+constexpr int PrgMFXPages[2] = {PrgMFXPage, MossMFXPage};
 
 }  // namespace
 
@@ -25,7 +23,7 @@ std::optional<ParAddress> EQParAddress(int mode, int parameter) {
 
 std::optional<ParAddress> MFXCommonParAddress(int mode, bool moss, int parameter) {
     if (!IsEditMode(mode)) return std::nullopt;
-    return ParAddress{mode == ModeProgramEdit ? PrgMFXPage[moss] : CmbMFXPage, parameter};
+    return ParAddress{mode == ModeProgramEdit ? PrgMFXPages[moss] : CmbMFXPage, parameter};
 }
 
 std::optional<ParAddress> MFXSlotParAddress(int mode, bool moss, int slot, int which) {
@@ -35,7 +33,7 @@ std::optional<ParAddress> MFXSlotParAddress(int mode, bool moss, int slot, int w
         // A program has no control-channel entry for its master effects: only the
         // on/off switch is addressed (parameters 2 and 3).
         if (which == 0) return std::nullopt;
-        return ParAddress{PrgMFXPage[moss], 2 + n};
+        return ParAddress{PrgMFXPages[moss], 2 + n};
     }
     return ParAddress{CmbMFXPage, which == 1 ? 2 + n : 10 + n};
 }
@@ -43,15 +41,15 @@ std::optional<ParAddress> MFXSlotParAddress(int mode, bool moss, int slot, int w
 std::optional<ParAddress> MFXParAddress(int mode, int slot, int parameter) {
     if (!IsEditMode(mode) || !In(slot, 0, LastFXSlot)) return std::nullopt;
     const bool prg = mode == ModeProgramEdit;
-    if (slot < FirstMasterFXSlot) return ParAddress{(prg ? 31 : 15) + slot, parameter};
-    return ParAddress{(prg ? 37 : 21) + slot - FirstMasterFXSlot, parameter};
+    if (slot < FirstMasterFXSlot) return ParAddress{(prg ? PrgIFXParPage : CmbIFXParPage) + slot, parameter};
+    return ParAddress{(prg ? PrgMFXParPage : CmbMFXParPage) + slot - FirstMasterFXSlot, parameter};
 }
 
 std::optional<ParAddress> MFXTypeAddress(int mode, bool moss, int slot) {
     if (!IsEditMode(mode) || !In(slot, 0, LastFXSlot)) return std::nullopt;
     const bool prg = mode == ModeProgramEdit;
-    if (slot < FirstMasterFXSlot) return ParAddress{prg ? PrgFXTypePage[moss] : CmbFXTypePage, slot};
-    return ParAddress{prg ? PrgMFXPage[moss] : CmbMFXPage, slot - FirstMasterFXSlot};
+    if (slot < FirstMasterFXSlot) return ParAddress{prg ? PrgIFXPages[moss] : CmbIFXPage, slot};
+    return ParAddress{prg ? PrgMFXPages[moss] : CmbMFXPage, slot - FirstMasterFXSlot};
 }
 
 std::optional<ParAddress> IFXRoutingAddress(int mode, bool moss, int slot, int kind) {
@@ -69,7 +67,7 @@ std::optional<ParAddress> IFXRoutingAddress(int mode, bool moss, int slot, int k
     default: break;
     }
     if (offset < 0) return std::nullopt;
-    return ParAddress{mode == ModeProgramEdit ? PrgFXTypePage[moss] : CmbFXTypePage, slot + offset};
+    return ParAddress{mode == ModeProgramEdit ? PrgIFXPages[moss] : CmbIFXPage, slot + offset};
 }
 
 }  // namespace velmoray

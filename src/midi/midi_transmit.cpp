@@ -1,5 +1,6 @@
 #include "midi/midi_transmit.h"
 
+#include "core/par_pages.h"
 #include "midi/fx_addressing.h"
 
 namespace velmoray {
@@ -51,11 +52,7 @@ bool MIDI_Transmit::SendParChange(int mode, int page, int parameter, int msb, in
 }
 
 bool MIDI_Transmit::SendPrgPar(int mode, int page, int parameter, int value) {
-    // A MOSS program keeps its KARMA pages at 75 and 76.
-    if (mode == ModeProgramEdit && state_.IsMossProgram) {
-        if (page == 28) page = 75;
-        else if (page == 29) page = 76;
-    }
+    if (mode == ModeProgramEdit) page = ProgramParPage(page, state_.IsMossProgram);
     return SendParMessage(BuildParChange(Header(), mode, page, parameter, value));
 }
 

@@ -68,6 +68,7 @@ public:
 
     // Parameter changes.
     bool SendParChange(int mode, int page, int parameter, int msb, int lsb);
+    // In Program Edit a MOSS program's KARMA pages 28 and 29 go out as 75 and 76.
     bool SendPrgPar(int mode, int page, int parameter, int value);
     bool SendCmbPar(int mode, int page, int parameter, int value);
     bool SendFxPar(int mode, int page, int parameter, int value);

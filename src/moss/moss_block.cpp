@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <array>
 
+#include "core/par_pages.h"
+
 namespace velmoray {
 
 namespace {
 
-constexpr int FirstStaticGroup = 40;
+constexpr int FirstStaticGroup = MossFirstPage;
 constexpr int LastStaticGroup = 61;
 constexpr int FirstModelGroup = 62;
-constexpr int LastModelGroup = 74;
+constexpr int LastModelGroup = MossLastPage;
 constexpr int MaxStaticNumber = 31;
 
 bool HasBlock(const MossState& state) { return state.CurMossBlock.size() == MossBlockSize; }

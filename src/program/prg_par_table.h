@@ -2,12 +2,15 @@
 // The catalogue of the 175 per-oscillator parameters of a PCM program, as the
 // oscillator detail panel shows them. A row names one parameter by its address
 // for oscillator 1 (page 2..14, parameter) and carries the range its control
-// covers; the row number is the parameter's identity inside the editor (the
-// index of the panel's slider, value label, LED or sign switch). Oscillator 2
-// uses the same parameter numbers on the page 13 higher.
+// covers, which is the range of the parameter's field (program_layout.h); the
+// row number is the parameter's identity inside the editor (the index of the
+// panel's slider, value label, LED or sign switch). Oscillator 2 uses the same
+// parameter numbers on the page 13 higher.
 
 #include <array>
 #include <cstdint>
+
+#include "core/par_pages.h"
 
 namespace velmoray {
 
@@ -20,7 +23,6 @@ struct PrgParDef {
 };
 
 inline constexpr int PrgParCount = 175;
-inline constexpr int PrgOscPageStep = 13;  // oscillator 2's pages follow 13 later
 
 // The rows 0..174, grouped by page; within a page in the panel's order.
 const std::array<PrgParDef, PrgParCount>& PrgParTable();

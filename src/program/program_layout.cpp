@@ -4,6 +4,7 @@
 
 #include "core/formatters.h"
 #include "core/value_names.h"
+#include "program/program_record.h"
 
 namespace velmoray {
 
@@ -11,141 +12,191 @@ namespace {
 
 using C = PrgCode;
 using X = PrgText;
+using Gene = PrgGene;
 
-constexpr PrgField Byte(int p, int byte, C code, X text) {
-    return PrgField{static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(byte), 7, 0, code, text};
+constexpr PrgField Bits(int p, int byte, int hi, int lo, C code, X text, int minimum, int maximum) {
+    const auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
+    const auto i16 = [](int v) { return static_cast<std::int16_t>(v); };
+    return PrgField{u8(p),       u8(byte),       u8(hi),    u8(lo), code, text, i16(minimum), i16(maximum),
+                    Gene::Mix,   u8(hi),         u8(lo),    i16(minimum), i16(maximum)};
 }
-constexpr PrgField Bits(int p, int byte, int hi, int lo, C code, X text) {
-    return PrgField{static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(byte), static_cast<std::uint8_t>(hi),
-                    static_cast<std::uint8_t>(lo), code, text};
+constexpr PrgField Byte(int p, int byte, C code, X text, int minimum, int maximum) {
+    return Bits(p, byte, 7, 0, code, text, minimum, maximum);
+}
+constexpr PrgField Num(int p, int byte, C code, int minimum, int maximum) {
+    return Byte(p, byte, code, X::Number, minimum, maximum);
+}
+constexpr PrgField Int99(int p, int byte) { return Num(p, byte, C::S, -99, 99); }        // an intensity or level
+constexpr PrgField Source(int p, int byte, C code) { return Byte(p, byte, code, X::AltMod, 0, 42); }
+constexpr PrgField Led(int p, int byte, int bit) { return Bits(p, byte, bit, bit, C::B, X::Led, 0, 1); }
+constexpr PrgField Sign(int p, int byte, int lo) { return Bits(p, byte, lo + 1, lo, C::G, X::Sign, -1, 1); }
+
+// Where the genetic mixing treats a field otherwise than as its bits and range.
+constexpr PrgField Bred(Gene gene, PrgField f) {
+    f.gene = gene;
+    return f;
+}
+constexpr PrgField BredIn(int minimum, int maximum, PrgField f) {
+    f.geneMinimum = static_cast<std::int16_t>(minimum);
+    f.geneMaximum = static_cast<std::int16_t>(maximum);
+    return f;
+}
+constexpr PrgField BredAs(int hi, int lo, int minimum, int maximum, PrgField f) {
+    f.geneHi = static_cast<std::uint8_t>(hi);
+    f.geneLo = static_cast<std::uint8_t>(lo);
+    return BredIn(minimum, maximum, f);
+}
+// Bits no parameter change addresses; only the genetic mixing reads them.
+constexpr PrgField Unaddressed(PrgField f) {
+    f.param = PrgNoParam;
+    f.text = X::None;
+    return f;
 }
 
-// Page 0: every field stored from the low half alone.
+// Page 0: every field stored from the low half alone. The genetic mixing
+// never breeds a drum program (bit 1 of the mode stays clear), reads the bus
+// as bits 0..3 of 0..1 and the switch assignments as bits 0..3, and breeds
+// both bits 7 of the real-time control mode on their own.
 constexpr PrgField kCommon[] = {
-    Bits(1, 1, 1, 0, C::B, X::OscMode),   Bits(2, 1, 2, 2, C::B, X::VoiceAssign),
-    Bits(3, 1, 3, 3, C::B, X::Led),       Bits(4, 1, 5, 4, C::B, X::Priority),
-    Bits(5, 1, 6, 6, C::B, X::Led),       Bits(6, 1, 7, 7, C::B, X::Led),
-    Bits(7, 2, 6, 0, C::B, X::BusIFX),    Bits(8, 2, 7, 7, C::B, X::Led),
-    Byte(9, 4, C::U, X::ScaleType),       Byte(10, 5, C::U, X::Note),
-    Byte(11, 6, C::U, X::RandomNorm),     Bits(12, 7, 5, 0, C::B, X::SwitchAssign),
-    Bits(16, 7, 6, 6, C::B, X::SwMode),   Bits(14, 7, 7, 7, C::B, X::Led),
-    Bits(13, 8, 5, 0, C::B, X::SwitchAssign), Bits(17, 8, 6, 6, C::B, X::SwMode),
-    Bits(15, 8, 7, 7, C::B, X::Led),      Bits(18, 9, 6, 0, C::B, X::KnobAssign),
-    Bits(19, 10, 6, 0, C::B, X::KnobAssign), Byte(20, 11, C::U, X::KnobAssign),
-    Byte(21, 12, C::U, X::KnobAssign),
-    // Real-time controls: 22 its low bit alone, 25 the mode 0..3 the Common window sends.
-    Bits(22, 9, 7, 7, C::B, X::None),     Bits(25, 9, 7, 7, C::R, X::None),
+    BredAs(0, 0, 0, 1, Bits(1, 1, 1, 0, C::B, X::OscMode, 0, 2)),
+    Bits(2, 1, 2, 2, C::B, X::VoiceAssign, 0, 1),
+    Led(3, 1, 3),
+    Bits(4, 1, 5, 4, C::B, X::Priority, 0, 2),
+    Led(5, 1, 6),
+    Led(6, 1, 7),
+    BredAs(3, 0, 0, 1, Bits(7, 2, 6, 0, C::B, X::BusIFX, 0, 12)),
+    Bred(Gene::NotBred, Led(8, 2, 7)),
+    BredIn(0, 26, Byte(9, 4, C::U, X::ScaleType, 0, 27)),
+    Byte(10, 5, C::U, X::Note, 0, 11),
+    Byte(11, 6, C::U, X::RandomNorm, 0, 7),
+    BredAs(3, 0, 0, 12, Bits(12, 7, 5, 0, C::B, X::SwitchAssign, 0, 12)),
+    Bits(16, 7, 6, 6, C::B, X::SwMode, 0, 1),
+    Led(14, 7, 7),
+    BredAs(3, 0, 0, 12, Bits(13, 8, 5, 0, C::B, X::SwitchAssign, 0, 12)),
+    Bits(17, 8, 6, 6, C::B, X::SwMode, 0, 1),
+    Led(15, 8, 7),
+    Bits(18, 9, 6, 0, C::B, X::KnobAssign, 0, 124),
+    Bits(22, 9, 7, 7, C::B, X::None, 0, 1),  // the real-time control mode's low bit alone
+    Bits(19, 10, 6, 0, C::B, X::KnobAssign, 0, 124),
+    Unaddressed(Bits(0, 10, 7, 7, C::B, X::None, 0, 1)),  // the mode's high bit
+    Byte(20, 11, C::U, X::KnobAssign, 0, 124),
+    Byte(21, 12, C::U, X::KnobAssign, 0, 124),
+    // The real-time control mode 0..3 the Common window sends (as "A".."C").
+    Bred(Gene::NotBred, Bits(25, 9, 7, 7, C::R, X::None, 0, 2)),
 };
 
 constexpr PrgField kPitchEG[] = {
-    Byte(0, 1, C::S, X::Number),  Byte(1, 2, C::U, X::Number),  Byte(2, 3, C::S, X::Number),
-    Byte(3, 4, C::U, X::Number),  Byte(4, 5, C::U, X::Number),  Byte(5, 6, C::S, X::Number),
-    Byte(8, 7, C::U, X::AltMod),  Byte(9, 8, C::S, X::Number),  Byte(10, 9, C::U, X::AltMod),
-    Byte(11, 10, C::S, X::Number), Byte(6, 11, C::U, X::AltMod), Byte(7, 12, C::S, X::Number),
-    Bits(14, 13, 1, 0, C::G, X::Sign), Bits(15, 13, 3, 2, C::G, X::Sign),
-    Bits(16, 13, 5, 4, C::G, X::Sign), Bits(17, 13, 7, 6, C::G, X::Sign),
-    Bits(12, 14, 1, 0, C::G, X::Sign), Bits(13, 14, 3, 2, C::G, X::Sign),
+    Int99(0, 1),        Num(1, 2, C::U, 0, 99), Int99(2, 3),        Num(3, 4, C::U, 0, 99),
+    Num(4, 5, C::U, 0, 99), Int99(5, 6),    Source(8, 7, C::U), Int99(9, 8),
+    Source(10, 9, C::U), Int99(11, 10),     Source(6, 11, C::U), Int99(7, 12),
+    Sign(14, 13, 0),    Sign(15, 13, 2),    Sign(16, 13, 4),    Sign(17, 13, 6),
+    Sign(12, 14, 0),    Sign(13, 14, 2),
+    Unaddressed(Sign(0, 14, 4)), Unaddressed(Sign(0, 14, 6)),
 };
 
+// The genetic mixing breeds the levels, the delay and the velocity switch
+// with the main set (the switch from 0), the multisample choice apart, and
+// keeps the velocity zone.
 constexpr PrgField kOsc[] = {
-    Byte(0, 3, C::U, X::BankPrefix),      Bits(1, 1, 5, 0, C::W, X::Multisample),
-    Bits(2, 1, 7, 7, C::B, X::Led),       Bits(3, 1, 6, 6, C::B, X::Led),
-    Byte(4, 4, C::U, X::Number),          Byte(5, 7, C::U, X::BankPrefix),
-    Bits(6, 5, 5, 0, C::W, X::Multisample), Bits(7, 5, 7, 7, C::B, X::Led),
-    Bits(8, 5, 6, 6, C::B, X::Led),       Byte(9, 8, C::U, X::Number),
-    Byte(10, 9, C::U, X::DelayMs),        Byte(11, 10, C::U, X::Number),
-    Byte(12, 11, C::U, X::Number),        Byte(13, 12, C::U, X::Number),
+    Bred(Gene::Sample, Led(2, 1, 7)),
+    Bred(Gene::Sample, Led(3, 1, 6)),
+    Bred(Gene::Sample, Bits(1, 1, 5, 0, C::W, X::Multisample, 0, 999)),
+    Bred(Gene::RamBank, Byte(0, 3, C::U, X::BankPrefix, 0, 1)),
+    Num(4, 4, C::U, 0, 127),
+    Bred(Gene::Sample, Led(7, 5, 7)),
+    Bred(Gene::Sample, Led(8, 5, 6)),
+    Bred(Gene::Sample, Bits(6, 5, 5, 0, C::W, X::Multisample, 0, 999)),
+    Bred(Gene::RamBank, Byte(5, 7, C::U, X::BankPrefix, 0, 1)),
+    Num(9, 8, C::U, 0, 127),
+    Byte(10, 9, C::U, X::DelayMs, 0, 97),
+    BredIn(0, 127, Num(11, 10, C::U, 1, 127)),
+    Bred(Gene::NotBred, Num(12, 11, C::U, 1, 127)),
+    Bred(Gene::NotBred, Num(13, 12, C::U, 1, 127)),
 };
 
 constexpr PrgField kLFO[] = {
-    Bits(0, 1, 4, 0, C::B, X::LFOWave),   Bits(1, 1, 7, 7, C::B, X::Led),
-    Byte(2, 2, C::S, X::Number),          Byte(3, 3, C::S, X::Number),
-    Byte(4, 4, C::S, X::Number),          Byte(5, 5, C::S, X::Number),
-    Bits(12, 6, 3, 0, C::B, X::TimesPlus1), Bits(11, 6, 6, 4, C::B, X::NoteLen),
-    Bits(10, 6, 7, 7, C::B, X::Led),      Byte(6, 7, C::S, X::AltMod),
-    Byte(7, 8, C::S, X::Number),          Byte(8, 9, C::S, X::AltMod),
-    Byte(9, 10, C::S, X::Number),
+    Bits(0, 1, 4, 0, C::B, X::LFOWave, 0, 20), Led(1, 1, 7),
+    Num(2, 2, C::S, 0, 99),                    Int99(3, 3),
+    Num(4, 4, C::S, 0, 99),                    Num(5, 5, C::S, 0, 99),
+    Bits(12, 6, 3, 0, C::B, X::TimesPlus1, 0, 15), Bits(11, 6, 6, 4, C::B, X::NoteLen, 0, 7),
+    Led(10, 6, 7),                             Source(6, 7, C::S),
+    Int99(7, 8),                               Source(8, 9, C::S),
+    Int99(9, 10),
 };
 
+// The genetic mixing keeps the transpose and the tune but draws for each of their bytes.
 constexpr PrgField kPitch[] = {
-    Byte(0, 1, C::S, X::OctaveFeet), Byte(1, 2, C::S, X::Number),  Byte(2, 3, C::T, X::Number),
-    Byte(3, 5, C::S, X::AltMod),     Byte(4, 6, C::S, X::Number),  Byte(5, 7, C::S, X::Tenths),
-    Byte(6, 8, C::S, X::Number),     Byte(7, 9, C::S, X::AltMod),  Byte(8, 10, C::S, X::Number),
-    Byte(9, 11, C::S, X::Number),    Byte(10, 12, C::S, X::Number),
-    Bits(11, 13, 0, 0, C::B, X::Led), Bits(12, 13, 1, 1, C::B, X::Led),
-    Byte(13, 14, C::S, X::Number),   Byte(14, 15, C::S, X::Number), Byte(15, 16, C::S, X::Number),
-    Byte(16, 17, C::S, X::Number),   Byte(17, 19, C::S, X::Number), Byte(18, 20, C::S, X::Number),
-    Byte(19, 21, C::S, X::AltMod),   Byte(20, 22, C::S, X::Number), Byte(21, 23, C::S, X::AltMod),
-    Byte(22, 24, C::S, X::Number),
+    Byte(0, 1, C::S, X::OctaveFeet, -2, 1),
+    Bred(Gene::Dropped, Num(1, 2, C::S, -12, 12)),
+    Bred(Gene::Dropped, Num(2, 3, C::T, -1200, 1200)),
+    Source(3, 5, C::S),          Num(4, 6, C::S, -115, 115),  Byte(5, 7, C::S, X::Tenths, -10, 20),
+    Num(6, 8, C::S, -115, 115),  Source(7, 9, C::S),          Num(8, 10, C::S, -115, 115),
+    Num(9, 11, C::S, -115, 115), Num(10, 12, C::S, -115, 115),
+    Led(11, 13, 0),              Led(12, 13, 1),              Num(13, 14, C::S, 0, 127),
+    Num(14, 15, C::S, -60, 12),  Num(15, 16, C::S, -60, 12),  Num(16, 17, C::S, -12, 12),
+    Num(17, 19, C::S, -115, 115), Num(18, 20, C::S, -115, 115), Source(19, 21, C::S),
+    Num(20, 22, C::S, -115, 115), Source(21, 23, C::S),        Num(22, 24, C::S, -115, 115),
 };
 
 constexpr PrgField kFilter[] = {
-    Byte(0, 1, C::U, X::FilterType), Byte(1, 2, C::U, X::Number), Byte(2, 3, C::U, X::Number),
-    Byte(3, 4, C::U, X::AltMod),     Byte(4, 5, C::S, X::Number), Byte(5, 6, C::U, X::AltMod),
-    Byte(6, 7, C::U, X::AltMod),     Byte(7, 8, C::U, X::AltMod),
+    Byte(0, 1, C::U, X::FilterType, 0, 1), Num(1, 2, C::U, 0, 99), Num(2, 3, C::U, 0, 99), Source(3, 4, C::U),
+    Int99(4, 5),                           Source(5, 6, C::U),     Source(6, 7, C::U),     Source(7, 8, C::U),
 };
 
 constexpr PrgField kFilterAB[] = {
-    Byte(0, 1, C::S, X::Number),   Byte(1, 2, C::S, X::Number),   Byte(2, 3, C::S, X::AltMod),
-    Byte(3, 4, C::S, X::Number),   Byte(4, 5, C::S, X::AltMod),   Byte(5, 6, C::S, X::Number),
-    Byte(6, 7, C::S, X::Number),   Byte(7, 8, C::S, X::Number),   Byte(8, 9, C::S, X::Number),
-    Byte(9, 10, C::S, X::Number),  Byte(10, 11, C::S, X::Number), Byte(11, 12, C::S, X::Number),
-    Byte(12, 13, C::S, X::Number), Byte(13, 14, C::S, X::Number), Byte(14, 15, C::S, X::Number),
+    Num(0, 1, C::S, 0, 99), Int99(1, 2),   Source(2, 3, C::S), Int99(3, 4),   Source(4, 5, C::S),
+    Int99(5, 6),            Int99(6, 7),   Int99(7, 8),        Int99(8, 9),   Int99(9, 10),
+    Int99(10, 11),          Int99(11, 12), Int99(12, 13),      Int99(13, 14), Int99(14, 15),
 };
 
 constexpr PrgField kFilterEG[] = {
-    Byte(0, 1, C::S, X::Number),  Byte(1, 2, C::U, X::Number),  Byte(2, 3, C::S, X::Number),
-    Byte(3, 4, C::U, X::Number),  Byte(4, 5, C::S, X::Number),  Byte(5, 6, C::U, X::Number),
-    Byte(6, 7, C::S, X::Number),  Byte(7, 8, C::U, X::Number),  Byte(8, 9, C::S, X::Number),
-    Bits(15, 10, 1, 0, C::G, X::Sign), Bits(16, 10, 3, 2, C::G, X::Sign),
-    Bits(17, 10, 5, 4, C::G, X::Sign), Bits(18, 10, 7, 6, C::G, X::Sign),
-    Bits(19, 11, 1, 0, C::G, X::Sign), Bits(20, 11, 3, 2, C::G, X::Sign),
-    Bits(21, 11, 5, 4, C::G, X::Sign), Bits(22, 11, 7, 6, C::G, X::Sign),
-    Bits(23, 12, 1, 0, C::G, X::Sign), Bits(24, 12, 3, 2, C::G, X::Sign),
-    Bits(25, 12, 5, 4, C::G, X::Sign),
-    Byte(9, 13, C::S, X::AltMod),  Byte(10, 14, C::S, X::Number), Byte(11, 15, C::S, X::AltMod),
-    Byte(12, 16, C::S, X::Number), Byte(13, 17, C::S, X::AltMod), Byte(14, 18, C::S, X::Number),
+    Int99(0, 1),     Num(1, 2, C::U, 0, 99), Int99(2, 3),     Num(3, 4, C::U, 0, 99), Int99(4, 5),
+    Num(5, 6, C::U, 0, 99), Int99(6, 7),     Num(7, 8, C::U, 0, 99), Int99(8, 9),
+    Sign(15, 10, 0), Sign(16, 10, 2),        Sign(17, 10, 4), Sign(18, 10, 6),
+    Sign(19, 11, 0), Sign(20, 11, 2),        Sign(21, 11, 4), Sign(22, 11, 6),
+    Sign(23, 12, 0), Sign(24, 12, 2),        Sign(25, 12, 4),
+    Source(9, 13, C::S), Int99(10, 14),      Source(11, 15, C::S), Int99(12, 16),
+    Source(13, 17, C::S), Int99(14, 18),
 };
 
 constexpr PrgField kFilterKT[] = {
-    Byte(0, 1, C::U, X::NoteOctave), Byte(1, 2, C::S, X::Number),
-    Byte(2, 3, C::U, X::NoteOctave), Byte(3, 4, C::S, X::Number),
+    Byte(0, 1, C::U, X::NoteOctave, 0, 127), Int99(1, 2),
+    Byte(2, 3, C::U, X::NoteOctave, 0, 127), Int99(3, 4),
 };
 
 constexpr PrgField kAmp[] = {
-    Byte(0, 1, C::S, X::Number), Byte(1, 2, C::S, X::Number), Byte(2, 3, C::S, X::AltMod),
-    Byte(3, 4, C::S, X::Number), Byte(4, 5, C::S, X::Number), Byte(5, 6, C::S, X::Number),
-    Byte(6, 7, C::S, X::AltMod), Byte(7, 8, C::S, X::Number), Byte(8, 9, C::S, X::AltMod),
-    Byte(9, 10, C::S, X::Number),
+    Num(0, 1, C::S, 0, 127), Int99(1, 2), Source(2, 3, C::S), Int99(3, 4),       Int99(4, 5),
+    Int99(5, 6),             Source(6, 7, C::S), Int99(7, 8), Source(8, 9, C::S), Int99(9, 10),
 };
 
 constexpr PrgField kAmpEG[] = {
-    Byte(0, 1, C::U, X::Number),  Byte(1, 2, C::U, X::Number),  Byte(2, 3, C::U, X::Number),
-    Byte(3, 4, C::U, X::Number),  Byte(4, 5, C::U, X::Number),  Byte(5, 6, C::U, X::Number),
-    Byte(6, 7, C::U, X::Number),  Byte(7, 8, C::U, X::Number),
-    Byte(8, 9, C::S, X::AltMod),  Byte(9, 10, C::S, X::Number), Byte(10, 11, C::S, X::AltMod),
-    Byte(11, 12, C::S, X::Number), Byte(12, 13, C::S, X::AltMod), Byte(13, 14, C::S, X::Number),
-    Bits(14, 15, 1, 0, C::G, X::Sign), Bits(15, 15, 3, 2, C::G, X::Sign),
-    Bits(16, 15, 5, 4, C::G, X::Sign), Bits(17, 15, 7, 6, C::G, X::Sign),
-    Bits(18, 16, 1, 0, C::G, X::Sign), Bits(19, 16, 3, 2, C::G, X::Sign),
-    Bits(20, 16, 5, 4, C::G, X::Sign), Bits(21, 16, 7, 6, C::G, X::Sign),
-    Bits(22, 17, 1, 0, C::G, X::Sign), Bits(23, 17, 3, 2, C::G, X::Sign),
-    Bits(24, 17, 5, 4, C::G, X::Sign),
+    Num(0, 1, C::U, 0, 99), Num(1, 2, C::U, 0, 99), Num(2, 3, C::U, 0, 99), Num(3, 4, C::U, 0, 99),
+    Num(4, 5, C::U, 0, 99), Num(5, 6, C::U, 0, 99), Num(6, 7, C::U, 0, 99), Num(7, 8, C::U, 0, 99),
+    Source(8, 9, C::S),     Int99(9, 10),           Source(10, 11, C::S),   Int99(11, 12),
+    Source(12, 13, C::S),   Int99(13, 14),
+    Sign(14, 15, 0), Sign(15, 15, 2), Sign(16, 15, 4), Sign(17, 15, 6),
+    Sign(18, 16, 0), Sign(19, 16, 2), Sign(20, 16, 4), Sign(21, 16, 6),
+    Sign(22, 17, 0), Sign(23, 17, 2), Sign(24, 17, 4),
 };
 
 constexpr PrgField kAmpKT[] = {
-    Byte(0, 1, C::S, X::NoteOctave), Byte(1, 2, C::S, X::Number),
-    Byte(2, 3, C::S, X::NoteOctave), Byte(3, 4, C::S, X::Number),
+    Byte(0, 1, C::S, X::NoteOctave, 0, 127), Int99(1, 2),
+    Byte(2, 3, C::S, X::NoteOctave, 0, 127), Int99(3, 4),
 };
 
-// Byte 1 of the output block has no parameter and is carried unchanged.
+// Byte 1 of the output block has no parameter and is carried unchanged. The
+// genetic mixing keeps the pan as well and mixes the source, the intensity
+// and the two sends, each in its own byte and range.
 constexpr PrgField kOutput[] = {
-    Byte(0, 2, C::S, X::Pan), Byte(1, 3, C::S, X::AltMod), Byte(2, 4, C::S, X::Number),
-    Byte(3, 5, C::S, X::Number), Byte(4, 6, C::S, X::Number),
+    Bred(Gene::NotBred, Byte(0, 2, C::S, X::Pan, 0, 127)),
+    Source(1, 3, C::S),
+    Int99(2, 4),
+    Num(3, 5, C::S, 0, 127),
+    Num(4, 6, C::S, 0, 127),
 };
 
 // Pages 2..14 in the order of OscBlock.
-const std::array<std::span<const PrgField>, 13> kOscPages = {
+const std::array<std::span<const PrgField>, OscBlockCount> kOscPages = {
     kOsc, kLFO, kLFO, kPitch, kFilter, kFilterAB, kFilterAB, kFilterEG, kFilterKT, kAmp, kAmpEG, kAmpKT, kOutput,
 };
 
@@ -161,15 +212,16 @@ std::string PlainNumber(int v, bool panel) {
 }  // namespace
 
 std::span<const PrgField> PrgPageFields(int page) {
-    if (page == 0) return kCommon;
-    if (page == 1) return kPitchEG;
-    if (page >= 2 && page <= 27) return kOscPages[static_cast<std::size_t>((page - 2) % 13)];
+    if (page == PrgCommonPage) return kCommon;
+    if (page == PrgPitchEGPage) return kPitchEG;
+    if (page >= PrgFirstOscPage && page <= PrgLastPcmPage)
+        return kOscPages[static_cast<std::size_t>(PrgPageBlock(page))];
     return {};
 }
 
 const PrgField* FindPrgField(int page, int parameter) {
     for (const PrgField& f : PrgPageFields(page))
-        if (f.param == parameter) return &f;
+        if (f.param == parameter && f.param != PrgNoParam) return &f;
     return nullptr;
 }
 

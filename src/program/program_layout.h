@@ -1,7 +1,9 @@
 #pragma once
-// The field layout of every PCM block of a program, declared once: for each
-// page and parameter number its byte and bits in the block, how a received
-// value is stored there, and how the stored value is shown.
+// The fields of every PCM block of a program, declared once: for each page
+// and parameter number its byte and bits in the block, how a received value is
+// stored there, the range its control offers, how the stored value is shown,
+// and how the genetic mixing breeds it. The parameter catalogue, the appliers,
+// the editor windows and the genetic mixing all read these rows.
 //
 // Pages: 0 common block, 1 pitch EG, 2..14 the thirteen blocks of oscillator 1
 // in packed order (see OscBlock), 15..27 the same blocks of oscillator 2.
@@ -53,6 +55,25 @@ enum class PrgText : std::uint8_t {
     None,         // shown nowhere
 };
 
+// How the genetic mixing treats a field. A kid's byte that holds a bred field
+// is built from its bred fields alone: the bits of no bred field are cleared.
+enum class PrgGene : std::uint8_t {
+    Mix,      // bred over the bits and range of the gene columns (on the
+              // oscillator page: with the main set)
+    Sample,   // oscillator page: bred with the multisample choice (the start
+              // offset and reverse flags; a multisample number within the
+              // multisamples of the "RAM Samples" choice)
+    RamBank,  // oscillator page: the multisample bank, written as the "RAM
+              // Samples" choice without a draw
+    Dropped,  // drawn as a field of 0..99 once for each of its bytes; the
+              // result is dropped and the kid keeps the bytes
+    NotBred,  // the kid keeps the field (unless another field of its byte is bred)
+};
+
+// Bits that no parameter change addresses: rows with this number are read
+// only by the genetic mixing.
+inline constexpr std::uint8_t PrgNoParam = 0xFF;
+
 struct PrgField {
     std::uint8_t param;
     std::uint8_t byte;  // first byte of the field in its block
@@ -60,10 +81,21 @@ struct PrgField {
     std::uint8_t lo;
     PrgCode code;
     PrgText text;
+    std::int16_t minimum;  // the range its control offers
+    std::int16_t maximum;
+    PrgGene gene;
+    // What the genetic mixing reads and writes: bits geneHi..geneLo of the
+    // byte and the range geneMinimum..geneMaximum (the field's own unless
+    // the row says otherwise).
+    std::uint8_t geneHi;
+    std::uint8_t geneLo;
+    std::int16_t geneMinimum;
+    std::int16_t geneMaximum;
 };
 
-// The rows of page 0..27 (pages 15..27 share the rows of 2..14); empty for
-// any other page.
+// The rows of page 0..27 (pages 15..27 share the rows of 2..14), in the order
+// of their bytes and, within a byte, in the order the genetic mixing draws
+// them; empty for any other page. Rows of PrgNoParam are included.
 std::span<const PrgField> PrgPageFields(int page);
 // The row of one parameter; null when the page has no such parameter.
 const PrgField* FindPrgField(int page, int parameter);

@@ -16,6 +16,7 @@
 #include <map>
 
 #include "core/bytes.h"
+#include "core/par_pages.h"
 
 namespace velmoray {
 
@@ -60,6 +61,14 @@ inline constexpr std::array<OscBlockPlace, OscBlockCount> OscBlockPlaces = {{
     {0, 12}, {12, 10}, {22, 10}, {32, 24}, {56, 8}, {64, 15}, {79, 15},
     {94, 18}, {112, 4}, {116, 10}, {126, 18}, {144, 4}, {148, 6},
 }};
+
+// The oscillator (0 or 1) and block of a PCM page 2..27, and the page of a
+// block of an oscillator.
+constexpr int PrgPageOsc(int page) { return page >= PrgFirstOscPage + PrgOscPageStep ? 1 : 0; }
+constexpr OscBlock PrgPageBlock(int page) { return static_cast<OscBlock>((page - PrgFirstOscPage) % PrgOscPageStep); }
+constexpr int PrgOscPage(OscBlock block, int osc) {
+    return PrgFirstOscPage + static_cast<int>(block) + PrgOscPageStep * osc;
+}
 
 // Every field is a byte string; an empty field means it was never filled (or
 // that the program held is of the other kind).

@@ -11,6 +11,7 @@
 
 #include "core/bytes.h"
 #include "core/compare_slot.h"
+#include "core/par_pages.h"
 #include "effects/effect_views.h"
 #include "program/prog_edit.h"
 #include "program/program_record.h"
@@ -109,7 +110,7 @@ public:
 // Block edit state is kept by the block's 1-based start in the packed program.
 inline constexpr int BlockStartCount = 1001;
 
-inline constexpr int PcmPageCount = 28;   // pages 0..27
+inline constexpr int PcmPageCount = PrgLastPcmPage + 1;  // pages 0..27
 inline constexpr int PcmParCount = 32;    // parameters 0..31 of a PCM page
 
 struct ProgramState {

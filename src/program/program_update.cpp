@@ -5,6 +5,8 @@
 
 #include "core/app_state.h"
 #include "core/formatters.h"
+#include "core/model.h"
+#include "core/par_pages.h"
 #include "core/value_names.h"
 #include "effects/encoders/mfx_encoders.h"
 #include "karma/karma_setters.h"
@@ -18,9 +20,6 @@ namespace velmoray {
 
 namespace {
 
-constexpr int FirstMossPage = 40;
-constexpr int LastMossPage = 74;
-
 // The block a PCM page writes, with the length it must have.
 struct PageBlock {
     Bytes* block;
@@ -28,10 +27,10 @@ struct PageBlock {
 };
 
 PageBlock BlockOfPage(ProgramRecord& rec, int page) {
-    if (page == 0) return {&rec.Common, PrgCommonSize};
-    if (page == 1) return {&rec.PitchEG, PrgPitchEGSize};
-    const auto kind = static_cast<OscBlock>((page - 2) % 13);
-    return {&OscBlockOf(rec, kind, page >= 15 ? 1 : 0), OscBlockPlaces[static_cast<std::size_t>(kind)].length};
+    if (page == PrgCommonPage) return {&rec.Common, PrgCommonSize};
+    if (page == PrgPitchEGPage) return {&rec.PitchEG, PrgPitchEGSize};
+    const OscBlock kind = PrgPageBlock(page);
+    return {&OscBlockOf(rec, kind, PrgPageOsc(page)), OscBlockPlaces[static_cast<std::size_t>(kind)].length};
 }
 
 void ShowCommonPar(ProgramContext c, const PrgField& f, int v) {
@@ -131,16 +130,16 @@ bool UpdatePcmPar(ProgramContext c, int page, int parameter, int high, int low) 
     if (f->text == PrgText::Led || f->text == PrgText::Sign)
         prg.SwitchState[static_cast<std::size_t>(page)][f->param] = static_cast<std::int8_t>(v);
 
-    if (page == 0) {
+    if (page == PrgCommonPage) {
         ShowCommonPar(c, *f, v);
         return true;
     }
-    if (page == 1) {
+    if (page == PrgPitchEGPage) {
         ShowPitchEGPar(c, *f, v, block);
         return true;
     }
-    const int o = page >= 15 ? 1 : 0;
-    const auto kind = static_cast<OscBlock>((page - 2) % 13);
+    const int o = PrgPageOsc(page);
+    const OscBlock kind = PrgPageBlock(page);
     // The detail panel shows one oscillator; bank and multisample number are
     // shown on the overview panel only.
     const bool sampleRow = kind == OscBlock::Osc && (f->param == 0 || f->param == 1 || f->param == 5 || f->param == 6);
@@ -172,8 +171,8 @@ bool UpdateEffectPar(ProgramContext c, int slot, int parameter, int high, int lo
 
 bool UpdateProgram(ProgramContext c, int page, int parameter, int high, int low) {
     if (high < 0 || high > 127 || low < 0 || low > 127 || parameter < 0) return false;
-    if (page >= 0 && page <= 27) return UpdatePcmPar(c, page, parameter, high, low);
-    if (page >= FirstMossPage && page <= LastMossPage) {
+    if (page >= PrgCommonPage && page <= PrgLastPcmPage) return UpdatePcmPar(c, page, parameter, high, low);
+    if (page >= MossFirstPage && page <= MossLastPage) {
         const MossChange r = UpdateMossPar(c.Moss, page, parameter, high, low);
         return r == MossChange::Stored || r == MossChange::Clamped;
     }
@@ -182,16 +181,20 @@ bool UpdateProgram(ProgramContext c, int page, int parameter, int high, int low)
         case PrgKarmaModulePage:
         case MossKarmaPage:
         case MossKarmaModulePage: return UpdateKarmaPar(c, page, parameter, high, low);
-        case 30:
-        case 77: return UpdateIFX(c, page, parameter, high, low);
-        case 31: case 32: case 33: case 34: case 35: return UpdateEffectPar(c, page - 31, parameter, high, low);
-        case 36:
-        case 78: return UpdateMasterFXs(c, page, parameter, high, low);
-        case 37:
-        case 38: return UpdateEffectPar(c, page - 32, parameter, high, low);
+        case PrgIFXPage:
+        case MossIFXPage: return UpdateIFX(c, page, parameter, high, low);
+        case PrgMFXPage:
+        case MossMFXPage: return UpdateMasterFXs(c, page, parameter, high, low);
         case PrgEQPage: return UpdatePrgEQ(c, page, parameter, high, low);
-        default: return false;
+        default: break;
     }
+    // The parameters of insert effects 1..5 (slots 0..4), then of master effects 1 and 2 (slots 5 and 6).
+    constexpr int Inserts = static_cast<int>(PrgIFXPos.size());
+    if (page >= PrgIFXParPage && page < PrgIFXParPage + Inserts)
+        return UpdateEffectPar(c, page - PrgIFXParPage, parameter, high, low);
+    if (page >= PrgMFXParPage && page < PrgMFXParPage + PrgFXSlotCount - Inserts)
+        return UpdateEffectPar(c, Inserts + page - PrgMFXParPage, parameter, high, low);
+    return false;
 }
 
 bool UpdateProgram(ProgramContext c, const Bytes& body) {

@@ -187,7 +187,8 @@ TEST_F(BankWindowsApp, SingleSoundsAndProperties) {
     p->OpenSlotPopup(1, 3, {}, false);
     const std::size_t before2 = out->Sent.size();
     p->PopLoad->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(SentFunctions(before2).size(), 2u, 2000);
+    (void)QTest::qWaitFor([&] { return SentFunctions(before2).size() == 2u; }, 2000);
+    EXPECT_EQ(SentFunctions(before2).size(), 2u);
     EXPECT_EQ(SentFunctions(before2), (std::vector<int>{0x40, 0x72}));
     EXPECT_EQ(a.State.WorkingSet.PrgData[1][3], loaded);
 

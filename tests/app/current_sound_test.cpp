@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
@@ -394,7 +395,7 @@ TEST_F(SoundShown, ASoundReceivedBeforeTheWindowIsMadeStaysShown) {
     Settle();
     a.State.CurrentMode = ModeProgram;
     a.Window->Button("GETdump")->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(a.State.WorkingSet.CurProgram == karma->CurrentProgram, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a.State.WorkingSet.CurProgram == karma->CurrentProgram; }, 2000));
     BankWindow* w = Bank(true);
     w->Me_show(ModeProgramEdit);
     Settle();
@@ -600,9 +601,10 @@ TEST_F(CurrentSound, EveryPathThatChangesAWorkingBankShowsTheNewNames) {
          [&] {
              emit p->MidiMenu->aboutToShow();
              p->ReceiveItems[1]->trigger();
-             QWidget* rec = a.Window->Windows().Find("M_REC")->widget;
+             // The receive window is deleted when it closes.
+             QPointer<QWidget> rec = a.Window->Windows().Find("M_REC")->widget;
              rec->findChild<QPushButton*>("StartCom")->click();
-             QTRY_VERIFY_WITH_TIMEOUT(!rec || !rec->isVisible(), 10000);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !rec || !rec->isVisible(); }, 10000));
          }},
         {"the toolbar's dump of a renamed program into its slot",
          [&] {

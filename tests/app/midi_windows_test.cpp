@@ -114,7 +114,7 @@ TEST_F(MidiWindowsApp, ReceiveAllDataTakesTheInstrumentsWholeMemory) {
     ASSERT_FALSE(rec.isNull());
     EXPECT_TRUE(rec->isVisible());
     QTest::mouseClick(rec->StartCom, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(rec.isNull() || !rec->isVisible(), 120000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rec.isNull() || !rec->isVisible(); }, 120000));
 
     const BankSet& set = a.State.WorkingSet;
     for (int b = 0; b < PrgBankCount; ++b)
@@ -160,7 +160,7 @@ TEST_F(MidiWindowsApp, TransmitAllDataSendsEveryPart) {
     QTest::mouseClick(trn->DumpType, Qt::LeftButton);
     QTest::mouseClick(trn->StartCom, Qt::LeftButton);
     EXPECT_EQ(trn->PBar->maximum(), 1604);
-    QTRY_VERIFY_WITH_TIMEOUT(trn.isNull() || !trn->isVisible(), 120000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return trn.isNull() || !trn->isVisible(); }, 120000));
     EXPECT_EQ(HeardByFunction(), (std::map<int, int>{{0x72, 640}, {0x73, 768}, {0x52, 64}, {0x71, 320}}));
     EXPECT_FALSE(a.Midi->Transmit.BulkTransmitOn);
     for (int s = 0; s < SlotsPerBank; ++s) ASSERT_EQ(karma->Combis[2][s], a.State.WorkingSet.CmbData[2][s]);

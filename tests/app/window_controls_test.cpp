@@ -183,7 +183,8 @@ TEST_F(WindowControls, TheCombinationCategoryPanelFollowsTheCombination) {
     c->Me_show(ModeCombi);
     Settle();
     ClickRow(c->PrGrid[1], 7);
-    QTRY_COMPARE_WITH_TIMEOUT(c->Cat->text(), Latin1(a.State.CmbCategoryNames[5]), 2000);
+    (void)QTest::qWaitFor([&] { return c->Cat->text() == Latin1(a.State.CmbCategoryNames[5]); }, 2000);
+    EXPECT_EQ(c->Cat->text(), Latin1(a.State.CmbCategoryNames[5]));
 
     QTest::mouseClick(c->Cat, Qt::LeftButton);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -300,7 +301,7 @@ TEST_F(WindowControls, EditPanelsShowTheLoadedProgramWhenShown) {
     p->Me_show(ModeProgram);
     Settle();
     ClickRow(p->PrGrid[2], 9);
-    QTRY_VERIFY_WITH_TIMEOUT(a.Program.PrgRec.Name == karma->CurrentProgram.mid(1, 16), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a.Program.PrgRec.Name == karma->CurrentProgram.mid(1, 16); }, 2000));
     QTest::mouseClick(p->SEdit, Qt::LeftButton);
     Settle();
     ASSERT_TRUE(detail->isVisible());
@@ -320,7 +321,7 @@ TEST_F(WindowControls, EditPanelsShowTheLoadedProgramWhenShown) {
     Settle();
     karma->CurrentProgram = a.State.WorkingSet.PrgData[MossBankIndex][3];  // a MOSS program, as the instrument plays it
     ClickRow(p->PrGrid[MossBankIndex], 3);
-    QTRY_VERIFY_WITH_TIMEOUT(!a.Moss.CurMossBlock.empty(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !a.Moss.CurMossBlock.empty(); }, 2000));
     QTest::mouseClick(p->SEdit, Qt::LeftButton);
     Settle();
     ASSERT_TRUE(moss->isVisible());

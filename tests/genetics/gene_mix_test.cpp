@@ -13,6 +13,7 @@
 #include "genetics/genetics_state.h"
 #include "karma/karma_state.h"
 #include "moss/moss_state.h"
+#include "program/program_layout.h"
 #include "program/program_pack.h"
 #include "program/program_state.h"
 
@@ -252,34 +253,26 @@ TEST(BreedKidsTest, DrawsFollowTheGroupAndFieldOrder) {
     EXPECT_EQ(morph.draws, 0u);
 }
 
-// The field tables read back from a kid: every mixed field within its range,
-// and every bit of no field cleared, in every byte a mixer writes.
+// The bred rows read back from a kid: every bred field within its range, and
+// every multisample bank the "RAM Samples" choice.
 void ExpectFieldsInRange(const Bytes& kid, std::size_t first, GeneMixer mixer, int ram, const std::string& what) {
     const GeneBlock& block = GeneBlockOf(mixer);
-    for (const GeneField& f : block.Fields) {
+    if (block.Page == GeneNamePage) return;
+    for (const PrgField& f : PrgPageFields(block.Page)) {
+        const bool samples = f.gene == PrgGene::Sample || f.gene == PrgGene::RamBank;
+        if (f.gene == PrgGene::NotBred || f.gene == PrgGene::Dropped || samples != block.Samples) continue;
         const int b = kid.at(first + f.byte - 1);
-        switch (f.kind) {
-            case GeneKind::Bits: {
-                const int v = (b >> f.lo) & ((1 << (f.hi - f.lo + 1)) - 1);
-                EXPECT_TRUE(v >= f.min && v <= f.max) << what << " " << block.Name << " byte " << int(f.byte);
-                break;
-            }
-            case GeneKind::Signed: {
-                const int v = b > 127 ? b - 256 : b;
-                EXPECT_TRUE(v >= f.min && v <= f.max) << what << " " << block.Name << " byte " << int(f.byte);
-                break;
-            }
-            case GeneKind::Signed2:
-                EXPECT_NE((b >> f.lo) & 3, 2) << what << " " << block.Name << " byte " << int(f.byte);
-                break;
-            case GeneKind::Sample:
-                EXPECT_LE((b & 0x3F) * 256 + kid.at(first + f.byte), MultisampleCount[ram]) << what;
-                break;
-            case GeneKind::Bank:
-                EXPECT_EQ(b, ram) << what;
-                break;
-            case GeneKind::Dropped:
-                break;
+        const std::string where = what + " " + block.Name + " byte " + std::to_string(f.byte);
+        if (f.gene == PrgGene::RamBank) {
+            EXPECT_EQ(b, ram) << where;
+        } else if (f.code == PrgCode::W) {
+            EXPECT_LE((b & 0x3F) * 256 + kid.at(first + f.byte), MultisampleCount[ram]) << where;
+        } else if (f.code == PrgCode::G) {
+            EXPECT_NE((b >> f.geneLo) & 3, 2) << where;
+        } else {
+            const int bits = (b >> f.geneLo) & ((1 << (f.geneHi - f.geneLo + 1)) - 1);
+            const int v = f.geneMinimum < 0 && bits > 127 ? bits - 256 : bits;
+            EXPECT_TRUE(v >= f.geneMinimum && v <= f.geneMaximum) << where;
         }
     }
 }
@@ -319,12 +312,12 @@ TEST(BreedKidsTest, KidsOfRandomParentsStayLegalAndRoundTripThroughTheProgramRec
             if (!e[static_cast<std::size_t>(g.Box)])
                 for (std::size_t i = 0; i < GeneBlockOf(g.Mixer).Length; ++i) writable[g.First + i] = true;
         // Bytes no mixer writes: common 3; per oscillator main 11..12, pitch 2..4
-        // and 18, amp EG 18, output 1 and 6; main 1..3 and 5..7 unless the
+        // and 18, amp EG 18, output 1 and the pan; main 1..3 and 5..7 unless the
         // samples are mixed.
         std::vector<std::size_t> kept = {479};
         for (int osc = 0; osc < 2; ++osc) {
             const std::size_t o = 154u * static_cast<std::size_t>(osc);
-            for (std::size_t p : {513u, 514u, 536u, 537u, 538u, 552u, 646u, 651u, 656u}) kept.push_back(p + o);
+            for (std::size_t p : {513u, 514u, 536u, 537u, 538u, 552u, 646u, 651u, 652u}) kept.push_back(p + o);
             if (e[osc == 0 ? 29u : 30u])
                 for (std::size_t p : {503u, 504u, 505u, 507u, 508u, 509u}) kept.push_back(p + o);
         }

@@ -375,6 +375,7 @@ TEST_F(UpdateTest, NoApplierChangesABitOutsideItsField) {
                                                   : PrgOscBase[page >= 15 ? 1 : 0] +
                                                        OscBlockPlaces[static_cast<std::size_t>((page - 2) % 13)].offset;
             for (const PrgField& f : PrgPageFields(page)) {
+                if (f.param == PrgNoParam) continue;
                 Bytes allowed(PcmProgramSize);  // mask of the bits the field may change
                 for (const PrgFieldBits& span : PrgFieldSpan(f))
                     if (span.byte) allowed.set(base + span.byte - 1, span.mask);

@@ -350,7 +350,7 @@ TEST(MainWindow, TimersApplyReceivedChangesInArrivalOrder) {
     EXPECT_TRUE(editors.changes.empty());  // nothing is applied before the tick
     EXPECT_TRUE(rig.window.ParTmr->isActive());
     EXPECT_TRUE(rig.window.DmParTmr->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(received.ParChangeQueue.empty() && received.DrumParChangeQueue.empty(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received.ParChangeQueue.empty() && received.DrumParChangeQueue.empty(); }, 2000));
 
     EXPECT_EQ(editors.changes, (std::vector<Bytes>{Bytes::fromHex("03 00 02 00 05 00 10"),
                                                   Bytes::fromHex("03 00 00 01 01 7F 7F"),

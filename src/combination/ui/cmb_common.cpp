@@ -13,6 +13,7 @@
 #include "core/app_state.h"
 #include "core/formatters.h"
 #include "core/model.h"
+#include "core/par_pages.h"
 #include "core/records.h"
 #include "core/value_names.h"
 #include "midi/midi_transmit.h"
@@ -143,7 +144,7 @@ void Cmb_Common::build() {
 
 void Cmb_Common::send(int parameter, int value) {
     if (links_.App->IsUpdating || !links_.Transmit) return;
-    links_.Transmit->SendCmbPar(ModeCombiEdit, 0, parameter, value);
+    links_.Transmit->SendCmbPar(ModeCombiEdit, CmbCommonPage, parameter, value);
 }
 
 void Cmb_Common::switchClicked(int parameter) {

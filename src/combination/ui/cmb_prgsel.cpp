@@ -15,6 +15,7 @@
 #include "combination/ui/song_windows.h"
 #include "core/app_state.h"
 #include "core/model.h"
+#include "core/par_pages.h"
 #include "core/records.h"
 #include "midi/midi_transmit.h"
 #include "shell/grid_routines.h"
@@ -227,7 +228,7 @@ void Cmb_PrgSel::ChooseRow(int row) {
     const int mode = links_.App->CurrentMode;
     if (mode == ModeCombiEdit) {
         const int timbre = links_.Cmb->CurTimbre;
-        if (links_.Transmit) links_.Transmit->SendCmbPar(mode, timbre + 1, 0, program + 128 * bank);
+        if (links_.Transmit) links_.Transmit->SendCmbPar(mode, CmbTimbrePage + timbre, 0, program + 128 * bank);
         SSTool->setText(QString(" Inst. %1-").arg(timbre + 1) + label + ": " + CellText(CatGrid, row, 1));
     } else if (mode == ModeSequencer) {
         auto* song = links_.Windows ? qobject_cast<Seq_Main*>(links_.Windows->Get("Seq_Main")) : nullptr;

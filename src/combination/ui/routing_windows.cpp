@@ -13,6 +13,7 @@
 #include "combination/ui/routing_look.h"
 #include "core/app_state.h"
 #include "core/formatters.h"
+#include "core/par_pages.h"
 #include "core/value_names.h"
 #include "effects/effect_texts.h"
 #include "midi/midi_transmit.h"
@@ -28,7 +29,7 @@ bool ChangeMix(AppState& app, MIDI_Transmit* transmit, int code, int index, int 
     if (code >= 0 && code <= 11) {
         const std::optional<int> number = TimbreParNumber(code);
         if (!number || index < 0 || index >= TimbreCount) return false;
-        return transmit->SendCmbPar(ModeCombiEdit, index + 1, *number, value);
+        return transmit->SendCmbPar(ModeCombiEdit, CmbTimbrePage + index, *number, value);
     }
     if (code >= 100 && code <= 110) return transmit->SendIFXRouting(index, code - 100, value);
     if (code >= 200 && code <= 210) return transmit->SendMFXCommonPar(code - 200, value);

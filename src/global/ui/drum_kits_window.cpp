@@ -12,6 +12,7 @@
 
 #include "core/formatters.h"
 #include "core/model.h"
+#include "core/par_pages.h"
 #include "global/drum_kit.h"
 #include "global/drum_kit_edits.h"
 #include "global/ui/drum_sample_picker.h"
@@ -304,7 +305,7 @@ void BANKS_Drm::ChooseKit(int row) {
         UpdatingScope updating(app_);
         links_.Model->ShowDrumKit();
     }
-    if (links_.Transmit) links_.Transmit->SendPrgPar(ModeProgramEdit, 2, 1, kit);
+    if (links_.Transmit) links_.Transmit->SendPrgPar(ModeProgramEdit, PrgFirstOscPage, 1, kit);
     Karma_Drm->SetEnabled(true);
     if (BNListTag.toInt() != 0) {
         Karma_Drm->SetEnabled(false);

@@ -3,6 +3,7 @@
 #include "combination/combi_state.h"
 #include "core/app_state.h"
 #include "core/model.h"
+#include "core/par_pages.h"
 #include "karma/karma_blocks.h"
 #include "karma/karma_setters.h"
 #include "karma/ui/kdial.h"
@@ -140,11 +141,9 @@ bool KarmaEditorWindows::Send(KarmaBlockKind kind, int parameter, int value) {
     if (!Links.Transmit || parameter < 0 || !ShownOwner(owner)) return false;
     const bool module = kind == KarmaBlockKind::Module;
     if (owner == KarmaOwner::Program)
-        return Links.Transmit->SendPrgPar(ModeProgramEdit, module ? PrgKarmaModulePage : PrgKarmaPage, parameter,
-                                          value);
+        return Links.Transmit->SendPrgPar(ModeProgramEdit, KarmaParPage(ModeProgramEdit, module), parameter, value);
     const int m = Links.Karma ? Links.Karma->CurCmbModule : 0;
-    return Links.Transmit->SendCmbPar(ModeCombiEdit, module ? CmbKarmaModulePage + m : CmbKarmaPage, parameter,
-                                      value);
+    return Links.Transmit->SendCmbPar(ModeCombiEdit, KarmaParPage(ModeCombiEdit, module, m), parameter, value);
 }
 
 int* KarmaEditorWindows::SwitchState(int n) {

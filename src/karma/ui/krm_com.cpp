@@ -9,6 +9,8 @@
 
 #include "core/app_state.h"
 #include "core/formatters.h"
+#include "core/model.h"
+#include "core/par_pages.h"
 #include "karma/karma_blocks.h"
 #include "karma/ui/karma_controls.h"
 #include "karma/ui/karma_windows.h"
@@ -18,14 +20,37 @@ namespace velmoray {
 
 namespace {
 
-constexpr int DMidiRows = 4;
-constexpr int RtpRows = 8;
 constexpr int TimeSigSlider = 370;
 constexpr int FirstVelocity = 32;
 
-// Byte of Dynamic MIDI row i and of real-time row r in the common block.
-std::size_t dmidiBase(int i) { return static_cast<std::size_t>(1 + 6 * i); }
-std::size_t rtpBase(int r) { return static_cast<std::size_t>(25 + 10 * r); }
+// The window's controls by row. A Dynamic MIDI row i shows its fields on
+// TPs/TPv(7i + slot) and its module and latch flags on ComS(5i + k); a
+// real-time row r shows its fields on KPs/KPv(6r + slot) and its module flags
+// on ComS(20 + 4r + k).
+constexpr int DMidiRowControls = 7;
+constexpr int DMidiRowSwitches = 5;
+constexpr int RtpRowControls = 6;
+constexpr int RtpRowSwitches = 4;
+constexpr int FirstRtpSwitch = DMidiRowSwitches * KarmaDMidiRows;
+constexpr int DMidiSlotField[DMidiRowControls] = {DMidiField::Input,     DMidiField::Polarity, DMidiField::Source,
+                                                  DMidiField::Destination, DMidiField::SrcAction, DMidiField::Top,
+                                                  DMidiField::Bottom};
+constexpr int RtpSlotField[RtpRowControls] = {RtpField::Group,   RtpField::Parameter, RtpField::Assign,
+                                              RtpField::Minimum, RtpField::Maximum,   RtpField::Value};
+
+// The slot of a row that shows `field`.
+template <std::size_t N>
+int SlotOf(const int (&fields)[N], int field) {
+    for (std::size_t slot = 0; slot < N; ++slot)
+        if (fields[slot] == field) return static_cast<int>(slot);
+    return -1;
+}
+
+// A common parameter's value as the block holds it.
+int CommonValue(const Bytes& block, int parameter) {
+    const KarmaField* field = KarmaCommonField(parameter);
+    return field ? KarmaShownValue(block, *field) : 0;
+}
 
 void applyRange(QSlider* slider, const SliderRange& range) {
     slider->setMinimum(range.minimum);
@@ -38,21 +63,20 @@ void applyRange(QSlider* slider, const SliderRange& range) {
 
 int Krm_Com::TPsParameter(int n) {
     if (n == TimeSigSlider) return KarmaTimeSigPar;
-    if (n < 0 || n >= 7 * DMidiRows) return -1;
-    switch (n % 7) {
-        case 0: return 34 + 12 * (n / 7);
-        case 4: return 43 + 12 * (n / 7);
-        case 5: return 44 + 12 * (n / 7);
-        case 6: return 45 + 12 * (n / 7);
-        default: return -1;
-    }
+    if (n < 0 || n >= DMidiRowControls * KarmaDMidiRows) return -1;
+    return KarmaDMidiPar(n / DMidiRowControls, DMidiSlotField[n % DMidiRowControls]);
 }
 
-int Krm_Com::KPsParameter(int n) { return 86 + 10 * (n / 6) + n % 6; }
+int Krm_Com::KPsParameter(int n) {
+    if (n < 0 || n >= RtpRowControls * KarmaRtpRows) return -1;
+    return KarmaRtpPar(n / RtpRowControls, RtpSlotField[n % RtpRowControls]);
+}
 
 int Krm_Com::ComSParameter(int n) {
-    if (n < 20) return 38 + 12 * (n / 5) + n % 5;
-    return 84 + 10 * ((n - 20) / 4) + (n - 20) % 4;
+    if (n < 0 || n >= KarmaCommonSwitchCount) return -1;
+    if (n < FirstRtpSwitch) return KarmaDMidiPar(n / DMidiRowSwitches, DMidiField::ModuleA + n % DMidiRowSwitches);
+    const int k = n - FirstRtpSwitch;
+    return KarmaRtpPar(k / RtpRowSwitches, RtpField::ModuleA + k % RtpRowSwitches);
 }
 
 Krm_Com::Krm_Com(KarmaEditorWindows& karma, QWidget* parent)
@@ -63,8 +87,8 @@ Krm_Com::Krm_Com(KarmaEditorWindows& karma, QWidget* parent)
     PaintKarmaSkin(this);
     TPs.assign(TimeSigSlider + 1, nullptr);
     TPv.assign(TimeSigSlider + 1, nullptr);
-    KPs.assign(6 * RtpRows, nullptr);
-    KPv.assign(6 * RtpRows, nullptr);
+    KPs.assign(RtpRowControls * KarmaRtpRows, nullptr);
+    KPv.assign(RtpRowControls * KarmaRtpRows, nullptr);
     ComS.assign(KarmaCommonSwitchCount, nullptr);
     CPs.assign(FirstVelocity + KarmaChordTriggers, nullptr);
     CPv.assign(FirstVelocity + KarmaChordTriggers, nullptr);
@@ -116,25 +140,25 @@ void Krm_Com::buildRealTime(QWidget* box) {
     grid->addWidget(caption(box, "Minimum"), 0, 8, 1, 2);
     grid->addWidget(caption(box, "Maximum"), 0, 10, 1, 2);
     grid->addWidget(caption(box, "Value"), 0, 12, 1, 2);
-    for (int r = 0; r < RtpRows; ++r) {
+    for (int r = 0; r < KarmaRtpRows; ++r) {
         const int row = 1 + r;
         grid->addWidget(caption(box, QString("%1.").arg(r + 1)), row, 0);
         for (int f = 0; f < 3; ++f) {
-            const int n = 6 * r + f;
+            const int n = RtpRowControls * r + f;
             ClickLabel* v = KarmaValueLabel(box, QString("KPv_%1").arg(n), f == 1 ? 12 : f == 2 ? 9 : 5);
             KPv[static_cast<std::size_t>(n)] = v;
             grid->addWidget(v, row, 1 + f);
             connect(v, &ClickLabel::clicked, this, [this, n] { openDial(true, n); });
         }
-        for (int k = 0; k < 4; ++k) {
-            const int n = 20 + 4 * r + k;
+        for (int k = 0; k < RtpRowSwitches; ++k) {
+            const int n = FirstRtpSwitch + RtpRowSwitches * r + k;
             PictureSwitch* s = KarmaLed(box, QString("ComS_%1").arg(n), green_);
             ComS[static_cast<std::size_t>(n)] = s;
             grid->addWidget(s, row, 4 + k, Qt::AlignCenter);
             connect(s, &ClickLabel::clicked, this, [this, n] { switchClicked(n); });
         }
         for (int f = 3; f < 6; ++f) {
-            const int n = 6 * r + f;
+            const int n = RtpRowControls * r + f;
             ParamSlider* s = KarmaSlider(box, QString("KPs_%1").arg(n), 0, 0);
             ClickLabel* v = KarmaValueLabel(box, QString("KPv_%1").arg(n), 5);
             KPs[static_cast<std::size_t>(n)] = s;
@@ -179,37 +203,38 @@ void Krm_Com::buildDynamicMidi(QWidget* box) {
         s->SetSender(app, [this, parameter](int value) { karma_.Send(KarmaBlockKind::Common, parameter, value); });
         BindCycleLabel(v, s);
     };
-    for (int i = 0; i < DMidiRows; ++i) {
+    for (int i = 0; i < KarmaDMidiRows; ++i) {
         const int row = 1 + i;
+        const int first = DMidiRowControls * i;
         grid->addWidget(caption(box, QString("%1.").arg(i + 1)), row, 0);
-        slider(7 * i, 0, 3, 2);
-        TPs[static_cast<std::size_t>(7 * i)]->setMinimumWidth(50);
-        grid->addWidget(TPs[static_cast<std::size_t>(7 * i)], row, 1);
-        grid->addWidget(TPv[static_cast<std::size_t>(7 * i)], row, 2);
+        slider(first, 0, 3, 2);
+        TPs[static_cast<std::size_t>(first)]->setMinimumWidth(50);
+        grid->addWidget(TPs[static_cast<std::size_t>(first)], row, 1);
+        grid->addWidget(TPv[static_cast<std::size_t>(first)], row, 2);
         // Polarity, source and destination open the dial.
         const int dialColumn[3] = {5, 3, 4};
         for (int k = 1; k <= 3; ++k) {
-            const int n = 7 * i + k;
+            const int n = first + k;
             ClickLabel* v = KarmaValueLabel(box, QString("TPv_%1").arg(n), k == 1 ? 3 : 9);
             TPv[static_cast<std::size_t>(n)] = v;
             grid->addWidget(v, row, dialColumn[k - 1]);
             connect(v, &ClickLabel::clicked, this, [this, n] { openDial(false, n); });
         }
-        slider(7 * i + 4, 0, 2, 2);
-        TPs[static_cast<std::size_t>(7 * i + 4)]->setMinimumWidth(40);
-        grid->addWidget(TPs[static_cast<std::size_t>(7 * i + 4)], row, 6);
-        grid->addWidget(TPv[static_cast<std::size_t>(7 * i + 4)], row, 7);
-        for (int k = 0; k < 5; ++k) {
-            const int n = 5 * i + k;
+        slider(first + 4, 0, 2, 2);
+        TPs[static_cast<std::size_t>(first + 4)]->setMinimumWidth(40);
+        grid->addWidget(TPs[static_cast<std::size_t>(first + 4)], row, 6);
+        grid->addWidget(TPv[static_cast<std::size_t>(first + 4)], row, 7);
+        for (int k = 0; k < DMidiRowSwitches; ++k) {
+            const int n = DMidiRowSwitches * i + k;
             PictureSwitch* s = KarmaLed(box, QString("ComS_%1").arg(n), green_);
             ComS[static_cast<std::size_t>(n)] = s;
             grid->addWidget(s, row, 8 + k, Qt::AlignCenter);
             connect(s, &ClickLabel::clicked, this, [this, n] { switchClicked(n); });
         }
         for (int k = 5; k <= 6; ++k) {
-            slider(7 * i + k, 0, 127, 3);
-            grid->addWidget(TPs[static_cast<std::size_t>(7 * i + k)], row, 13 + 2 * (k - 5));
-            grid->addWidget(TPv[static_cast<std::size_t>(7 * i + k)], row, 14 + 2 * (k - 5));
+            slider(first + k, 0, 127, 3);
+            grid->addWidget(TPs[static_cast<std::size_t>(first + k)], row, 13 + 2 * (k - 5));
+            grid->addWidget(TPv[static_cast<std::size_t>(first + k)], row, 14 + 2 * (k - 5));
         }
     }
 }
@@ -269,59 +294,64 @@ void Krm_Com::velocityEdited(int trigger) {
 void Krm_Com::ShowPar(int p) {
     const Bytes* block = karma_.Block(KarmaBlockKind::Common);
     if (!block || block->size() < KarmaCommonSize) return;
+    const KarmaField* field = KarmaCommonField(p);
+    if (!field) return;
     const Bytes& b = *block;
+    const int value = KarmaShownValue(b, *field);
     UpdatingScope applying(*karma_.Links.App);
-    auto show = [](ParamSlider* s, ClickLabel* l, int value, const std::string& text) {
-        if (s) s->ShowValue(value);
+    auto show = [](ParamSlider* s, ClickLabel* l, int shown, const std::string& text) {
+        if (s) s->ShowValue(shown);
         if (l) l->setText(Latin1(text));
     };
-    auto led = [&](int n, bool on) {
-        ComS[static_cast<std::size_t>(n)]->Show(on ? 1 : 0);
-        if (int* state = karma_.CommonSwitchState(n)) *state = on ? 1 : 0;
+    auto led = [&](int n) {
+        ComS[static_cast<std::size_t>(n)]->Show(value != 0 ? 1 : 0);
+        if (int* state = karma_.CommonSwitchState(n)) *state = value != 0 ? 1 : 0;
     };
-    if (p >= KarmaFirstDMidiPar && p <= KarmaLastDMidiPar) {
-        const int i = (p - KarmaFirstDMidiPar) / 12, k = (p - KarmaFirstDMidiPar) % 12;
-        const std::size_t at = dmidiBase(i);
-        const auto n = static_cast<std::size_t>(7 * i);
-        switch (k) {
-            case 0: {
-                const int input = static_cast<int>(b.bits(at, 1, 0));
+    using Part = KarmaCommonPlace::Part;
+    const KarmaCommonPlace place = KarmaCommonPlaceOf(p);
+    if (place.part == Part::DMidi) {
+        using F = DMidiField;
+        if (place.field >= F::ModuleA && place.field <= F::Latch) {
+            led(DMidiRowSwitches * place.row + place.field - F::ModuleA);
+            return;
+        }
+        const auto n = static_cast<std::size_t>(DMidiRowControls * place.row + SlotOf(DMidiSlotField, place.field));
+        switch (place.field) {
+            case F::Input: {
+                const int input = value & 3;  // the window offers modules A..D: the field's low two bits
                 show(TPs[n], TPv[n], input, std::string(1, static_cast<char>('A' + input)));
                 break;
             }
-            case 1: TPv[n + 1]->setText(Latin1(PolarityText(static_cast<int>(b.bits(at, 4, 3))))); break;
-            case 2: TPv[n + 2]->setText(Latin1(DMidiSrcText(b.at(at + 1)))); break;
-            case 3: TPv[n + 3]->setText(Latin1(DMidiDestText(b.at(at + 2)))); break;
-            case 9: {
-                const int action = static_cast<int>(b.bits(at + 3, 6, 5));
-                show(TPs[n + 4], TPv[n + 4], action, MTCText(action));
-                break;
-            }
-            case 10: show(TPs[n + 5], TPv[n + 5], b.at(at + 4), std::to_string(b.at(at + 4))); break;
-            case 11: show(TPs[n + 6], TPv[n + 6], b.at(at + 5), std::to_string(b.at(at + 5))); break;
-            default: led(5 * i + k - 4, b.bit(at + 3, k - 4)); break;  // modules A..D, latch
+            case F::Polarity: TPv[n]->setText(Latin1(PolarityText(value))); break;
+            case F::Source: TPv[n]->setText(Latin1(DMidiSrcText(value))); break;
+            case F::Destination: TPv[n]->setText(Latin1(DMidiDestText(value))); break;
+            case F::SrcAction: show(TPs[n], TPv[n], value, MTCText(value)); break;
+            default: show(TPs[n], TPv[n], value, std::to_string(value)); break;  // top, bottom
         }
-    } else if (p >= KarmaFirstRtpPar && p < KarmaTimeSigPar) {
-        const int r = (p - KarmaFirstRtpPar) / 10, f = (p - KarmaFirstRtpPar) % 10;
-        const std::size_t at = rtpBase(r);
-        const auto n = static_cast<std::size_t>(6 * r);
-        if (f <= 1) {
+    } else if (place.part == Part::Rtp) {
+        using F = RtpField;
+        if (place.field >= F::ModuleA && place.field < F::Assign) {
+            led(FirstRtpSwitch + RtpRowSwitches * place.row + place.field - F::ModuleA);
+            return;
+        }
+        const auto first = static_cast<std::size_t>(RtpRowControls * place.row);
+        if (place.field == F::Group || place.field == F::Parameter) {
+            // The group and the parameter are shown together, with the range of the row's sliders.
             SliderRange range;
-            const std::string text = RtpText(b.at(at), b.at(at + 1), range);
-            for (std::size_t k = 3; k < 6; ++k) applyRange(KPs[n + k], range);
-            KPv[n]->setText(Latin1(text.substr(0, 4)));
-            KPv[n + 1]->setText(Latin1(text.size() > 4 ? text.substr(4) : std::string()));
-        } else if (f <= 5) {
-            led(20 + 4 * r + f - 2, b.bit(at + 2, f - 2));
-        } else if (f == 6) {
-            KPv[n + 2]->setText(Latin1(KarmaCtrlText(b.at(at + 3))));
-        } else {
-            const int value = Signed14(static_cast<int>(b.be16(at + 4 + 2 * static_cast<std::size_t>(f - 7))));
-            const auto k = n + static_cast<std::size_t>(f - 4);
-            show(KPs[k], KPv[k], value, std::to_string(value));
+            const std::string text = RtpText(CommonValue(b, KarmaRtpPar(place.row, F::Group)),
+                                             CommonValue(b, KarmaRtpPar(place.row, F::Parameter)), range);
+            for (int f : {F::Minimum, F::Maximum, F::Value})
+                applyRange(KPs[first + static_cast<std::size_t>(SlotOf(RtpSlotField, f))], range);
+            KPv[first + static_cast<std::size_t>(SlotOf(RtpSlotField, F::Group))]->setText(Latin1(text.substr(0, 4)));
+            KPv[first + static_cast<std::size_t>(SlotOf(RtpSlotField, F::Parameter))]->setText(
+                Latin1(text.size() > 4 ? text.substr(4) : std::string()));
+            return;
         }
-    } else if (p == KarmaTimeSigPar) {
-        show(TPs[TimeSigSlider], TPv[TimeSigSlider], b.at(141), TimeSigText(b.at(141)));
+        const auto n = first + static_cast<std::size_t>(SlotOf(RtpSlotField, place.field));
+        if (place.field == F::Assign) KPv[n]->setText(Latin1(KarmaCtrlText(value)));
+        else show(KPs[n], KPv[n], value, std::to_string(value));  // minimum, maximum, value
+    } else if (place.part == Part::TimeSig) {
+        show(TPs[TimeSigSlider], TPv[TimeSigSlider], value, TimeSigText(value));
     }
 }
 
@@ -335,7 +365,8 @@ void Krm_Com::UpDateMe() {
     UpdatingScope applying(*karma_.Links.App);
     for (int p = KarmaFirstDMidiPar; p <= KarmaTimeSigPar; ++p) {
         // The group and the parameter of a row are shown together.
-        if (p >= KarmaFirstRtpPar && p < KarmaTimeSigPar && (p - KarmaFirstRtpPar) % 10 == 1) continue;
+        const KarmaCommonPlace place = KarmaCommonPlaceOf(p);
+        if (place.part == KarmaCommonPlace::Part::Rtp && place.field == RtpField::Parameter) continue;
         ShowPar(p);
     }
     for (int t = 0; t < KarmaChordTriggers; ++t) {
@@ -353,14 +384,17 @@ void Krm_Com::UpDateMe() {
 
 void Krm_Com::enableByMode(bool programEdit) {
     const bool on = !programEdit;
-    for (int i = 0; i < DMidiRows; ++i) {
-        TPs[static_cast<std::size_t>(7 * i)]->setEnabled(on);
-        TPv[static_cast<std::size_t>(7 * i)]->setEnabled(on);
+    const auto input = static_cast<std::size_t>(SlotOf(DMidiSlotField, DMidiField::Input));
+    for (int i = 0; i < KarmaDMidiRows; ++i) {
+        TPs[static_cast<std::size_t>(DMidiRowControls * i) + input]->setEnabled(on);
+        TPv[static_cast<std::size_t>(DMidiRowControls * i) + input]->setEnabled(on);
     }
     inputCaption_->setEnabled(on);
-    for (int n = 0; n < 20; ++n) ComS[static_cast<std::size_t>(n)]->setEnabled(on);
-    for (int r = 0; r < RtpRows; ++r)
-        for (int k = 1; k < 4; ++k) ComS[static_cast<std::size_t>(20 + 4 * r + k)]->setEnabled(on);
+    for (int n = 0; n < FirstRtpSwitch; ++n) ComS[static_cast<std::size_t>(n)]->setEnabled(on);
+    // The module A flags of the real-time rows stay enabled.
+    for (int r = 0; r < KarmaRtpRows; ++r)
+        for (int k = 1; k < RtpRowSwitches; ++k)
+            ComS[static_cast<std::size_t>(FirstRtpSwitch + RtpRowSwitches * r + k)]->setEnabled(on);
     modulesCaption_->setEnabled(on);
     rtpBCDCaption_->setEnabled(on);
 }
@@ -375,16 +409,17 @@ void Krm_Com::switchClicked(int n) {
 void Krm_Com::openDial(bool realTime, int n) {
     std::vector<std::string> entries;
     QString title;
-    int parameter = 0, offset = 0;
+    int offset = 0;
+    const int parameter = realTime ? KPsParameter(n) : TPsParameter(n);
+    const KarmaCommonPlace place = KarmaCommonPlaceOf(parameter);
     if (realTime) {
-        const int r = n / 6, f = n % 6;
-        if (f == 0) {
+        using F = RtpField;
+        if (place.field == F::Group) {
             for (int g = 0; g <= 6; ++g) entries.push_back(RtpText(g, 0).substr(0, 4));
             title = "Group";
-            parameter = 82 + 10 * r;
-        } else if (f == 1) {
+        } else if (place.field == F::Parameter) {
             const Bytes* block = karma_.Block(KarmaBlockKind::Common);
-            const int group = block ? block->at(rtpBase(r)) : 0;
+            const int group = block ? CommonValue(*block, KarmaRtpPar(place.row, F::Group)) : 0;
             if (group == 0) return;
             for (int q = 0; q <= 20; ++q) {
                 SliderRange range;
@@ -394,38 +429,36 @@ void Krm_Com::openDial(bool realTime, int n) {
                 if (name.size() > 1) entries.push_back(name);
             }
             title = "Parameter";
-            parameter = 83 + 10 * r;
-        } else if (f == 2) {
+        } else if (place.field == F::Assign) {
             entries.push_back("---OFF---");
             for (int v = 0; v <= 19; ++v) entries.push_back(KarmaCtrlText(v));
             title = "Assign";
-            parameter = 88 + 10 * r;
-            offset = -1;
+            offset = -1;  // "---OFF---" sends -1
         } else {
             return;
         }
     } else {
-        const int i = n / 7, k = n % 7;
-        if (k == 1) {
+        using F = DMidiField;
+        if (place.field == F::Polarity) {
             for (int v = 0; v <= 3; ++v) entries.push_back(PolarityText(v));
             title = "Polarity";
-        } else if (k == 2) {
+        } else if (place.field == F::Source) {
             for (int v = 0; v <= 30; ++v) entries.push_back(DMidiSrcText(v));
             title = "Source";
-        } else if (k == 3) {
+        } else if (place.field == F::Destination) {
             for (int v = 0; v <= 19; ++v) entries.push_back(DMidiDestText(v));
             title = "Destination";
         } else {
             return;
         }
-        parameter = 34 + 12 * i + k;
     }
     KDial* dial = karma_.Dial();
     if (!dial) return;
     dial->ParMenu->hide();
     dial->ParMenu->clear();
     for (const std::string& e : entries) dial->ParMenu->addItem(Latin1(e));
-    dial->ShowParMenu(28, parameter, 9, parameter, offset);
+    dial->ShowParMenu(KarmaParPage(ModeProgramEdit, false), parameter, KarmaParPage(ModeCombiEdit, false), parameter,
+                      offset);
     dial->ShowKDial(title, this);
 }
 

@@ -48,7 +48,8 @@ public:
     std::vector<QLabel*> GrpL;
     QSlider* VFD = nullptr;  // hidden: takes the ranges while dial lists are built
 
-    // The parameter a control sends.
+    // The common parameter of control n (a value label that opens the dial:
+    // the parameter the dial sends), from the KARMA tables; -1 for none.
     static int TPsParameter(int n);
     static int KPsParameter(int n);
     static int ComSParameter(int n);

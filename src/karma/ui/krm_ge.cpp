@@ -9,6 +9,8 @@
 
 #include "core/app_state.h"
 #include "core/formatters.h"
+#include "core/model.h"
+#include "core/par_pages.h"
 #include "karma/ge_defs.h"
 #include "karma/karma_blocks.h"
 #include "karma/ui/karma_controls.h"
@@ -165,7 +167,8 @@ void Krm_GE::openDial(int row) {
     dial->ParMenu->addItem("---OFF---");
     for (int v = 0; v <= 19; ++v) dial->ParMenu->addItem(Latin1(KarmaCtrlText(v)));
     const int module = karma_.Links.Karma ? karma_.Links.Karma->CurCmbModule : 0;
-    dial->ShowParMenu(29, 73 + row, 10 + module, 73 + row, -1);
+    dial->ShowParMenu(KarmaParPage(ModeProgramEdit, true), 73 + row, KarmaParPage(ModeCombiEdit, true, module), 73 + row,
+                      -1);
     dial->ShowKDial("Assign", this);
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/app_state.h"
 #include "core/formatters.h"
+#include "core/par_pages.h"
 #include "program/program_layout.h"
 #include "program/ui/prg_look.h"
 #include "shell/controls.h"
@@ -19,11 +20,8 @@ namespace {
 
 constexpr int ParCount = 26;
 
-struct ComRange {
-    int parameter, minimum, maximum;
-};
-constexpr ComRange kSliders[] = {{2, 0, 1}, {4, 0, 2}, {7, 0, 12}, {10, 0, 11},
-                                    {11, 0, 7}, {16, 0, 1}, {17, 0, 1}, {25, 0, 2}};
+// The parameters with a slider; its range is the field's.
+constexpr int kSliders[] = {2, 4, 7, 10, 11, 16, 17, 25};
 
 LedPair LedOf(int parameter) {
     switch (parameter) {
@@ -55,16 +53,17 @@ void Prg_Common::build() {
         connect(l, &ClickLabel::clicked, this, [this, p] { ComP_Click(p); });
         ComP[static_cast<std::size_t>(p)] = l;
     }
-    for (const ComRange& r : kSliders) {
+    for (int parameter : kSliders) {
+        const PrgField& f = *FindPrgField(PrgCommonPage, parameter);
         auto* s = new ParamSlider(Qt::Horizontal);
-        s->setObjectName(QString("ComV_%1").arg(r.parameter));
-        s->setRange(r.minimum, r.maximum);
-        s->SetTickCount(r.maximum - r.minimum + 1);
+        s->setObjectName(QString("ComV_%1").arg(parameter));
+        s->setRange(f.minimum, f.maximum);
+        s->SetTickCount(f.maximum - f.minimum + 1);
         s->setMinimumWidth(90);
         s->setFocusPolicy(Qt::ClickFocus);
         s->ReleaseAlwaysSends = true;
-        s->SetSender(&hub_.App(), [this, p = r.parameter](int v) { hub_.Send(0, p, v); });
-        ComV[static_cast<std::size_t>(r.parameter)] = s;
+        s->SetSender(&hub_.App(), [this, parameter](int v) { hub_.Send(PrgCommonPage, parameter, v); });
+        ComV[static_cast<std::size_t>(parameter)] = s;
     }
     for (int p : {3, 5, 6, 8, 14, 15}) {
         auto* s = new PictureSwitch(LedOf(p));
@@ -167,12 +166,12 @@ void Prg_Common::UpDateMe() {
     const Bytes& block = prg.PrgRec.Common;
     if (block.size() != PrgCommonSize) return;
     prg.ShowBlockWhole(static_cast<int>(PrgCommonPos), block);
-    for (const PrgField& f : PrgPageFields(0)) {
+    for (const PrgField& f : PrgPageFields(PrgCommonPage)) {
         const int p = f.param;
-        if (p == 1 || p == 22) continue;
+        if (p == 1 || p == 22 || p == PrgNoParam) continue;
         const int v = ReadPrgField(block, f);
         if (f.text == PrgText::Led) {
-            prg.SwitchState[0][static_cast<std::size_t>(p)] = static_cast<std::int8_t>(v);
+            prg.SwitchState[PrgCommonPage][static_cast<std::size_t>(p)] = static_cast<std::int8_t>(v);
             ComS[static_cast<std::size_t>(p)]->Show(v ? 1 : 0);
             continue;
         }
@@ -195,9 +194,9 @@ void Prg_Common::CommonPar(int parameter, int value, const std::string& text, bo
 void Prg_Common::ComS_Click(int parameter) {
     if (hub_.App().IsUpdating || parameter < 0 || parameter >= ParCount || !ComS[static_cast<std::size_t>(parameter)])
         return;
-    std::int8_t& state = hub_.Prg().SwitchState[0][static_cast<std::size_t>(parameter)];
+    std::int8_t& state = hub_.Prg().SwitchState[PrgCommonPage][static_cast<std::size_t>(parameter)];
     state = state == 0 ? 1 : 0;
-    hub_.Send(0, parameter, state);
+    hub_.Send(PrgCommonPage, parameter, state);
 }
 
 void Prg_Common::ComP_Click(int parameter) {

@@ -17,15 +17,6 @@
 
 namespace velmoray {
 
-namespace {
-
-constexpr int PageStep = 13;  // oscillator 2's pages
-constexpr int AmpPage = 11;
-constexpr int OscPage = 2;
-constexpr int OutputPage = 14;
-
-}  // namespace
-
 Prg_Out::Prg_Out(ProgramEditWindows& hub, QWidget* parent)
     : PrgToolWindow(hub, PrgWinOutputMix, "Prg_Out", "Output Mix", parent),
       LaV(1, nullptr), LbV(1, nullptr), LaP(1, nullptr), LbP(1, nullptr),
@@ -46,10 +37,12 @@ void Prg_Out::build() {
         connect(l, &ClickLabel::clicked, this, click);
         return l;
     };
-    auto slider = [this](const QString& name, Qt::Orientation o, int minimum, int maximum, int page, int parameter) {
+    // A slider with the range of its field.
+    auto slider = [this](const QString& name, Qt::Orientation o, int page, int parameter) {
+        const PrgField& f = *FindPrgField(page, parameter);
         auto* s = new ParamSlider(o);
         s->setObjectName(name);
-        s->setRange(minimum, maximum);
+        s->setRange(f.minimum, f.maximum);
         s->setFocusPolicy(Qt::ClickFocus);
         s->ReleaseAlwaysSends = true;
         s->SetSender(&hub_.App(), [this, page, parameter](int v) { hub_.Send(page, parameter, v); });
@@ -85,28 +78,30 @@ void Prg_Out::build() {
             return c;
         };
 
-        level[0] = slider(a + "V_0", Qt::Horizontal, 0, 127, AmpPage + PageStep * o, 0);
+        const int ampPage = PrgOscPage(OscBlock::Amp, o), oscPage = PrgOscPage(OscBlock::Osc, o);
+        const int outputPage = PrgOscPage(OscBlock::Output, o);
+        level[0] = slider(a + "V_0", Qt::Horizontal, ampPage, 0);
         levelP[0] = label(a + "P_0", false, [s = level[0]] { CycleValue(*s); });
         for (int p : {4, 9}) {
             ms[static_cast<std::size_t>(p)] =
-                slider(QString("%1V_%2").arg(l).arg(p), Qt::Horizontal, 0, 127, OscPage + PageStep * o, p);
+                slider(QString("%1V_%2").arg(l).arg(p), Qt::Horizontal, oscPage, p);
             msP[static_cast<std::size_t>(p)] =
                 label(QString("%1P_%2").arg(l).arg(p), false, [s = ms[static_cast<std::size_t>(p)]] { CycleValue(*s); });
         }
-        hs[0] = slider(t + "s_0", Qt::Horizontal, 0, 127, OutputPage + PageStep * o, 0);
-        hs[2] = slider(t + "s_2", Qt::Horizontal, -99, 99, OutputPage + PageStep * o, 2);
-        vs[3] = slider(t + "h_3", Qt::Vertical, 0, 127, OutputPage + PageStep * o, 3);
-        vs[4] = slider(t + "h_4", Qt::Vertical, 0, 127, OutputPage + PageStep * o, 4);
+        hs[0] = slider(t + "s_0", Qt::Horizontal, outputPage, 0);
+        hs[2] = slider(t + "s_2", Qt::Horizontal, outputPage, 2);
+        vs[3] = slider(t + "h_3", Qt::Vertical, outputPage, 3);
+        vs[4] = slider(t + "h_4", Qt::Vertical, outputPage, 4);
         for (int p = 0; p < 5; ++p) {
             ParamSlider* target = p == 0 || p == 2 ? hs[static_cast<std::size_t>(p)] : vs[static_cast<std::size_t>(p)];
-            v[static_cast<std::size_t>(p)] = label(QString("%1v_%2").arg(t).arg(p), p == 1, [this, o, p, target] {
+            v[static_cast<std::size_t>(p)] = label(QString("%1v_%2").arg(t).arg(p), p == 1, [this, o, p, target, outputPage] {
                 if (p != 1) {
                     CycleValue(*target);
                     return;
                 }
                 MENUS* menus = hub_.Menus();
                 if (!menus) return;
-                menus->PopupPage = OutputPage + PageStep * o;
+                menus->PopupPage = outputPage;
                 menus->PopupPar = 1;
                 PopupBelow(menus->AltMod, (o ? TBv : TPv)[1]);
             });

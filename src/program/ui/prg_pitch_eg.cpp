@@ -14,6 +14,7 @@
 
 #include "core/app_state.h"
 #include "core/formatters.h"
+#include "core/par_pages.h"
 #include "program/program_layout.h"
 #include "program/ui/prg_look.h"
 #include "shell/controls.h"
@@ -128,13 +129,14 @@ ParamSlider* Prg_PitchEG::sliderOf(int parameter) const {
 }
 
 void Prg_PitchEG::build() {
-    auto makeSlider = [this](int p, Qt::Orientation o, int minimum, int maximum) {
+    auto makeSlider = [this](int p, Qt::Orientation o) {
+        const PrgField& f = *FindPrgField(PrgPitchEGPage, p);
         auto* s = new ParamSlider(o);
         s->setObjectName(QString(o == Qt::Vertical ? "TPh_%1" : "TPs_%1").arg(p));
-        s->setRange(minimum, maximum);
+        s->setRange(f.minimum, f.maximum);
         s->setFocusPolicy(Qt::ClickFocus);
         s->ReleaseAlwaysSends = true;
-        s->SetSender(&hub_.App(), [this, p](int v) { hub_.Send(1, p, v); });
+        s->SetSender(&hub_.App(), [this, p](int v) { hub_.Send(PrgPitchEGPage, p, v); });
         if (o == Qt::Vertical) {
             s->setMinimumHeight(110);
             TPh[static_cast<std::size_t>(p)] = s;
@@ -153,9 +155,9 @@ void Prg_PitchEG::build() {
         connect(l, &ClickLabel::clicked, this, [this, p] { TPv_Click(p); });
         TPv[static_cast<std::size_t>(p)] = l;
     }
-    for (int p : kLevels) makeSlider(p, Qt::Vertical, -99, 99);
-    for (int p : kTimes) makeSlider(p, Qt::Horizontal, 0, 99);
-    for (int p : {7, 9, 11}) makeSlider(p, Qt::Horizontal, -99, 99);
+    for (int p : kLevels) makeSlider(p, Qt::Vertical);
+    for (int p : kTimes) makeSlider(p, Qt::Horizontal);
+    for (int p : {7, 9, 11}) makeSlider(p, Qt::Horizontal);
     for (int p = 12; p <= 17; ++p) {
         auto* s = new PictureSwitch(SignPics());
         s->setObjectName(QString("ComS_%1").arg(p));
@@ -264,9 +266,10 @@ void Prg_PitchEG::UpDateMe() {
     const Bytes& block = prg.PrgRec.PitchEG;
     if (block.size() != PrgPitchEGSize) return;
     prg.ShowBlockWhole(static_cast<int>(PrgPitchEGPos), block);
-    for (const PrgField& f : PrgPageFields(1)) {
+    for (const PrgField& f : PrgPageFields(PrgPitchEGPage)) {
+        if (f.param == PrgNoParam) continue;
         const int v = ReadPrgField(block, f);
-        if (f.text == PrgText::Sign) prg.SwitchState[1][f.param] = static_cast<std::int8_t>(v);
+        if (f.text == PrgText::Sign) prg.SwitchState[PrgPitchEGPage][f.param] = static_cast<std::int8_t>(v);
         PitchEGPar(f.param, v, PrgFieldText(f, v, false), true);
     }
     PEGenvelope();
@@ -369,16 +372,16 @@ bool Prg_PitchEG::eventFilter(QObject* watched, QEvent* event) {
 
 void Prg_PitchEG::ComS_Click(int parameter) {
     if (hub_.App().IsUpdating || parameter < 12 || parameter > 17) return;
-    std::int8_t& state = hub_.Prg().SwitchState[1][static_cast<std::size_t>(parameter)];
+    std::int8_t& state = hub_.Prg().SwitchState[PrgPitchEGPage][static_cast<std::size_t>(parameter)];
     state = static_cast<std::int8_t>(state > 0 ? -1 : state + 1);
-    hub_.Send(1, parameter, state);
+    hub_.Send(PrgPitchEGPage, parameter, state);
 }
 
 void Prg_PitchEG::TPv_Click(int parameter) {
     if (parameter == 6 || parameter == 8 || parameter == 10) {
         MENUS* menus = hub_.Menus();
         if (!menus) return;
-        menus->PopupPage = 1;
+        menus->PopupPage = PrgPitchEGPage;
         menus->PopupPar = parameter;
         PopupBelow(menus->AltMod, TPv[static_cast<std::size_t>(parameter)]);
         return;

@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/formatters.h"
 #include "core/model.h"
+#include "core/par_pages.h"
 #include "core/sample_names.h"
 #include "core/value_names.h"
 #include "global/drum_kit.h"
@@ -241,12 +242,12 @@ void TritonLE_Prg::tellHostHeight() {
 // ---- clicks ---------------------------------------------------------------------------------
 
 void TritonLE_Prg::GrpBMd_Click(int m) {
-    if (links_.Transmit) links_.Transmit->SendPrgPar(ModeProgramEdit, 0, 1, m);
+    if (links_.Transmit) links_.Transmit->SendPrgPar(ModeProgramEdit, PrgCommonPage, 1, m);
 }
 
 void TritonLE_Prg::ArpS_Click() {
     PanelKarmaOn = PanelKarmaOn == 0 ? 1 : 0;
-    if (links_.Transmit) links_.Transmit->SendPrgPar(ModeProgramEdit, 28, 1, PanelKarmaOn);
+    if (links_.Transmit) links_.Transmit->SendPrgPar(ModeProgramEdit, KarmaParPage(ModeProgramEdit, false), 1, PanelKarmaOn);
 }
 
 void TritonLE_Prg::ParS_Click(int i) {

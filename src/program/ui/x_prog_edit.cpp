@@ -121,11 +121,12 @@ void X_ProgEdit::UpdateCon(int row, int value, const std::string& Zaption) {
 }
 
 void X_ProgEdit::UpdateCon(int page, int parameter, int value, const std::string& text) {
-    if (page < 2 || page > 27) return;
+    if (page < PrgFirstOscPage || page > PrgLastPcmPage) return;
     const int row = PrgParIndex(parameter, page);
     const PrgParDef& d = PrgParTable()[static_cast<std::size_t>(row)];
     // A pair outside the catalogue reads row 0: make sure it is that row's own.
-    if (d.parameter != parameter || d.page != (page >= 15 ? page - PrgOscPageStep : page)) return;
+    const int oscillator1Page = page >= PrgFirstOscPage + PrgOscPageStep ? page - PrgOscPageStep : page;
+    if (d.parameter != parameter || d.page != oscillator1Page) return;
     UpdateCon(row, value, text);
 }
 

@@ -547,7 +547,7 @@ void X_ProgEdit::build() {
     EnvB->DragOver = [this](int marker, QPointF at) { DragEnvelopeMarker(true, marker, at); };
     PanelV->Send = [this](int parameter, int value) {
         if (app_.IsUpdating) return;
-        transmit_.SendPrgPar(ModeProgramEdit, 2 + PrgOscPageStep * prg_.CurOsc, parameter, value);
+        transmit_.SendPrgPar(ModeProgramEdit, PrgFirstOscPage + PrgOscPageStep * prg_.CurOsc, parameter, value);
     };
     connect(Scroll, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (ScrollTag == "H" && host_ && index >= 0) host_->SetScrollValue(index * 3);

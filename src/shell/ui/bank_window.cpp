@@ -24,6 +24,7 @@
 
 #include "core/app_state.h"
 #include "core/model.h"
+#include "core/par_pages.h"
 #include "core/records.h"
 #include "midi/midi_transmit.h"
 #include "midi/sysex_messages.h"
@@ -823,7 +824,7 @@ void BankWindow::CatGridDoubleClick(int row) {
 
 void BankWindow::dbnClicked(int row) {
     if (row < 0 || state_.IsUpdating) return;
-    if (MIDI_Transmit* tx = main_.links().Transmit) tx->SendPrgPar(ModeProgramEdit, 2, 1, row);
+    if (MIDI_Transmit* tx = main_.links().Transmit) tx->SendPrgPar(ModeProgramEdit, PrgFirstOscPage, 1, row);
 }
 
 // ---- events -----------------------------------------------------------------------------

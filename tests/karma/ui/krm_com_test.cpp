@@ -230,3 +230,54 @@ TEST(Krm_Com, NothingIsSentInOtherModesAndARefreshKeepsTheFlag) {
     EXPECT_TRUE(r.Heard().empty());
     EXPECT_EQ(r.karma.CmbCommonSwitchStates[3], 0);
 }
+
+// Every control sends its own parameter: the echo of each edit comes back to
+// the very control that made it, and to no other.
+TEST(Krm_Com, EveryControlShowsTheEchoOfItsOwnEdit) {
+    KarmaUiRig r;
+    r.LoadCombi({}, CommonBlock());
+    auto* w = r.Open<Krm_Com>("Krm_Com");
+    r.Heard();
+    for (std::size_t n = 0; n < w->ComS.size(); ++n) {
+        std::vector<int> shown;
+        for (auto* s : w->ComS) shown.push_back(s->Shown());
+        Click(w->ComS[n]);
+        ASSERT_EQ(r.Heard().size(), 1u) << "ComS " << n;
+        shown[n] = 1 - shown[n];
+        for (std::size_t k = 0; k < w->ComS.size(); ++k) EXPECT_EQ(w->ComS[k]->Shown(), shown[k]) << n << " " << k;
+    }
+    // Each slider's value label is blanked, then refilled by the echo alone.
+    auto drive = [&](std::vector<ParamSlider*>& sliders, std::vector<ClickLabel*>& labels, const char* name) {
+        for (std::size_t n = 0; n < sliders.size(); ++n) {
+            ParamSlider* s = sliders[n];
+            if (!s || s->minimum() == s->maximum()) continue;  // a real-time row that is off
+            const int target = s->value() == s->maximum() ? s->minimum() : s->maximum();
+            for (ClickLabel* l : labels)
+                if (l) l->setText("?");
+            s->setValue(target);
+            ASSERT_EQ(r.Heard().size(), 1u) << name << n;
+            EXPECT_EQ(s->value(), target) << name << n;
+            for (std::size_t k = 0; k < labels.size(); ++k) {
+                if (labels[k] && k != n) {
+                    EXPECT_EQ(labels[k]->text(), "?") << name << n << " shown on " << k;
+                }
+            }
+            EXPECT_NE(labels[n]->text(), "?") << name << n;
+        }
+    };
+    drive(w->TPs, w->TPv, "TPs");
+    drive(w->KPs, w->KPv, "KPs");
+}
+
+TEST(Krm_Com, AMossProgramsDialPicksGoToItsOwnKarmaPage) {
+    KarmaUiRig r;
+    r.LoadProgram({}, CommonBlock());
+    r.app.IsMossProgram = true;
+    auto* w = r.Open<Krm_Com>("Krm_Com");
+    r.Heard();
+    Click(w->TPv[7 * 2 + 3]);  // destination of Dynamic MIDI row 2, parameter 61
+    auto* dial = qobject_cast<KDial*>(r.windows.Find("KDial")->widget.data());
+    ASSERT_NE(dial, nullptr);
+    dial->Pick(2);
+    EXPECT_EQ(r.Heard(), std::vector<Bytes>{Bytes::fromHex("F0 42 30 5D 41 03 00 4B 00 3D 00 02 F7")});
+}

@@ -833,7 +833,7 @@ TEST(BankWindowOperations, AnUnconfirmedExchangeTellsWhichSlotWasNotWritten) {
         r.drag(&p, 0, 3, 1, 3);
         ASSERT_TRUE(p.SmallTransmit->isVisible());
         if (closeByHand) p.SmallTransmit->close();
-        else QTRY_VERIFY_WITH_TIMEOUT(!p.SmallTransmit->isVisible(), 2000);
+        else EXPECT_TRUE(QTest::qWaitFor([&] { return !p.SmallTransmit->isVisible(); }, 2000));
         ASSERT_EQ(r.told.size(), 1u);
         EXPECT_NE(r.told[0].find("B003"), std::string::npos) << r.told[0];
         // A later, unrelated reply writes nothing more.

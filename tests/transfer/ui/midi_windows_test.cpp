@@ -205,7 +205,7 @@ TEST(MidiSetupWindow, TheTestReportsWithinHalfASecond) {
         rig.Process();
         EXPECT_TRUE(rig.messages.empty()) << "nothing before the half second is over";
         EXPECT_EQ(w->TestTimer->interval(), 500);
-        QTRY_VERIFY_WITH_TIMEOUT(!w->TestTimer->isActive(), 2000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->TestTimer->isActive(); }, 2000));
         if (answers) {
             EXPECT_EQ(rig.messages, std::vector<std::string>{"MIDI COMMUNICATION AND GLOBAL SETTINGS OK!"});
         } else {
@@ -420,7 +420,8 @@ TEST(DrumKitPopup, RequestsTheCurrentKitAndClosesWhenItArrives) {
     RPQ* popup = rig.Window<RPQ>("RPQ");
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(popup->Label->text(), QString("Requesting Drum kit..."), 1000);
+    (void)QTest::qWaitFor([&] { return popup->Label->text() == QString("Requesting Drum kit..."); }, 1000);
+    EXPECT_EQ(popup->Label->text(), QString("Requesting Drum kit..."));
     ASSERT_EQ(rig.karma->Heard.size(), 1u);
     EXPECT_EQ(rig.karma->Heard[0], rig.H() + (Bytes{0x0D, 0x01, 0x07, 0x00, 0xF7}));
     rig.Process();
@@ -434,7 +435,7 @@ TEST(DrumKitPopup, SendsTheCurrentKitWithItsEcho) {
     rig.state.CurDrumKit = 12;
     rig.jobs->SendDatas("SDRM");
     RPQ* popup = rig.Window<RPQ>("RPQ");
-    QTRY_VERIFY_WITH_TIMEOUT(!popup->SendTimer->isActive(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->SendTimer->isActive(); }, 1000));
     EXPECT_EQ(popup->Label->text().toStdString(), "Sending " + DrumKitName(rig.state.WorkingSet, 12));
     ASSERT_EQ(rig.karma->Heard.size(), 1u);
     EXPECT_EQ(rig.karma->Heard[0], BuildDrumKitDump(rig.H(), rig.state.WorkingSet.DrumKits[12], 12));
@@ -449,7 +450,7 @@ TEST(DrumKitPopup, XHidesItAndAGMKitIsRefused) {
     rig.karma->Answers = false;
     rig.jobs->SendDatas("RDRM");
     RPQ* popup = rig.Window<RPQ>("RPQ");
-    QTRY_VERIFY_WITH_TIMEOUT(!popup->SendTimer->isActive(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->SendTimer->isActive(); }, 1000));
     EXPECT_EQ(popup->CloseP->text(), "x");
     EXPECT_EQ(popup->CloseP->toolTip(), "Close");
     QTest::mouseClick(popup->CloseP, Qt::LeftButton);
@@ -458,7 +459,7 @@ TEST(DrumKitPopup, XHidesItAndAGMKitIsRefused) {
     rig.karma->Heard.clear();
     rig.state.CurDrumKit = 64;
     rig.jobs->SendDatas("SDRM");
-    QTRY_VERIFY_WITH_TIMEOUT(!popup->SendTimer->isActive(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->SendTimer->isActive(); }, 1000));
     EXPECT_TRUE(rig.karma->Heard.empty());
     EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(rig.messages, std::vector<std::string>{NotUserKitMessage});
