@@ -110,6 +110,8 @@ void Application::ShowMessage(const std::string& text) {
 }
 
 void Application::Main(bool showSplash) {
+    // What a save cut short by a crash or a kill left in the data folder goes first.
+    RemoveLeftoverTemporaryFiles(State.DataDir);
     // The line break is CR LF throughout the text files the editor writes.
     LoadSettings();
     // The model: the header takes the global channel just read; the name tables.
@@ -129,7 +131,7 @@ void Application::Main(bool showSplash) {
     BuildPrgParTable();
     BuildMossTable(Moss);
     BuildEXBSampleNames(Samples);
-    RecentFiles = LoadRecentFiles(RecentFilesPath(State));
+    RecentFiles = LoadRecentFiles(RecentFilesPath(State), &problems_);
     MarkWorkingSetPresent(State.WorkingSet);
     if (showSplash) {
         Splash = new intr([this](int tick) { SplashStage(tick); });
@@ -139,7 +141,7 @@ void Application::Main(bool showSplash) {
 }
 
 void Application::LoadSettings() {
-    SettingsFile = velmoray::LoadSettings(SettingsPath(State));
+    SettingsFile = velmoray::LoadSettings(SettingsPath(State), &problems_);
     savedPortNames_ = SettingsFile;
 }
 

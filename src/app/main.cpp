@@ -7,8 +7,10 @@
 
 #include "core/working_store.h"
 #include "app/application.h"
+#include "app/data_folder_lock.h"
 #include "app/signal_close.h"
 #include "shell/main_window.h"
+#include "shell/message_boxes.h"
 
 int main(int argc, char** argv) {
     // --quit-after-start: start up completely, then close at once (used to check
@@ -27,10 +29,20 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);  // the splash closes before the main window shows
 
     const velmoray::DataDirResult dataDir = velmoray::ResolveDataDir(argv[0]);
+    const bool quiet = quitAfterStart || !openWindows.empty();  // no message box waits for an answer
+    // One editor at a time on a data folder: a second start tells so and ends
+    // before it reads or writes anything there.
+    const velmoray::DataFolderLock lock(dataDir.dir);
+    if (lock.InUse()) {
+        const std::string text = lock.InUseMessage();
+        std::fprintf(stderr, "%s\n", text.c_str());
+        if (!quiet) velmoray::ShowMessage(QString::fromStdString(text));
+        return 1;
+    }
     velmoray::Application::Options options;
     options.DataDir = dataDir.dir;
     options.DataDirProblem = dataDir.problem;
-    options.Quiet = quitAfterStart || !openWindows.empty();  // no message box waits for an answer
+    options.Quiet = quiet;
     velmoray::Application editor(std::move(options));
     // A logout, `kill` or Ctrl+C closes the editor as File > Exit does.
     velmoray::SignalClose signalClose([&editor](int signal) { editor.CloseOnSignal(signal); });

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include "core/working_store.h"
 
@@ -38,6 +41,83 @@ bool WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
     return true;
 }
 
+// The temporary file of a write: "." + the file's name + "." + the writing
+// process's id + "." + six random characters + kTemporaryMark, beside the file.
+// A name too long for the folder is cut (at a character's start) so that the
+// temporary name stays within the folder's limit.
+constexpr char kTemporaryMark[] = ".velmoray-tmp";
+
+std::size_t NameLimit(const fs::path& dir) {
+    const long limit = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : 255;
+}
+
+std::string TemporaryTemplate(const std::string& name, const fs::path& dir) {
+    const std::string tail = "." + std::to_string(::getpid()) + ".XXXXXX" + kTemporaryMark;
+    const std::size_t limit = NameLimit(dir);
+    std::size_t keep = name.size();
+    if (1 + keep + tail.size() > limit) {
+        keep = limit > 1 + tail.size() ? limit - 1 - tail.size() : 0;
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    }
+    return "." + name.substr(0, keep) + tail;
+}
+
+// The name's stem (what comes before ".pid.XXXXXX" + the mark) and the process
+// id of a temporary file name; nothing for any other name.
+std::optional<std::pair<std::string, pid_t>> TemporaryParts(const std::string& name) {
+    const std::string mark = kTemporaryMark;
+    if (name.size() < 1 + mark.size() || name.front() != '.' ||
+        name.compare(name.size() - mark.size(), mark.size(), mark) != 0)
+        return std::nullopt;
+    const std::string rest = name.substr(0, name.size() - mark.size());  // ".stem.pid.XXXXXX"
+    if (rest.size() < 8 || rest[rest.size() - 7] != '.') return std::nullopt;
+    const std::size_t pidEnd = rest.size() - 7;
+    const std::size_t dot = rest.rfind('.', pidEnd - 1);
+    if (dot == std::string::npos || dot == 0 || dot + 1 == pidEnd) return std::nullopt;
+    pid_t pid = 0;
+    for (std::size_t i = dot + 1; i < pidEnd; ++i) {
+        if (rest[i] < '0' || rest[i] > '9' || pid > 100000000) return std::nullopt;
+        pid = pid * 10 + (rest[i] - '0');
+    }
+    return std::make_pair(rest.substr(0, dot), pid);
+}
+
+bool Running(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// Removes the temporary files in `dir` that a process no longer running left
+// (only those made for the file of `sameAs`, a temporary name, when given).
+std::vector<std::string> RemoveLeftovers(const fs::path& dir, const std::string& sameAs) {
+    std::vector<std::string> removed;
+    std::optional<std::pair<std::string, pid_t>> same;
+    if (!sameAs.empty() && !(same = TemporaryParts(sameAs))) return removed;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto parts = TemporaryParts(name);
+        if (!parts || (same && parts->first != same->first) || Running(parts->second)) continue;
+        std::error_code kind;
+        if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+        std::error_code gone;
+        if (fs::remove(it->path(), gone)) removed.push_back(name);
+    }
+    return removed;
+}
+
+// The file a write to `path` replaces: `path` itself, or what its links lead to
+// (nothing when they lead round in a circle).
+std::optional<fs::path> LinkTarget(const fs::path& path) {
+    fs::path p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
+        const fs::path to = fs::read_symlink(p, ec);
+        if (ec) return p;
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> Env(const char* name) {
     const char* v = std::getenv(name);
     if (!v) return std::nullopt;
@@ -47,15 +127,24 @@ std::optional<std::string> Env(const char* name) {
 }  // namespace
 
 WriteResult WriteWholeFile(const fs::path& path, const Bytes& bytes) {
-    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(tmpl.data());
+    // A link is written through: its target takes the new bytes and the link stays.
+    const std::optional<fs::path> resolved = LinkTarget(path);
+    if (!resolved) return Failed(path, "it is a link that leads round in a circle", ELOOP);
+    const fs::path& target = *resolved;
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+
+    // A file the user made read-only is left as it is.
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+        return Failed(path, "the file is read-only", EACCES);
+
+    std::string tmpl = (dir / TemporaryTemplate(target.filename().string(), dir)).string();
+    const int fd = ::mkstemps(tmpl.data(), static_cast<int>(sizeof(kTemporaryMark) - 1));
     if (fd < 0) return Failed(path, "no temporary file could be made in " + dir.string(), errno);
 
     // The new file keeps the permissions of the one it replaces.
-    struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
-    ::fchmod(fd, mode);
+    ::fchmod(fd, replacing ? (old.st_mode & 07777) : 0644);
 
     if (!WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
         const int err = errno;
@@ -68,7 +157,7 @@ WriteResult WriteWholeFile(const fs::path& path, const Bytes& bytes) {
         ::unlink(tmpl.c_str());
         return Failed(path, "writing failed", err);
     }
-    if (::rename(tmpl.c_str(), path.c_str()) != 0) {
+    if (::rename(tmpl.c_str(), target.c_str()) != 0) {
         const int err = errno;
         ::unlink(tmpl.c_str());
         return Failed(path, "the new file could not take its place", err);
@@ -79,7 +168,13 @@ WriteResult WriteWholeFile(const fs::path& path, const Bytes& bytes) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    // What an earlier run cut short while writing this same file goes now.
+    RemoveLeftovers(dir, fs::path(tmpl).filename().string());
     return {true, {}};
+}
+
+std::vector<std::string> RemoveLeftoverTemporaryFiles(const fs::path& folder) {
+    return RemoveLeftovers(folder, {});
 }
 
 fs::path ChooseDataDir(const DataDirInputs& in) {

@@ -74,28 +74,11 @@ LoadResult FromStore(const fs::path& path, const BankStoreResult& stored) {
     return {LoadStatus::Refused, path.filename().string() + ": " + stored.message};
 }
 
-// Renames a refused file to name.bad, keeping an older name.bad as name.bad.1.
-std::string SetAside(const fs::path& path) {
-    fs::path bad = path;
-    bad += ".bad";
-    fs::path older = path;
-    older += ".bad.1";
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(bad, ec))) {
-        fs::remove_all(older, ec);
-        fs::rename(bad, older, ec);
-    }
-    fs::rename(path, bad, ec);
-    if (ec)
-        return " It could not be set aside (" + ec.message() + ") and will be replaced when the banks are saved.";
-    return " It was set aside as " + bad.filename().string() + ".";
-}
-
 // Notes a refused file in the report; files this program writes back are renamed first.
 void Refused(StoreReport& report, const fs::path& path, const LoadResult& r, const std::string& fallback,
              bool writtenBack) {
     std::string line = r.message;
-    if (writtenBack) line += SetAside(path);
+    if (writtenBack) line += SetFileAside(path, "will be replaced when the banks are saved");
     else line += " It was not used.";
     report.problems.push_back(line + " " + fallback);
 }
@@ -109,6 +92,22 @@ WriteResult Unwritable(const fs::path& path, const std::string& why) {
 }
 
 }  // namespace
+
+std::string SetFileAside(const fs::path& path, const std::string& otherwise) {
+    fs::path bad = path;
+    bad += ".bad";
+    fs::path older = path;
+    older += ".bad.1";
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(bad, ec))) {
+        fs::remove_all(older, ec);
+        fs::rename(bad, older, ec);
+    }
+    ec.clear();
+    fs::rename(path, bad, ec);
+    if (ec) return " It could not be set aside (" + ec.message() + ") and " + otherwise + ".";
+    return " It was set aside as " + bad.filename().string() + ".";
+}
 
 void ApplyGlobalData(AppState& state, const Bytes& global) {
     for (int c = 0; c < 16; ++c) {

@@ -33,7 +33,16 @@ struct WriteResult {
 };
 
 // Replaces the whole file at `path` with `bytes` (temporary file + rename).
+// A link is written through to the file it leads to and stays a link; a file
+// that is read-only is left as it is and the result says so. The temporary
+// file's name stays within the folder's name limit, also for the longest names.
 [[nodiscard]] WriteResult WriteWholeFile(const std::filesystem::path& path, const Bytes& bytes);
+
+// A write cut short (a kill, a power cut) leaves its temporary file behind.
+// Removes from `folder` the temporary files of this editor's writes whose
+// process no longer runs and returns their names. The next write of the same
+// file removes those left beside it as well.
+std::vector<std::string> RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder);
 
 // The writer the store's save routines use; tests pass one that fails or records.
 using FileWriter = std::function<WriteResult(const std::filesystem::path&, const Bytes&)>;
@@ -107,6 +116,13 @@ struct StoreReport {
 // this program writes back, is renamed aside (name.bad, an older one kept as
 // name.bad.1) so that nothing overwrites it. The report says which.
 StoreReport LoadWorkingStore(AppState& state);
+
+// Renames a file the editor could not use to name.bad (an older name.bad kept
+// as name.bad.1), so that nothing new is written over it. Returns the sentence
+// that tells where it went (" It was set aside as name.bad."), or that it could
+// not be moved and then `otherwise` (" It could not be set aside (why) and
+// <otherwise>.").
+std::string SetFileAside(const std::filesystem::path& path, const std::string& otherwise);
 
 // Start-up marks the working set's program banks A..F, combination banks, drum
 // kits, user GEs and global block as present (the GM bank stays absent): the

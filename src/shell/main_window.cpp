@@ -20,6 +20,7 @@
 
 #include "core/app_state.h"
 #include "shell/controls.h"
+#include "shell/deletion_guard.h"
 #include "shell/help_window.h"
 #include "shell/message_boxes.h"
 #include "shell/placement.h"
@@ -75,6 +76,8 @@ MainWindow::MainWindow(AppState& state, MainWindowLinks links, QWidget* parent)
     // Every window the editor opens is placed over this one, inside the screen.
     placer_ = new WindowPlacer(this, centre, SSPanel1, this);
     qApp->installEventFilter(placer_);
+    // No window goes while a dialog it may own still runs.
+    DeferWindowDeletionWhileDialogsRun(this);
 
     // The frame fills the screen but for a margin at the right and the bottom.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -3,11 +3,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "shell/placement.h"
 
@@ -15,13 +20,40 @@ namespace velmoray {
 
 namespace {
 
+// The room a box has on the screen it comes up on.
+QRect ScreenRoom(const QWidget* box) {
+    QScreen* screen = box->screen() ? box->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
 QLabel* CentredLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
     label->setAlignment(Qt::AlignCenter);
     label->setTextFormat(Qt::PlainText);
     label->setMinimumWidth(260);
     label->setContentsMargins(16, 12, 16, 12);
+    const QRect room = ScreenRoom(parent);
+    label->setText(WrapMessageText(text, label->fontMetrics(), MessageTextWidth(room.width())));
     return label;
+}
+
+// The label as it is, or in a scrolling area when its lines are more than the
+// screen's height holds beside the box's frame and buttons.
+QWidget* FittedText(QLabel* label, QWidget* box) {
+    const QRect room = ScreenRoom(box);
+    const int tallest = std::max(120, room.height() - 160);
+    const QSize wanted = label->sizeHint();
+    if (wanted.height() <= tallest) return label;
+    auto* area = new QScrollArea(box);
+    area->setObjectName("MessageArea");
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(label);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const int bar = area->verticalScrollBar()->sizeHint().width();
+    area->setFixedSize(wanted.width() + bar, tallest);
+    return area;
 }
 
 void BeepOnActivation(QEvent* event) {
@@ -29,6 +61,36 @@ void BeepOnActivation(QEvent* event) {
 }
 
 }  // namespace
+
+int MessageTextWidth(int screenWidth) { return std::clamp(screenWidth - 160, 240, 720); }
+
+QString WrapMessageText(const QString& text, const QFontMetrics& metrics, int width) {
+    QStringList out;
+    for (QString line : text.split('\n')) {
+        while (line.size() > 1 && metrics.horizontalAdvance(line) > width) {
+            // The most characters that fit (at least one).
+            qsizetype fit = 1;
+            while (fit < line.size() && metrics.horizontalAdvance(line.left(fit + 1)) <= width) ++fit;
+            if (fit < line.size() && line.at(fit).isLowSurrogate() && fit > 1) --fit;
+            // Rather after a blank or a path's separator, when one is not too far back.
+            qsizetype cut = fit;
+            for (qsizetype i = fit; i > fit / 2; --i) {
+                const QChar c = line.at(i - 1);
+                if (c == ' ' || c == '/' || c == '\\' || c == '-' || c == '_' || c == '.' || c == ',') {
+                    cut = i;
+                    break;
+                }
+            }
+            if (cut == fit && fit < line.size() && line.at(fit) == ' ') cut = fit + 1;
+            QString head = line.left(cut);
+            while (head.endsWith(' ') && head.size() > 1) head.chop(1);
+            out << head;
+            line = line.mid(cut);
+        }
+        out << line;
+    }
+    return out.join('\n');
+}
 
 QString MessageText(const std::string& text) {
     QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -46,7 +108,7 @@ Mesx::Mesx(const QString& text, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     Label = CentredLabel(text, this);
     Label->setObjectName("Label");
-    layout->addWidget(Label);
+    layout->addWidget(FittedText(Label, this));
     OK = new QPushButton("OK", this);
     OK->setObjectName("OK");
     OK->setDefault(true);
@@ -69,7 +131,7 @@ MsOK::MsOK(const QString& text, bool cancelShown, bool checkShown, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     label = CentredLabel(text, this);
     label->setObjectName("label");
-    layout->addWidget(label);
+    layout->addWidget(FittedText(label, this));
     DontShow = new QCheckBox("Do not show this again", this);
     DontShow->setVisible(checkShown);
     layout->addWidget(DontShow, 0, Qt::AlignHCenter);

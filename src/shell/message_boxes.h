@@ -8,6 +8,7 @@
 #include "core/model.h"
 
 class QCheckBox;
+class QFontMetrics;
 class QLabel;
 class QPushButton;
 
@@ -58,5 +59,14 @@ int AskConfirm(const QString& text, bool cancelShown = true, bool checkShown = f
 
 // Message texts come from the model as Latin-1 bytes with CR LF or LF between lines.
 QString MessageText(const std::string& text);
+
+// A box's text runs at most this wide (in pixels) on a screen this wide: long
+// lines (a long path) wrap, so that the box stays on the screen. A box whose
+// lines are more than the screen's height holds shows them in a scrolling area.
+int MessageTextWidth(int screenWidth);
+// Breaks every line wider than `width` pixels, after a blank or a path's
+// separator where one is near the end of the room, else after the last
+// character that fits. Narrower lines stay as they are.
+QString WrapMessageText(const QString& text, const QFontMetrics& metrics, int width);
 
 }  // namespace velmoray

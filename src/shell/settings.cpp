@@ -2,20 +2,37 @@
 
 #include <cctype>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <system_error>
 
 #include "core/sample_names.h"
+#include "core/single_files.h"
+#include "core/working_store.h"
 
 namespace velmoray {
 
 namespace {
 
-bool readText(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+// Reads one of the small text files beside the program: true when it was read,
+// false when it is missing or could not be read. One that is there but cannot
+// be read (a folder, a device, a file far too large, no permission) is set
+// aside, and `problems` gets a line naming it and what the editor does instead.
+bool readText(const std::filesystem::path& file, std::string& text, std::vector<std::string>* problems,
+              const char* instead) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return false;
+    const BoundedRead read = ReadTextUpTo(file, SettingsFileLargest, text);
+    if (read) return true;
+    std::string line = file.filename().string() + " could not be read";
+    if (read.status == BoundedRead::TooLarge)
+        line += " (it holds " + std::to_string(read.length) + " bytes, far more than it ever should)";
+    else if (!std::filesystem::is_regular_file(file, ec))
+        line += " (it is not a file)";
+    line += ".";
+    line += SetFileAside(file, "will be written over when the editor next saves it");
+    line += std::string(" ") + instead;
+    if (problems) problems->push_back(line);
+    text.clear();
+    return false;
 }
 
 const std::string& line(const std::vector<std::string>& lines, int i) {
@@ -128,17 +145,20 @@ void ParsePortNames(const std::string& text, Settings& s) {
 
 std::string FormatPortNames(const Settings& s) { return s.MidiInName + "\r\n" + s.MidiOutName + "\r\n" + s.KbdInName + "\r\n"; }
 
-Settings LoadSettings(const std::filesystem::path& file) {
+Settings LoadSettings(const std::filesystem::path& file, std::vector<std::string>* problems) {
     std::string text;
-    Settings s = readText(file, text) ? ParseSettings(text) : Settings{};
+    Settings s = readText(file, text, problems, "The settings start from their defaults.") ? ParseSettings(text)
+                                                                                          : Settings{};
     std::string names;
-    if (readText(file.parent_path() / PortNamesFileName, names)) ParsePortNames(names, s);
+    if (readText(file.parent_path() / PortNamesFileName, names, problems,
+                 "The MIDI ports are chosen by their numbers in the settings."))
+        ParsePortNames(names, s);
     return s;
 }
 
-std::vector<std::string> LoadRecentFiles(const std::filesystem::path& file) {
+std::vector<std::string> LoadRecentFiles(const std::filesystem::path& file, std::vector<std::string>* problems) {
     std::string text;
-    if (!readText(file, text)) return {};
+    if (!readText(file, text, problems, "The list of recent files starts empty.")) return {};
     return SplitTextLines(text);
 }
 

@@ -4,6 +4,7 @@
 // carried from reading to writing byte for byte.
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -62,11 +63,20 @@ int SettingsNumber(const std::string& line);
 Settings ParseSettings(const std::string& text);
 std::string FormatSettings(const Settings& settings);  // 53 lines, CR LF after each
 
-// Reads the file and the port names beside it; a missing or unreadable file
-// gives the defaults.
-Settings LoadSettings(const std::filesystem::path& file);
+// The most the settings file, the port names file or files.log is read up to;
+// a larger one is not read at all.
+inline constexpr std::uintmax_t SettingsFileLargest = 64 * 1024;
+
+// Reads the file and the port names beside it; a missing file gives the
+// defaults. A file that is there but cannot be read (a folder, a device, one
+// larger than SettingsFileLargest) gives the defaults too, is set aside as
+// name.bad so that nothing is written over it, and a line telling so goes to
+// `problems`.
+Settings LoadSettings(const std::filesystem::path& file, std::vector<std::string>* problems = nullptr);
 
 // files.log: one path per line, newest first; every line is kept when reading.
-std::vector<std::string> LoadRecentFiles(const std::filesystem::path& file);
+// Read and set aside as LoadSettings does.
+std::vector<std::string> LoadRecentFiles(const std::filesystem::path& file,
+                                         std::vector<std::string>* problems = nullptr);
 
 }  // namespace velmoray

@@ -210,6 +210,11 @@ bool IsModifierKey(int key) {
            key == Qt::Key_AltGr;
 }
 
+// Whether the registered window is `window` itself or lies inside it.
+bool RegisteredWithin(const RegisteredWindow* holder, const QWidget* window) {
+    return holder && holder->widget && (holder->widget == window || window->isAncestorOf(holder->widget));
+}
+
 }  // namespace
 
 QAction* ShortcutFilter::KeyOwner(const QKeySequence& keys) {
@@ -233,10 +238,12 @@ bool ShortcutFilter::isPropagation(QWidget* target, const QKeyEvent* event) {
 
 bool ShortcutFilter::keysReach(QWidget* target) const {
     // Popups (menus, a completer's list, a combo box's list) and unregistered
-    // dialogs keep their keys.
+    // dialogs keep their keys. A dialog belongs to the window that opened it,
+    // but its keys are its own: Esc in a file dialog cancels the dialog, never
+    // closes that window.
     QWidget* window = target->window();
     if (window->windowType() == Qt::Popup || QApplication::activePopupWidget()) return false;
-    return !(qobject_cast<QDialog*>(window) && !windows_.FindHolding(target));
+    return !(qobject_cast<QDialog*>(window) && !RegisteredWithin(windows_.FindHolding(target), window));
 }
 
 bool ShortcutFilter::eventFilter(QObject* watched, QEvent* event) {

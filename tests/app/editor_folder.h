@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,5 +49,29 @@ protected:
     std::filesystem::path dir;
     std::unique_ptr<Application> app;
 };
+
+#ifdef VELMORAY_EDITOR
+// The editor program itself, offscreen, with `home` as its data folder.
+inline bool StartEditor(QProcess& editor, const std::filesystem::path& home, const QStringList& args) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("VELMORAY_HOME", QString::fromStdString(home.string()));
+    editor.setProcessEnvironment(env);
+    editor.start(VELMORAY_EDITOR, args);
+    return editor.waitForStarted(10000);
+}
+
+// Waits up to a minute until an editor started with --open-window `name` says
+// it opened it; `out` holds what it wrote.
+inline bool WaitUntilOpened(QProcess& editor, const QString& name, QByteArray& out) {
+    const QByteArray line = ("opened " + name).toUtf8();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!out.contains(line) && std::chrono::steady_clock::now() < until) {
+        editor.waitForReadyRead(200);
+        out += editor.readAllStandardOutput();
+    }
+    return out.contains(line);
+}
+#endif
 
 }  // namespace velmoray

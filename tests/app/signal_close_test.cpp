@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QStringList>
 #include <chrono>
 #include <csignal>
@@ -107,19 +106,9 @@ TEST_F(SignalCloseTest, TheSpawnedEditorWithItsJoystickStartedClosesOnTermAndInt
         const fs::path home = dir / ("home" + std::to_string(signal));
         fs::create_directories(home);
         QProcess editor;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("VELMORAY_HOME", QString::fromStdString(home.string()));
-        editor.setProcessEnvironment(env);
-        editor.start(VELMORAY_EDITOR, {"--open-window", "jsk"});
-        ASSERT_TRUE(editor.waitForStarted(10000));
+        ASSERT_TRUE(StartEditor(editor, home, {"--open-window", "jsk"}));
         QByteArray out;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!out.contains("opened jsk") && std::chrono::steady_clock::now() < until) {
-            editor.waitForReadyRead(200);
-            out += editor.readAllStandardOutput();
-        }
-        ASSERT_TRUE(out.contains("opened jsk")) << out.toStdString();
+        ASSERT_TRUE(WaitUntilOpened(editor, "jsk", out)) << out.toStdString();
 
         // The bank files the start-up wrote or found go; the close writes them again.
         AppState probe;

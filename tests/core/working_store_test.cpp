@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -8,6 +9,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <algorithm>
+#include <iterator>
 
 #include "core/bank_fixtures.h"
 #include "core/records.h"
@@ -273,6 +276,162 @@ TEST_F(StoreFolder, AFailedWriteKeepsTheOldFile) {
 
     ASSERT_TRUE(WriteWholeFile(dir / "tkbprg0.dat", bank));
     EXPECT_EQ(Get("tkbprg0.dat"), bank);
+}
+
+// A file that is a link is written through to the file it leads to: the link
+// stays a link and the file behind it takes the new bytes and keeps its mode.
+TEST_F(StoreFolder, AWriteThroughALinkReplacesTheFileItLeadsTo) {
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directory(elsewhere);
+    struct Case {
+        const char* what;
+        fs::path link;       // in the store folder
+        fs::path leadsTo;    // as the link holds it
+        fs::path target;     // the file that takes the bytes
+    };
+    const Case cases[] = {
+        {"absolute link", dir / "tkbprg0.dat", elsewhere / "bank-a.dat", elsewhere / "bank-a.dat"},
+        {"relative link", dir / "tkbprg1.dat", "elsewhere/bank-b.dat", elsewhere / "bank-b.dat"},
+        {"link to a link", dir / "tkbprg2.dat", "tkbprg0.dat", elsewhere / "bank-a.dat"},
+        {"link to a file not there yet", dir / "tkbprg3.dat", elsewhere / "new.dat", elsewhere / "new.dat"},
+    };
+    Put("elsewhere/bank-a.dat", Bytes::fromText("old A"));
+    fs::permissions(elsewhere / "bank-a.dat", fs::perms(0640));
+    Put("elsewhere/bank-b.dat", Bytes::fromText("old B"));
+    for (const Case& c : cases) fs::create_symlink(c.leadsTo, c.link);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes bytes = Bytes::fromText(std::string("new bytes for ") + c.what);
+        const WriteResult w = WriteWholeFile(c.link, bytes);
+        ASSERT_TRUE(w) << w.message;
+        EXPECT_TRUE(fs::is_symlink(c.link));
+        EXPECT_EQ(fs::read_symlink(c.link), c.leadsTo);
+        std::ifstream in(c.target, std::ios::binary);
+        EXPECT_EQ(Bytes(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {})), bytes);
+    }
+    EXPECT_EQ(fs::status(elsewhere / "bank-a.dat").permissions(), fs::perms(0640));
+    EXPECT_EQ(fs::directory_iterator(elsewhere) == fs::directory_iterator(), false);
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 3)
+        << "no temporary file is left beside the targets";
+
+    // Links that lead round in a circle: nothing is written and the links stay.
+    fs::create_symlink("loop-b", dir / "loop-a");
+    fs::create_symlink("loop-a", dir / "loop-b");
+    const WriteResult loop = WriteWholeFile(dir / "loop-a", Bytes::fromText("x"));
+    EXPECT_FALSE(loop);
+    EXPECT_NE(loop.message.find("loop-a"), std::string::npos) << loop.message;
+    EXPECT_TRUE(fs::is_symlink(dir / "loop-a"));
+}
+
+// A file the user made read-only is not replaced behind their back: it is left
+// as it was and the result says so.
+TEST_F(StoreFolder, AReadOnlyFileIsLeftAndTold) {
+    LoadWorkingStore(state);
+    const Bytes old = Bytes::fromText("kept");
+    Put("tkbcmb0.dat", old);
+    fs::permissions(dir / "tkbcmb0.dat", fs::perms(0444));
+    const WriteResult w = WriteWholeFile(dir / "tkbcmb0.dat", Bytes(131072, 1));
+    EXPECT_FALSE(w);
+    EXPECT_NE(w.message.find("tkbcmb0.dat"), std::string::npos) << w.message;
+    EXPECT_NE(w.message.find("read-only"), std::string::npos) << w.message;
+    EXPECT_EQ(Get("tkbcmb0.dat"), old);
+    EXPECT_EQ(Listing().size(), 1u);
+    // At exit the one read-only bank is told; the others are written.
+    const StoreReport report = SaveBanksAtExit(state);
+    ASSERT_EQ(report.problems.size(), 1u) << report.text();
+    EXPECT_NE(report.problems[0].find("read-only"), std::string::npos);
+    EXPECT_EQ(Get("tkbcmb0.dat"), old);
+    EXPECT_EQ(Listing().size(), 12u) << "the other eleven banks are written";
+}
+
+// The longest names a folder takes are saved: the temporary name is cut to fit
+// the limit. A name past the limit is refused with a message.
+TEST_F(StoreFolder, NamesUpToTheFolderLimitAreSaved) {
+    std::string twoByte;
+    while (twoByte.size() + 2 <= 254) twoByte += "\xc3\xa9";  // é
+    twoByte += "x";
+    const std::string names[] = {std::string(248, 'a'), std::string(251, 'b') + ".klp", twoByte,
+                                 std::string(255, 'c')};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        const Bytes bytes = Bytes::fromText("library " + std::to_string(name.size()));
+        const WriteResult w = WriteWholeFile(dir / name, bytes);
+        ASSERT_TRUE(w) << w.message;
+        EXPECT_EQ(Get(name), bytes);
+        // Written again over the first one.
+        ASSERT_TRUE(WriteWholeFile(dir / name, bytes));
+    }
+    EXPECT_EQ(Listing().size(), std::size(names)) << "no temporary file left";
+    const WriteResult tooLong = WriteWholeFile(dir / std::string(256, 'd'), Bytes::fromText("x"));
+    EXPECT_FALSE(tooLong);
+    EXPECT_FALSE(tooLong.message.empty());
+    EXPECT_EQ(Listing().size(), std::size(names));
+}
+
+// A save cut short by a kill leaves its temporary file. The next start removes
+// the leftovers in the store folder, and the next save of a file removes those
+// left beside it elsewhere (a library in another folder). Files that only look
+// alike, and those of a run still going, stay.
+TEST_F(StoreFolder, LeftoversOfAKilledSaveAreRemoved) {
+    const fs::path library = dir / "libraries";
+    fs::create_directory(library);
+    // A child process saves and dies half-way through: the file grows past the
+    // size limit, whose signal ends the process as a kill would.
+    const auto killedSave = [](const fs::path& path) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            rlimit lim{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &lim);
+            rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            std::signal(SIGXFSZ, SIG_DFL);
+            (void)WriteWholeFile(path, Bytes(200000, 0x33));
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFSIGNALED(status);
+    };
+    Put("tkbprg0.dat", Bytes::fromText("bank"));
+    Put("libraries/big.klp", Bytes::fromText("library"));
+    ASSERT_TRUE(killedSave(dir / "tkbprg0.dat"));
+    ASSERT_TRUE(killedSave(dir / "tkbcmb5.dat"));
+    ASSERT_TRUE(killedSave(library / "big.klp"));
+    ASSERT_EQ(Listing().size(), 4u) << "two banks' leftovers beside the bank and the library folder";
+    ASSERT_EQ(std::distance(fs::directory_iterator(library), fs::directory_iterator()), 2);
+    EXPECT_EQ(Get("tkbprg0.dat"), Bytes::fromText("bank"));
+
+    // Look-alikes: another program's temporary file, one of a run still going
+    // (this one), and a folder with the name of an ended run's temporary file.
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string running = ".tkbglb.dat." + std::to_string(::getpid()) + ".AbC123.velmoray-tmp";
+    const std::string folder = ".tkbdrk.dat." + std::to_string(ended) + ".AbC123.velmoray-tmp";
+    Put(".tkbglb.dat.Xy12Zq", Bytes::fromText("someone else's"));
+    Put(running, Bytes::fromText("being written"));
+    fs::create_directory(dir / folder);
+
+    const std::vector<std::string> removed = RemoveLeftoverTemporaryFiles(dir);
+    EXPECT_EQ(removed.size(), 2u);
+    const std::map<std::string, std::uintmax_t> after = Listing();
+    EXPECT_EQ(after.size(), 5u);
+    EXPECT_TRUE(after.count(".tkbglb.dat.Xy12Zq"));
+    EXPECT_TRUE(after.count(running));
+    EXPECT_TRUE(after.count(folder));
+
+    // The library folder is not swept; the library's next save clears its own.
+    EXPECT_EQ(std::distance(fs::directory_iterator(library), fs::directory_iterator()), 2);
+    Put("libraries/other.klp", Bytes::fromText("other"));
+    ASSERT_TRUE(killedSave(library / "other.klp"));
+    ASSERT_TRUE(WriteWholeFile(library / "big.klp", Bytes::fromText("saved again")));
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(library)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[1], "big.klp");
+    EXPECT_EQ(left[2], "other.klp");
+    EXPECT_NE(left[0].find(".other.klp."), std::string::npos) << "another file's leftover waits for its own save";
 }
 
 TEST_F(StoreFolder, AReadOnlyFolderKeepsItsFiles) {
