@@ -7,9 +7,9 @@
 #include "core/formatters.h"
 #include "core/model.h"
 #include "midi/midi_transmit.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 #include "shell/main_window.h"
-#include "shell/pc_keys.h"
+#include "widgets/pc_keys.h"
 
 namespace velmoray {
 

@@ -14,7 +14,7 @@
 // channel, however many there are.
 //
 // The main window owns the piano (MainWindow::Piano()); the key and chord
-// tables are shell/pc_keys.h.
+// tables are widgets/pc_keys.h.
 
 #include <array>
 #include <functional>
@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/shortcuts.h"
+#include "widgets/shortcuts.h"
 
 namespace velmoray {
 
@@ -63,7 +63,7 @@ public:
     };
     std::vector<HeldNote> HeldNotes;
 
-    // The PC keyboard (key codes of shell/pc_keys.h); PcKeyDown is true when the
+    // The PC keyboard (key codes of widgets/pc_keys.h); PcKeyDown is true when the
     // key was used up.
     bool PcKeyDown(int key) override;
     void PcKeyUp(int key) override;

@@ -29,7 +29,7 @@
 #include "transfer/ui/midi_io.h"
 #include "moss/ui/moss_cnt.h"
 #include "program/ui/x_prog_edit.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "shell/ui/bank_window.h"

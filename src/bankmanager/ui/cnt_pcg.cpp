@@ -20,9 +20,9 @@
 #include "core/formatters.h"
 #include "core/model.h"
 #include "core/single_files.h"
-#include "shell/file_dialog.h"
-#include "shell/message_boxes.h"
-#include "shell/window_registry.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_boxes.h"
+#include "widgets/window_registry.h"
 
 namespace velmoray {
 

@@ -23,9 +23,9 @@
 #include "core/model.h"
 #include "core/records.h"
 #include "midi/midi_transmit.h"
-#include "shell/controls.h"
-#include "shell/file_dialog.h"
-#include "shell/message_boxes.h"
+#include "widgets/controls.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_boxes.h"
 #include "shell/pc_piano.h"
 
 namespace velmoray {

@@ -39,9 +39,9 @@
 #include "core/working_store.h"
 #include "midi/loopback_midi.h"
 #include "shell/main_window.h"
-#include "shell/message_boxes.h"
+#include "widgets/message_boxes.h"
 #include "shell/ui/bank_window.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 #include "global/ui/drum_kits_window.h"
 #include "program/ui/tritonle_prg.h"
 

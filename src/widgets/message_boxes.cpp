@@ -1,4 +1,4 @@
-#include "shell/message_boxes.h"
+#include "widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/placement.h"
+#include "widgets/placement.h"
 
 namespace velmoray {
 
