@@ -34,11 +34,6 @@ std::string Plain(std::string caption) {
 
 }  // namespace
 
-void SendAllNotesOff(MIDI_Transmit* transmit) {
-    if (!transmit) return;
-    for (int channel = 0; channel < 16; ++channel) transmit->SendShortMsg(0xB0 + channel, 123, 0);
-}
-
 PcPiano::PcPiano(AppState& state, MainWindow& window) : state_(state), window_(window) {}
 
 void PcPiano::send(int status, int data1, int data2) {

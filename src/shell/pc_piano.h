@@ -30,9 +30,6 @@ struct AppState;
 class MainWindow;
 class MIDI_Transmit;
 
-// Controller 123 value 0 on channels 0..15 in order (nothing without a sender).
-void SendAllNotesOff(MIDI_Transmit* transmit);
-
 // The control the extra keyboard's controller drives (none yet).
 struct DrivenControl {
     std::function<int()> Minimum, Maximum;

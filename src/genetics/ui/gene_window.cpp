@@ -26,7 +26,6 @@
 #include "widgets/controls.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_boxes.h"
-#include "shell/pc_piano.h"
 
 namespace velmoray {
 

@@ -28,7 +28,7 @@
 #include "widgets/category_menus.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_boxes.h"
-#include "shell/pc_piano.h"
+#include "midi/midi_transmit.h"
 #include "widgets/placement.h"
 #include "widgets/window_registry.h"
 
