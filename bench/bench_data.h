@@ -35,8 +35,8 @@ inline Bytes BenchPcgChunk(const char* tag, std::uint32_t count, const Bytes& it
 }
 
 // A PCG file with every bank full (initial records, cut to Triton's lengths for
-// a Triton file), all 513 kits and the global block.
-inline Bytes BenchLargestPcgFile(bool triton = false) {
+// a Triton file), `kits` drum kits (all 513 by default) and the global block.
+inline Bytes BenchLargestPcgFile(bool triton = false, std::uint32_t kits = 513) {
     const Bytes prg = triton ? InitialPcmPrg().mid(1, 540) : InitialPcmPrg();
     const Bytes moss = triton ? InitialMossPrg().mid(1, 604) : InitialMossPrg();
     const Bytes cmb = triton ? InitialCmb().mid(1, 448) : InitialCmb();
@@ -48,7 +48,7 @@ inline Bytes BenchLargestPcgFile(bool triton = false) {
     for (std::uint32_t n = 0; n < 7; ++n) file += BenchPcgChunk("PBK1", 128, prg, 0x20000 + n);
     for (std::uint32_t id = 0; id < 6; ++id) file += BenchPcgChunk("CBK1", 128, cmb, id);
     for (std::uint32_t n = 0; n < 6; ++n) file += BenchPcgChunk("CBK1", 128, cmb, 0x20000 + n);
-    file += BenchPcgChunk("DBK1", 513, InitialDrumKit(), 0);
+    file += BenchPcgChunk("DBK1", kits, InitialDrumKit(), 0);
     file += Bytes::fromText("GLB1") + BenchBe32(850) + InitialGlobal();
     return file;
 }

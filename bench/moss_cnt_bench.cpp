@@ -10,6 +10,7 @@
 #include "core/app_state.h"
 #include "midi/loopback_midi.h"
 #include "midi/midi_transmit.h"
+#include "midi/recorders.h"
 #include "moss/moss_state.h"
 #include "moss/ui/moss_cnt.h"
 #include "bench_app.h"

@@ -14,6 +14,7 @@
 #include "karma/karma_state.h"
 #include "midi/loopback_midi.h"
 #include "midi/midi_transmit.h"
+#include "midi/recorders.h"
 #include "moss/moss_state.h"
 #include "program/prg_par_table.h"
 #include "program/program_pack.h"

@@ -13,6 +13,7 @@
 #include "karma/karma_state.h"
 #include "midi/loopback_midi.h"
 #include "midi/midi_transmit.h"
+#include "midi/recorders.h"
 #include "moss/moss_state.h"
 #include "program/program_state.h"
 #include "program/ui/a_snd_voice.h"

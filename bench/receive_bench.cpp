@@ -9,6 +9,7 @@
 #include "global/drum_kit_model.h"
 #include "karma/karma_state.h"
 #include "midi/loopback_midi.h"
+#include "midi/recorders.h"
 #include "midi/sysex_messages.h"
 #include "transfer/combi_editor_link.h"
 #include "transfer/receive_dispatcher.h"

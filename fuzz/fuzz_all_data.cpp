@@ -16,8 +16,15 @@
 // never bytes from inside another section. (Where sections were assembled at
 // wrong lengths, a stretch that runs from a tag to exactly another tag reads as
 // whole: the file holds nothing that tells it apart.)
+// That tag stands where the file's structure puts a section: first after the
+// header, or where a section before it ends (by the length its own tag gives), or
+// else, found after a damaged section, its data end at a tag the writer puts
+// after a section of its kind (a later bank of the kind, the next heading...).
+// And what was taken, written again by the writer and read, gives the same set.
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -127,20 +134,94 @@ Bytes Assemble(fuzz::Input& in, std::vector<Assembled>& whole, bool& intact) {
     return file;
 }
 
+// The tag texts of a file that lie before its end tag, and the positions where a
+// section starting at one of them ends by the length its tag gives.
+class FileTags {
+public:
+    explicit FileTags(const std::string& text) : text_(text), endTag_(text.size() - 8) {
+        for (const char* t : AllTags) {
+            const std::string tag = t;
+            for (std::size_t at = text.find(tag); at != std::string::npos && at + tag.size() <= endTag_;
+                 at = text.find(tag, at + 1))
+                at_[at] = tag;
+        }
+        for (const auto& [at, tag] : at_) {
+            const std::size_t from = at + 10;
+            const int bank = at + 9 < text.size() ? static_cast<std::uint8_t>(text[at + 9]) : 0;
+            if (tag == "ProgKarma" || tag == "CombKarma") ends_.insert(at + 9);
+            if (tag == "GlobI") ends_.insert(from + GlobalSize);
+            if (tag == "PrgBank I") ends_.insert(from + 128 * (bank == 5 ? MossProgramSize : PcmProgramSize));
+            if (tag == "PrgBank E") ends_.insert(from + 128 * PcmProgramSize);
+            if (tag == "CmbBank I" || tag == "CmbBank E") ends_.insert(from + 128 * CombiSize);
+            if (tag == "DrmKitI") {
+                std::size_t last = 0, i = at + 7;
+                for (; i < from && text[i] >= '0' && text[i] <= '9'; ++i) last = last * 10 + (text[i] - '0');
+                if (i > at + 7) ends_.insert(from + (last + 1) * DrumKitSize);
+                else countless_.push_back(from);  // its kits run up to a user GE tag
+            }
+        }
+    }
+
+    std::size_t EndTag() const { return endTag_; }
+    bool At(std::size_t pos) const { return pos == endTag_ || at_.count(pos) != 0; }
+
+    // Whether a section at `at` (tag `tag`, bank byte `bank`) whose data end at
+    // `to` stands where the reader may take it.
+    bool Placed(std::size_t at, const std::string& tag, int bank, std::size_t to) const {
+        if (at == First() || ends_.count(at) != 0) return true;
+        if (tag == "KarmaUsrGE")
+            for (std::size_t from : countless_)
+                if (at > from && (at - from) % DrumKitSize == 0) return true;
+        return InOrder(tag, bank, to);
+    }
+
+private:
+    std::size_t First() const {
+        if (at_.count(50) != 0) return 50;
+        const auto it = at_.lower_bound(12);
+        return it == at_.end() ? std::string::npos : it->first;
+    }
+    // The writer's order: what may follow a section of `tag`.
+    bool InOrder(const std::string& tag, int bank, std::size_t to) const {
+        if (to == endTag_) return tag == "KarmaUsrGE";
+        const auto it = at_.find(to);
+        if (it == at_.end()) return false;
+        const std::string& after = it->second;
+        const bool higherBank = after == tag && static_cast<std::uint8_t>(text_[to + 9]) > bank;
+        const auto any = [&](std::initializer_list<const char*> tags) {
+            for (const char* t : tags)
+                if (after == t) return true;
+            return false;
+        };
+        if (tag == "GlobI") return after == "ProgKarma";
+        if (tag == "PrgBank I") return higherBank || any({"PrgBank E", "CombKarma"});
+        if (tag == "CmbBank I") return higherBank || any({"CmbBank E", "DrmKitI", "KarmaUsrGE"});
+        if (tag == "DrmKitI") return after == "KarmaUsrGE";
+        return false;
+    }
+
+    const std::string& text_;
+    const std::size_t endTag_;
+    std::map<std::size_t, std::string> at_;  // position -> tag text
+    std::set<std::size_t> ends_;
+    std::vector<std::size_t> countless_;
+};
+
 // Whether `bytes` follow one of the tags `tag` (with `bank` as its tenth byte when
-// it is 0..255) in `file`, at ten bytes from the tag, and end exactly at a section
-// tag or at the end tag that closes the file.
-bool FollowsATag(const std::string& text, const std::string& tag, int bank, const Bytes& bytes) {
-    const std::size_t endTag = text.size() - 8;  // 0-based
+// it is 0..255) in `file`, at ten bytes from the tag, end exactly at a section
+// tag or at the end tag that closes the file, and stand where the reader may take them.
+bool FollowsATag(const std::string& text, const FileTags& tags, const std::string& tag, int bank, const Bytes& bytes,
+                 bool& placed) {
+    bool found = false;
+    placed = false;
     for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
         if (bank >= 0 && (at + 9 >= text.size() || static_cast<std::uint8_t>(text[at + 9]) != bank)) continue;
         const std::size_t from = at + 10, to = from + bytes.size();
-        if (to > endTag || text.compare(from, bytes.size(), bytes.text()) != 0) continue;
-        if (to == endTag) return true;
-        for (const char* t : AllTags)
-            if (text.compare(to, std::string(t).size(), t) == 0) return true;
+        if (to > tags.EndTag() || text.compare(from, bytes.size(), bytes.text()) != 0 || !tags.At(to)) continue;
+        found = true;
+        if (tags.Placed(at, tag, bank, to)) placed = true;
     }
-    return false;
+    return found;
 }
 
 bool AssembledAs(const std::vector<Assembled>& whole, const std::string& part, const Bytes& bytes) {
@@ -155,10 +236,29 @@ Bytes JoinedGEs(const BankSet& set) {
     return out;
 }
 
+// Whether two sets hold the same parts, as the writer sees them (kits past the
+// last one and other leftovers of a part taken twice are not part of the file).
+bool SameParts(const BankSet& a, const BankSet& b) {
+    if (a.GlobalPresent != b.GlobalPresent || (a.GlobalPresent && a.GlobalData != b.GlobalData)) return false;
+    for (int k = 0; k <= 5; ++k) {
+        const auto bank = static_cast<std::size_t>(k);
+        if (a.PrgBankPresent[bank] != b.PrgBankPresent[bank] || a.CmbBankPresent[bank] != b.CmbBankPresent[bank])
+            return false;
+        if (a.PrgBankPresent[bank] && JoinProgramBank(a, k) != JoinProgramBank(b, k)) return false;
+        if (a.CmbBankPresent[bank] && JoinCombiBank(a, k) != JoinCombiBank(b, k)) return false;
+    }
+    if (a.KitsPresent != b.KitsPresent || (a.KitsPresent && JoinDrumKits(a) != JoinDrumKits(b))) return false;
+    return a.UserGEPresent == b.UserGEPresent && (!a.UserGEPresent || JoinedGEs(a) == JoinedGEs(b));
+}
+
 void Check(const BankSet& set, const Bytes& file, const std::vector<Assembled>* whole) {
     const std::string text = file.text();
+    const FileTags tags(text);
     const auto taken = [&](const std::string& tag, int bank, const std::string& part, const Bytes& bytes) {
-        if (!FollowsATag(text, tag, bank, bytes)) Fail(("a part not taken whole from behind its tag: " + part).c_str());
+        bool placed = false;
+        if (!FollowsATag(text, tags, tag, bank, bytes, placed))
+            Fail(("a part not taken whole from behind its tag: " + part).c_str());
+        if (!placed) Fail(("a part taken where the file's structure puts no section: " + part).c_str());
         if (whole && !AssembledAs(*whole, part, bytes)) Fail(("a part built from other bytes: " + part).c_str());
     };
     for (int b = 0; b <= 5; ++b) {
@@ -208,6 +308,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A PCG file merges into the set and a fixed image is read by its layout: the
     // section checks are for all-data files.
     const bool allData = file.size() != AllDataSize && file.text(1, 11) == AllDataSignature;
-    if (allData) Check(set, file, intact ? &whole : nullptr);
+    if (!allData) return 0;
+    Check(set, file, intact ? &whole : nullptr);
+    BankSet again;
+    if (!ReadDataFileIntoSet(again, BuildAllDataFile(set, AllDataStamp{}), fuzz::WorkingSet(), {}) ||
+        !SameParts(again, set))
+        Fail("what was taken, written again, reads back otherwise");
     return 0;
 }

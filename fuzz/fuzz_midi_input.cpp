@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoopbackMidi& port = *out;
     keys.Devices = cable.Devices = {"Karma", "Keyboard"};
     MidiRoad road(app, status, std::move(instrument), std::move(keyboard), std::move(out));
-    PortChoice choice{0, 1, 1, true};
+    PortChoice choice{0, 1, 1, true, {}, {}, {}};
     const PortsOpened opened = road.Open(choice, {});
     if (!opened.In || !opened.Kbd || !opened.Out) Fail("the loopback ports do not open");
     app.OffLineEditing = (options & 1) != 0;

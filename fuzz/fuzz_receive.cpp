@@ -181,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoopbackMidiIn& input = *cable;
     LoopbackMidi& port = *out;
     MidiRoad road(app, status, std::move(cable), std::make_unique<LoopbackMidiIn>(KeyboardInTag), std::move(out));
-    PortChoice choice{0, 1, 0, false};
+    PortChoice choice{0, 1, 0, false, {}, {}, {}};
     if (!road.Open(choice, {}).In) Fail("the loopback input does not open");
     app.OffLineEditing = (flags & 1) != 0;
     road.Input.Options.LocalThru = (flags >> 7) & 1;

@@ -299,6 +299,18 @@ void AllDataSeeds() {
              B({6}) + U16(320) + B({16}) + piece);          // 320 GEs
     Seed("all_data", "assembled_cut_bank", B({1, 1, 1}) + B({2, 2}) + U16(1000) + B({16}) + piece);
     Seed("all_data", "assembled_model_zero", B({1, 0, 0, 0}) + B({2, 0}) + U16(1) + B({16}) + piece);
+    // Program bank A cut to 1900 bytes, holding "CmbBank I" 0 every 60 bytes; the one at
+    // 499 is 131072 bytes before the combination heading, over damaged kits, user GEs
+    // and global block and a whole bank B: out of the writer's order, no section.
+    const Bytes filler = Text("abcdefghijklmnop");
+    const Bytes tagEvery60 = Text("abcdefghijklmnopqrs") + Text("CmbBank I") + B({0}) + Bytes(31, 'x');
+    Seed("all_data", "regression_combination_tag_in_a_damaged_program_bank",
+         B({1, 1, 5}) + B({2}) + U16(1900) + B({60}) + tagEvery60 + B({0}) +  // bank A, 1900 bytes
+             B({5}) + U16(0x83) + B({16}) + filler +                            // 4 kits and 7 bytes
+             B({6}) + U16(0x105) + B({16}) + filler +                           // 3 GEs and 11 bytes
+             B({0}) + U16(812) + B({16}) + filler +                             // 812 global bytes
+             B({2}) + U16(7) + B({16}) + filler + B({1}) +                      // bank B, whole
+             B({3}) + U16(0) + B({0}));                                         // CombKarma
 }
 
 // ---- library and song files: choices, a file form (see ChooseFile), file bytes ---

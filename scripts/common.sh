@@ -7,7 +7,21 @@ export CCACHE_NOHASHDIR=1        # and so do build folders at other paths
 PACKAGES=(build-essential cmake ninja-build pkg-config ccache
           qt6-base-dev qt6-svg-dev librtmidi-dev libasound2-dev libjack-dev libsdl2-dev
           libgtest-dev libgmock-dev libbenchmark-dev
+          lld       # links the test programs several times faster than the default linker
           jackd1)   # the real-port test's JACK server (jackd2 conflicts with libjack-dev here)
+# How many compile and test jobs run at once: every core unless VELMORAY_JOBS says otherwise.
+JOBS="${VELMORAY_JOBS:-$(nproc)}"
+# The normal tree of scripts/run and scripts/test: line tables and function names (-g1) give
+# every frame of a backtrace its file and line, and compile faster than full debug information.
+BUILD_DIR="$ROOT/build"
+BUILD_OPTIONS=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+# The sanitized tree of scripts/test --sanitize and scripts/fuzz: clang with AddressSanitizer,
+# UndefinedBehaviorSanitizer and the fuzz targets. Line tables alone keep every frame's file and
+# line in the sanitizers' stacks, and compile much faster than full debug information.
+SANITIZE_DIR="$ROOT/build-sanitize"
+SANITIZE_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
+                  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG"
+                  -DVELMORAY_SANITIZE=address,undefined -DVELMORAY_BUILD_FUZZ=ON -DVELMORAY_BUILD_BENCH=OFF)
 
 install_missing() {
     local missing=()
@@ -23,13 +37,16 @@ install_missing() {
     fi
 }
 
-# build_tree DIR [cmake options...]: configure DIR once, then build it.
+# build_tree DIR [cmake options...]: configure DIR once, then build it. The
+# options also reach a tree configured before (e.g. -Werror turned on).
 build_tree() {
     local dir="$1"; shift
     if [ ! -f "$dir/CMakeCache.txt" ]; then
         cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
+    elif [ $# -gt 0 ]; then
+        cmake "$dir" "$@" >/dev/null
     fi
-    cmake --build "$dir" --parallel "$(nproc)"
+    cmake --build "$dir" --parallel "$JOBS"
 }
 
 # start_test_jack_server: a JACK server with the dummy driver for the real-port

@@ -123,6 +123,9 @@ public:
     // The program overview panel for the Program bank window `host` that holds
     // it (program_panels.cpp); it becomes the program's overview listener.
     TritonLE_Prg* MakeProgramOverview(TritonLE_PrgHost* host, QWidget* parent);
+    // The Program bank window's editor panels (overview, oscillator and MOSS
+    // panels), made on its first edit view and showing the program held.
+    void MakeProgramEditPanels(BankWindow& window);
     // The drum sample picker's "&Load Drum Kit Bank": a drum kit bank file into the
     // working set's user kits, then the current kit shown again. True when loaded.
     bool LoadDrumKitBank();

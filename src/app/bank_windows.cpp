@@ -9,6 +9,7 @@
 #include "combination/ui/routing_windows.h"
 #include "core/file_kinds.h"
 #include "moss/ui/moss_cnt.h"
+#include "program/program_pack.h"
 #include "program/ui/prog_edit_host.h"
 #include "program/ui/snap.h"
 #include "program/ui/tritonle_prg.h"
@@ -30,10 +31,17 @@ BankWindow* Existing(WindowRegistry& windows, const char* name) {
 // The receive road rewrites list rows and the current-sound panels of
 // whichever bank window exists.
 // The Program bank window as the overview panel's host: its drum kit list, its
-// scroll bar and its category panel.
-class OverviewHost : public TritonLE_PrgHost {
+// scroll bar and its category panel. Until the overview panel is made (on the
+// first edit view) the host itself hears the program's category for the panel.
+class OverviewHost : public TritonLE_PrgHost, public ProgramOverviewListener {
 public:
-    OverviewHost(BankWindow& window, const AppState& state) : window_(&window), state_(state) {}
+    OverviewHost(BankWindow& window, const AppState& state, ProgramState& program)
+        : window_(&window), state_(state), program_(program) {
+        program_.Overview = this;
+    }
+    ~OverviewHost() override {
+        if (program_.Overview == this) program_.Overview = nullptr;
+    }
     void HideDrumKitList() override {
         if (window_ && window_->DBNList) window_->DBNList->hide();
     }
@@ -67,6 +75,7 @@ public:
 private:
     QPointer<BankWindow> window_;
     const AppState& state_;
+    ProgramState& program_;
 };
 
 class BankWindowsView : public BankListView {
@@ -103,22 +112,15 @@ void Application::RegisterBankWindows() {
         QMdiSubWindow* frame = Window->MDIArea->addSubWindow(w);
         frame->setWindowTitle(w->windowTitle());
         if (kind == BankKind::Program) {
-            // The oscillator panel below the overview, scrolled by the window's VScroll1.
-            progEditHost_ = std::make_unique<ScrollAreaProgEditHost>(w->VScroll1, [this] { return &Window->Menus(); });
-            auto* detail = new X_ProgEdit(State, Program, Midi->Transmit, progEditHost_.get());
-            Program.Detail = detail;
-            overviewHost_ = std::make_unique<OverviewHost>(*w, State);
-            TritonLE_Prg* overview = MakeProgramOverview(overviewHost_.get(), w);
-            QWidget* moss = PlaceMossPanel(w);
-            if (overview) {
-                overview->SetPanels(detail, moss);
-                // A bank change reaches the overview, which shows the MOSS or the PCM panels.
-                w->Actions.ChangeBank = [overview = QPointer<TritonLE_Prg>(overview), w](int bank) {
-                    if (overview) overview->ChangeBank(bank);
-                    w->EditPanelsChanged();
-                };
-            }
-            w->SetEditPanels(overview, detail, moss);
+            overviewHost_ = std::make_unique<OverviewHost>(*w, State, Program);
+            // The category of the program the editor already holds.
+            if (const int category = CurrentPrgCategory(ProgramCtx()); category >= 0) overviewHost_->ShowCategory(category);
+            w->MakeEditPanels = [this, w] { MakeProgramEditPanels(*w); };
+            // A bank change reaches the overview, which shows the MOSS or the PCM panels.
+            w->Actions.ChangeBank = [w](int bank) {
+                if (auto* overview = qobject_cast<TritonLE_Prg*>(w->Overview())) overview->ChangeBank(bank);
+                w->EditPanelsChanged();
+            };
         }
         if (kind == BankKind::Combi) w->SetEditPanels(MakeCombiEditorPage(w));
         BindBankWindowActions(*w);
@@ -160,6 +162,22 @@ void Application::RegisterBankWindows() {
         if (BankWindow* w = Existing(windows, "BANKS_Prg"))
             if (w->SSSPan) w->SSSPan->setVisible(visible);
     };
+}
+
+void Application::MakeProgramEditPanels(BankWindow& w) {
+    // The oscillator panel below the overview, scrolled by the window's VScroll1.
+    progEditHost_ = std::make_unique<ScrollAreaProgEditHost>(w.VScroll1, [this] { return &Window->Menus(); });
+    auto* detail = new X_ProgEdit(State, Program, Midi->Transmit, progEditHost_.get());
+    Program.Detail = detail;
+    TritonLE_Prg* overview = MakeProgramOverview(overviewHost_.get(), &w);
+    QWidget* moss = PlaceMossPanel(&w);
+    if (overview) overview->SetPanels(detail, moss);
+    w.SetEditPanels(overview, detail, moss);
+    // The new panels show the program the editor holds, with what was edited
+    // since it arrived (a load sends nothing).
+    Bytes held = programEditor_->GetProgramData();
+    if (held.empty()) held = State.WorkingSet.CurProgram;
+    programEditor_->UnpackProgram(held);
 }
 
 void Application::BindBankWindowActions(BankWindow& w) {

@@ -61,10 +61,13 @@ void Application::RegisterCombiWindows() {
         const RegisteredWindow* w = Window->Windows().Find("Cmb_Mix");
         if (auto* mixer = w ? qobject_cast<Cmb_Mix*>(w->widget.data()) : nullptr) mixer->UpdateEQ();
     });
-    // The shared bus and channel menus send through the mixer's one dispatch.
-    Window->Menus().Links.ChangeMix = [this](int code, int index, int value) {
+    // The shared bus and channel menus send through the mixer's one dispatch
+    // (the popup menus are made on their first use).
+    MainWindowLinks mainLinks = Window->links();
+    mainLinks.Popups.ChangeMix = [this](int code, int index, int value) {
         ChangeMix(State, &Midi->Transmit, code, index, value);
     };
+    Window->SetLinks(mainLinks);
 }
 
 QWidget* Application::MakeCombiEditorPage(QWidget* parent) {

@@ -39,9 +39,7 @@ SignalClose::SignalClose(std::function<void(int)> close, QObject* parent)
     action.sa_handler = WriteSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    installed_ = true;
-    for (int s : kSignals)
-        if (::sigaction(s, &action, nullptr) != 0) installed_ = false;
+    for (int s : kSignals) ::sigaction(s, &action, nullptr);
 }
 
 SignalClose::~SignalClose() {

@@ -19,10 +19,6 @@ public:
     SignalClose(const SignalClose&) = delete;
     SignalClose& operator=(const SignalClose&) = delete;
 
-    // False when the pipe or a handler could not be set up (the signals then
-    // keep their default action).
-    bool Installed() const { return installed_; }
-
     // "SIGTERM", "SIGINT", "SIGHUP" or "signal N".
     static const char* Name(int signal);
 
@@ -32,7 +28,6 @@ private:
     std::function<void(int)> close_;
     int fds_[2] = {-1, -1};
     QSocketNotifier* notifier_ = nullptr;
-    bool installed_ = false;
 };
 
 }  // namespace velmoray

@@ -216,6 +216,10 @@ private:
     // section of `kind` at `pos` (a later bank of the same kind, the next heading...).
     bool FollowsInOrder(std::size_t pos, Section kind, std::size_t next) const;
     bool Boundary(std::size_t pos) const { return pos == end_ || SectionAt(data_, pos, end_) != Section::None; }
+    // A tag of an internal bank whose index names none of the banks A..F.
+    bool NamesNoBank(std::size_t pos, Section kind) const {
+        return (kind == Section::ProgramBank || kind == Section::CombiBank) && data_.at(pos + 9) >= InternalBanks;
+    }
     void Take(std::size_t pos, Section kind, std::size_t next);
     void Damaged(std::size_t pos, Section kind);
     std::size_t NextTag(std::size_t from) const;
@@ -441,6 +445,13 @@ bool AllDataReader::Read(std::size_t pos) {
             Take(pos, kind, next);
             pos = next;
             searching = false;
+            continue;
+        }
+        if (!searching && NamesNoBank(pos, kind)) {
+            // The tag itself is damaged: what follows it may be the next section.
+            Note(refused_, std::string(kind == Section::ProgramBank ? "a program" : "a combination") +
+                               " bank numbered " + std::to_string(data_.at(pos + 9)));
+            pos += TagSize;
             continue;
         }
         if (!searching && kind != Section::None) Damaged(pos, kind);

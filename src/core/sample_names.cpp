@@ -52,10 +52,15 @@ void fillUserColumn(SampleNameTable& table, const std::string& text, int last) {
     table.setBound(1, last);
 }
 
-// A file too large for the column's lines is not read: the column is numbers, as for a missing file.
+// A list is read up to the room its column's lines take: the lines of a longer
+// file that end within it are its entries (a line it cuts is none), so a file
+// whose first line runs past it gives bare numbers, as a missing file does.
 void readUserColumn(SampleNameTable& table, const std::filesystem::path& file, int last) {
     std::string text;
-    (void)ReadTextUpTo(file, SampleListLargest(last + 1), text);
+    if (ReadTextHead(file, SampleListLargest(last + 1), text).status == BoundedRead::TooLarge) {
+        const std::size_t lineEnd = text.find_last_of("\r\n");
+        text.resize(lineEnd == std::string::npos ? 0 : lineEnd + 1);
+    }
     fillUserColumn(table, text, last);
 }
 

@@ -1,5 +1,6 @@
 #include "core/single_files.h"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -69,6 +70,21 @@ BoundedRead ReadFileUpTo(const fs::path& path, std::uintmax_t largest, Bytes& by
 
 BoundedRead ReadTextUpTo(const fs::path& path, std::uintmax_t largest, std::string& text) {
     return ReadUpTo(path, largest, text);
+}
+
+BoundedRead ReadTextHead(const fs::path& path, std::uintmax_t largest, std::string& text) {
+    BoundedRead r;
+    const std::optional<std::uintmax_t> length = FileLength(path);
+    if (!length) return r;
+    r.length = *length;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return r;
+    std::string head(static_cast<std::size_t>(std::min(*length, largest)), '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    if (static_cast<std::size_t>(in.gcount()) != head.size()) return r;
+    text = std::move(head);
+    r.status = *length > largest ? BoundedRead::TooLarge : BoundedRead::Read;
+    return r;
 }
 
 WriteResult WriteFile(const fs::path& path, const Bytes& bytes, int /*flag*/) { return WriteWholeFile(path, bytes); }

@@ -50,6 +50,10 @@ struct BoundedRead {
 BoundedRead ReadFileUpTo(const std::filesystem::path& path, std::uintmax_t largest, Bytes& bytes);
 // The same into a text of 8-bit characters.
 BoundedRead ReadTextUpTo(const std::filesystem::path& path, std::uintmax_t largest, std::string& text);
+// Reads a file's first `largest` bytes, or all of a shorter one, into `text`:
+// Read for the whole file, TooLarge when the file goes on past them (`text`
+// then holds those first bytes), Unreadable as above (`text` unchanged).
+BoundedRead ReadTextHead(const std::filesystem::path& path, std::uintmax_t largest, std::string& text);
 
 // The common writer of the save commands: `bytes` become the whole file, which
 // is replaced only once the new content is safely written (a failed write keeps

@@ -174,8 +174,6 @@ const KarmaField* KarmaModuleField(int parameter) {
     return &ModuleTable[static_cast<std::size_t>(parameter)];
 }
 
-int SetBit(int byte, int n, int value) { return SetBitField(byte, n, 1, value); }
-
 int SetBitField(int byte, int position, int width, int value) {
     const int mask = ((1 << width) - 1) << position;
     return (byte & ~mask & 0xFF) | ((value << position) & mask);

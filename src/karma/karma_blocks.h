@@ -88,9 +88,8 @@ const KarmaField* KarmaSwitchField(int parameter);  // 0..33
 const KarmaField* KarmaCommonField(int parameter);  // 34..162
 const KarmaField* KarmaModuleField(int parameter);  // 0..118
 
-// Byte with bit n set to value (0 or 1) / with bits position..position+width-1
-// set to value. The value must fit the field; callers check it first.
-int SetBit(int byte, int n, int value);
+// Byte with bits position..position+width-1 set to value. The value must fit
+// the field; callers check it first.
 int SetBitField(int byte, int position, int width, int value);
 
 // Writes one change into the block by the field's encoding. Returns false, and

@@ -39,41 +39,41 @@ bool applyModule(Bytes& block, int parameter, int high, int low, int& ge) {
 
 }  // namespace
 
-bool SetPrgKarmaSwitchPar(KarmaState& st, Bytes& switchBlock, int, int parameter, int high, int low) {
+bool SetPrgKarmaSwitchPar(KarmaState& st, Bytes& switchBlock, int parameter, int high, int low) {
     return applySwitch(st, KarmaOwner::Program, switchBlock, parameter, high, low);
 }
 
-bool SetPrgKarmaDMidiPar(KarmaState& st, Bytes& commonBlock, int, int parameter, int high, int low) {
+bool SetPrgKarmaDMidiPar(KarmaState& st, Bytes& commonBlock, int parameter, int high, int low) {
     return applyCommon(st, KarmaOwner::Program, commonBlock, KarmaFirstDMidiPar, KarmaLastDMidiPar, parameter,
                        high, low);
 }
 
-bool SetPrgKarmaRtpPar(KarmaState& st, Bytes& commonBlock, int, int parameter, int high, int low) {
+bool SetPrgKarmaRtpPar(KarmaState& st, Bytes& commonBlock, int parameter, int high, int low) {
     return applyCommon(st, KarmaOwner::Program, commonBlock, KarmaFirstRtpPar, KarmaTimeSigPar, parameter, high,
                        low);
 }
 
-bool SetPrgKarmaModulePar(KarmaState& st, Bytes& moduleBlock, int, int parameter, int high, int low) {
+bool SetPrgKarmaModulePar(KarmaState& st, Bytes& moduleBlock, int parameter, int high, int low) {
     if (!applyModule(moduleBlock, parameter, high, low, st.PrgModuleGE)) return false;
     if (st.Views) st.Views->moduleChanged(KarmaOwner::Program, 0, parameter, low);
     return true;
 }
 
-bool SetCmbKarmaSwitchPar(KarmaState& st, Bytes& switchBlock, int, int parameter, int high, int low) {
+bool SetCmbKarmaSwitchPar(KarmaState& st, Bytes& switchBlock, int parameter, int high, int low) {
     return applySwitch(st, KarmaOwner::Combination, switchBlock, parameter, high, low);
 }
 
-bool SetCmbKarmaDMidiPar(KarmaState& st, Bytes& commonBlock, int, int parameter, int high, int low) {
+bool SetCmbKarmaDMidiPar(KarmaState& st, Bytes& commonBlock, int parameter, int high, int low) {
     return applyCommon(st, KarmaOwner::Combination, commonBlock, KarmaFirstDMidiPar, KarmaLastDMidiPar, parameter,
                        high, low);
 }
 
-bool SetCmbKarmaRtpPar(KarmaState& st, Bytes& commonBlock, int, int parameter, int high, int low) {
+bool SetCmbKarmaRtpPar(KarmaState& st, Bytes& commonBlock, int parameter, int high, int low) {
     return applyCommon(st, KarmaOwner::Combination, commonBlock, KarmaFirstRtpPar, KarmaTimeSigPar, parameter,
                        high, low);
 }
 
-bool SetCmbKarmaModulePar(KarmaState& st, std::span<Bytes> modules, int module, int, int parameter, int high,
+bool SetCmbKarmaModulePar(KarmaState& st, std::span<Bytes> modules, int module, int parameter, int high,
                           int low) {
     if (module < 0 || module >= KarmaModuleCount || static_cast<std::size_t>(module) >= modules.size()) return false;
     const auto m = static_cast<std::size_t>(module);
@@ -84,25 +84,25 @@ bool SetCmbKarmaModulePar(KarmaState& st, std::span<Bytes> modules, int module, 
 
 bool ApplyPrgKarmaPar(KarmaState& st, KarmaBlocksRef blocks, int page, int parameter, int high, int low) {
     if (page == PrgKarmaPage || page == MossKarmaPage) {
-        if (parameter <= KarmaLastSwitchPar) return SetPrgKarmaSwitchPar(st, blocks.Switch, page, parameter, high, low);
-        if (parameter <= KarmaLastDMidiPar) return SetPrgKarmaDMidiPar(st, blocks.Common, page, parameter, high, low);
-        return SetPrgKarmaRtpPar(st, blocks.Common, page, parameter, high, low);
+        if (parameter <= KarmaLastSwitchPar) return SetPrgKarmaSwitchPar(st, blocks.Switch, parameter, high, low);
+        if (parameter <= KarmaLastDMidiPar) return SetPrgKarmaDMidiPar(st, blocks.Common, parameter, high, low);
+        return SetPrgKarmaRtpPar(st, blocks.Common, parameter, high, low);
     }
     if (page == PrgKarmaModulePage || page == MossKarmaModulePage) {
         if (blocks.Modules.empty()) return false;
-        return SetPrgKarmaModulePar(st, blocks.Modules[0], page, parameter, high, low);
+        return SetPrgKarmaModulePar(st, blocks.Modules[0], parameter, high, low);
     }
     return false;
 }
 
 bool ApplyCmbKarmaPar(KarmaState& st, KarmaBlocksRef blocks, int page, int parameter, int high, int low) {
     if (page == CmbKarmaPage) {
-        if (parameter <= KarmaLastSwitchPar) return SetCmbKarmaSwitchPar(st, blocks.Switch, page, parameter, high, low);
-        if (parameter <= KarmaLastDMidiPar) return SetCmbKarmaDMidiPar(st, blocks.Common, page, parameter, high, low);
-        return SetCmbKarmaRtpPar(st, blocks.Common, page, parameter, high, low);
+        if (parameter <= KarmaLastSwitchPar) return SetCmbKarmaSwitchPar(st, blocks.Switch, parameter, high, low);
+        if (parameter <= KarmaLastDMidiPar) return SetCmbKarmaDMidiPar(st, blocks.Common, parameter, high, low);
+        return SetCmbKarmaRtpPar(st, blocks.Common, parameter, high, low);
     }
     if (page >= CmbKarmaModulePage && page < CmbKarmaModulePage + KarmaModuleCount)
-        return SetCmbKarmaModulePar(st, blocks.Modules, page - CmbKarmaModulePage, page, parameter, high, low);
+        return SetCmbKarmaModulePar(st, blocks.Modules, page - CmbKarmaModulePage, parameter, high, low);
     return false;
 }
 

@@ -5,7 +5,7 @@
 // change comes back through the program's or combination's change handler to
 // these setters, exactly as a change sent by the instrument does.
 //
-// Arguments as in the parameter-change body: page, parameter number, and the
+// Arguments as in the parameter-change body: parameter number and the
 // value's high and low 7-bit parts. Parameter numbers of 128 and more (the
 // real-time rows 5..8 and the time signature) are taken like any other. Each
 // setter returns whether the change was taken; a change that does not fit its
@@ -19,18 +19,18 @@
 
 namespace velmoray {
 
-// Program (page 28 and 29; 75 and 76 for a MOSS program). The page is not used.
-bool SetPrgKarmaSwitchPar(KarmaState& st, Bytes& switchBlock, int page, int parameter, int high, int low);
-bool SetPrgKarmaDMidiPar(KarmaState& st, Bytes& commonBlock, int page, int parameter, int high, int low);
-bool SetPrgKarmaRtpPar(KarmaState& st, Bytes& commonBlock, int page, int parameter, int high, int low);
-bool SetPrgKarmaModulePar(KarmaState& st, Bytes& moduleBlock, int page, int parameter, int high, int low);
+// Program (page 28 and 29; 75 and 76 for a MOSS program).
+bool SetPrgKarmaSwitchPar(KarmaState& st, Bytes& switchBlock, int parameter, int high, int low);
+bool SetPrgKarmaDMidiPar(KarmaState& st, Bytes& commonBlock, int parameter, int high, int low);
+bool SetPrgKarmaRtpPar(KarmaState& st, Bytes& commonBlock, int parameter, int high, int low);
+bool SetPrgKarmaModulePar(KarmaState& st, Bytes& moduleBlock, int parameter, int high, int low);
 
 // Combination (page 9; pages 10..13 for modules A..D).
-bool SetCmbKarmaSwitchPar(KarmaState& st, Bytes& switchBlock, int page, int parameter, int high, int low);
-bool SetCmbKarmaDMidiPar(KarmaState& st, Bytes& commonBlock, int page, int parameter, int high, int low);
-bool SetCmbKarmaRtpPar(KarmaState& st, Bytes& commonBlock, int page, int parameter, int high, int low);
+bool SetCmbKarmaSwitchPar(KarmaState& st, Bytes& switchBlock, int parameter, int high, int low);
+bool SetCmbKarmaDMidiPar(KarmaState& st, Bytes& commonBlock, int parameter, int high, int low);
+bool SetCmbKarmaRtpPar(KarmaState& st, Bytes& commonBlock, int parameter, int high, int low);
 // `modules` are the combination's four module blocks; `module` 0..3 names the one to change.
-bool SetCmbKarmaModulePar(KarmaState& st, std::span<Bytes> modules, int module, int page, int parameter,
+bool SetCmbKarmaModulePar(KarmaState& st, std::span<Bytes> modules, int module, int parameter,
                           int high, int low);
 
 // The KARMA blocks of one record, for the routers below.

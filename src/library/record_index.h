@@ -5,8 +5,14 @@
 // it and is told when the list changes. An append keeps the index; any other
 // change (delete, reorder, a record's bytes changed) makes it stale, and the
 // next question builds it again from the list.
+//
+// Library files come from other people, so the hash is keyed with a random key
+// drawn once per process (SipHash-2-4): a file cannot be made of records that
+// all fall on one hash and turn every check into a walk over the whole list.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +31,7 @@ public:
     // The list was emptied.
     void Clear();
 
+    // The hash of `record` under this process's key.
     static std::size_t HashOf(const Bytes& record);
 
 private:
@@ -33,5 +40,9 @@ private:
     std::unordered_multimap<std::size_t, std::size_t> byHash_;  // hash -> position in the list
     bool stale_ = false;
 };
+
+// SipHash-2-4 of `size` bytes under the 128-bit key `key` (its bytes 0..7 and
+// 8..15 read little-endian).
+std::uint64_t SipHash24(const std::array<std::uint8_t, 16>& key, const std::uint8_t* data, std::size_t size);
 
 }  // namespace velmoray

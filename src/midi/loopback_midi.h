@@ -1,12 +1,11 @@
 #pragma once
-// In-process stand-ins for the instrument side: an output port that keeps every
-// byte it is given, and recorders of the receive road and the status labels.
-// They let any part of the editor be exercised, byte for byte, without hardware.
+// An in-process stand-in for the instrument side: an output port that keeps every
+// byte it is given. It lets any part of the editor be exercised, byte for byte,
+// without hardware.
 
 #include <vector>
 
 #include "midi/midi_port.h"
-#include "midi/receive_road.h"
 
 namespace velmoray {
 
@@ -53,26 +52,6 @@ protected:
 
 private:
     bool open_ = true;  // ready to use as built; Close() / Open() model the real port
-};
-
-class RecordingReceiveRoad : public ReceiveRoad {
-public:
-    std::vector<Bytes> Received;      // ReceiveSysex
-    std::vector<Bytes> ParChanges;    // ApplyParChange
-    std::vector<Bytes> DrumChanges;   // ApplyDrumParChange
-
-    void ReceiveSysex(const Bytes& message) override { Received.push_back(message); }
-    void ApplyParChange(const Bytes& body) override { ParChanges.push_back(body); }
-    void ApplyDrumParChange(const Bytes& body) override { DrumChanges.push_back(body); }
-    void Clear() { Received.clear(); ParChanges.clear(); DrumChanges.clear(); }
-};
-
-class RecordingStatus : public StatusSink {
-public:
-    std::string StatA, StatB;
-    int Writes = 0;
-    void SetStatA(const std::string& text) override { StatA = text; ++Writes; }
-    void SetStatB(const std::string& text) override { StatB = text; ++Writes; }
 };
 
 }  // namespace velmoray

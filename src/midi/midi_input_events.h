@@ -40,8 +40,6 @@ public:
     MidiInputOptions Options;
     KeyboardLinks Keyboard;
 
-    void SetOutput(MidiOutPort& out) { out_ = &out; }
-
     // Data arrival on the instrument's input: every queued message in turn.
     // System-exclusive ones go to ReceiveSysex unless OFF-LINE Editing is on;
     // channel messages are echoed when LocalThru is 1 (also off-line), else dropped.

@@ -112,7 +112,6 @@ public:
 
     void SetWriter(WireWriter writer) { writer_ = std::move(writer); }
     void SetPace(OutPace pace) { pace_ = pace; }
-    const OutPace& Pace() const { return pace_; }
     // The clock (steady time); a test gives its own.
     void SetClock(OutClock clock) { clock_ = std::move(clock); }
     OutTime Now() const;

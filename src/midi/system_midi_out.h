@@ -38,8 +38,6 @@ public:
     void Close() override;
     bool IsOpen() const override { return side_ != Side::None; }
 
-    bool HasJack() const { return jack_ != nullptr; }
-
 protected:
     WireResult Write(const Bytes& bytes) override;
 

@@ -73,7 +73,7 @@ MainWindow::MainWindow(AppState& state, MainWindowLinks links, QWidget* parent)
     linkPiano();
     qApp->installEventFilter(filter_);
     // Every window the editor opens is placed over this one, inside the screen.
-    placer_ = new WindowPlacer(this, centre, this);
+    placer_ = new WindowPlacer(this, centre, SSPanel1, this);
     qApp->installEventFilter(placer_);
 
     // The frame fills the screen but for a margin at the right and the bottom.
@@ -162,26 +162,9 @@ void MainWindow::buildPiano() {
     VPiano->setObjectName("VPiano");
     auto* column = new QVBoxLayout(VPiano);
     column->setContentsMargins(4, 4, 4, 4);
-    auto* keys = new QHBoxLayout;
-    keys->setSpacing(0);
-    const QPixmap white = KeyPicture(false);
-    const QPixmap black = KeyPicture(true);
-    for (int note = 0; note < 128; ++note) {
-        auto* key = new QLabel(VPiano);
-        key->setObjectName(QString("PianoG_%1").arg(note));
-        const int pc = note % 12;
-        const bool isBlack = pc == 1 || pc == 3 || pc == 6 || pc == 8 || pc == 10;
-        key->setPixmap(isBlack ? black : white);
-        key->setProperty("black", isBlack);
-        key->setFixedSize(8, 48);
-        key->setProperty("note", note);
-        key->setMouseTracking(true);
-        key->installEventFilter(this);
-        keys->addWidget(key);
-        PianoG.push_back(key);
-    }
-    keys->addStretch();
-    column->addLayout(keys);
+    pianoKeys_ = new QHBoxLayout;
+    pianoKeys_->setSpacing(0);
+    column->addLayout(pianoKeys_);
 
     auto* controls = new QHBoxLayout;
     VolS = new QSlider(Qt::Horizontal, VPiano);
@@ -229,7 +212,31 @@ void MainWindow::buildPiano() {
     VPiano->hide();
 }
 
-void MainWindow::ToggleVPiano() { VPiano->setVisible(VPiano->isHidden()); }
+void MainWindow::buildPianoKeys() {
+    const QPixmap white = KeyPicture(false);
+    const QPixmap black = KeyPicture(true);
+    for (int note = 0; note < 128; ++note) {
+        auto* key = new QLabel(VPiano);
+        key->setObjectName(QString("PianoG_%1").arg(note));
+        const int pc = note % 12;
+        const bool isBlack = pc == 1 || pc == 3 || pc == 6 || pc == 8 || pc == 10;
+        key->setPixmap(isBlack ? black : white);
+        key->setProperty("black", isBlack);
+        key->setFixedSize(8, 48);
+        key->setProperty("note", note);
+        key->setMouseTracking(true);
+        key->installEventFilter(this);
+        pianoKeys_->addWidget(key);
+        PianoG.push_back(key);
+    }
+    pianoKeys_->addStretch();
+}
+
+void MainWindow::ToggleVPiano() {
+    // The piano starts hidden: its keys are made when it first shows.
+    if (VPiano->isHidden() && PianoG.isEmpty()) buildPianoKeys();
+    VPiano->setVisible(VPiano->isHidden());
+}
 
 void MainWindow::popupPlayModes(const QPoint& at) { Menus().ShowPiano->popup(at); }
 

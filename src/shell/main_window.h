@@ -30,6 +30,7 @@
 
 class QAction;
 class QCloseEvent;
+class QHBoxLayout;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -110,7 +111,7 @@ public:
     QProgressBar* pbar = nullptr;
     QLabel* FLY = nullptr;
     QWidget* VPiano = nullptr;
-    QVector<QLabel*> PianoG;  // 128 key pictures, one per note
+    QVector<QLabel*> PianoG;  // 128 key pictures, one per note, made when the piano first shows
     QSlider* VolS = nullptr;
     QLabel* VolP = nullptr;
     QSlider* MidS = nullptr;
@@ -177,6 +178,7 @@ private:
     void buildToolbar();
     void buildStatusPanel();
     void buildPiano();
+    void buildPianoKeys();
     void helpAboutToShow();
     void helpContents();
     bool inProgramModes() const;
@@ -198,6 +200,7 @@ private:
     QPointer<MENUS> menus_;
     QPointer<HelpWindow> help_;
     std::unique_ptr<PcPiano> piano_;
+    QHBoxLayout* pianoKeys_ = nullptr;
     bool pianoDragging_ = false;
     int pianoEntered_ = -1;
 };

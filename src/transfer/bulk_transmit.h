@@ -152,7 +152,6 @@ public:
     int TransmitAllState = 0;
     int TransmitAllBank = 0;
     int Sent() const { return sent_; }       // items handed to the output in this run
-    int Skipped() const { return skipped_; } // items that could not be built
 
     const std::string& Status() const { return status_; }
     int ProgressMinimum() const { return progressMin_; }

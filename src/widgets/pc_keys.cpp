@@ -57,14 +57,4 @@ const std::vector<PlayModeChord>& PlayModeChords() {
     return chords;
 }
 
-std::vector<std::string> KeyboardAssignmentLines() {
-    std::vector<std::string> lines;
-    for (const PcNoteKey& k : PcNoteKeys()) {
-        std::string offset = k.offset < 0 ? std::to_string(k.offset) : "+" + std::to_string(k.offset);
-        lines.push_back(std::string(k.label) + "\tnote " + offset + " above the octave base");
-    }
-    for (const PcKeyUse& k : PcOtherKeys()) lines.push_back(k.keys + "\t" + k.action);
-    return lines;
-}
-
 }  // namespace velmoray

@@ -74,8 +74,4 @@ struct PlayModeChord {
 };
 const std::vector<PlayModeChord>& PlayModeChords();
 
-// The text of the keyboard assignment page: one line per note key and per other
-// key, in table order.
-std::vector<std::string> KeyboardAssignmentLines();
-
 }  // namespace velmoray

@@ -77,13 +77,21 @@ void GiveFocusBack(QWidget* owner) {
 }
 
 QRect PlacedFrame(QRect frame, bool ownPosition, const QRect& owner, const QRect& screen, int clearTop,
-                  const QSize& minimum) {
+                  const QSize& minimum, int clearBottom) {
     if (!ownPosition && owner.isValid()) frame.moveCenter(owner.center());
+    // The room between the bars and the status line, else below the bars, else
+    // the screen: the first one the window fits in at its smallest.
+    const int smallest = std::min(frame.height(), std::max(minimum.height(), 0));
     QRect area = screen;
     if (clearTop > screen.top() && clearTop < screen.bottom()) {
         QRect below = screen;
         below.setTop(clearTop);
-        if (std::min(frame.height(), std::max(minimum.height(), 0)) <= below.height()) area = below;
+        if (smallest <= below.height()) area = below;
+    }
+    if (clearBottom > area.top() && clearBottom <= area.bottom()) {
+        QRect above = area;
+        above.setBottom(clearBottom - 1);
+        if (smallest <= above.height()) area = above;
     }
     frame.setWidth(std::min(frame.width(), std::max(area.width(), minimum.width())));
     frame.setHeight(std::min(frame.height(), std::max(area.height(), minimum.height())));
@@ -94,8 +102,8 @@ QRect PlacedFrame(QRect frame, bool ownPosition, const QRect& owner, const QRect
     return frame;
 }
 
-WindowPlacer::WindowPlacer(QWidget* main, QWidget* workArea, QObject* parent)
-    : QObject(parent), main_(main), workArea_(workArea) {}
+WindowPlacer::WindowPlacer(QWidget* main, QWidget* workArea, QWidget* statusLine, QObject* parent)
+    : QObject(parent), main_(main), workArea_(workArea), statusLine_(statusLine) {}
 
 namespace {
 
@@ -140,9 +148,12 @@ void WindowPlacer::Place(QWidget* window) {
     const QRect inner = window->geometry();
     const QRect frame = inner.marginsAdded(around);
     const int clearTop = workArea_ && workArea_->isVisible() ? workArea_->mapToGlobal(QPoint(0, 0)).y() : 0;
+    const int clearBottom = statusLine_ && statusLine_->isVisible() && !main_->isMinimized()
+                                ? statusLine_->mapToGlobal(QPoint(0, 0)).y()
+                                : 0;
     const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize()).grownBy(around);
     const QRect placed = PlacedFrame(frame, window->testAttribute(Qt::WA_Moved), owner->frameGeometry(),
-                                     screen->availableGeometry(), clearTop, minimum);
+                                     screen->availableGeometry(), clearTop, minimum, clearBottom);
     // The inside is placed: the frame comes around it.
     if (placed.marginsRemoved(around) != inner) window->setGeometry(placed.marginsRemoved(around));
 }

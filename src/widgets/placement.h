@@ -39,12 +39,13 @@ QWidget* DialogOwner(QWidget* given);
 void GiveFocusBack(QWidget* owner);
 
 // Where a window opens, as frame rectangles on the screen. A window without a
-// position of its own is centred on `owner`; then it is kept inside `screen`
-// and below `clearTop` (the bottom of the main window's menu bar and tool bar)
-// when it fits there. A window larger than that room shrinks to it, never below
-// `minimum`.
+// position of its own is centred on `owner`; then it is kept inside `screen`,
+// below `clearTop` (the bottom of the main window's menu bar and tool bar) and
+// above `clearBottom` (the top of its status line; 0: none) when it fits there,
+// else below `clearTop` alone. A window larger than that room shrinks to it,
+// never below `minimum`.
 QRect PlacedFrame(QRect frame, bool ownPosition, const QRect& owner, const QRect& screen, int clearTop,
-                  const QSize& minimum);
+                  const QSize& minimum, int clearBottom = 0);
 
 // Places every window the editor opens (tool windows, dialogs, message boxes)
 // as it is shown: centred on the window that owns it unless it was given a
@@ -54,8 +55,8 @@ class WindowPlacer : public QObject {
     Q_OBJECT
 public:
     // `main` is the editor's main window; windows stay below the top of its
-    // `workArea` (under its menu bar and tool bar).
-    WindowPlacer(QWidget* main, QWidget* workArea, QObject* parent = nullptr);
+    // `workArea` (under its menu bar and tool bar) and above its `statusLine`.
+    WindowPlacer(QWidget* main, QWidget* workArea, QWidget* statusLine, QObject* parent = nullptr);
     // Places `window` now (what the show of a window does).
     void Place(QWidget* window);
 
@@ -65,6 +66,7 @@ protected:
 private:
     QPointer<QWidget> main_;
     QPointer<QWidget> workArea_;
+    QPointer<QWidget> statusLine_;
 };
 
 }  // namespace velmoray

@@ -79,7 +79,77 @@ int ShiftState(const QKeyEvent& event) {
            (m & Qt::AltModifier ? AltBit : 0);
 }
 
+namespace {
+
+// The keys a menu item shows: its shortcuts, and the key its caption names
+// after a tab (the menus that open as popups name their keys that way).
+bool ShowsKeys(const QAction* a, const QKeySequence& keys) {
+    if (a->shortcuts().contains(keys)) return true;
+    const QString text = a->text();
+    const qsizetype tab = text.lastIndexOf(QChar('\t'));
+    return tab >= 0 && QKeySequence::fromString(text.mid(tab + 1).trimmed(), QKeySequence::PortableText) == keys;
+}
+
+// The items of the menus a window holds (in its menu bar or opened as popups),
+// those of another registered window inside it left out.
+QList<QAction*> MenuItems(RegisteredWindow& holder, WindowRegistry& windows) {
+    QList<QAction*> items;
+    if (!holder.widget) return items;
+    for (QMenu* menu : holder.widget->findChildren<QMenu*>())
+        if (windows.FindHolding(menu) == &holder) items += menu->actions();
+    return items;
+}
+
+// The keys of a key code and shift state, for the keys a menu may name.
+QKeySequence KeysOfCode(int key, int shift) {
+    int qtKey = 0;
+    if (key >= 'A' && key <= 'Z') qtKey = Qt::Key_A + (key - 'A');
+    else if (key >= '0' && key <= '9') qtKey = Qt::Key_0 + (key - '0');
+    else if (key >= VKey::F1 && key <= VKey::F1 + 11) qtKey = Qt::Key_F1 + (key - VKey::F1);
+    else if (key == VKey::Delete) qtKey = Qt::Key_Delete;
+    if (qtKey == 0) return {};
+    Qt::KeyboardModifiers modifiers;
+    if (shift & ShiftBit) modifiers |= Qt::ShiftModifier;
+    if (shift & CtrlBit) modifiers |= Qt::ControlModifier;
+    if (shift & AltBit) modifiers |= Qt::AltModifier;
+    return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(qtKey)));
+}
+
+}  // namespace
+
+QAction* ShortcutDispatcher::ShownItem(int w, const QKeySequence& keys, const QWidget* from) {
+    if (keys.isEmpty()) return nullptr;
+    // The window that holds `from` and the windows around it, up to its top; the
+    // main window's own menu bar excepted, whose keys are shortcuts of their own.
+    RegisteredWindow* holder = from ? windows_.FindHolding(from) : windows_.FindById(w);
+    // A window of its own that another one owns (a dialog nobody registered) has none of its menus.
+    if (from && holder && holder->widget && holder->widget->window() != from->window()) holder = nullptr;
+    while (holder && holder->widget && holder->name != QLatin1String("Qmain")) {
+        QWidget* window = holder->widget;
+        if (!window->property(MenuKeysAreLabelsProperty).toBool())
+            for (QAction* a : MenuItems(*holder, windows_))
+                if (ShowsKeys(a, keys)) return a;
+        if (window->isWindow()) break;
+        holder = windows_.FindHolding(window->parentWidget());
+    }
+    return nullptr;
+}
+
+bool ShortcutDispatcher::RunShownItem(int w, const QKeySequence& keys, const QWidget* from) {
+    QAction* item = ShownItem(w, keys, from);
+    if (!item) return false;
+    // The item as its menu would show it now (a menu brings its items up to date as it opens).
+    for (QObject* at : item->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(at)) emit menu->aboutToShow();
+    if (!item->isEnabled()) return false;
+    item->trigger();
+    return true;
+}
+
 bool ShortcutDispatcher::HandleShortcut(int w, int key, int shift, const QWidget* from) {
+    // A key that a menu of the window shows runs that item; the letters no
+    // menu shows (and those of an item disabled for now) go to its MENUSHORT.
+    if (RunShownItem(w, KeysOfCode(key, shift), from)) return true;
     if (key >= VKey::F1 && key <= VKey::F10) {
         if (key != VKey::F6) return false;
         if (shift == ShiftBit) return windows_.ShowRestored("jsk");
@@ -131,6 +201,15 @@ QAction* ItemFor(const QList<QAction*>& items, const QKeySequence& keys) {
     return nullptr;
 }
 
+QKeySequence KeysOf(const QKeyEvent& event) {
+    return QKeySequence(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(event.key())));
+}
+
+bool IsModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr;
+}
+
 }  // namespace
 
 QAction* ShortcutFilter::KeyOwner(const QKeySequence& keys) {
@@ -152,7 +231,26 @@ bool ShortcutFilter::isPropagation(QWidget* target, const QKeyEvent* event) {
     return same;
 }
 
+bool ShortcutFilter::keysReach(QWidget* target) const {
+    // Popups (menus, a completer's list, a combo box's list) and unregistered
+    // dialogs keep their keys.
+    QWidget* window = target->window();
+    if (window->windowType() == Qt::Popup || QApplication::activePopupWidget()) return false;
+    return !(qobject_cast<QDialog*>(window) && !windows_.FindHolding(target));
+}
+
 bool ShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A key with a modifier that a menu of the focused window shows is that
+        // window's: no menu elsewhere takes it as a shortcut, it comes as a key press.
+        auto* target = qobject_cast<QWidget*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!target || key->modifiers() == Qt::NoModifier || IsModifierKey(key->key()) || !keysReach(target) ||
+            KeepsItsKeys(target) || !dispatcher_.ShownItem(0, KeysOf(*key), target))
+            return false;
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::Shortcut) {
         // Two menus that carry the same key (the main window's and the active
         // window's): the active window's item runs, else the main window's.
@@ -167,13 +265,8 @@ bool ShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (isPropagation(target, key)) return false;
 
-    // Popups (menus, a completer's list, a combo box's list), unregistered
-    // dialogs and windows that read their own keys keep them.
-    QWidget* window = target->window();
-    if (window->windowType() == Qt::Popup || QApplication::activePopupWidget() ||
-        window->property("noPianoKeys").toBool())
-        return false;
-    if (qobject_cast<QDialog*>(window) && !windows_.FindHolding(target)) return false;
+    // Windows that read their own keys keep them.
+    if (!keysReach(target) || target->window()->property("noPianoKeys").toBool()) return false;
 
     if (event->type() == QEvent::KeyRelease) {
         if (key->isAutoRepeat() || !Piano || KeepsItsKeys(target)) return false;
@@ -200,14 +293,15 @@ bool ShortcutFilter::keyDown(QWidget* target, QKeyEvent* event) {
     // Typing in a text box, a spin box or a popup list never plays a note nor
     // runs a shortcut.
     if (KeepsItsKeys(target)) return false;
+    const int w = holder ? holder->windowId : 0;
     if (shift != 0) {
         // Pressing the modifier itself is no shortcut yet.
         if (code == VKey::Shift || code == VKey::Control || code == VKey::Alt) return false;
-        const int w = holder ? holder->windowId : 0;
         return dispatcher_.HandleShortcut(w, code, shift, target);
     }
-    if (!Piano) return false;
-    return Piano->PcKeyDown(code);
+    // A key the piano leaves that a menu of the window shows (Del) runs that item.
+    if (Piano && Piano->PcKeyDown(code)) return true;
+    return dispatcher_.RunShownItem(w, KeysOf(*event), target);
 }
 
 }  // namespace velmoray

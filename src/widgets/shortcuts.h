@@ -3,9 +3,12 @@
 // reads every key of every window: keys without a modifier go to the PC-keyboard
 // piano, keys with Shift, Ctrl or Alt to HandleShortcut with the window's number,
 // key releases to the piano's key-up; Esc closes a tool window. Text boxes, spin
-// boxes and popup lists keep every key but Esc, and dialogs that nobody
-// registered (file dialogs, the message boxes) keep all of theirs. A key that
-// two menus carry runs one item: the focused window's, else the main window's.
+// boxes and popup lists keep every key but Esc, dialogs that nobody registered
+// (file dialogs, the message boxes) keep all of theirs, as do windows that read
+// their own keys. A key that a menu of a window shows (as its shortcut, or named
+// after a tab in its caption) runs that item from anywhere in the window, ahead
+// of the main window's menus; a key that two menus carry runs one item: the
+// focused window's, else the main window's.
 
 #include <QObject>
 #include <QPointer>
@@ -18,6 +21,10 @@ class QWidget;
 namespace velmoray {
 
 class WindowRegistry;
+
+// A window whose menus name keys that act only through its MENUSHORT letters
+// sets this property true: its menu items are not run by the keys they name.
+inline constexpr char MenuKeysAreLabelsProperty[] = "menuKeysAreLabels";
 
 // The PC-keyboard piano, as the windows hand it their keys.
 class PcKeyboardPiano {
@@ -37,11 +44,20 @@ class ShortcutDispatcher {
 public:
     explicit ShortcutDispatcher(WindowRegistry& windows) : windows_(windows) {}
 
-    // Shift+F6 the joystick window "jsk"; Ctrl+F6 the controller window "CntCnt"
-    // on top; Ctrl+G Global Settings "A_Cnt_Glb", then every Ctrl+letter to the
-    // MENUSHORT of window number `w` (for an effect-slot window, 22, the one in
-    // `from`). Anything else does nothing. Returns whether something acted.
+    // A key that a menu of the window shows runs that item (the window holding
+    // `from`, else window number `w`); else Shift+F6 the joystick window "jsk",
+    // Ctrl+F6 the controller window "CntCnt" on top, Ctrl+G Global Settings
+    // "A_Cnt_Glb", then every Ctrl+letter to the MENUSHORT of window number `w`
+    // (for an effect-slot window, 22, the one in `from`). Anything else does
+    // nothing. Returns whether something acted.
     bool HandleShortcut(int w, int key, int shift, const QWidget* from = nullptr);
+
+    // The item that a menu of the window holding `from` (else of window number
+    // `w`) shows for `keys`: the innermost registered window first, up to the top
+    // of its window, the main window's menu bar excepted; null when none does.
+    QAction* ShownItem(int w, const QKeySequence& keys, const QWidget* from = nullptr);
+    // Runs that item when it is enabled as its menu would show it now.
+    bool RunShownItem(int w, const QKeySequence& keys, const QWidget* from = nullptr);
 
 private:
     WindowRegistry& windows_;
@@ -62,6 +78,8 @@ protected:
 private:
     bool keyDown(QWidget* target, QKeyEvent* event);
     bool isPropagation(QWidget* target, const QKeyEvent* event);
+    // Whether the filter sees the keys of `target` at all.
+    bool keysReach(QWidget* target) const;
 
     ShortcutDispatcher& dispatcher_;
     WindowRegistry& windows_;

@@ -254,7 +254,7 @@ TEST_F(BankWindowsApp, ReceiveAndTransmitItemsSetTheJob) {
             EXPECT_EQ(a.Midi->BulkRx.AllBanksOn(), k.all);
         } else {
             EXPECT_EQ(a.Midi->BulkTx.TransmitJob, k.job);
-            if (!k.tag.empty()) EXPECT_EQ(a.Midi->BulkTx.Tag, k.tag);
+            if (!k.tag.empty()) { EXPECT_EQ(a.Midi->BulkTx.Tag, k.tag); }
         }
         closeAll();
     }

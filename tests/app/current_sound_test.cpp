@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -25,8 +26,11 @@
 #include "core/records.h"
 #include "bankmanager/pcg_fixtures.h"
 #include "bankmanager/ui/cnt_pcg.h"
+#include "bankmanager/ui/zod_load.h"
 #include "editor_folder.h"
+#include "global/drum_kit.h"
 #include "global/ui/drum_kits_window.h"
+#include "library/ui/library_window.h"
 #include "midi/fake_instrument.h"
 #include "midi/midi_transmit.h"
 #include "program/ui/tritonle_prg.h"
@@ -347,6 +351,8 @@ protected:
         const QString name = QString::fromLatin1((program ? ProgramName(record) : CombiName(record)).c_str());
         EXPECT_EQ(w->CurSndT->text().toStdString(), name.toStdString());
         EXPECT_EQ(w->Cat->text().toStdString(), CategoryName(app->State, program, record).toStdString());
+        // The Program window makes its editor panels on its first edit view.
+        if (program && !w->Overview()) return;
         const QStringList shown = Fields(w->Overview());
         ASSERT_FALSE(shown.isEmpty());
         if (program) app->Midi->Receive.LoadCurrentProgram(record);
@@ -427,14 +433,21 @@ TEST_F(SoundShown, OffLineASelectedSlotIsShownFromTheWorkingBank) {
         EXPECT_EQ(set.CurProgram, set.PrgData[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)]);
         ExpectShows(true, set.PrgData[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)]);
     }
-    // An edit of the selected program stays through EDIT.
+    // The edit view's panels, made now, show the selected program whole, and
+    // an edit of it stays through BANKS and EDIT.
+    EXPECT_EQ(p->Overview(), nullptr);
+    QTest::mouseClick(p->SEdit, Qt::LeftButton);
+    Settle();
     auto* overview = qobject_cast<TritonLE_Prg*>(p->Overview());
     ASSERT_NE(overview, nullptr);
+    ExpectShows(true, set.PrgData[0][1]);
     overview->ArpS_Click();
     const Bytes edited = a.Midi->Transmit.Hooks.GetProgramData();
     ASSERT_NE(edited, set.PrgData[0][1]);
-    QTest::mouseClick(p->SEdit, Qt::LeftButton);
-    Settle();
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(p->SEdit, Qt::LeftButton);
+        Settle();
+    }
     EXPECT_EQ(a.Midi->Transmit.Hooks.GetProgramData(), edited);
 
     BankWindow* c = Bank(false);
@@ -553,6 +566,71 @@ TEST_F(CurrentSound, EveryPathThatChangesAWorkingBankShowsTheNewNames) {
         }
         return w;
     };
+    // A part of the Bank Manager's set loaded from a file by the part's menu,
+    // then sent to the working set by the same menu.
+    const auto bankManagerSend = [&a, p, file, this](const std::string& name, const Bytes& bytes, QAction* Zod_Load::*load,
+                                               QMenu* Zod_Load::*menu, std::function<QAction*(Zod_Load&)> send) {
+        emit p->FileMenu->aboutToShow();
+        p->Item("&Karma Banks Manager")->trigger();
+        auto* w = qobject_cast<Zod_Load*>(a.Window->Windows().Get("Zod_Load"));
+        ASSERT_TRUE(w && w->isVisible());
+        answer = file(name, bytes);
+        (w->*load)->trigger();
+        emit (w->*menu)->aboutToShow();
+        send(*w)->trigger();
+    };
+    // A library record sent by its "Send" cell with Auto write ticked, into the
+    // slot the user chose in the bank window: the library filled with working
+    // bank `from` by its File menu.
+    const auto autoWrite = [&a, this](BankWindow* w, const char* library, int from, std::pair<int, int> to) {
+        const bool program = w == Bank(true);
+        w->Me_show(program ? ModeProgram : ModeCombi);
+        Settle();
+        ClickRow(w->PrGrid[static_cast<std::size_t>(to.first)], to.second);
+        Settle();
+        emit w->FileMenu->aboutToShow();
+        w->Item(program ? "Program Li&brarian" : "Combination Li&brarian")->trigger();
+        Settle();
+        auto* lib = qobject_cast<Lib_PRG*>(a.Window->Windows().Get(library));
+        ASSERT_TRUE(lib && lib->isVisible());
+        lib->mnuLSB[static_cast<std::size_t>(from)]->trigger();
+        // The first record of the bank, in its category.
+        const auto& banks = program ? a.State.WorkingSet.PrgData : a.State.WorkingSet.CmbData;
+        const Bytes record = banks[static_cast<std::size_t>(from)][0];
+        const int category = record.at(program ? 479 : 789) % 16;
+        QTest::mouseClick(lib->CatGrid->viewport(), Qt::LeftButton, {},
+                          lib->CatGrid->visualItemRect(lib->CatGrid->item(category + 1, 1)).center());
+        const auto& shown = lib->Library().ShownList();
+        const auto at = std::find(shown.begin(), shown.end(), record);
+        ASSERT_NE(at, shown.end());
+        const int row = 1 + static_cast<int>(at - shown.begin());
+        if (!lib->AutoWrite->isChecked()) QTest::mouseClick(lib->AutoWrite, Qt::LeftButton);
+        ASSERT_TRUE(lib->AutoWrite->isChecked() && lib->AutoWrite->isEnabled());
+        const QModelIndex send = lib->GridX->model()->index(row, 3);
+        lib->GridX->scrollTo(send);
+        QTest::mouseClick(lib->GridX->viewport(), Qt::LeftButton, {}, lib->GridX->visualRect(send).center());
+        Settle();
+        EXPECT_EQ(banks[static_cast<std::size_t>(to.first)][static_cast<std::size_t>(to.second)], record);
+    };
+    // The Drum Kits window, opened from the program editor's kit button, stays
+    // open beside the windows that replace the kits.
+    const auto drumKits = [&a, p]() -> BANKS_Drm* {
+        const RegisteredWindow* e = a.Window->Windows().Find("BANKS_Drm");
+        if (auto* open = e ? qobject_cast<BANKS_Drm*>(e->widget.data()) : nullptr; open && open->isVisible()) return open;
+        p->Me_show(ModeProgram);
+        Settle();
+        QTest::mouseClick(p->SEdit, Qt::LeftButton);
+        Settle();
+        auto* overview = qobject_cast<TritonLE_Prg*>(p->Overview());
+        a.Program.OscMode = 2;
+        a.State.CurDrumKit = 4;
+        overview->PROGRAMMODE(2);
+        QTest::mouseClick(overview->SSEdit, Qt::LeftButton);
+        QTest::qWait(100);
+        auto* kits = qobject_cast<BANKS_Drm*>(a.Window->Windows().Get("BANKS_Drm"));
+        EXPECT_TRUE(kits && kits->isVisible());
+        return kits;
+    };
     struct Path {
         const char* name;
         std::function<void()> act;
@@ -615,6 +693,35 @@ TEST_F(CurrentSound, EveryPathThatChangesAWorkingBankShowsTheNewNames) {
              p->CommitRename();
              a.Window->Button("SENDdump")->trigger();
          }},
+        {"program library, Auto write into B020",
+         [&] { autoWrite(p, "Lib_PRG", 0, {1, 20}); }},
+        {"combination library, Auto write into A030",
+         [&] { autoWrite(c, "Lib_CMB", 4, {0, 30}); }},
+        {"Bank Manager, program Send To bank C",
+         [&] {
+             bankManagerSend("m.kpb", bankFile(PcmProgramSize, "Managed "), &Zod_Load::mnuPBFile, &Zod_Load::mnuPrg,
+                             [](Zod_Load& w) { return w.mnuSendPItem[2]; });
+         }},
+        {"Bank Manager, combination Send To bank F",
+         [&] {
+             bankManagerSend("m.kcb", bankFile(CombiSize, "Managed C "), &Zod_Load::mnuCBFile, &Zod_Load::mnuCMB,
+                             [](Zod_Load& w) { return w.mnuSendCItem[5]; });
+         }},
+        {"PCG Manager, drum kit Send To the kit bank",
+         [&] {
+             drumKits();
+             Cnt_PCG* w = pcgManager();
+             w->PrepareMenu(3);
+             w->mnuDrmSend->trigger();
+         }},
+        {"Bank Manager, drum kit Send To the kit bank",
+         [&] {
+             drumKits();
+             Bytes kits;
+             for (int k = 0; k <= LastUserKit; ++k) kits += NamedRecord(DrumKitSize, "Managed kit " + std::to_string(k), k);
+             bankManagerSend("m.kdk", kits, &Zod_Load::mnuDKFile, &Zod_Load::mnuDRM,
+                             [](Zod_Load& w) { return w.mnuDKSend; });
+         }},
     };
     for (const Path& path : paths) {
         SCOPED_TRACE(path.name);
@@ -639,6 +746,33 @@ TEST_F(CurrentSound, EveryPathThatChangesAWorkingBankShowsTheNewNames) {
                                 "\" for \"" + name + "\"";
                 }
             EXPECT_EQ(wrong, 0) << (program ? "program" : "combination") << " lists, first: " << first;
+        }
+        // The kits: the Drum Kits window's kit name and its user kit list, opened
+        // by "BANK INT" after the change.
+        const BankSet& set = a.State.WorkingSet;
+        changed = changed || set.DrumKits != before.DrumKits;
+        const RegisteredWindow* e = a.Window->Windows().Find("BANKS_Drm");
+        if (auto* kits = e ? qobject_cast<BANKS_Drm*>(e->widget.data()) : nullptr; kits && kits->isVisible()) {
+            EXPECT_EQ(kits->Desc->text().toStdString(), ShownName(DrumKitName(set, a.State.CurDrumKit)).toStdString());
+            // The user comes back to the Drum Kits window, in the main window.
+            a.Window->activateWindow();
+            Settle();
+            ASSERT_FALSE(kits->BNList->isVisible());
+            QTest::mouseClick(kits->PBnCom[0], Qt::LeftButton);
+            ASSERT_TRUE(kits->BNList->isVisible());
+            ASSERT_EQ(kits->BNList->count(), set.LastKit + 1);
+            int wrong = 0;
+            std::string first;
+            for (int k = 0; k <= set.LastKit; ++k) {
+                const std::string name = set.DrumKits[static_cast<std::size_t>(k)].text(1, 16);
+                const QString shown = kits->BNList->item(k)->text();
+                if (!shown.endsWith(QString::fromLatin1(name.c_str())) && wrong++ == 0)
+                    first = std::to_string(k) + " shows \"" + shown.toStdString() + "\" for \"" + name + "\"";
+            }
+            EXPECT_EQ(wrong, 0) << "kit list, first: " << first;
+            // A click on the window's ground takes the focus from the list, which closes it.
+            kits->setFocus(Qt::MouseFocusReason);
+            EXPECT_FALSE(kits->BNList->isVisible());
         }
         EXPECT_TRUE(changed) << "the path changed no working bank";
     }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -23,7 +24,8 @@ namespace {
 
 class EditViewFit : public EditorFolderTest {
 protected:
-    BankWindow& OpenProgramEdit() {
+    BankWindow& OpenProgramEdit() { return OpenEdit("BANKS_Prg", ModeProgram, QSize(1366, 768)); }
+    BankWindow& OpenEdit(const char* name, int mode, QSize size) {
         Application::Options o;
         o.DataDir = dir;
         o.Quiet = true;
@@ -36,10 +38,10 @@ protected:
         app = std::make_unique<Application>(std::move(o));
         app->Main(false);
         for (int tick = 1; tick <= 8; ++tick) app->SplashStage(tick);
-        app->Window->resize(1366, 768);
+        app->Window->resize(size);
         app->Window->show();
-        auto* w = qobject_cast<BankWindow*>(app->Window->Windows().Get("BANKS_Prg"));
-        w->Me_show(ModeProgram);
+        auto* w = qobject_cast<BankWindow*>(app->Window->Windows().Get(name));
+        w->Me_show(mode);
         QApplication::processEvents();
         QTest::mouseClick(w->SEdit, Qt::LeftButton);
         QApplication::processEvents();
@@ -82,6 +84,34 @@ TEST_F(EditViewFit, EveryProgramControlCanBeScrolledIntoSight) {
         auto* control = w.findChild<QWidget*>(name);
         ASSERT_NE(control, nullptr) << name;
         EXPECT_TRUE(Reachable(w, control)) << name;
+    }
+}
+
+// The combination editor page grows with the window: it fills the room beside
+// the list, and at 1920 x 1080 its timbre grid shows the columns up to the
+// keyboard zone's ("KbdTs") without scrolling.
+TEST_F(EditViewFit, TheCombinationPageGrowsWithTheWindow) {
+    for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        BankWindow& w = OpenEdit("BANKS_Cmb", ModeCombi, size);
+        QWidget* page = w.findChild<QWidget*>("Karma_EditCmb");
+        ASSERT_TRUE(page && page->isVisible());
+        auto* grid = page->findChild<QTableWidget*>("PrGrid");
+        ASSERT_NE(grid, nullptr);
+        QWidget* area = w.findChild<QWidget*>("BanksArea");
+        const int right = page->mapTo(area, QPoint(page->width(), 0)).x();
+        EXPECT_GE(right, area->width() - 20) << "the page leaves room unused at its right";
+        EXPECT_GE(grid->mapTo(page, QPoint(grid->width(), 0)).x(), page->width() - 20) << "the grid keeps its size";
+        if (size.width() == 1920) {
+            int zone = -1;
+            for (int c = 0; c < grid->columnCount(); ++c)
+                if (grid->item(0, c) && grid->item(0, c)->text() == "KbdTs") zone = c;
+            ASSERT_GE(zone, 0);
+            grid->horizontalScrollBar()->setValue(0);
+            const QRect cell = grid->visualRect(grid->model()->index(0, zone));
+            EXPECT_TRUE(grid->viewport()->rect().contains(cell)) << "\"KbdTs\" is out of sight";
+        }
+        app.reset();
     }
 }
 

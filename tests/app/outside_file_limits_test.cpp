@@ -1,8 +1,8 @@
 // Every reader of a whole file the user picks (or places beside the editor)
 // measures the file before it reads it: the largest file its format allows is
-// still taken, one byte more is refused with the reader's own message, and a
-// huge sparse file is refused at once, without the time or memory a read of it
-// would take.
+// still taken, one byte more is refused with the reader's own message (a sample
+// name list takes the lines within its bound instead), and a huge sparse file is
+// refused at once, without the time or memory a read of it would take.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -37,6 +37,7 @@ struct Row {
     Reader read;
     bool text;           // a list file: the largest valid file is lines of numbers
     bool namesTheFile;   // the refusal's message names the file
+    bool readsItsHead = false;  // a longer file gives what lies within the bound
 };
 
 bool ReadCategoryLibrary(const LibraryKind& kind, const fs::path& path, std::string& message) {
@@ -106,14 +107,14 @@ std::vector<Row> Readers() {
              ReadMultisampleNames(names, p);
              return names.MultisampleNames.name(999, 1).rfind("999 127", 0) == 0;
          },
-         true, false},
+         true, false, true},
         {"drum sample name list", SampleListLargest(DrumSampleCount[1] + 1),
          [](const fs::path& p, std::string&) {
              SampleNames names;
              ReadDrumSampleNames(names, p);
              return names.DrumSampleNames.name(3999, 1).rfind("3999127", 0) == 0;
          },
-         true, false},
+         true, false, true},
     };
 }
 
@@ -160,7 +161,7 @@ TEST_F(OutsideFiles, EachReaderTakesItsLargestFileAndRefusesOneByteMore) {
 
         fs::resize_file(path, row.largest + 1);
         message.clear();
-        EXPECT_FALSE(row.read(path, message));
+        EXPECT_EQ(row.read(path, message), row.readsItsHead);
         if (row.namesTheFile) {
             EXPECT_NE(message.find(path.string()), std::string::npos) << message;
         }

@@ -28,6 +28,8 @@
 #include "midi/fake_instrument.h"
 #include "transfer/ui/midi_io.h"
 #include "moss/ui/moss_cnt.h"
+#include "program/program_pack.h"
+#include "program/ui/tritonle_prg.h"
 #include "program/ui/x_prog_edit.h"
 #include "widgets/controls.h"
 #include "shell/help_window.h"
@@ -128,7 +130,7 @@ TEST_F(WindowControls, EditKeepsTheChosenSlotAndSendsOnlyTheModeChange) {
         EXPECT_EQ(w->PBnCom->text(), w->BnPanel[static_cast<std::size_t>(c.bank)]->text());
         EXPECT_TRUE(w->PrGrid[static_cast<std::size_t>(c.bank)]->isVisible());
         for (int b = 0; b < w->BankCount(); ++b) {
-            if (b != c.bank) EXPECT_FALSE(w->PrGrid[static_cast<std::size_t>(b)]->isVisible()) << b;
+            if (b != c.bank) { EXPECT_FALSE(w->PrGrid[static_cast<std::size_t>(b)]->isVisible()) << b; }
         }
 
         // Back to the banks: the same slot stays current.
@@ -293,9 +295,6 @@ TEST_F(WindowControls, EditPanelsShowTheLoadedProgramWhenShown) {
     a.Midi->Rx.MossBoard = true;
     BankWindow* p = Bank("BANKS_Prg");
     p->SetMossBoard(true);
-    auto* detail = qobject_cast<X_ProgEdit*>(p->Detail());
-    auto* moss = qobject_cast<MossCnt*>(p->Moss());
-    ASSERT_TRUE(detail && moss);
 
     // A PCM program: the oscillator panel's values are there without a click.
     p->Me_show(ModeProgram);
@@ -304,6 +303,9 @@ TEST_F(WindowControls, EditPanelsShowTheLoadedProgramWhenShown) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return a.Program.PrgRec.Name == karma->CurrentProgram.mid(1, 16); }, 2000));
     QTest::mouseClick(p->SEdit, Qt::LeftButton);
     Settle();
+    auto* detail = qobject_cast<X_ProgEdit*>(p->Detail());
+    auto* moss = qobject_cast<MossCnt*>(p->Moss());
+    ASSERT_TRUE(detail && moss);
     ASSERT_TRUE(detail->isVisible());
     const auto values = [detail] {
         QStringList texts;
@@ -328,6 +330,50 @@ TEST_F(WindowControls, EditPanelsShowTheLoadedProgramWhenShown) {
     EXPECT_GE(a.Moss.MossPageShown, 0);
     EXPECT_NE(moss->ParT[0], nullptr);
     EXPECT_FALSE(moss->ParT[0]->text().isEmpty());
+}
+
+// The Program window makes its editor panels when its edit view first opens,
+// not for the bank view: they then show the program the editor holds, with
+// what was edited since it arrived, and the window's category panel follows the
+// program before as after.
+TEST_F(WindowControls, ProgramEditPanelsAreMadeOnTheFirstEditViewWithTheProgramHeld) {
+    Application& a = Start();
+    BankWindow* p = Bank("BANKS_Prg");
+    p->Me_show(ModeProgram);
+    Settle();
+    EXPECT_EQ(p->Overview(), nullptr);
+    EXPECT_EQ(p->Detail(), nullptr);
+    EXPECT_EQ(p->Moss(), nullptr);
+    EXPECT_EQ(a.Program.Detail, nullptr);
+    // The program the editor held when the window was made names its category at once.
+    const int held = CurrentPrgCategory(a.ProgramCtx());
+    ASSERT_GE(held, 0);
+    EXPECT_EQ(p->Cat->text(), QString::fromLatin1(a.State.PrgCategoryNames[static_cast<std::size_t>(held)].c_str()));
+
+    // A program arrives in bank view: the category panel shows its category.
+    karma->CurrentProgram = a.State.WorkingSet.PrgData[1][4];
+    karma->CurrentProgram.put(1, Bytes::fromText("Arrived In Banks"));
+    karma->CurrentProgram.setBits(PrgCategoryPos, 3, 0, 6);
+    ClickRow(p->PrGrid[1], 4);
+    QTRY_VERIFY_WITH_TIMEOUT(a.Program.PrgRec.Name == karma->CurrentProgram.mid(1, 16), 2000);
+    EXPECT_EQ(p->Cat->text(), QString::fromLatin1(a.State.PrgCategoryNames[6].c_str()));
+    // Edited before the panels exist: the second oscillator's level of the high multisample.
+    Bytes& osc = a.Program.PrgRec.Osc[1];
+    osc.set(4, (osc.at(4) + 17) % 128);
+    const int level = osc.at(4);
+
+    karma->Answers = false;  // the panels show what the editor holds, not a new dump
+    QTest::mouseClick(p->SEdit, Qt::LeftButton);
+    Settle();
+    auto* overview = qobject_cast<TritonLE_Prg*>(p->Overview());
+    auto* detail = qobject_cast<X_ProgEdit*>(p->Detail());
+    ASSERT_TRUE(overview && detail && p->Moss());
+    EXPECT_TRUE(overview->isVisible());
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_EQ(a.Program.Overview, overview);
+    EXPECT_EQ(a.Program.PrgRec.Osc[1].at(4), level) << "the edit was lost";
+    EXPECT_EQ(overview->LevHV[1]->text().trimmed(), QString::number(level));
+    EXPECT_EQ(p->Cat->text(), QString::fromLatin1(a.State.PrgCategoryNames[6].c_str()));
 }
 
 // The editor's own initial drum kits are named by zero bytes: the lists show
@@ -364,6 +410,35 @@ TEST_F(WindowControls, EscClosesTheBankManagerAndHelp) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(help));
     QTest::keyClick(help->Text, Qt::Key_Escape);
     EXPECT_FALSE(help->isVisible());
+}
+
+// The keys the Bank Manager's File menu shows act as its items wherever the
+// focus is in it: Ctrl+S saves the set, Ctrl+O loads one, each through the
+// file dialog; the main window's "Save All Karma Data" stays out of it.
+TEST_F(WindowControls, TheBankManagersFileKeysRunItsOwnItems) {
+    Application& a = Start();
+    std::vector<std::string> asked;
+    a.Dialog->Chooser = [&asked](const FileDialogRequest& r) -> std::optional<QString> {
+        asked.push_back(r.Open ? "open" : "save");
+        return std::nullopt;
+    };
+    int mainSaves = 0;
+    QObject::connect(a.Window->SaveAllItem, &QAction::triggered, [&mainSaves] { ++mainSaves; });
+    auto* manager = qobject_cast<Zod_Load*>(a.Window->Windows().Get("Zod_Load"));
+    ASSERT_NE(manager, nullptr);
+    manager->AutoShow(1);
+    manager->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(manager));
+    for (QWidget* focus : {static_cast<QWidget*>(manager->ZOZGrid[0]), static_cast<QWidget*>(manager)}) {
+        SCOPED_TRACE(focus->metaObject()->className());
+        asked.clear();
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(focus, Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(asked, (std::vector<std::string>{"save", "open"}));
+        EXPECT_TRUE(manager->isVisible());
+    }
+    EXPECT_EQ(mainSaves, 0);
 }
 
 namespace {

@@ -274,6 +274,52 @@ TEST(AllDataFile, SectionsAreTakenWhereTheyStand) {
     EXPECT_TRUE(back.PrgBankPresent[0]);
 }
 
+// A bank tag whose index names no bank is damaged itself: it is named and
+// passed over, and the whole section that starts right after it is read,
+// whatever follows that section.
+TEST(AllDataFile, ABankTagOfNoBankIsSkippedAndTheSectionAfterItRead) {
+    BankSet set;
+    PutSetGlobal(set, Ramp(850, 9));
+    FillProgramBank(set, 0, 1);
+    FillUserGEs(set);
+    const Bytes whole = BuildAllDataFile(set, Stamp);
+    const Bytes header = whole.mid(1, 50);
+    const Bytes global = whole.mid(51, 860);
+    const Bytes rest = whole.from(911);  // "ProgKarma" up to the end tag
+    const auto tag = [](const char* text, int index) { return Bytes::fromText(text).append(static_cast<std::uint8_t>(index)); };
+    struct Case {
+        const char* what;
+        Bytes file;
+        const char* named;
+        bool rest;  // bank A and the user GEs are read too
+    };
+    const Case cases[] = {
+        {"program bank 9, the global block, the end", header + tag("PrgBank I", 9) + global + Bytes::fromText("EndDataI"),
+         "a program bank numbered 9", false},
+        {"combination bank 200, the global block, the rest", header + tag("CmbBank I", 200) + global + rest,
+         "a combination bank numbered 200", true},
+        {"two of them, the global block, the rest", header + tag("PrgBank I", 6) + tag("CmbBank I", 7) + global + rest,
+         "a program bank numbered 6, a combination bank numbered 7", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> shown;
+        BankSet back;
+        ASSERT_TRUE(Read(back, c.file, &shown));
+        EXPECT_TRUE(back.GlobalPresent);
+        EXPECT_EQ(GetSetGlobal(back), GetSetGlobal(set));
+        EXPECT_EQ(back.PrgBankPresent[0], c.rest);
+        EXPECT_EQ(back.UserGEPresent, c.rest);
+        if (c.rest) {
+            EXPECT_TRUE(back.PrgData[0] == set.PrgData[0]);
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].rfind("This file is damaged and was loaded only in part.\r\nLoaded: the global block", 0), 0u)
+            << shown[0];
+        EXPECT_NE(shown[0].find("Not loaded: " + std::string(c.named) + "."), std::string::npos) << shown[0];
+    }
+}
+
 // A damaged file full of stray section tags is read in one pass and told in a
 // handful of messages: banks out of range are skipped up to the user GEs after
 // them; kit tags with no user GEs after them take nothing.

@@ -93,7 +93,7 @@ std::vector<Sec> Layout() {
 // Whether `back` holds the part of `src`; when it does, the part must equal it byte for byte.
 bool Holds(const BankSet& back, const BankSet& src, const std::string& part) {
     if (part == "the global block") {
-        if (back.GlobalPresent) EXPECT_EQ(back.GlobalData, src.GlobalData) << "global built from other bytes";
+        if (back.GlobalPresent) { EXPECT_EQ(back.GlobalData, src.GlobalData) << "global built from other bytes"; }
         return back.GlobalPresent;
     }
     if (part == "the drum kits") {
@@ -110,10 +110,10 @@ bool Holds(const BankSet& back, const BankSet& src, const std::string& part) {
     const bool programs = part.rfind("program bank ", 0) == 0;
     const int b = part.back() - 'A';
     if (programs) {
-        if (back.PrgBankPresent[b]) EXPECT_TRUE(back.PrgData[b] == src.PrgData[b]) << part << " built from other bytes";
+        if (back.PrgBankPresent[b]) { EXPECT_TRUE(back.PrgData[b] == src.PrgData[b]) << part << " built from other bytes"; }
         return back.PrgBankPresent[b];
     }
-    if (back.CmbBankPresent[b]) EXPECT_TRUE(back.CmbData[b] == src.CmbData[b]) << part << " built from other bytes";
+    if (back.CmbBankPresent[b]) { EXPECT_TRUE(back.CmbData[b] == src.CmbData[b]) << part << " built from other bytes"; }
     return back.CmbBankPresent[b];
 }
 
@@ -155,6 +155,14 @@ std::vector<Damage> Damages(const Bytes& whole) {
     const Sec &g = secs[0], &kits = secs[15];
     out.push_back({"global after the combinations", whole.mid(1, g.start - 1) + whole.mid(g.start + g.length, kits.start - g.start - g.length) +
                                                         whole.mid(g.start, g.length) + whole.from(kits.start), {}, ""});
+    // A hole in bank A and, behind it, a combination bank tag whose 131072 bytes
+    // end exactly at bank C's tag: a combination bank out of the writer's order is
+    // no section, and bank B after the hole loads.
+    Bytes tagged = whole;
+    tagged.put(c.start - 10 - 128 * 1024, Bytes::fromText(std::string("CmbBank I\x00", 10)));
+    const std::size_t hole = a.start + 10 + 30 * 812 + 400;
+    out.push_back({"a hole in program bank A, a combination bank tag in it ending at bank C",
+                   tagged.mid(1, hole - 1) + tagged.from(hole + 100), {"program bank A"}, "program bank A"});
     return out;
 }
 
@@ -171,7 +179,7 @@ TEST(DamagedAllDataFiles, NeverASectionBuiltFromAnotherSectionsBytes) {
             BankSet back;
             ASSERT_TRUE(ReadDataFileIntoSet(back, whole, BankSet{}, [&](const std::string& m) { shown.push_back(m); }));
             for (const Sec& s : Layout())
-                if (!s.part.empty()) EXPECT_TRUE(Holds(back, src, s.part)) << s.part;
+                if (!s.part.empty()) { EXPECT_TRUE(Holds(back, src, s.part)) << s.part; }
             EXPECT_TRUE(shown.empty());
         }
         for (const Damage& d : Damages(whole)) {
@@ -233,7 +241,7 @@ TEST(DamagedAllDataFiles, TagTextsInACutBankAreNoSections) {
     ASSERT_TRUE(read);
     EXPECT_TRUE(Holds(back, src, "the global block"));
     for (const Sec& s : Layout())
-        if (!s.part.empty() && s.part != "the global block") EXPECT_FALSE(Holds(back, src, s.part)) << s.part;
+        if (!s.part.empty() && s.part != "the global block") { EXPECT_FALSE(Holds(back, src, s.part)) << s.part; }
     EXPECT_EQ(shown, (std::vector<std::string>{"Invalid Program bank data!",
                                                "This file is damaged and was loaded only in part.\r\nLoaded: the "
                                                "global block.\r\nNot loaded: program bank A."}));
@@ -248,7 +256,7 @@ TEST(DamagedAllDataFiles, AHoleInBankALeavesBankBWhole) {
     BankSet back;
     const auto shown = ReadInto(back, whole.mid(1, hole - 1) + whole.from(hole + 100));
     for (const Sec& s : Layout())
-        if (!s.part.empty()) EXPECT_EQ(Holds(back, src, s.part), s.part != "program bank A") << s.part;
+        if (!s.part.empty()) { EXPECT_EQ(Holds(back, src, s.part), s.part != "program bank A") << s.part; }
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], "Invalid Program bank data!");
     EXPECT_NE(shown[1].find("Not loaded: program bank A."), std::string::npos) << shown[1];
@@ -498,7 +506,7 @@ TEST(DataFileSizes, LargerThanTheFormatAllowsIsRefusedUnread) {
             EXPECT_EQ(shown, std::vector<std::string>{DataFileTooLargeMessage(c.path)});
             EXPECT_NE(shown[0].find(c.path), std::string::npos);
         }
-        if (!c.loads) EXPECT_TRUE(set == BankSet{});
+        if (!c.loads) { EXPECT_TRUE(set == BankSet{}); }
         std::filesystem::remove(c.path);
     }
     std::filesystem::remove_all(dir);

@@ -28,7 +28,7 @@ inline Bytes NamedRecord(std::size_t size, const std::string& name, int seed = 0
 }
 
 inline std::string Num3(int n) {
-    char b[8];
+    char b[12];
     std::snprintf(b, sizeof b, "%03d", n);
     return b;
 }

@@ -445,7 +445,7 @@ TEST_F(UpdateTest, RandomBodiesOfEveryPageStayInsideTheirField) {
             if (p >= first && p <= last) continue;
             ASSERT_EQ(after.at(p), before.at(p)) << "page " << pageNo << " parameter " << parameter << " byte " << p;
         }
-        if (!taken) ASSERT_EQ(after, before) << "page " << pageNo << " parameter " << parameter;
+        if (!taken) { ASSERT_EQ(after, before) << "page " << pageNo << " parameter " << parameter; }
         if (taken && pageNo >= 1 && pageNo <= 8) {
             const Bytes mask = TimbreFieldMask(parameter);
             for (std::size_t b = 1; b <= TimbreSize; ++b)

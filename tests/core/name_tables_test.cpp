@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 
 #include "core/ge_names.h"
@@ -95,6 +96,46 @@ TEST(SampleNames, UserListsFillTheRamColumn) {
     ReadMultisampleNames(names, dir.path / "short.txt");
     EXPECT_EQ(names.MultisampleNames.name(1, 1), "001 Two");
     EXPECT_EQ(names.MultisampleNames.name(2, 1), "002");
+}
+
+// A list larger than the bound of its column is read up to the bound: the lines
+// that end within it are the entries, a line the bound cuts is none; only a
+// list whose first line does not end within the bound gives no names.
+TEST(SampleNames, AListLargerThanItsBoundGivesTheLinesWithinIt) {
+    TempFolder dir;
+    const std::uintmax_t bound = SampleListLargest(1000);
+    std::string entries;  // 1000 names, then lines that make the file pass the bound
+    for (int i = 0; i < 1000; ++i) entries += "Name " + std::to_string(i) + "\r\n";
+    while (entries.size() <= bound) entries += std::string(200, 'x') + "\r\n";
+    std::string wide;  // lines of 300 characters: the bound ends inside line 854
+    for (int i = 0; i < 1000; ++i) wide += std::to_string(i) + std::string(298 - std::to_string(i).size(), '.') + "\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* first;  // entry 0
+        int lastNamed;      // -1: none
+    };
+    const Case cases[] = {
+        {"all entries, then more lines", entries, "000 Name 0", 999},
+        {"long lines cut by the bound", wide, "000 0....", 852},
+        {"one line longer than the bound", std::string(bound + 10, 'y'), "000", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.text.size(), bound);
+        dir.write("mltsampl.txt", c.text);
+        SampleNames names;
+        BuildSampleNames(names, dir.path);
+        const SampleNameTable& ms = names.MultisampleNames;
+        EXPECT_EQ(ms.name(0, 1).substr(0, std::strlen(c.first)), c.first);
+        if (c.lastNamed >= 0) {
+            EXPECT_EQ(ms.name(c.lastNamed, 1).size(), c.lastNamed == 999 ? 12u : 302u);
+        }
+        if (c.lastNamed < 999) {
+            EXPECT_EQ(ms.name(c.lastNamed + 1, 1), (c.lastNamed + 1 < 10 ? "00" : "") + std::to_string(c.lastNamed + 1));
+        }
+        EXPECT_EQ(ms.name(999, 1), c.lastNamed == 999 ? "999 Name 999" : "999");
+    }
 }
 
 TEST(SampleNames, BoardNames) {

@@ -45,7 +45,7 @@ TEST(MFXRowRefresh, EachRowKindFollowsItsValueRule) {
         if (c.target == Target::None) continue;
         EXPECT_EQ(show.value, c.value);
         EXPECT_EQ(show.hasText, c.hasText);
-        if (c.text) EXPECT_EQ(show.text, c.text);
+        if (c.text) { EXPECT_EQ(show.text, c.text); }
     }
 }
 

@@ -364,7 +364,7 @@ TEST(EffectTypes20To102, TablesMatchTheirCounts) {
         for (const MFXParamDef& row : MFXType(t)->rows) {
             highest = std::max(highest, row.index);
             if (row.longForm) longFound.insert({t, row.index});
-            if (row.field.count == 3) EXPECT_TRUE(row.longForm) << t << "/" << row.index;
+            if (row.field.count == 3) { EXPECT_TRUE(row.longForm) << t << "/" << row.index; }
         }
         for (int i = 0; i <= highest; ++i)
             if (!FindMFXParam(t, i)) gaps.insert({t, i});
@@ -473,8 +473,9 @@ TEST(EffectTypes20To102, ValueTextsOfSharedKeys) {
     // Every key of an ordinary row of these types has a text rule.
     for (int type = 20; type <= 102; ++type)
         for (const MFXParamDef& row : MFXType(type)->rows)
-            if (row.kind() == MFXRowKind::Ordinary)
+            if (row.kind() == MFXRowKind::Ordinary) {
                 EXPECT_TRUE(IsMFXValueKey(row.key)) << type << "/" << row.index << " " << row.key;
+            }
 }
 
 }  // namespace

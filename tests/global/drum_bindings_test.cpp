@@ -9,6 +9,7 @@
 #include "global/drum_fakes.h"
 #include "global/drum_kit_model.h"
 #include "midi/loopback_midi.h"
+#include "midi/recorders.h"
 
 using namespace velmoray;
 using namespace velmoray::testing;
@@ -104,7 +105,7 @@ TEST_F(DrumStoreTest, OneKitWithoutARawFileKeepsEveryUserKit) {
         ASSERT_EQ(file.size(), DrumKitBankSize) << c.what;
         EXPECT_EQ(file, JoinUserDrumKits(app.WorkingSet)) << c.what;
         EXPECT_EQ(file.mid(1 + DrumKitSize * 9, DrumKitSize), kit) << c.what;
-        if (c.writeDumpForm) EXPECT_EQ(file.mid(1, DrumKitSize), loaded.mid(1, DrumKitSize)) << c.what;
+        if (c.writeDumpForm) { EXPECT_EQ(file.mid(1, DrumKitSize), loaded.mid(1, DrumKitSize)) << c.what; }
     }
 }
 

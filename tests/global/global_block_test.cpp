@@ -11,7 +11,7 @@ TEST(GlobalBlock, SignedBytesReadNegativeFrom100) {
     } cases[] = {{0, 0}, {12, 12}, {99, 99}, {100, -156}, {0xCE, -50}, {0xF4, -12}, {0xFB, -5}, {0xFF, -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(SignedGlobalByte(c.byte), c.value) << c.byte;
-        if (c.value >= -99) EXPECT_EQ(GlobalByteOf(c.value), c.byte) << c.value;
+        if (c.value >= -99) { EXPECT_EQ(GlobalByteOf(c.value), c.byte) << c.value; }
     }
 }
 

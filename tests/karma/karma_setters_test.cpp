@@ -70,19 +70,19 @@ TEST(KarmaSwitchSetter, StoresEachFieldAndNothingElse) {
     };
     checkChanges(
         cases, KarmaSwitchSize,
-        [&](Bytes& b, int p, int h, int l) { return SetPrgKarmaSwitchPar(st, b, 28, p, h, l); }, KarmaSwitchField);
+        [&](Bytes& b, int p, int h, int l) { return SetPrgKarmaSwitchPar(st, b, p, h, l); }, KarmaSwitchField);
 
     Bytes block = patterned(KarmaSwitchSize, 5);
-    SetPrgKarmaSwitchPar(st, block, 28, 0, 1, 112);
+    SetPrgKarmaSwitchPar(st, block, 0, 1, 112);
     EXPECT_EQ(KarmaTempoText(block), "240 bpm");
 }
 
 TEST(KarmaSwitchSetter, SwitchStatesFollowTheirOwner) {
     KarmaState st;
     Bytes prg(KarmaSwitchSize), cmb(KarmaSwitchSize);
-    SetPrgKarmaSwitchPar(st, prg, 28, 3, 0, 1);
-    SetPrgKarmaSwitchPar(st, prg, 28, 7, 0, 1);
-    SetCmbKarmaSwitchPar(st, cmb, 9, 6, 0, 1);
+    SetPrgKarmaSwitchPar(st, prg, 3, 0, 1);
+    SetPrgKarmaSwitchPar(st, prg, 7, 0, 1);
+    SetCmbKarmaSwitchPar(st, cmb, 6, 0, 1);
     EXPECT_EQ(st.PrgSwitchStates, (std::array<int, 6>{0, 0, 1, 0, 0, 1}));
     EXPECT_EQ(st.CmbSwitchStates, (std::array<int, 6>{0, 0, 0, 0, 1, 0}));
 }
@@ -109,8 +109,8 @@ TEST(KarmaCommonSetter, DynamicMidiAndRealTimeRows) {
     checkChanges(
         cases, KarmaCommonSize,
         [&](Bytes& b, int p, int h, int l) {
-            return p <= KarmaLastDMidiPar ? SetPrgKarmaDMidiPar(st, b, 28, p, h, l)
-                                          : SetPrgKarmaRtpPar(st, b, 28, p, h, l);
+            return p <= KarmaLastDMidiPar ? SetPrgKarmaDMidiPar(st, b, p, h, l)
+                                          : SetPrgKarmaRtpPar(st, b, p, h, l);
         },
         KarmaCommonField);
 }
@@ -139,7 +139,7 @@ TEST(KarmaModuleSetter, StoresEachEncoding) {
     };
     checkChanges(
         cases, KarmaModuleSize,
-        [&](Bytes& b, int p, int h, int l) { return SetPrgKarmaModulePar(st, b, 29, p, h, l); }, KarmaModuleField);
+        [&](Bytes& b, int p, int h, int l) { return SetPrgKarmaModulePar(st, b, p, h, l); }, KarmaModuleField);
 }
 
 // Every parameter owns its own bits, and together they own every bit that is
@@ -196,7 +196,7 @@ TEST(KarmaModuleSetter, SoloLightsButIsNeverStored) {
     st.Views = &views;
     Bytes block = patterned(KarmaModuleSize, 9);
     const Bytes before = block;
-    EXPECT_TRUE(SetPrgKarmaModulePar(st, block, 29, 1, 0, 1));
+    EXPECT_TRUE(SetPrgKarmaModulePar(st, block, 1, 0, 1));
     EXPECT_EQ(block, before);
     EXPECT_EQ(views.calls, std::vector<std::string>{"P mod0 1=1"});
 }
@@ -204,7 +204,7 @@ TEST(KarmaModuleSetter, SoloLightsButIsNeverStored) {
 TEST(KarmaModuleSetter, GENumberIsKeptBesideTheBlock) {
     KarmaState st;
     Bytes block(KarmaModuleSize);
-    SetPrgKarmaModulePar(st, block, 29, 0, 11, 101);  // 1509, the last user GE
+    SetPrgKarmaModulePar(st, block, 0, 11, 101);  // 1509, the last user GE
     EXPECT_EQ(st.PrgModuleGE, 1509);
     EXPECT_EQ(KarmaModuleGE(block), 1509);
 }
@@ -236,7 +236,7 @@ TEST(KarmaSetters, BadChangesChangeNothing) {
     for (const Bad& b : module) {
         SCOPED_TRACE(b.what);
         Bytes block = modBefore;
-        EXPECT_FALSE(SetPrgKarmaModulePar(st, block, 29, b.parameter, b.high, b.low));
+        EXPECT_FALSE(SetPrgKarmaModulePar(st, block, b.parameter, b.high, b.low));
         EXPECT_EQ(block, modBefore);
     }
     EXPECT_EQ(st.PrgModuleGE, 7);
@@ -257,10 +257,10 @@ TEST(KarmaSetters, BadChangesChangeNothing) {
 TEST(KarmaSetters, EachSetterKeepsToItsOwnRange) {
     KarmaState st;
     Bytes sw(KarmaSwitchSize), com(KarmaCommonSize);
-    EXPECT_FALSE(SetPrgKarmaSwitchPar(st, sw, 28, 34, 0, 1));
-    EXPECT_FALSE(SetPrgKarmaDMidiPar(st, com, 28, 33, 0, 1));
-    EXPECT_FALSE(SetPrgKarmaDMidiPar(st, com, 28, 82, 0, 1));
-    EXPECT_FALSE(SetCmbKarmaRtpPar(st, com, 9, 81, 0, 1));
+    EXPECT_FALSE(SetPrgKarmaSwitchPar(st, sw, 34, 0, 1));
+    EXPECT_FALSE(SetPrgKarmaDMidiPar(st, com, 33, 0, 1));
+    EXPECT_FALSE(SetPrgKarmaDMidiPar(st, com, 82, 0, 1));
+    EXPECT_FALSE(SetCmbKarmaRtpPar(st, com, 81, 0, 1));
     EXPECT_EQ(sw, Bytes(KarmaSwitchSize));
     EXPECT_EQ(com, Bytes(KarmaCommonSize));
 }
@@ -272,14 +272,14 @@ TEST(KarmaSetters, ABlockWithoutDataStaysEmpty) {
     Bytes empty;
     std::array<Bytes, 4> mods{};
     Bytes shortBlock(20);  // a foreign, short block holds no data either
-    EXPECT_FALSE(SetPrgKarmaSwitchPar(st, empty, 28, 0, 0, 100));
-    EXPECT_FALSE(SetPrgKarmaDMidiPar(st, empty, 28, 40, 0, 1));
-    EXPECT_FALSE(SetPrgKarmaRtpPar(st, empty, 28, 162, 0, 1));
-    EXPECT_FALSE(SetPrgKarmaModulePar(st, empty, 29, 0, 0, 5));
-    EXPECT_FALSE(SetPrgKarmaModulePar(st, empty, 29, 1, 0, 1));  // not even the solo lights
-    EXPECT_FALSE(SetPrgKarmaModulePar(st, shortBlock, 29, 3, 0, 5));
-    EXPECT_FALSE(SetCmbKarmaSwitchPar(st, empty, 9, 7, 0, 1));
-    EXPECT_FALSE(SetCmbKarmaModulePar(st, mods, 2, 12, 0, 0, 5));
+    EXPECT_FALSE(SetPrgKarmaSwitchPar(st, empty, 0, 0, 100));
+    EXPECT_FALSE(SetPrgKarmaDMidiPar(st, empty, 40, 0, 1));
+    EXPECT_FALSE(SetPrgKarmaRtpPar(st, empty, 162, 0, 1));
+    EXPECT_FALSE(SetPrgKarmaModulePar(st, empty, 0, 0, 5));
+    EXPECT_FALSE(SetPrgKarmaModulePar(st, empty, 1, 0, 1));  // not even the solo lights
+    EXPECT_FALSE(SetPrgKarmaModulePar(st, shortBlock, 3, 0, 5));
+    EXPECT_FALSE(SetCmbKarmaSwitchPar(st, empty, 7, 0, 1));
+    EXPECT_FALSE(SetCmbKarmaModulePar(st, mods, 2, 0, 0, 5));
     EXPECT_TRUE(empty.empty());
     EXPECT_EQ(shortBlock, Bytes(20));
     EXPECT_TRUE(std::all_of(mods.begin(), mods.end(), [](const Bytes& b) { return b.empty(); }));
@@ -316,8 +316,8 @@ TEST(KarmaCombinationModules, AChangeReachesOnlyItsModule) {
     ASSERT_TRUE(ApplyCmbKarmaPar(st, {sw, com, mods}, 11, 3, 0, 2));
     EXPECT_EQ(views.calls, std::vector<std::string>{"C mod1 3=2"});
 
-    EXPECT_FALSE(SetCmbKarmaModulePar(st, mods, 4, 14, 3, 0, 2));   // no module E
-    EXPECT_FALSE(SetCmbKarmaModulePar(st, mods, -1, 9, 3, 0, 2));
+    EXPECT_FALSE(SetCmbKarmaModulePar(st, mods, 4, 3, 0, 2));   // no module E
+    EXPECT_FALSE(SetCmbKarmaModulePar(st, mods, -1, 3, 0, 2));
     EXPECT_FALSE(ApplyCmbKarmaPar(st, {sw, com, mods}, 14, 3, 0, 2));  // effect page, not KARMA
 }
 

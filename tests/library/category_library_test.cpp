@@ -65,7 +65,7 @@ TEST_P(LoadLibFiles, BanksAndRecordFilesAddByCategoryAndWrongLengthsChangeNothin
         for (int cat = 0; cat < 16; ++cat)
             for (const Bytes& r : lib.List(cat)) EXPECT_EQ(lib.CategoryOf(r), cat);
         EXPECT_EQ(lib.LibFile(), (dir / "in.bin").string());
-        if (expected == 128) EXPECT_EQ(lib.List(3).front(), bank[3]);
+        if (expected == 128) { EXPECT_EQ(lib.List(3).front(), bank[3]); }
     }
 
     // One byte off either way: a message naming the file; nothing changes.

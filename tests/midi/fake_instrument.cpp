@@ -187,13 +187,18 @@ void FakeInstrument::answer(const Bytes& m) {
             acknowledge();
             break;
         case Fn::ProgramToSlot:
-            if (m.at(7) >= 0x20 && m.at(7) < 0x20 + PrgBankCount) Programs[m.at(7) - 0x20][m.at(8)] = data(9);
+        case Fn::CombiToSlot: {
+            // Bank 20h.. and slot as in the requests, one byte later; a bank or slot
+            // the instrument does not have takes nothing.
+            const bool program = m.at(5) == Fn::ProgramToSlot;
+            const int toBank = m.at(7) - 0x20, toSlot = m.at(8);
+            if (toBank >= 0 && toBank < (program ? PrgBankCount : CmbBankCount) && toSlot < SlotsPerBank) {
+                auto& banks = program ? Programs : Combis;
+                banks[static_cast<std::size_t>(toBank)][static_cast<std::size_t>(toSlot)] = data(9);
+            }
             acknowledge();
             break;
-        case Fn::CombiToSlot:
-            if (m.at(7) >= 0x20 && m.at(7) < 0x20 + CmbBankCount) Combis[m.at(7) - 0x20][m.at(8)] = data(9);
-            acknowledge();
-            break;
+        }
         case Fn::GEDump:
             GEs[m.at(7) * 128 + m.at(8)] = data(10);
             acknowledge();

@@ -23,6 +23,7 @@
 #include "midi/midi_input.h"
 #include "midi/midi_input_events.h"
 #include "midi/midi_transmit.h"
+#include "midi/recorders.h"
 #include "transfer/receive_dispatcher.h"
 
 namespace velmoray::testing {

@@ -7,6 +7,7 @@
 #include "midi/loopback_midi.h"
 #include "midi/midi_input.h"
 #include "midi/midi_input_events.h"
+#include "midi/recorders.h"
 #include "midi/rtmidi_in.h"
 #include "midi/system_midi_out.h"
 
@@ -237,7 +238,7 @@ TEST(MidiPorts, OpeningFromTheChoice) {
         t.in.Devices = t.kbd.Devices = {"Karma", "Keyboard"};
         t.in.RefuseOpen = c.refuseIn;
         Messages msg;
-        PortChoice choice{c.inPort, 0, c.kbdPort, c.activate};
+        PortChoice choice{c.inPort, 0, c.kbdPort, c.activate, {}, {}, {}};
         const PortsOpened opened = OpenMidiPorts(t.app, MidiPorts{t.in, t.kbd, t.out}, choice, msg.fn());
         EXPECT_TRUE(opened.Interface);
         EXPECT_EQ(t.in.IsOpen(), c.inOpen);
@@ -268,7 +269,7 @@ TEST(MidiPorts, WithoutAlsaTheProgramStaysOffLineAndSaysSo) {
     EXPECT_FALSE(in.Open(0));
 
     Messages msg;
-    PortChoice choice{0, 0, 1, true};
+    PortChoice choice{0, 0, 1, true, {}, {}, {}};
     const PortsOpened opened = OpenMidiPorts(app, MidiPorts{in, kbd, out}, choice, msg.fn());
     EXPECT_FALSE(opened.Interface || opened.In || opened.Kbd || opened.Out);
     EXPECT_TRUE(app.OffLineEditing);

@@ -6,6 +6,7 @@
 #include "core/model.h"
 #include "midi/loopback_midi.h"
 #include "midi/midi_transmit.h"
+#include "midi/recorders.h"
 #include "midi/sysex_messages.h"
 #include "transfer/midi_road.h"
 
@@ -85,7 +86,7 @@ TEST(OutQueue, ABankLeavesInPiecesAtTheSetRate) {
         for (std::size_t i = 1; i < t.port.SentAt.size(); ++i) {
             const OutTime gap = t.port.SentAt[i] - t.port.SentAt[i - 1];
             EXPECT_GE(gap, WireTime(t.port.Sent[i - 1].size())) << "piece " << i;
-            if (late == 0us) EXPECT_EQ(gap, WireTime(256)) << "piece " << i;
+            if (late == 0us) { EXPECT_EQ(gap, WireTime(256)) << "piece " << i; }
         }
         // At the wire's speed a bank takes about 38 seconds.
         const OutTime took = t.port.SentAt.back() - start;
@@ -321,7 +322,7 @@ TEST(OutQueue, RandomTrafficNeverInterleavesAndEveryMessageIsAnswered) {
         std::vector<OutId> ids;
         t.q().AddListener([&](const OutDone& d) {
             ++notices[d.Id];
-            if (d.Outcome == OutOutcome::Sent) EXPECT_EQ(d.BytesSent, d.Total);
+            if (d.Outcome == OutOutcome::Sent) { EXPECT_EQ(d.BytesSent, d.Total); }
         });
         for (int step = 0; step < 400; ++step) {
             switch (rng() % 9) {

@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "midi/loopback_midi.h"
 #include "midi/midi_transmit.h"
+#include "midi/recorders.h"
 
 namespace velmoray::testing {
 

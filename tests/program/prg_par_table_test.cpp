@@ -23,7 +23,7 @@ TEST(PrgParTable, AddressesFindTheirRowsForBothOscillators) {
         EXPECT_EQ(PrgParIndex(d.parameter, d.page + 13), r) << r;
     }
     // Outside the table's cells nothing is found, and nothing is read past them.
-    for (const auto [parameter, page] : {std::pair{-1, 2}, {32, 2}, {0, 28}, {0, -1}, {1000, 1000}})
+    for (const auto& [parameter, page] : {std::pair{-1, 2}, {32, 2}, {0, 28}, {0, -1}, {1000, 1000}})
         EXPECT_EQ(PrgParIndex(parameter, page), 0);
 }
 
@@ -38,9 +38,9 @@ TEST(PrgParTable, RowsFollowThePagesAndAgreeWithTheBlockLayout) {
             // Every row is a field of its block, and the kind of field fits the range.
             const PrgField* f = FindPrgField(page, d.parameter);
             ASSERT_NE(f, nullptr) << row;
-            if (f->text == PrgText::Sign) EXPECT_TRUE(d.minimum == -1 && d.maximum == 1) << row;
-            if (f->text == PrgText::Led) EXPECT_TRUE(d.minimum == 0 && d.maximum == 1) << row;
-            if (f->text == PrgText::AltMod) EXPECT_TRUE(d.minimum == 0 && d.maximum == 42) << row;
+            if (f->text == PrgText::Sign) { EXPECT_TRUE(d.minimum == -1 && d.maximum == 1) << row; }
+            if (f->text == PrgText::Led) { EXPECT_TRUE(d.minimum == 0 && d.maximum == 1) << row; }
+            if (f->text == PrgText::AltMod) { EXPECT_TRUE(d.minimum == 0 && d.maximum == 42) << row; }
         }
     }
     EXPECT_EQ(row, PrgParCount);

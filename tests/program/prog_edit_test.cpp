@@ -209,7 +209,7 @@ TEST_F(RefreshTest, EachSectionBecomesTheBlockEditMenusBlockInTurn) {
         Refresh();
         const int d = 154 * osc;
         EXPECT_EQ(prg.CurBlockStart, 535 + d);
-        for (const auto [start, block] :
+        for (const auto& [start, block] :
              {std::pair{619, OscBlock::Amp}, {647, OscBlock::AmpKT}, {629, OscBlock::AmpEG}, {559, OscBlock::Filter},
               {615, OscBlock::FilterKT}, {567, OscBlock::FilterA}, {582, OscBlock::FilterB},
               {597, OscBlock::FilterEG}, {515, OscBlock::LFO1}, {525, OscBlock::LFO2}, {503, OscBlock::Osc},

@@ -422,8 +422,9 @@ TEST_F(UpdateTest, OtherPagesStayInsideTheirBlocks) {
                         const Bytes after = Pack();
                         ASSERT_EQ(after.size(), start.size());
                         for (std::size_t p = 1; p <= start.size(); ++p)
-                            if (p < r.from || p > r.to)
+                            if (p < r.from || p > r.to) {
                                 ASSERT_EQ(after.at(p), start.at(p)) << "page " << page << " parameter " << par << " byte " << p;
+                            }
                     }
                 }
             }

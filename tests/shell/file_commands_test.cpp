@@ -223,8 +223,8 @@ TEST(FileCommands, SaveToFileWritesRawOrDumpForm) {
         ASSERT_EQ(rig.asked.size(), 1u);
         EXPECT_EQ(rig.asked[0].DefaultSuffix, c.suffix) << c.what;
         EXPECT_FALSE(rig.asked[0].Open);
-        if (c.kind == 6 || c.kind == 41) EXPECT_EQ(rig.asked[0].FileName, "/old/place/last.kpb");
-        if (c.kind == 8) EXPECT_EQ(rig.asked[0].FileName, "/old/place/last.kcb");
+        if (c.kind == 6 || c.kind == 41) { EXPECT_EQ(rig.asked[0].FileName, "/old/place/last.kpb"); }
+        if (c.kind == 8) { EXPECT_EQ(rig.asked[0].FileName, "/old/place/last.kcb"); }
         const Bytes file = rig.Get(rig.Path(c.name));
         ASSERT_EQ(file.size(), c.size) << c.what;
         if (c.function) {
@@ -266,7 +266,7 @@ TEST(FileCommands, SaveToFileRefusals) {
         EXPECT_EQ(rig.asked.size(), *c.name ? 1u : 0u) << c.what;
         if (*c.message) EXPECT_EQ(rig.shown, (std::vector<std::string>{c.message})) << c.what;
         else EXPECT_TRUE(rig.shown.empty());
-        if (*c.name) EXPECT_FALSE(rig.Exists(rig.Path(c.name))) << c.what;
+        if (*c.name) { EXPECT_FALSE(rig.Exists(rig.Path(c.name))) << c.what; }
     }
     // Cancel writes nothing and says nothing.
     FilesRig rig;

@@ -107,14 +107,24 @@ TEST(MainWindow, FrameHasItsCaptionPartsAndPianoPanel) {
     EXPECT_FALSE(w.ParTmr->isActive());
     EXPECT_FALSE(w.DmParTmr->isActive());
 
+    // The piano starts hidden; its 128 keys are made when it first shows.
     EXPECT_TRUE(w.VPiano->isHidden());
+    EXPECT_TRUE(w.PianoG.isEmpty());
+    w.ToggleVPiano();
+    EXPECT_FALSE(w.VPiano->isHidden());
     ASSERT_EQ(w.PianoG.size(), 128);
     for (int note = 0; note < 128; ++note) {
         const int pc = note % 12;
         const bool black = pc == 1 || pc == 3 || pc == 6 || pc == 8 || pc == 10;
         EXPECT_EQ(w.PianoG[note]->property("black").toBool(), black) << note;
         EXPECT_FALSE(w.PianoG[note]->pixmap().isNull());
+        EXPECT_EQ(w.PianoG[note]->parentWidget(), w.VPiano);
     }
+    w.ToggleVPiano();
+    EXPECT_TRUE(w.VPiano->isHidden());
+    w.ToggleVPiano();
+    EXPECT_EQ(w.PianoG.size(), 128) << "the keys were made twice";
+    w.ToggleVPiano();
     EXPECT_EQ(w.VolS->maximum(), 127);
     EXPECT_EQ(w.VolS->toolTip(), "Note Velocity");
     EXPECT_EQ(w.MidS->maximum(), 15);
@@ -167,7 +177,7 @@ TEST(MainWindow, ToolbarHasTwentyEntriesWithTheirKeysTooltipsAndPictures) {
         if (!*key) continue;
         EXPECT_EQ(entries[i]->data().toString(), key);
         EXPECT_FALSE(entries[i]->icon().isNull());
-        if (tooltip) EXPECT_EQ(entries[i]->toolTip(), tooltip);
+        if (tooltip) { EXPECT_EQ(entries[i]->toolTip(), tooltip); }
     }
 }
 

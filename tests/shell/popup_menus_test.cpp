@@ -117,7 +117,7 @@ TEST(PopupMenus, CaptionsComeFromTheNameListsAndFixedTexts) {
     for (const auto& [menu, count, item, caption] : menus) {
         SCOPED_TRACE(menu->objectName().toStdString());
         ASSERT_EQ(menu->actions().size(), count);
-        if (caption) EXPECT_EQ(menu->actions()[item]->text(), QString(caption));
+        if (caption) { EXPECT_EQ(menu->actions()[item]->text(), QString(caption)); }
     }
     EXPECT_FALSE(rig.menus.isVisible());
 }

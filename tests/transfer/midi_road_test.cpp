@@ -32,7 +32,7 @@ TEST(MidiRoad, TheShellsEntryPointsDriveTheWholeRoad) {
     std::vector<std::string> errors;
     road.SetErrorHandler([&](const std::string& t) { errors.push_back(t); });
 
-    PortChoice choice{0, 1, 1, true};
+    PortChoice choice{0, 1, 1, true, {}, {}, {}};
     const PortsOpened opened = road.Open(choice, {});
     EXPECT_TRUE(opened.In && opened.Kbd && opened.Out);
     EXPECT_FALSE(app.OffLineEditing);

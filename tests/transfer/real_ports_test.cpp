@@ -119,7 +119,7 @@ struct RealRoad : ::testing::Test {
         const int in = IndexOf(road->In().PortNames(), karma->client + "-out", "karma out");
         ASSERT_GE(out, 0) << "the editor lists the instrument's input among JACK's";
         ASSERT_GE(in, 0) << "the editor lists the instrument's output among JACK's";
-        PortChoice choice{in, out + 1, in, false};  // output list entry 0 is the default output
+        PortChoice choice{in, out + 1, in, false, {}, {}, {}};  // output list entry 0 is the default output
         std::vector<std::string> shown;
         const PortsOpened opened = road->Open(choice, [&](const std::string& t) { shown.push_back(t); });
         ASSERT_TRUE(opened.In && opened.Out) << (shown.empty() ? "" : shown.front());

@@ -38,6 +38,20 @@ TEST(Placement, WindowsOpenOverTheirOwnerInsideTheScreenAndBelowTheBars) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(PlacedFrame(c.frame, c.ownPosition, owner, screen, bars, c.minimum), c.placed);
     }
+
+    // The main window's status line begins at 712: windows stay above it where they fit.
+    const int status = 712;
+    const std::vector<Case> aboveStatus = {
+        {"lifted above the status line", QRect(100, 600, 400, 300), true, {100, 100}, QRect(100, 412, 400, 300)},
+        {"too tall: shrinks to the room between the bars and the status line", QRect(0, 0, 400, 700), false,
+         {100, 300}, QRect(483, 60, 400, 652)},
+        {"taller than that room at its smallest: below the bars, over the status line", QRect(0, 0, 400, 700),
+         false, {100, 680}, QRect(483, 60, 400, 700)},
+    };
+    for (const Case& c : aboveStatus) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PlacedFrame(c.frame, c.ownPosition, owner, screen, bars, c.minimum, status), c.placed);
+    }
 }
 
 TEST(Placement, DialogsBelongToTheActiveWindowThatTheGivenOwnerHolds) {

@@ -12,8 +12,11 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QSlider>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QWidget>
 #include <functional>
@@ -228,6 +231,105 @@ TEST(Shortcuts, AKeyTwoMenusCarryRunsTheItemOfTheWindowWithTheFocus) {
     QTest::keyClick(frame.menuBar(), Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(bankRan, 1);
     EXPECT_EQ(mainRan, 1);
+}
+
+// Every key a menu of a window shows runs that item from any control of the
+// window: a tool window's popup menus name their keys after a tab, a window in
+// the work area has its own menu bar; the main window's items keep the keys
+// no other menu of the focused window shows.
+TEST(Shortcuts, AKeyAMenuShowsRunsItsItemWhereverTheFocusIsInTheWindow) {
+    ShortcutRig rig;
+    QMainWindow frame;
+    QMenu* file = frame.menuBar()->addMenu("&File");
+    QAction* saveAll = file->addAction("&Save All Karma Data");
+    saveAll->setShortcut(Qt::CTRL | Qt::Key_S);
+    QAction* manager = file->addAction("&Karma Banks Manager");
+    manager->setShortcut(Qt::CTRL | Qt::Key_B);
+    auto* area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    rig.windows.Add("Qmain", &frame);
+
+    // A bank window in the work area: its items show their keys, the dispatcher
+    // hands them to nothing else.
+    auto* bank = new QMainWindow;
+    QAction* flow = bank->menuBar()->addMenu("&Display")->addAction("&Signal Flow");
+    flow->setShortcut(Qt::CTRL | Qt::Key_F);
+    flow->setShortcutContext(Qt::WidgetShortcut);
+    auto* bankBody = new QWidget;
+    auto* bankList = new QListWidget(bankBody);
+    auto* bankSlider = new QSlider(bankBody);
+    bank->setCentralWidget(bankBody);
+    area->addSubWindow(bank)->showMaximized();
+    rig.windows.Add("BANKS_Cmb", bank).menuShort = [&rig](int key) { rig.menuShorts.push_back(std::string("BANKS_Cmb:") + char(key)); };
+
+    // A library: a tool window owned by the main window, its menus popups.
+    auto* library = new QMainWindow(&frame, Qt::Tool);
+    auto* menu = new QMenu("&File", library);
+    QAction* save = menu->addAction("Save\tCtrl+S");
+    QAction* del = menu->addAction("&Delete\tShift+Del");
+    QAction* copy = menu->addAction("&Copy\tCtrl+C");
+    QAction* paste = menu->addAction("&Paste Add\tCtrl+V");
+    paste->setEnabled(false);  // as the menu last opened: the letter still pastes
+    auto* body = new QWidget;
+    auto* list = new QListWidget(body);
+    auto* grid = new QTableWidget(3, 3, body);
+    auto* slider = new QSlider(body);
+    library->setCentralWidget(body);
+    rig.windows.Add("Lib_PRG", library).menuShort = [&rig](int key) { rig.menuShorts.push_back(std::string("Lib_PRG:") + char(key)); };
+
+    std::map<QAction*, int> ran;
+    for (QAction* a : {saveAll, manager, flow, save, del, copy, paste})
+        QObject::connect(a, &QAction::triggered, [&ran, a] { ++ran[a]; });
+    frame.show();
+
+    struct Case {
+        QWidget* focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QAction* item;           // the item that runs, or null
+        const char* menuShort;   // or the window's letter that is reached
+    };
+    const Case cases[] = {
+        {list, Qt::Key_S, Qt::ControlModifier, save, nullptr},
+        {grid, Qt::Key_S, Qt::ControlModifier, save, nullptr},
+        {slider, Qt::Key_S, Qt::ControlModifier, save, nullptr},
+        {grid, Qt::Key_Delete, Qt::ShiftModifier, del, nullptr},
+        {slider, Qt::Key_V, Qt::ControlModifier, nullptr, "Lib_PRG:V"},
+        {list, Qt::Key_O, Qt::ControlModifier, nullptr, "Lib_PRG:O"},
+        {bankList, Qt::Key_F, Qt::ControlModifier, flow, nullptr},
+        {bankSlider, Qt::Key_F, Qt::ControlModifier, flow, nullptr},
+        {bankList, Qt::Key_S, Qt::ControlModifier, saveAll, nullptr},
+        {bankSlider, Qt::Key_B, Qt::ControlModifier, manager, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus->metaObject()->className() + std::string(" in ") +
+                     (c.focus->window() == library ? "the library " : "the main window ") +
+                     QKeySequence(c.key | c.mods).toString().toStdString());
+        QWidget* window = c.focus->window();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        c.focus->setFocus();
+        ran.clear();
+        rig.menuShorts.clear();
+        QTest::keyClick(c.focus, c.key, c.mods);
+        if (c.item) {
+            EXPECT_EQ(ran, (std::map<QAction*, int>{{c.item, 1}}));
+        } else {
+            EXPECT_TRUE(ran.empty());
+        }
+        EXPECT_EQ(rig.menuShorts, c.menuShort ? std::vector<std::string>{c.menuShort} : std::vector<std::string>{});
+        EXPECT_TRUE(rig.piano.down.empty());
+    }
+
+    // A window whose menus name keys only as labels keeps its letters.
+    library->setProperty(MenuKeysAreLabelsProperty, true);
+    list->setFocus();
+    ran.clear();
+    rig.menuShorts.clear();
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(rig.menuShorts, std::vector<std::string>{"Lib_PRG:C"});
 }
 
 TEST(Shortcuts, EscClosesToolWindowsButNotTheBankWindows) {

@@ -20,6 +20,7 @@
 #include "core/formatters.h"
 #include "core/model.h"
 #include "core/single_files.h"
+#include "shell/cell_text_delegate.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_boxes.h"
 #include "widgets/window_registry.h"
@@ -140,6 +141,11 @@ void Cnt_PCG::build() {
         auto* w = new PcgList(frame);
         w->setObjectName(QString("PCGList_%1").arg(list));
         w->setFont(mono);
+        // Every row is one line of the one font: the list lays its rows out from
+        // the first row's size instead of measuring each of up to 513 texts, and
+        // draws each row from its text laid out once.
+        w->setUniformItemSizes(true);
+        w->setItemDelegate(new CellTextDelegate(w));
         w->setSelectionMode(list == 4 ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
         w->hide();
         w->setMinimumWidth(w->fontMetrics().horizontalAdvance(QString(21, 'W')) + 24);

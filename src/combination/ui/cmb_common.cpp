@@ -55,9 +55,11 @@ Cmb_Common::~Cmb_Common() {
 }
 
 void Cmb_Common::build() {
+    // Rows close together: the window keeps to the room above the main window's
+    // status line on a laptop screen.
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(4);
+    column->setContentsMargins(8, 6, 8, 6);
+    column->setSpacing(1);
 
     auto group = [&](int n, const char* text) {
         auto* g = CmbPanelButton(this, text, QString("GrpL_%1").arg(n));
@@ -71,6 +73,7 @@ void Cmb_Common::build() {
     auto row = [&](const char* caption, int parameter, int widthChars, int sliderMax) {
         auto* grid = new QGridLayout;
         grid->setHorizontalSpacing(6);
+        grid->setVerticalSpacing(0);
         QLabel* l = CmbCaption(this, caption, QString("ComL_%1").arg(ComL.size()));
         ComL.push_back(l);
         l->setMinimumWidth(l->fontMetrics().horizontalAdvance("Random Intensity") + 4);

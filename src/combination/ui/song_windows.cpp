@@ -54,14 +54,19 @@ void Seq_Main::build() {
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
     grid->addWidget(CmbCaption(this, "Programs"), 0, 1);
-    grid->addWidget(CmbCaption(this, "Vol    Pan"), 0, 2, 1, 2);
-    grid->addWidget(CmbCaption(this, "S-1    S-2"), 0, 4, 1, 2);
-    grid->addWidget(CmbCaption(this, "AT     RT     BT"), 0, 6, 1, 3);
 
     std::array<std::vector<ClickLabel*>*, SongQuantityCount> levels = {&InsVol, &InsPan, &InsSC, &InsSD,
                                                                        &InsAT,  &InsRT,  &InsBT};
     const std::array<const char*, SongQuantityCount> names = {"InsVol", "InsPan", "InsSC", "InsSD",
                                                                "InsAT",  "InsRT",  "InsBT"};
+    // Each column's heading stands centred over its column.
+    const std::array<const char*, SongQuantityCount> headings = {"Vol", "Pan", "S-1", "S-2", "AT", "RT", "BT"};
+    for (int q = 0; q < SongQuantityCount; ++q) {
+        QLabel* heading =
+            CmbCaption(this, headings[static_cast<std::size_t>(q)], QString("Head_") + names[static_cast<std::size_t>(q)]);
+        heading->setAlignment(Qt::AlignCenter);
+        grid->addWidget(heading, 0, 2 + q);
+    }
     for (int ch = 0; ch < SongTrackCount; ++ch) {
         grid->addWidget(CmbCaption(this, QString::number(ch + 1)), ch + 1, 0, Qt::AlignRight);
         auto* name = CmbValueCell(this, QString("InsNam_%1").arg(ch), 22);

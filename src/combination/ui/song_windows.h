@@ -89,8 +89,6 @@ public:
     QPushButton* SSCommand1 = nullptr;
     QPushButton* SSCommand2 = nullptr;
 
-    // The quantity shown (0..6), -1 for none.
-    int Quantity() const { return quantity_; }
     // Chooses quantity q in Combo1 and refills the sliders (-1: none).
     void ChooseQuantity(int q);
     // Shows the window on the quantity of `tag`.

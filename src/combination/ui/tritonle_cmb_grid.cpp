@@ -201,6 +201,10 @@ void TritonLE_Cmb::fitGridColumn(int column, const QString& text) {
     // header or value is cut short.
     const int needed = QFontMetrics(PrGrid->font()).horizontalAdvance(text) + 8;
     if (needed > PrGrid->columnWidth(column)) PrGrid->setColumnWidth(column, needed);
+    // The grid grows with the page up to the width of all its columns.
+    int columns = 0;
+    for (int c = 0; c < PrGrid->columnCount(); ++c) columns += PrGrid->columnWidth(c);
+    PrGrid->setMaximumWidth(columns + 2 * PrGrid->frameWidth());
 }
 
 std::string TritonLE_Cmb::gridText(int row, int column) const {

@@ -26,6 +26,7 @@
 #include "widgets/controls.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_boxes.h"
+#include "widgets/shortcuts.h"
 
 namespace velmoray {
 
@@ -281,7 +282,9 @@ void GENE::buildMenus() {
         mnuDSB.push_back(dad);
     }
 
-    // The shortcut labels are shown only; the keys act through MENUSHORT.
+    // The shortcut labels are shown only; the keys act through MENUSHORT, whose
+    // letters differ from some labels ("v" copies nothing, "t" sends the selected kid).
+    setProperty(MenuKeysAreLabelsProperty, true);
     mnuKids = new QMenu("Kids", this);
     mnuCopy = mnuKids->addAction("&Copy\tCtrl+V");
     mnuRen = mnuKids->addAction("&Rename Kids\tCtrl+N");

@@ -158,13 +158,8 @@ void BANKS_Drm::buildGrid() {
     RKGrid->verticalHeader()->setDefaultSectionSize(RKGrid->fontMetrics().height() + 4);
     const QFontMetrics fm = RKGrid->fontMetrics();
     const int sample = std::max(1900 / kTwips, fm.horizontalAdvance(" EXB:000 Drum Sample 000") + 8);
-    const int widths[5] = {std::max(390 / kTwips, fm.horizontalAdvance("000") + 8),
-                           std::max(420 / kTwips, fm.horizontalAdvance("C#-1") + 8), sample, sample, 220 / kTwips};
-    int total = 0;
-    for (int c = 0; c < 5; ++c) {
-        RKGrid->setColumnWidth(c, widths[c]);
-        total += widths[c];
-    }
+    const int widths[5] = {390 / kTwips, 420 / kTwips, sample, sample, 220 / kTwips};
+    for (int c = 0; c < 5; ++c) RKGrid->setColumnWidth(c, widths[c]);
     QPalette pal = RKGrid->palette();
     pal.setColor(QPalette::Base, kCellBack);
     pal.setColor(QPalette::Text, kCellText);
@@ -188,6 +183,13 @@ void BANKS_Drm::buildGrid() {
         }
         RKGrid->item(row, 4)->setToolTip("Audition");
     }
+    // The number and key columns are as wide as their widest text, in the grid's own style.
+    for (int c = 0; c < 2; ++c) {
+        RKGrid->resizeColumnToContents(c);
+        RKGrid->setColumnWidth(c, std::max(widths[c], RKGrid->columnWidth(c)));
+    }
+    int total = 0;
+    for (int c = 0; c < 5; ++c) total += RKGrid->columnWidth(c);
     RKGrid->setFixedWidth(total + 270 / kTwips);
     RKGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }

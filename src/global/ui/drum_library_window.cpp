@@ -241,11 +241,6 @@ void PhanDrm::FillDrumLibGrid() {
     GridX->setUpdatesEnabled(true);
 }
 
-void PhanDrm::renumber() {
-    for (int row = 1; row < GridX->rowCount(); ++row)
-        if (QTableWidgetItem* n = GridX->item(row, 0)) n->setText(QString::number(row - 1));
-}
-
 int PhanDrm::CurrentItem() const {
     const int row = GridX->currentRow();
     return row >= 1 && row <= lib_.Count() ? row : 0;

@@ -93,7 +93,6 @@ protected:
 private:
     void Set_Bar();
     void ShowDrumLibRow(int row);
-    void renumber();
     void setCurrentItem(int n);
     int selectionEnd() const;
     bool askSave(const std::string& question);

@@ -286,8 +286,11 @@ void Krm_Mod::build() {
     middle->addStretch();
     outer->addLayout(middle, 3);
 
-    // Right: triggers, receive and transmit, controllers, seeds.
+    // Right: triggers, receive and transmit, controllers, seeds; its groups close
+    // together, so that the window keeps to the room above the main window's
+    // status line on a laptop screen.
     auto* right = new QVBoxLayout;
+    right->setSpacing(2);
     QGridLayout* triggers = group(right, " Triggers");
     sliderRow(triggers, 0, 14);
     ledRow(triggers, 0, 3, 22);

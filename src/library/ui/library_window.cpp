@@ -460,8 +460,6 @@ void Lib_PRG::dropPending() {
 
 void Lib_PRG::changecategory(int newCat) { lib_.ChangeCategory(GridX->currentRow(), newCat); }
 
-void Lib_PRG::ChooseCategory(int category) { changecategory(category); }
-
 void Lib_PRG::ClickEntry(int row, int column, const QPoint& globalPos) {
     if (row < 1 || row > static_cast<int>(lib_.ShownList().size())) return;
     dropPending();

@@ -141,7 +141,6 @@ public:
     void ClickEntry(int row, int column, const QPoint& globalPos = {});
     void OpenRename(int row);
     void FinishRename();
-    void ChooseCategory(int category);
 
     // Shutdown: the save question once when changed (true unless it was asked
     // and saving failed), then the index file; returns a problem text or "".

@@ -99,7 +99,6 @@ public:
     QAction* mnuSort = nullptr;
     std::vector<QAction*> mnuSortByte;
 
-    int SelectedBank() const { return bank_; }
     void SelectBank(int bank);
     // The current slot (row), or -1.
     int CurrentSlot() const;

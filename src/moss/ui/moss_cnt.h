@@ -91,10 +91,6 @@ public:
     void ChangeMossMltPar(int row, int osc, int value) override;
     void EGenvel(int eg) override;
     void AmpEenvel() override;
-    void EGenvel1() { EGenvel(1); }
-    void EGenvel2() { EGenvel(2); }
-    void EGenvel3() { EGenvel(3); }
-    void EGenvel4() { EGenvel(4); }
 
     // MossPopupTarget: what the value menu's click needs.
     std::string RowName(int row) const override;

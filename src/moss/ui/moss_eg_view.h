@@ -20,8 +20,6 @@ class MossEGView : public QWidget {
 public:
     MossEGView(int graph, QWidget* parent = nullptr);
 
-    int Graph() const { return graph_; }  // 0..3
-
     // Lines and marker corners in drawing units, as last drawn.
     MossEGShape Shape;
     std::array<DragMarker*, 5> Markers{};  // the point markers (PPF)

@@ -39,7 +39,6 @@ public:
     // Enables the controls the oscillator mode allows; nothing when the mode is
     // the one this window last followed (a new window follows single mode).
     void SwitchMode();
-    int LastMode() const { return lastMode_; }
 
     void GroupClick(int group);  // 0..3 as in GrpL
 

@@ -63,7 +63,6 @@ public:
     AppState& App() const { return *links_.App; }
     ProgramState& Prg() const { return *links_.Prg; }
     MENUS* Menus() const { return links_.Menus ? links_.Menus() : nullptr; }
-    void SetNext(ProgramWindowsListener* next) { next_ = next; }
 
     // "Prg_Common", "Prg_PitchEG", "Prg_Out" for 0, 1, 10; "" otherwise.
     static QString WindowName(int page);

@@ -24,7 +24,6 @@ class EnvelopeView : public QWidget {
 public:
     EnvelopeView(bool filter, QWidget* parent = nullptr);
 
-    bool IsFilter() const { return filter_; }
     // The five segments (Alin / Flin), in view coordinates.
     std::array<QLineF, 5> Lines{};
     std::array<DragMarker*, 5> Markers{};  // PPP (amp) / PPF (filter)

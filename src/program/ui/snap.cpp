@@ -29,7 +29,7 @@ void TakeSnapshot(ProgramContext context) {
 }
 
 SNAP::SNAP(ProgramContext context, MIDI_Transmit& transmit, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), context_(context), transmit_(transmit) {
+    : QMainWindow(parent, Qt::Tool), context_(context), transmit_(transmit) {
     setObjectName("SNAP");
     setWindowTitle("Snapshots");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -112,6 +112,12 @@ void SNAP::SnapshotTaken(const std::string& name, int dropped) {
     SnGrid->insertRow(0);
     setRow(0, "---", Latin1(name));
     for (int i = 0; i < dropped && SnGrid->rowCount() > 0; ++i) SnGrid->removeRow(SnGrid->rowCount() - 1);
+    // The new row is seen at once: the open window comes to the front, the focus
+    // stays where the snapshot was taken.
+    if (isVisible()) {
+        if (isMinimized()) showNormal();
+        raise();
+    }
 }
 
 void SNAP::boldCurrent(int row, int column, int previousRow, int previousColumn) {

@@ -7,7 +7,8 @@
 // copies a snapshot to the program clipboard (an 876-byte MOSS program to the
 // MOSS clipboard), pastes the clipboard of the current program kind back as
 // the newest snapshot, and renames one in place (also by a double click).
-// "&Clear Snaps" empties the list.
+// "&Clear Snaps" empties the list. Owned by the main window, it stays in front of
+// it and comes to the front when a snapshot is added.
 //
 // Keys: Ctrl+C, Ctrl+V, Ctrl+N reach MENUSHORT through the shortcut dispatcher
 // (window number 21); plain keys play the PC piano, except in the rename box.

@@ -42,7 +42,6 @@ constexpr int BarMargin = 30;
 // slots and the KARMA buttons from MasterLeft.
 constexpr int RowTop = 30;
 constexpr int RowStep = 690;
-constexpr int RowHeight = 660;
 constexpr int InsLeft = 4095;
 constexpr int SendLeft = 8850;  // InsertV(0)
 constexpr int MasterLeft = 12270;

@@ -36,6 +36,7 @@ QPalette Coloured(QPalette base, QColor text, QColor back = {}) {
 
 // Builds the controls into the panel's arrays; one helper per kind of row.
 struct ProgEditBuilder {
+    explicit ProgEditBuilder(X_ProgEdit& panel) : p(panel) {}
     X_ProgEdit& p;
     int valueWidth = 0;
     int menuWidth = 0;

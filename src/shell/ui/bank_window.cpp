@@ -13,14 +13,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QPainter>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
-#include <QTextLayout>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "core/app_state.h"
 #include "core/model.h"
@@ -29,6 +27,7 @@
 #include "midi/midi_transmit.h"
 #include "midi/sysex_messages.h"
 #include "widgets/category_menus.h"
+#include "shell/cell_text_delegate.h"
 #include "widgets/controls.h"
 #include "widgets/grid_routines.h"
 #include "shell/main_window.h"
@@ -53,11 +52,18 @@ class BankList : public QTableWidget {
 public:
     // The headers are hidden and the row height set before the rows exist: a
     // shown row header measures all 128 row numbers each time the rows change.
-    BankList(int rows, int columns, int rowHeight, QWidget* parent) : QTableWidget(parent) {
+    // The column widths are set while the header keeps quiet: told of them, the
+    // list repaints itself a moment later, just after its first paint.
+    BankList(int rows, std::initializer_list<int> widths, int rowHeight, QWidget* parent) : QTableWidget(parent) {
         horizontalHeader()->hide();
         verticalHeader()->hide();
         verticalHeader()->setDefaultSectionSize(rowHeight);
-        setColumnCount(columns);
+        setColumnCount(static_cast<int>(widths.size()));
+        {
+            const QSignalBlocker quiet(horizontalHeader());
+            int column = 0;
+            for (int width : widths) setColumnWidth(column++, width);
+        }
         setRowCount(rows);
     }
     void keyboardSearch(const QString&) override {}
@@ -96,57 +102,6 @@ protected:
 
 private:
     bool byUser_ = false;
-};
-
-// Paints a bank list cell as the style does, from one text layout where the
-// style lays the text out three times (its size, its elision, its drawing): the
-// first showing of the window paints some 500 cells. A text that does not fit
-// its cell on one line, the cell with the focus frame (drawn over the text), or
-// a cell with an icon or check box goes the style's own way.
-class SlotDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QStyleOptionViewItem cell = option;
-        initStyleOption(&cell, index);
-        if ((cell.state & QStyle::State_HasFocus) || !cell.icon.isNull() ||
-            (cell.features & QStyleOptionViewItem::HasCheckIndicator) ||
-            cell.text.contains(QChar::LineFeed) || cell.text.contains(QChar::LineSeparator))
-            return QStyledItemDelegate::paint(painter, option, index);
-        const QWidget* widget = cell.widget;
-        const QStyle* style = widget ? widget->style() : QApplication::style();
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect textRect = cell.rect.adjusted(margin, 0, -margin, 0);
-        QTextOption textOption;
-        textOption.setWrapMode(QTextOption::ManualWrap);
-        textOption.setTextDirection(cell.direction);
-        textOption.setAlignment(QStyle::visualAlignment(cell.direction, cell.displayAlignment));
-        QTextLayout layout(cell.text, cell.font);
-        layout.setTextOption(textOption);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(textRect.width());
-        line.setPosition(QPointF(0, 0));
-        layout.endLayout();
-        if (line.naturalTextWidth() > textRect.width()) return QStyledItemDelegate::paint(painter, option, index);
-
-        // Background and selection as the style draws them, then the text.
-        const QString text = cell.text;
-        cell.text.clear();
-        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
-        if (text.isEmpty()) return;
-        QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-        if (group == QPalette::Normal && !(cell.state & QStyle::State_Active)) group = QPalette::Inactive;
-        painter->save();
-        painter->setClipRect(cell.rect);
-        painter->setPen(cell.palette.color(group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                                      : QPalette::Text));
-        const QRect placed = QStyle::alignedRect(cell.direction, cell.displayAlignment & Qt::AlignVertical_Mask,
-                                                 QSize(textRect.width(), int(line.height())), textRect);
-        layout.draw(painter, QPointF(textRect.x(), placed.y()));
-        painter->restore();
-    }
 };
 
 QString PanelStyle() { return "QLabel { border: 1px outset #8a8a8a; padding: 1px 4px; }"; }
@@ -306,7 +261,6 @@ void BankWindow::buildLists() {
     const int labelWidth = std::max(Px(515), metrics.horizontalAdvance("W000") + 14);
     const int nameWidth = std::max(Px(1800), metrics.horizontalAdvance("MMMMMMMMMMMMMMM") * 4 / 5 + 8);
     listWidths_ = {labelWidth, nameWidth};
-    auto* slotDelegate = new SlotDelegate(this);
     for (int b = 0; b < banks; ++b) {
         auto* header = new ClickLabel(program() ? PrgBankNames[static_cast<size_t>(b)] : CmbBankNames[static_cast<size_t>(b)],
                                       banksArea_);
@@ -314,15 +268,13 @@ void BankWindow::buildLists() {
         header->setAlignment(Qt::AlignCenter);
         header->setStyleSheet(PanelStyle());
         BnPanel.push_back(header);
-        auto* list = new BankList(SlotsPerBank, 2, metrics.height() + 4, banksArea_);
+        auto* list = new BankList(SlotsPerBank, {labelWidth, nameWidth}, metrics.height() + 4, banksArea_);
         list->setObjectName(QString("PrGrid_%1").arg(b));
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setSelectionBehavior(QAbstractItemView::SelectRows);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setColumnWidth(0, labelWidth);
-        list->setColumnWidth(1, nameWidth);
-        list->setItemDelegate(slotDelegate);
+        list->setItemDelegate(new CellTextDelegate(list));
         list->setDragEnabled(false);
         list->setAcceptDrops(true);
         list->installEventFilter(this);
@@ -350,14 +302,11 @@ void BankWindow::buildLists() {
     BNList->installEventFilter(this);
     connect(BNList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ChooseBankEntry(BNList->row(item)); });
 
-    CatGrid = new BankList(0, 4, metrics.height() + 4, banksArea_);
+    CatGrid = new BankList(0, {std::max(Px(680), labelWidth + 10), std::max(Px(1900), nameWidth), Px(1780), 0},
+                           metrics.height() + 4, banksArea_);
     CatGrid->setObjectName("CatGrid");
     CatGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     CatGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    CatGrid->setColumnWidth(0, std::max(Px(680), labelWidth + 10));
-    CatGrid->setColumnWidth(1, std::max(Px(1900), nameWidth));
-    CatGrid->setColumnWidth(2, Px(1780));
-    CatGrid->setColumnWidth(3, 0);
     CatGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CatGrid->setColumnHidden(3, true);
     CatGrid->hide();
@@ -439,7 +388,7 @@ void BankWindow::SetEditPanels(QWidget* overview, QWidget* detail, QWidget* moss
         panel->setParent(banksArea_);
         panel->hide();
     }
-    if (state_.CurrentMode == editMode()) PlaceBanks(editMode());
+    if (state_.CurrentMode == editMode() && !placing_) PlaceBanks(editMode());
 }
 
 // ---- layout -------------------------------------------------------------------------
@@ -477,6 +426,8 @@ void BankWindow::PlaceBanks(int mode) {
         if (MoreC) MoreC->hide();
     } else if (mode == editMode()) {
         editView_ = true;
+        const bool making = static_cast<bool>(MakeEditPanels);
+        if (making) std::exchange(MakeEditPanels, nullptr)();
         SEdit->setText("BANKS");
         MoreB->hide();
         if (MoreC) MoreC->show();
@@ -488,6 +439,8 @@ void BankWindow::PlaceBanks(int mode) {
         if (program()) {
             if (detail_) detail_->setVisible(!state_.IsMossProgram);
             if (moss_) moss_->setVisible(state_.IsMossProgram);
+            // Panels just made show the kind of the current bank (PCM or MOSS).
+            if (making) changeBank(state_.CurPrgBank);
         }
     } else {
         return;
@@ -671,13 +624,10 @@ void BankWindow::changeBank(int bank) {
         state_.CurCmbBank = bank;
         return;
     }
-    if (Actions.ChangeBank) {
-        Actions.ChangeBank(bank);
-    } else {
-        // Without the overview panel the bank still becomes current.
-        state_.CurPrgBank = bank;
-        state_.IsMossProgram = bank == MossBankIndex;
-    }
+    // The bank becomes current also while the overview panel is not made.
+    state_.CurPrgBank = bank;
+    state_.IsMossProgram = bank == MossBankIndex;
+    if (Actions.ChangeBank) Actions.ChangeBank(bank);
 }
 
 void BankWindow::enterCell(int bank, int row) {

@@ -190,6 +190,9 @@ public:
     // Program window: the overview strip, the oscillator panel and the MOSS panel;
     // Combination window: the editor page as `overview`.
     void SetEditPanels(QWidget* overview, QWidget* detail = nullptr, QWidget* moss = nullptr);
+    // Makes the panels (and hands them in) when the edit view first opens, so a
+    // window only ever shown in bank view never makes them; set, it runs once.
+    std::function<void()> MakeEditPanels;
     QWidget* Overview() const { return overview_; }
     QWidget* Detail() const { return detail_; }
     QWidget* Moss() const { return moss_; }
@@ -287,7 +290,6 @@ private:
     void enterCell(int bank, int row);
     void doubleClickCell(int bank, int row);
     void setBold(int bank, int row, bool bold);
-    void selectBankInEditView(int bank);
     void showCatGrid(int category);
     void editSwitch();
     void focusMoved(QWidget* old, QWidget* now);
@@ -329,6 +331,7 @@ private:
     QPoint pressAt_;
     int pressBank_ = -1;
     bool renaming_ = false;
+    QPointer<QWidget> focusBeforeRename_;  // where Enter in the rename box gives the focus back
     bool placing_ = false;  // PlaceBanks runs: focus moves and cell changes are the layout's
     bool showingFrame_ = false;  // setVisible shows or hides the document-area frame
 };

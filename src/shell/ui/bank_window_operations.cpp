@@ -197,6 +197,7 @@ void BankWindow::OpenSlotPopup(int bank, int slot, const QPoint& at, bool show) 
 
 void BankWindow::StartRename() {
     renaming_ = true;
+    if (QApplication::focusWidget() != ReText) focusBeforeRename_ = QApplication::focusWidget();
     ShowRenameBoxOverPanel(CurSndT, ReText);
 }
 
@@ -207,6 +208,11 @@ void BankWindow::CommitRename() {
     const Bytes& current = program() ? state_.WorkingSet.CurProgram : state_.WorkingSet.CurCombi;
     CurSndT->setText(Latin1(program() ? ProgramName(current) : CombiName(current)));
     if (Actions.RenameEditRecord) Actions.RenameEditRecord(name);
+    // Left by Enter, the box gives the focus back to the control that had it, so
+    // that hiding the box moves it to no bank list (which would pick a slot).
+    if (ReText->hasFocus() && focusBeforeRename_ && focusBeforeRename_->isVisible())
+        focusBeforeRename_->setFocus(Qt::OtherFocusReason);
+    focusBeforeRename_ = nullptr;
     ReText->hide();
 }
 
@@ -239,7 +245,7 @@ void BankWindow::DropOnList(int bank, int row) {
     if (DragOn) {
         DropSlot = bank == DragBank && row >= 0 ? row : DragSlot;
         DropBank = bank;
-        const bool option = !program() || (DragDropItem && DragDropItem->isChecked());
+        const bool option = DragDropEnabled();
         MIDI_Transmit* tx = main_.links().Transmit;
         if (tx && rx_ && DropExchanges(kind_, DragOn, option, DragBank, DragSlot, DropBank, DropSlot)) {
             QApplication::setOverrideCursor(Qt::SizeHorCursor);

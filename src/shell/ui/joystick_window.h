@@ -93,8 +93,6 @@ public:
     void ShowLevel(int value);
     // Reads the PC joystick (a timer does it while "Enable PC Joystick" is checked).
     void PollJoystick();
-    // The names the assignment list holds.
-    const std::vector<std::string>& ControllerNames() const { return names_; }
     int H() const { return h_; }
     int V() const { return v_; }
 
@@ -112,7 +110,6 @@ private:
     void joystickMoved(int x, int y);
     void resetBoth();
     void showAssignments();
-    void showValues();
     void assign(bool left);
     void toggleAutoReset();
     int leftCC() const;

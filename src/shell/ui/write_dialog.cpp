@@ -35,6 +35,14 @@ Bytes SixteenBytes(const QString& text) {
     return Bytes::fromText(name);
 }
 
+// What the name box shows of a 16-byte name: the name without the blanks that
+// fill it up, so the box has room to type in.
+QString BoxText(const QString& name) {
+    qsizetype end = name.size();
+    while (end > 0 && name.at(end - 1) == QChar(' ')) --end;
+    return name.left(end);
+}
+
 }  // namespace
 
 WRITE_Edit::WRITE_Edit(AppState& state, ProgramContext program, CombiState& combi, WriteLinks links, QWidget* parent)
@@ -118,7 +126,7 @@ void WRITE_Edit::Activate() {
     if (links_.Config) UCSChek->setChecked(links_.Config->UpdateCubaseScript == 1);
     if (programModes()) {
         const QString name = Latin1(program_.Prg.PrgRec.Name.text());
-        scnam->setText(name);
+        scnam->setText(BoxText(name));
         const bool moss = state_.CurPrgBank == MossBank || state_.IsMossProgram;
         for (int b = 0; b < BankCount; ++b) SSbnk[static_cast<size_t>(b)]->setVisible(moss ? b == MossBank : b != MossBank);
         setWindowTitle((moss ? "Write MOSS " : "Write ") + name);
@@ -126,7 +134,7 @@ void WRITE_Edit::Activate() {
         ChooseBank(moss ? MossBank : (state_.CurPrgBank >= 0 && state_.CurPrgBank < MossBank ? state_.CurPrgBank : 0));
     } else if (combiModes()) {
         const QString name = Latin1(combi_.CmbRec.Name.text());
-        scnam->setText(name);
+        scnam->setText(BoxText(name));
         for (QPushButton* b : SSbnk) b->setVisible(true);
         setWindowTitle("Write " + name);
         // A combination goes out as the slot write of its whole record at once.

@@ -37,8 +37,6 @@ public:
     QLabel* Stat = nullptr;
     QPushButton* StartCom = nullptr;
 
-    BulkReceive& Job() { return job_; }
-
     // ReceiveView.
     void ShowStatus(const std::string& text) override;
     void ShowProgressRange(int minimum, int maximum) override;
@@ -72,8 +70,6 @@ public:
     std::array<QLabel*, 4> Tmpp{};
     std::array<ClickLabel*, 4> DefPan{};
     QTimer* TimerTrn = nullptr;
-
-    BulkTransmit& Job() { return job_; }
 
     // "Start": the job's queue is built and its first item sent.
     void Start();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractSlider>
 #include <QAction>
 #include <QBackingStore>
 #include <QApplication>
@@ -13,16 +14,23 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <QToolBar>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,7 +50,9 @@
 #include "widgets/message_boxes.h"
 #include "shell/ui/bank_window.h"
 #include "widgets/controls.h"
+#include "widgets/shortcuts.h"
 #include "global/ui/drum_kits_window.h"
+#include "program/ui/snap.h"
 #include "program/ui/tritonle_prg.h"
 
 using namespace velmoray;
@@ -216,6 +226,7 @@ std::vector<std::string> ScreenProblems(const QString& name, QWidget* w) {
     if (w != &main) {
         if (frame.intersects(OnScreen(main.menuBar()))) problems.push_back(at + "covers the main menu bar" + where);
         if (frame.intersects(OnScreen(main.Toolbar1))) problems.push_back(at + "covers the main tool bar" + where);
+        if (frame.intersects(OnScreen(main.SSPanel1))) problems.push_back(at + "covers the main status line" + where);
     }
     if ((w->windowFlags() & Qt::FramelessWindowHint) || !x.framed || frame.top() >= x.inside.top())
         problems.push_back(at + "has no title bar to move it by" + where);
@@ -226,6 +237,74 @@ std::string Joined(const std::vector<std::string>& lines) {
     std::string all;
     for (const auto& l : lines) all += "\n  " + l;
     return all;
+}
+
+// The cells of the window's grids and lists whose text the view cuts short
+// although the cell lies wholly in sight (a cell at the edge of a view that
+// scrolls is no cut). A cell is cut when its text needs more room than it has.
+std::vector<std::string> CutCells(const QString& name, QWidget* w) {
+    std::vector<std::string> cut;
+    if (!w || !w->isVisible()) return cut;
+    for (QAbstractItemView* view : w->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisible() || !view->model() || !view->itemDelegate()) continue;
+        const QRect sight = view->viewport()->rect();
+        QAbstractItemModel* model = view->model();
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+            for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+                const QModelIndex index = model->index(row, column, view->rootIndex());
+                const QString text = index.data(Qt::DisplayRole).toString();
+                const QRect cell = view->visualRect(index);
+                if (text.trimmed().isEmpty() || !cell.isValid() || !sight.contains(cell)) continue;
+                QStyleOptionViewItem option;
+                option.initFrom(view);
+                option.widget = view;
+                option.font = view->font();
+                option.fontMetrics = QFontMetrics(option.font);
+                option.rect = cell;
+                const int needed = view->itemDelegate()->sizeHint(option, index).width();
+                if (needed > cell.width() && cut.size() < 5)
+                    cut.push_back(Text(name) + ": \"" + Text(text) + "\" cut in " + Text(view->objectName()) + " (" +
+                                  std::to_string(needed) + " wanted, " + std::to_string(cell.width()) + " given)");
+            }
+    }
+    return cut;
+}
+
+// The top-level windows on the X server, from the bottom of the stack to the
+// top: the window manager's frames, children of the root.
+std::vector<xcb_window_t> Stacking() {
+    std::vector<xcb_window_t> order;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return order;
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr)) {
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        order.assign(children, children + xcb_query_tree_children_length(tree));
+        free(tree);
+    }
+    return order;
+}
+
+// Where a window's frame stands in the stack (higher is nearer the front); -1
+// when it is not on the screen.
+int StackPlace(QWidget* w) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !w->windowHandle() || !w->isVisible()) return -1;
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_window_t at = static_cast<xcb_window_t>(w->winId());
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr);
+        if (!tree) return -1;
+        const xcb_window_t parent = tree->parent;
+        free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE) break;
+        at = parent;
+    }
+    const std::vector<xcb_window_t> order = Stacking();
+    const auto it = std::find(order.begin(), order.end(), at);
+    return it == order.end() ? -1 : static_cast<int>(it - order.begin());
 }
 
 class OnScreenTest : public ::testing::Test {
@@ -252,7 +331,14 @@ QAction* MenuItem(QMenu* menu, const QString& caption) {
 void EditKit() {
     editor->app->Program.OscMode = 2;
     editor->app->State.CurDrumKit = 0;
-    auto* overview = editor->Windows().Get("BANKS_Prg")->findChild<TritonLE_Prg*>();
+    auto* programs = qobject_cast<BankWindow*>(editor->Windows().Get("BANKS_Prg"));
+    ASSERT_NE(programs, nullptr);
+    if (!programs->Overview()) {  // the editor panels come with the first edit view
+        programs->Me_show(ModeProgram);
+        QTest::mouseClick(programs->SEdit, Qt::LeftButton);
+        Settle();
+    }
+    auto* overview = programs->findChild<TritonLE_Prg*>();
     ASSERT_NE(overview, nullptr);
     overview->PROGRAMMODE(2);
     if (overview->SSEdit->isVisible()) QTest::mouseClick(overview->SSEdit, Qt::LeftButton);
@@ -295,10 +381,45 @@ void CloseAfterLook(const QString& name, QWidget* w) {
 
 }  // namespace
 
+// F3 opens the Program bank window, and each of its lists paints once: none
+// is asked to paint again a moment after the window is on the screen. The first
+// test, so that the window is made here.
+TEST_F(OnScreenTest, TheProgramBankWindowPaintsEachListOnceWhenFirstOpened) {
+    ASSERT_EQ(editor->Windows().Find("BANKS_Prg")->widget.data(), nullptr) << "an earlier test made the window";
+    // The first run's Setup window closed: raising the main window would hand it the focus.
+    ActivateMain();
+    Settle();
+    editor->Windows().HideIfOpen("MIDI_IO");
+    ASSERT_TRUE(ActivateMain());
+    Settle();
+    struct ListPaints : QObject {
+        std::map<QString, int> paints;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+                auto* list = qobject_cast<QTableWidget*>(static_cast<QWidget*>(watched)->parentWidget());
+                if (list && list->viewport() == watched && list->objectName().startsWith("PrGrid_"))
+                    ++paints[list->objectName()];
+            }
+            return false;
+        }
+    } count;
+    qApp->installEventFilter(&count);
+    Press(Qt::Key_F3);
+    Settle(500);
+    qApp->removeEventFilter(&count);
+    auto* programs = qobject_cast<BankWindow*>(editor->Windows().Find("BANKS_Prg")->widget.data());
+    ASSERT_NE(programs, nullptr);
+    ASSERT_TRUE(programs->isVisible());
+    for (QTableWidget* list : programs->PrGrid) {
+        if (!list->isVisible()) continue;
+        EXPECT_EQ(count.paints[list->objectName()], 1) << Text(list->objectName());
+    }
+}
+
 // A slot clicked with the mouse stays the current sound when a mode key hides
 // its window and brings it back: the instrument hears the two mode changes
-// only, and the list still highlights the slot. First of the tests, while the
-// lists hold no row the editor has not chosen.
+// only, and the list still highlights the slot. Second of the tests (the
+// first only opens the window), while the lists hold no row the editor has not chosen.
 TEST_F(OnScreenTest, AModeKeyAfterASlotClickKeepsTheSlot) {
     struct Case {
         const char* window;
@@ -371,6 +492,27 @@ TEST_F(OnScreenTest, EveryRegisteredWindowIsUsableWhereTheEditorPutsIt) {
         if (w && w->isWindow()) (void)QTest::qWaitForWindowExposed(w, 2000);
         const std::vector<std::string> found = ScreenProblems(name, w);
         problems.insert(problems.end(), found.begin(), found.end());
+        // The windows laid out as grids and columns show every text whole, their
+        // headings over their columns.
+        if (QStringList{"BANKS_Drm", "Cmb_Mix", "Krm_Mod", "PatchView", "Seq_Main"}.contains(name)) {
+            const std::vector<std::string> cut = CutCells(name, w);
+            problems.insert(problems.end(), cut.begin(), cut.end());
+        }
+        if (name == "Seq_Main") {
+            for (const char* column : {"InsVol", "InsPan", "InsSC", "InsSD", "InsAT", "InsRT", "InsBT"}) {
+                const auto* heading = w->findChild<QLabel*>(QString("Head_") + column);
+                const auto* cell = w->findChild<QWidget*>(QString(column) + "_0");
+                if (!heading || !cell) {
+                    problems.push_back("Seq_Main: no heading or cell of " + std::string(column));
+                    continue;
+                }
+                const int middle = heading->mapTo(w, heading->rect().center()).x();
+                const int cellMiddle = cell->mapTo(w, cell->rect().center()).x();
+                if (std::abs(middle - cellMiddle) > cell->width() / 4)
+                    problems.push_back("Seq_Main: the heading \"" + Text(heading->text()) + "\" stands " +
+                                       std::to_string(middle - cellMiddle) + " pixels off its column");
+            }
+        }
         // A box the window brought up (the kit request) is looked at too.
         if (name == "BANKS_Drm")
             if (QWidget* box = windows.Find("RPQ") ? windows.Find("RPQ")->widget.data() : nullptr; box && box->isVisible()) {
@@ -533,70 +675,251 @@ TEST_F(OnScreenTest, ANameTypedIntoTheFileDialogArrivesWholeWithItsCompleterShow
     EXPECT_EQ(editor->NotesSent(), notesBefore) << "a note went out while typing";
 }
 
-TEST_F(OnScreenTest, EachShortcutKeyRunsOneItemWithABankWindowActive) {
+namespace {
+
+// The keys a menu item shows: its shortcuts, and the key named after a tab in
+// its caption (the tool windows' popup menus name theirs so).
+std::vector<QKeySequence> ShownKeys(const QAction* a) {
+    std::vector<QKeySequence> keys;
+    for (const QKeySequence& k : a->shortcuts())
+        if (!k.isEmpty()) keys.push_back(k);
+    const qsizetype tab = a->text().lastIndexOf(QChar('\t'));
+    if (tab >= 0) {
+        const QKeySequence k = QKeySequence::fromString(a->text().mid(tab + 1).trimmed(), QKeySequence::PortableText);
+        if (!k.isEmpty()) keys.push_back(k);
+    }
+    return keys;
+}
+
+// The name of the registered window an item belongs to.
+QString WindowOf(QAction* a) {
+    for (QObject* o = a->parent(); o; o = o->parent())
+        if (auto* w = qobject_cast<QWidget*>(o))
+            if (RegisteredWindow* e = editor->Windows().FindHolding(w)) return e->name;
+    return "?";
+}
+
+// Opens a registered window as the sweep of windows opens it; a bank window in
+// its bank view or its edit view.
+QWidget* OpenForKeys(const QString& name, bool editView = false) {
+    WindowRegistry& windows = editor->Windows();
+    if (name == "BANKS_Prg" || name == "BANKS_Cmb") {
+        ActivateMain();
+        Press(name == "BANKS_Prg" ? Qt::Key_F3 : Qt::Key_F4);
+        Settle(100);
+        auto* bank = qobject_cast<BankWindow*>(windows.Get(name));
+        if (bank && (bank->SEdit->text() == "EDIT") == editView) QTest::mouseClick(bank->SEdit, Qt::LeftButton);
+    } else {
+        editor->app->State.CurPrgBank = name.contains("MOSS") ? 5 : 0;
+        (void)windows.ShowForMode(name, editor->app->State.CurrentMode);
+        editor->app->State.CurPrgBank = 0;
+    }
+    Settle(100);
+    RegisteredWindow* entry = windows.Find(name);
+    QWidget* w = entry ? entry->widget.data() : nullptr;
+    return w && w->isVisible() ? w : nullptr;
+}
+
+}  // namespace
+
+// Every key a menu shows runs that menu's item from anywhere in its window: in
+// each window that shows keys in its menus, with the focus in a list, a grid
+// and a slider in turn, each key runs exactly one item, the window's own (a
+// bank window also runs the main window's, whose work area holds it).
+TEST_F(OnScreenTest, EveryKeyAMenuShowsRunsOneItemOfItsWindowWhereverTheFocusIs) {
+    WindowRegistry& windows = editor->Windows();
+    MainWindow& main = editor->Main();
     ActivateMain();
     Press(Qt::Key_F3);
     Settle();
-    auto* bank = qobject_cast<BankWindow*>(editor->Windows().Get("BANKS_Prg"));
-    ASSERT_TRUE(bank && bank->isVisible());
-    // Every item that runs, through its menu item or the shortcut dispatcher.
-    int ran = 0;
+
+    // What ran: items by their window and caption, a window's letters, the piano's F7 and F8.
+    std::vector<std::string> ran;
     std::vector<QMetaObject::Connection> counting;
-    std::vector<QKeySequence> keys;
-    for (QAction* a : editor->Main().findChildren<QAction*>()) {
-        counting.push_back(QObject::connect(a, &QAction::triggered, [&ran] { ++ran; }));
-        for (const QKeySequence& k : a->shortcuts())
-            if (!k.isEmpty() && std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
-    }
-    for (const QString& name : editor->Windows().Names()) {
-        RegisteredWindow* entry = editor->Windows().Find(name);
+    const auto countNewItems = [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (QAction* a : top->findChildren<QAction*>()) {
+                if (a->property("sweepCounted").toBool()) continue;
+                a->setProperty("sweepCounted", true);
+                counting.push_back(QObject::connect(a, &QAction::triggered, [&ran, a] {
+                    ran.push_back(Text(WindowOf(a)) + " item \"" + Text(a->text()) + "\"");
+                }));
+            }
+    };
+    std::map<QString, std::function<void(int)>> letters;
+    for (const QString& name : windows.Names()) {
+        RegisteredWindow* entry = windows.Find(name);
         if (!entry->menuShort) continue;
-        entry->menuShort = [inner = entry->menuShort, &ran](int key) {
-            ++ran;
+        letters[name] = entry->menuShort;
+        entry->menuShort = [inner = entry->menuShort, &ran, name](int key) {
+            ran.push_back(Text(name) + " letters");
             inner(key);
         };
     }
-    MainWindowLinks links = editor->Main().links();
+    const MainWindowLinks before = main.links();
+    MainWindowLinks links = before;
     for (auto* hook : {&links.Actions.TakeSnapshot, &links.Actions.ShowSnapshots})
         *hook = [inner = *hook, &ran] {
-            ++ran;
+            ran.push_back("piano F7/F8");
             if (inner) inner();
         };
-    editor->Main().SetLinks(links);
-    int ambiguous = 0;
-    static int* ambiguousCount = nullptr;
-    ambiguousCount = &ambiguous;
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-        if (text.contains("Ambiguous shortcut")) ++*ambiguousCount;
-    });
+    main.SetLinks(links);
+
     std::vector<std::string> problems;
-    for (const QKeySequence& k : keys) {
-        if (k == QKeySequence(Qt::CTRL | Qt::Key_Q)) continue;  // ends the run
-        if (!ActivateMain()) problems.push_back(Text(k.toString()) + ": the main window could not be activated");
-        bank->PrGrid.at(0)->setFocus();
-        Settle(40);
-        ran = 0;
-        ambiguous = 0;
-        const QKeyCombination combination = k[0];
-        Press(combination.key(), combination.keyboardModifiers());
-        Settle(80);
-        if (ran != 1 || ambiguous)
-            problems.push_back(Text(k.toString()) + ": " + std::to_string(ran) + " items ran" +
-                               (ambiguous ? ", Qt found the key ambiguous" : "") + " (focus in " +
-                               (QApplication::focusWidget() ? Text(QApplication::focusWidget()->objectName()) + " of " +
-                                                                  Text(QApplication::focusWidget()->window()->objectName())
-                                                            : std::string("nothing")) +
-                               ")");
-        // Whatever the key opened is closed again.
-        for (const QString& name : editor->Windows().Names())
-            if (name != "Qmain" && name != "BANKS_Prg" && name != "BANKS_Cmb")
-                if (RegisteredWindow* e = editor->Windows().Find(name); e->widget && e->widget->isVisible()) e->widget->close();
-        Settle(40);
-        if (!bank->isVisible()) Press(Qt::Key_F3);
+    std::set<std::string> swept, kindsUsed;
+    // Every window, and the bank windows also in their edit views.
+    std::vector<std::pair<QString, bool>> views;
+    for (const QString& name : windows.Names())
+        if (name != "Qmain") views.emplace_back(name, false);
+    views.emplace_back("BANKS_Prg", true);
+    views.emplace_back("BANKS_Cmb", true);
+    for (const auto& sweptView : views) {
+        const QString name = sweptView.first;
+        const bool editView = sweptView.second;
+        QWidget* w = OpenForKeys(name, editView);
+        if (!w || w->property(MenuKeysAreLabelsProperty).toBool()) {
+            if (w && w->isWindow() && w != &main) w->close();
+            continue;
+        }
+        RegisteredWindow* entry = windows.Find(name);
+        const bool inWorkArea = !w->isWindow();
+        // The keys its menus show, with their items; a bank window's keys and the main window's.
+        std::vector<std::pair<QKeySequence, QAction*>> keyed;
+        const auto addItems = [&](QWidget* holder, RegisteredWindow* owner) {
+            for (QMenu* menu : holder->findChildren<QMenu*>())
+                if (windows.FindHolding(menu) == owner)
+                    for (QAction* a : menu->actions())
+                        for (const QKeySequence& k : ShownKeys(a))
+                            if (k != QKeySequence(Qt::CTRL | Qt::Key_Q) &&
+                                std::none_of(keyed.begin(), keyed.end(), [&](const auto& p) { return p.first == k; }))
+                                keyed.emplace_back(k, a);
+        };
+        addItems(w, entry);
+        if (keyed.empty()) {
+            if (w->isWindow()) w->close();
+            continue;
+        }
+        if (inWorkArea) addItems(main.menuBar(), windows.Find("Qmain"));
+        const std::string view = Text(name) + (editView ? " (edit view)" : "");
+        swept.insert(view);
+        // A list, a grid and a slider of the window, where it has them; else the window.
+        const auto firstOf = [&w](const std::string& kind) -> QWidget* {
+            if (kind == "window") return w;
+            for (QWidget* c : w->findChildren<QWidget*>()) {
+                if (!c->isVisible() || !c->isEnabled() || c->window() != w->window()) continue;
+                if ((kind == "list" && qobject_cast<QListView*>(c)) || (kind == "grid" && qobject_cast<QTableView*>(c)) ||
+                    (kind == "slider" && qobject_cast<QAbstractSlider*>(c) && !qobject_cast<QScrollBar*>(c)))
+                    return c;
+            }
+            return nullptr;
+        };
+        std::vector<std::string> focus;
+        for (const char* kind : {"list", "grid", "slider"})
+            if (firstOf(kind)) focus.push_back(kind);
+        if (focus.empty()) focus.push_back("window");
+
+        for (const std::string& kind : focus) {
+            kindsUsed.insert(kind);
+            for (const auto& [keys, item] : keyed) {
+                const std::string at = view + ", focus in a " + kind + ", " + Text(keys.toString()) + ": ";
+                QWidget* target = w && w->isVisible() ? firstOf(kind) : nullptr;
+                if (!target) {
+                    w = OpenForKeys(name, editView);
+                    target = w ? firstOf(kind) : nullptr;
+                }
+                if (!target) {
+                    problems.push_back(at + "the window could not be opened again");
+                    break;
+                }
+                QWidget* window = w->window();
+                window->raise();
+                window->activateWindow();
+                (void)QTest::qWaitForWindowActive(window, 1000);
+                target->setFocus(Qt::OtherFocusReason);
+                Settle(30);
+                countNewItems();
+                // The item as its menu shows it when opened now.
+                for (QObject* at : item->associatedObjects())
+                    if (auto* menu = qobject_cast<QMenu*>(at)) emit menu->aboutToShow();
+                const bool enabled = item->isEnabled();
+                ran.clear();
+                const QKeyCombination pressed = keys[0];
+                QTest::keyClick(target, pressed.key(), pressed.keyboardModifiers());
+                Settle(60);
+                const std::string expected = Text(WindowOf(item)) + " item \"" + Text(item->text()) + "\"";
+                // A bank window's function keys (F1 to F8) run the same command
+                // by the main window's item or the piano: one of them, once; its
+                // other keys run its own item.
+                const auto family = [&](const std::string& r) {
+                    return r.rfind(Text(name) + " ", 0) == 0 || r.rfind("Qmain ", 0) == 0 || r == "piano F7/F8";
+                };
+                const bool functionKey = pressed.keyboardModifiers() == Qt::NoModifier;
+                const bool good = inWorkArea && (functionKey || !enabled)
+                                      ? ran.size() == 1 && family(ran[0]) &&
+                                            (!enabled || ran[0] != Text(name) + " letters")
+                                  : enabled
+                                      ? ran == std::vector<std::string>{expected}
+                                      : ran.empty() || ran == std::vector<std::string>{Text(name) + " letters"};
+                if (!good) {
+                    std::string what;
+                    for (const std::string& r : ran) what += (what.empty() ? "" : ", ") + r;
+                    problems.push_back(at + "ran [" + what + "], its menu shows it on " + expected +
+                                       (enabled ? "" : " (disabled)"));
+                }
+                // Whatever the key opened is closed again.
+                for (const QString& other : windows.Names())
+                    if (other != name && other != "Qmain" && other != "BANKS_Prg" && other != "BANKS_Cmb")
+                        if (RegisteredWindow* e = windows.Find(other); e->widget && e->widget->isVisible())
+                            e->widget->close();
+                Settle(30);
+            }
+        }
+        if (w && w->isVisible() && w->isWindow()) w->close();
+        if (editView) OpenForKeys(name, false);
+        Settle(50);
     }
-    qInstallMessageHandler(previous);
     for (const auto& c : counting) QObject::disconnect(c);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (QAction* a : top->findChildren<QAction*>()) a->setProperty("sweepCounted", QVariant());
+    for (const auto& [name, inner] : letters) windows.Find(name)->menuShort = inner;
+    main.SetLinks(before);
+    ActivateMain();
+    Press(Qt::Key_F3);
+    // The windows whose menus show keys are all swept.
+    for (const char* name : {"BANKS_Prg", "BANKS_Cmb", "BANKS_Prg (edit view)", "BANKS_Cmb (edit view)", "Lib_PRG",
+                             "Phan_PRG", "Zod_Load", "Cnt_PCG", "SNAP"})
+        EXPECT_TRUE(swept.count(name)) << name << " was not swept";
+    EXPECT_EQ(kindsUsed, (std::set<std::string>{"grid", "list", "slider", "window"}));
     EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+// The Snapshots window belongs to the main window: a click on SNAP in the
+// Program window leaves it in front, with the new snapshot in sight.
+TEST_F(OnScreenTest, SnapshotsStayInFrontOfTheMainWindowWithEachNewSnapshot) {
+    WindowRegistry& windows = editor->Windows();
+    MainWindow& main = editor->Main();
+    ActivateMain();
+    Press(Qt::Key_F3);
+    Settle();
+    auto* bank = qobject_cast<BankWindow*>(windows.Get("BANKS_Prg"));
+    ASSERT_TRUE(bank && bank->SSnap && bank->SSnap->isVisible());
+    Press(Qt::Key_F8);  // View Snapshots
+    auto* snap = qobject_cast<SNAP*>(windows.Find("SNAP") ? windows.Find("SNAP")->widget.data() : nullptr);
+    ASSERT_TRUE(snap && QTest::qWaitForWindowExposed(snap, 2000));
+    Settle(300);
+    const int rows = snap->SnGrid->rowCount();
+    for (int click = 1; click <= 2; ++click) {
+        SCOPED_TRACE("click " + std::to_string(click));
+        ActivateMain();  // the main window in front and active, as a click on it leaves it
+        QTest::mouseClick(bank->SSnap, Qt::LeftButton);
+        Settle(400);
+        EXPECT_EQ(snap->SnGrid->rowCount(), rows + click);
+        EXPECT_TRUE(snap->isVisible());
+        EXPECT_GT(StackPlace(snap), StackPlace(&main)) << "the Snapshots window is behind the main window";
+        EXPECT_TRUE(main.isActiveWindow()) << "the focus stays where the snapshot was taken";
+    }
+    snap->close();
+    Settle();
 }
 
 TEST_F(OnScreenTest, LeavingTheDrumKitsWithEscShowsTheProgramAgain) {
@@ -660,6 +983,38 @@ TEST_F(OnScreenTest, WholeScreenGrabsForLookingAt) {
     ActivateMain();
     Press(Qt::Key_B, Qt::ControlModifier);
     grab("bank_manager_opened_again");
+    windows.Get("Zod_Load")->close();
+
+    // The windows that must leave the main window's status line in sight, the
+    // Snapshots window after a click on SNAP, and the combination editor page.
+    ActivateMain();
+    Press(Qt::Key_F3);
+    Press(Qt::Key_F8);
+    ActivateMain();
+    QTest::mouseClick(qobject_cast<BankWindow*>(windows.Get("BANKS_Prg"))->SSnap, Qt::LeftButton);
+    grab("snapshots_after_snap");
+    windows.Get("SNAP")->close();
+    MenuItem(editor->Main().FileMenu, "P&atch Viewer")->trigger();
+    grab("patch_viewer");
+    windows.Get("PatchView")->close();
+    (void)windows.ShowForMode("Krm_Mod", editor->app->State.CurrentMode);
+    grab("karma_module");
+    windows.Get("Krm_Mod")->close();
+    ActivateMain();
+    Press(Qt::Key_F4);
+    Settle();
+    Press(Qt::Key_M, Qt::ControlModifier);
+    grab("combination_mixer");
+    windows.Get("Cmb_Mix")->close();
+    auto* combis = qobject_cast<BankWindow*>(windows.Get("BANKS_Cmb"));
+    QTest::mouseClick(combis->SEdit, Qt::LeftButton);
+    grab("combination_edit_page");
+    (void)windows.ShowForMode("Cmb_Common", editor->app->State.CurrentMode);
+    grab("combination_common");
+    windows.Get("Cmb_Common")->close();
+    QTest::mouseClick(combis->SEdit, Qt::LeftButton);
+    ActivateMain();
+    Press(Qt::Key_F3);
 }
 
 int main(int argc, char** argv) {

@@ -22,15 +22,6 @@ using namespace velmoray::testing;
 
 namespace {
 
-// The first type with a row of this index whose range is min..max.
-std::pair<int, const MFXParamDef*> TypeWithRow(int index, int min, int max) {
-    for (int type = 1; type <= LastFXType; ++type)
-        for (const MFXParamDef& row : MFXType(type)->rows)
-            if (row.index == index && row.min == min && row.max == max && row.kind() == MFXRowKind::Ordinary)
-                return {type, &row};
-    return {0, nullptr};
-}
-
 // A row with this range anywhere in the catalogue.
 std::pair<int, const MFXParamDef*> TypeWithRange(int min, int max) {
     for (int type = 1; type <= LastFXType; ++type)

@@ -61,7 +61,7 @@ struct FXRig : InstrumentRig {
     ProgramStateEditor program{ProgramContext{app, prg, karmaState, moss}};
     CombiStateEditor combiEditor{CombiContext{app, combi, karmaState}};
     WindowRegistry windows;
-    MENUS menus{app, PopupLinks{&tx}};
+    MENUS menus{app, PopupLinks{&tx, {}, {}, {}, {}, nullptr}};
     ModeSwitcher modes{app, windows};
     // The shared file dialog, answered by the test: the paths handed out in
     // turn, then "cancelled".

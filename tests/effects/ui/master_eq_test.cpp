@@ -72,7 +72,9 @@ TEST(MasterEQ, SlidersAndMenusSendEQParameters) {
         const Bytes gain = mode == ModeProgramEdit ? Bytes::fromHex("F0 42 30 5D 41 03 00 27 00 01 7F 7C F7")
                                                    : Bytes::fromHex("F0 42 30 5D 41 01 00 17 00 01 7F 7C F7");
         EXPECT_EQ(rig.Sent(), (std::vector<Bytes>{gain, gain}));
-        if (mode == ModeProgramEdit) EXPECT_EQ(w->PGain[1]->text(), "-2.0 dB ");  // followed the change
+        if (mode == ModeProgramEdit) {
+            EXPECT_EQ(w->PGain[1]->text(), "-2.0 dB ");  // followed the change
+        }
 
         rig.karma.Heard.clear();
         QTest::mouseClick(w->PMv[1], Qt::LeftButton);  // "High Dyn Mod"

@@ -35,7 +35,7 @@ struct KarmaUiRig {
     CombiStateEditor combiEditor{CombiContext{rig.app, cmb, karma}};
     std::vector<std::string> nameIDs = BuildIDNames();
     WindowRegistry windows;
-    KarmaEditorWindows hub{KarmaWindowLinks{&rig.app, &prg, &cmb, &karma, &rig.tx, &nameIDs, {}}};
+    KarmaEditorWindows hub{KarmaWindowLinks{&rig.app, &prg, &cmb, &karma, &rig.tx, &nameIDs, {}, {}}};
     KarmaProgramWindows programWindows{hub, nullptr};
     KarmaCombiWindows combiWindows{hub, nullptr};
     MENUS menus{rig.app, PopupLinks{}};

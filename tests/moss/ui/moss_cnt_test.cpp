@@ -2,6 +2,7 @@
 #include <QSlider>
 
 #include "midi/loopback_midi.h"
+#include "midi/recorders.h"
 #include "program/program_update.h"
 
 #include "moss_rig.h"

@@ -64,8 +64,8 @@ TEST(MossGraphs, ADrawingOrDragThatMeetsNoSlidersStopsQuietly) {
     MossRig rig;
     MossCnt& p = rig.Show(2);
     const MossEGShape before = p.EGEV[0]->Shape;
-    p.EGenvel1();
-    p.EGenvel4();
+    p.EGenvel(1);
+    p.EGenvel(4);
     p.AmpEenvel();
     p.MossDragPoint = 3;
     p.DragMossPoint(0, {45, 20});

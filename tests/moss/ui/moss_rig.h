@@ -47,7 +47,7 @@ struct MossRig : InstrumentRig {
     MossState moss;
     ProgramState prg;
     ProgramStateEditor program{ProgramContext{app, prg, karmaState, moss}};
-    MENUS menus{app, PopupLinks{&tx}};
+    MENUS menus{app, PopupLinks{&tx, {}, {}, {}, {}, nullptr}};
     OverviewStandIn overview;
     EGMasterState masters;
     std::vector<std::pair<int, std::string>> voiceCaptions;

@@ -44,7 +44,7 @@ struct PanelRig {
     RecordingReceiveRoad road;  // keeps the sent changes: they come back when echo() says so
     RecordingStatus status;
     MIDI_Transmit tx{app, port, road, status};
-    MENUS menus{app, PopupLinks{&tx, [this] { return prg.CurOsc; }}};
+    MENUS menus{app, PopupLinks{&tx, [this] { return prg.CurOsc; }, {}, {}, {}, nullptr}};
     QScrollArea area;
     ScrollAreaProgEditHost host{&area, [this] { return &menus; }};
     X_ProgEdit* panel = nullptr;

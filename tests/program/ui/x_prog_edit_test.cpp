@@ -251,7 +251,7 @@ TEST(XProgEdit, DraggingAnEnvelopePointSetsItsLevelAndTime) {
     PanelRig rig;
     X_ProgEdit& p = *rig.panel;
     // Filter EG: attack time 30, decay 40, break-point level 10.
-    for (const auto [parameter, value] : {std::pair{1, 30}, {3, 40}, {4, 10}}) rig.tx.SendPrgPar(3, 9, parameter, value);
+    for (const auto& [parameter, value] : {std::pair{1, 30}, {3, 40}, {4, 10}}) rig.tx.SendPrgPar(3, 9, parameter, value);
     rig.echo();
     rig.port.Clear();
     QWidget* marker = p.EnvB->Markers[2];
@@ -288,10 +288,10 @@ TEST(XProgEdit, TheEnvelopeFollowsItsPointsAndIsRedrawnBeforeTheSliderMoves) {
 
     // The drawing: levels at y = 99 - level, the sustain 100 steps long, the
     // amp release down to y 100, the filter release to its level.
-    for (const auto [parameter, value] :
+    for (const auto& [parameter, value] :
          {std::pair{0, 0}, {1, 10}, {2, 99}, {3, 20}, {4, 50}, {5, 30}, {6, 80}, {7, 40}})
         rig.tx.SendPrgPar(3, 12, parameter, value);
-    for (const auto [parameter, value] : {std::pair{6, -20}, {7, 15}, {8, -99}}) rig.tx.SendPrgPar(3, 9, parameter, value);
+    for (const auto& [parameter, value] : {std::pair{6, -20}, {7, 15}, {8, -99}}) rig.tx.SendPrgPar(3, 9, parameter, value);
     rig.echo();
     const auto& a = p.envA->Lines;
     EXPECT_EQ(a[0], QLineF(0, 99, 10, 0));
@@ -489,7 +489,7 @@ TEST(XProgEdit, AChangeFromTheInstrumentShowsOnExactlyItsRow) {
         int page, parameter, value, row;
         std::string text;
     };
-    for (const Case c : {Case{3, 2, 77, 16, " 77"}, Case{9, 17, 1, 112, ""}, Case{12, 1, 12, 142, " 12"},
+    for (const Case& c : {Case{3, 2, 77, 16, " 77"}, Case{9, 17, 1, 112, ""}, Case{12, 1, 12, 142, " 12"},
                          Case{2, 12, 33, 12, " 33"}, Case{7, 2, 4, 73, AltModSourceNames()[4]}}) {
         SCOPED_TRACE(c.row);
         const auto before = Shown(*panel);
@@ -497,9 +497,9 @@ TEST(XProgEdit, AChangeFromTheInstrumentShowsOnExactlyItsRow) {
         t.Pump();
         const auto after = Shown(*panel);
         for (int r = 0; r < PrgParCount; ++r)
-            if (r != c.row) EXPECT_EQ(after[static_cast<std::size_t>(r)], before[static_cast<std::size_t>(r)]) << r;
+            if (r != c.row) { EXPECT_EQ(after[static_cast<std::size_t>(r)], before[static_cast<std::size_t>(r)]) << r; }
         EXPECT_NE(after[static_cast<std::size_t>(c.row)], before[static_cast<std::size_t>(c.row)]);
-        if (!c.text.empty()) EXPECT_EQ(FromLatin1(panel->ParLB[static_cast<std::size_t>(c.row)]->text()), c.text);
+        if (!c.text.empty()) { EXPECT_EQ(FromLatin1(panel->ParLB[static_cast<std::size_t>(c.row)]->text()), c.text); }
     }
     // A change of the other oscillator is not shown.
     const auto before = Shown(*panel);

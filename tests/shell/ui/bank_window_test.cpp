@@ -505,10 +505,11 @@ TEST(BankWindows, KeysPlayThePianoAndCtrlLettersReachTheWindowsCommands) {
     EXPECT_FALSE(r.piano.up.empty());
     QTest::keyClick(r.combis->PrGrid[0], Qt::Key_F, Qt::ControlModifier);
     QTest::keyClick(r.combis->PrGrid[0], Qt::Key_I, Qt::ControlModifier);
-    r.app.CurrentMode = ModeCombi;  // "f" and "m" act only in Combination Edit
+    // The keys the Display menu shows run its items in Combination mode too, as the items do.
+    r.app.CurrentMode = ModeCombi;
     QTest::keyClick(r.combis->PrGrid[0], Qt::Key_M, Qt::ControlModifier);
     r.programs->MENUSHORT('c');
-    EXPECT_EQ(done, std::vector<std::string>({"flow", "init combi", "copy program"}));
+    EXPECT_EQ(done, std::vector<std::string>({"flow", "init combi", "mixer", "copy program"}));
 
     // Closing only hides the window.
     r.combis->close();
@@ -751,6 +752,39 @@ TEST(BankWindowOperations, RenameFitsSixteenCharactersAndSendsNothing) {
     EXPECT_EQ(named.size(), 2u) << "one commit per rename";
     EXPECT_TRUE(r.karma.Heard.empty());
     EXPECT_EQ(r.app.WorkingSet.PrgData, stored);
+}
+
+// Enter in the rename box gives the focus back where it was: no other bank
+// list takes it and picks its first slot, on-line or off-line, and the new
+// name stays on the label.
+TEST(BankWindowOperations, EnterInTheRenameBoxKeepsTheSlotAndTheName) {
+    for (bool offLine : {false, true}) {
+        SCOPED_TRACE(offLine ? "off-line" : "on-line");
+        OpsRig r(ModeCombi);
+        BankWindow& c = *r.combis;
+        c.Me_show(ModeCombi);
+        r.main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(r.main.get()));
+        r.app.OffLineEditing = offLine;
+        r.click(&c, 1, 6);
+        r.Pump();
+        ASSERT_EQ(r.app.CurCmbBank, 1);
+        ASSERT_EQ(r.app.CurCmbNo, 6);
+        ASSERT_EQ(QApplication::focusWidget(), c.PrGrid[1]);
+        r.karma.Heard.clear();
+
+        QTest::mouseClick(c.CurSndT, Qt::LeftButton);
+        ASSERT_TRUE(c.ReText->hasFocus());
+        c.ReText->selectAll();
+        QTest::keyClicks(c.ReText, "Tour Combi");
+        QTest::keyClick(c.ReText, Qt::Key_Return);
+        r.Pump();
+        EXPECT_EQ(c.CurSndT->text(), "Tour Combi      ");
+        EXPECT_EQ(r.app.CurCmbBank, 1);
+        EXPECT_EQ(r.app.CurCmbNo, 6);
+        EXPECT_EQ(QApplication::focusWidget(), c.PrGrid[1]);
+        EXPECT_TRUE(r.heard().empty());
+    }
 }
 
 TEST(BankWindowOperations, DraggingExchangesTwoSlots) {

@@ -220,7 +220,7 @@ TEST(JoystickWindow, WithoutAJoystickTheBoxIsDisabled) {
     EXPECT_FALSE(j.window->Check1->isEnabled());
     // And the real device on this machine: none, and nothing fails.
     auto real = OpenPcJoystick();
-    if (!real->Present()) EXPECT_TRUE(real->Poll().empty());
+    if (!real->Present()) { EXPECT_TRUE(real->Poll().empty()); }
 }
 
 TEST(PcJoystickPad, ButtonsMapTheirAreaOntoThePad) {

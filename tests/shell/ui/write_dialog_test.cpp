@@ -185,3 +185,48 @@ TEST(WriteDialog, ClosesItselfInAnotherModeAndKeysWriteOrClose) {
     QTest::mouseClick(o.dialog->UCSChek, Qt::LeftButton);
     EXPECT_EQ(o.config.UpdateCubaseScript, 1);
 }
+
+// The name box shows the name without the blanks that fill it to 16, so a new
+// name can be typed: after the old one is erased, into a blank name at once,
+// or over the whole of a name that uses all 16 characters.
+TEST(WriteDialog, ANameTypedIntoTheBoxIsWrittenPadded) {
+    struct Case {
+        int mode;
+        const char* held;    // the name of the sound being edited
+        const char* shown;   // what the box shows of it
+        int erase;           // Backspaces pressed at the end of the box (-1: all selected first)
+    };
+    const Case cases[] = {
+        {ModeProgram, "Grand Piano Full", "Grand Piano Full", -1},
+        {ModeProgram, "                ", "", 0},
+        {ModeProgramEdit, "Warm Pad        ", "Warm Pad", 8},
+        {ModeCombi, "                ", "", 0},
+        {ModeCombiEdit, "Big Combi       ", "Big Combi", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.held) + " in mode " + std::to_string(c.mode));
+        WriteRig w(c.mode, 1);
+        const bool combi = c.mode == ModeCombi || c.mode == ModeCombiEdit;
+        (combi ? w.combi.CmbRec.Name : w.prg.PrgRec.Name) = Bytes::fromText(c.held);
+        w.dialog->Activate();
+        w.dialog->WriteType->setChecked(false);
+        w.clickLine(20);
+        QLineEdit* box = w.dialog->scnam;
+        EXPECT_EQ(box->text(), c.shown);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+        QTest::keyClick(box, Qt::Key_End);
+        if (c.erase < 0) QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        for (int i = 0; i < c.erase; ++i) QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, "Tour Piano");
+        EXPECT_EQ(box->text(), "Tour Piano");
+        QTest::mouseClick(w.dialog->WriteButton, Qt::LeftButton);
+
+        const Bytes& stored = combi ? w.app.WorkingSet.CmbData[1][20] : w.app.WorkingSet.PrgData[1][20];
+        EXPECT_EQ(stored.text(1, 16), "Tour Piano      ");
+        EXPECT_EQ((combi ? w.combi.CmbRec.Name : w.prg.PrgRec.Name).text(), "Tour Piano      ");
+        ASSERT_EQ(w.sysex().size(), 1u);
+        w.Pump();
+        const Bytes& taken = combi ? w.karma.Combis[1][20] : w.karma.Programs[1][20];
+        EXPECT_EQ(taken.text(1, 16), "Tour Piano      ");
+    }
+}

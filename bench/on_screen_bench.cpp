@@ -1,0 +1,360 @@
+// The first shows a user waits for, measured on the display server the editor
+// runs on: run under Xvfb with the xcb platform, one benchmark a process (the
+// first show of anything in a process is what costs), as bench/on_screen.sh
+// does:
+//   BM_StartUp              the editor started as main() starts it (splash,
+//                           stages) until its main window is painted
+//   BM_ProgramWindowFromF3  F3 in the started editor (in Combination mode)
+//                           until the Program bank window is painted
+//   BM_PcgManagerFirstOpen  a 4 MB PCG file opened in the shown PCG Manager
+//                           until its lists are painted
+// The time runs from the user's action until the last paint of the span is on
+// the display server (the span ends once nothing has painted for a while).
+// Beside it: the CPU time of the span (process_cpu_ms; for the start-up also
+// the whole process's, from its start), the paint events of all widgets, of
+// top-level windows and of lists (item views' viewports), the cells the lists
+// drew, and the heap the span left taken (heap_kib). Instruction counts: run under callgrind with
+// --toggle-collect='*MeasuredSpan*' (on_screen.sh --callgrind).
+// VELMORAY_PAINT_LOG=1: every paint event is written to the standard error.
+// VELMORAY_GRABS=DIR: each benchmark saves what the screen shows of the window
+// it measured as DIR/<window>.png, to compare the pictures of two builds.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QMdiSubWindow>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/application.h"
+#include "bankmanager/ui/cnt_pcg.h"
+#include "core/model.h"
+#include "core/records.h"
+#include "core/working_store.h"
+#include "shell/main_window.h"
+#include "widgets/settings.h"
+#include "bench_app.h"
+#include "bench_data.h"
+
+using namespace velmoray;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Nothing painted for this long (VELMORAY_QUIET_MS, longer under callgrind):
+// the span is over.
+int QuietMs() {
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("VELMORAY_QUIET_MS", &ok);
+    return ok && ms > 0 ? ms : 400;
+}
+constexpr int LongestSpanMs = 120000;
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double HeapKiB() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / 1024.0;
+}
+
+double WallMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The cells every item view draws go through the style's item-view drawing.
+class CellCountingStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    mutable long Cells = 0;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_ItemViewItem) ++Cells;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+// The benchmark's QApplication: it counts the paint events it delivers and
+// notes when a delivery that painted was over, once the display server has
+// taken what it was sent.
+class CountingApp : public QApplication {
+public:
+    CountingApp(int& argc, char** argv) : QApplication(argc, argv) {
+        style_ = new CellCountingStyle(QApplication::style()->name());
+        setStyle(style_);
+    }
+    long Paints = 0, WindowPaints = 0, ListPaints = 0;
+    long Cells() const { return style_->Cells; }
+    double LastPaintedMs = 0, LastPaintedCpuMs = 0;
+    std::function<void()> Painted;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (event->type() == QEvent::Paint && receiver->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(receiver);
+            ++Paints;
+            if (w->isWindow()) ++WindowPaints;
+            if (qobject_cast<QAbstractItemView*>(w->parentWidget()) &&
+                static_cast<QAbstractItemView*>(w->parentWidget())->viewport() == w)
+                ++ListPaints;
+            paintedInside_ = true;
+            if (logPaints_)
+                std::fprintf(stderr, "%.1f ms paint %s %s in %s\n", WallMs(), w->metaObject()->className(),
+                             qPrintable(w->objectName()),
+                             qPrintable(w->parentWidget() ? w->parentWidget()->objectName() : QString()));
+        }
+        ++depth_;
+        const bool taken = QApplication::notify(receiver, event);
+        if (--depth_ == 0 && paintedInside_) {
+            paintedInside_ = false;
+            (void)QCursor::pos();  // a round trip: the display server is through with the picture
+            LastPaintedMs = WallMs();
+            LastPaintedCpuMs = ProcessCpuMs();
+            if (Painted) Painted();
+        }
+        return taken;
+    }
+
+private:
+    CellCountingStyle* style_ = nullptr;
+    const bool logPaints_ = qEnvironmentVariableIsSet("VELMORAY_PAINT_LOG");
+    int depth_ = 0;
+    bool paintedInside_ = false;
+};
+
+CountingApp* App() { return static_cast<CountingApp*>(BenchAppHolder().get()); }
+
+// The process's one QApplication (a second benchmark of the process finds it made).
+void MakeApp() {
+    if (BenchAppHolder()) return;
+    static int argc = 1;
+    static char name[] = "bench_on_screen";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchAppHolder() = std::make_unique<CountingApp>(argc, argv);
+    App()->setQuitOnLastWindowClosed(false);
+}
+
+// Runs the event loop until nothing has painted for QuietMs().
+void RunUntilQuiet() {
+    QEventLoop loop;
+    QTimer quiet, longest;
+    quiet.setSingleShot(true);
+    quiet.setInterval(QuietMs());
+    QObject::connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
+    longest.setSingleShot(true);
+    QObject::connect(&longest, &QTimer::timeout, &loop, &QEventLoop::quit);
+    App()->Painted = [&quiet] { quiet.start(); };
+    quiet.start();
+    longest.start(LongestSpanMs);
+    loop.exec();
+    App()->Painted = nullptr;
+}
+
+// A data folder as a user's: settings that start in Combination mode with the
+// MIDI setup already seen, and banks of named sounds.
+fs::path MakeDataFolder() {
+    const fs::path home = fs::temp_directory_path() / ("velmoray-on-screen-bench-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    Settings settings;
+    settings.CurrentMode = ModeCombi;
+    settings.SetupShown = 1;
+    settings.PlayVelocity = 100;
+    (void)WriteWholeFile(home / "velmoray.ini", Bytes::fromText(FormatSettings(settings)));
+    static const char* const words[] = {"Stereo Piano", "Warm Pad", "Strings", "Fretless Bass", "Saw Lead",
+                                        "Drawbar Organ", "Brass Section", "Choir Aahs", "Bell Tree", "Sync Lead"};
+    AppState state;
+    state.DataDir = home;
+    const auto named = [&](Bytes record, int bank, int slot) {
+        std::string name = std::string(words[(bank * 7 + slot) % 10]) + " " + std::to_string(slot);
+        name.resize(16, ' ');
+        record.put(1, Bytes::fromText(name));
+        return record;
+    };
+    for (int b = 0; b < PrgBankCount; ++b)
+        for (int s = 0; s < SlotsPerBank; ++s)
+            state.WorkingSet.PrgData[b][s] = named(b == MossBankIndex ? InitialMossPrg() : InitialPcmPrg(), b, s);
+    for (int b = 0; b < CmbBankCount; ++b)
+        for (int s = 0; s < SlotsPerBank; ++s) state.WorkingSet.CmbData[b][s] = named(InitialCmb(), b, s);
+    (void)SaveBanksAtExit(state);
+    return home;
+}
+
+// The editor as main() starts it, on no ports, in the prepared folder.
+std::unique_ptr<Application> StartEditor(const fs::path& home) {
+    Application::Options o;
+    o.DataDir = home;
+    o.MakeMidi = MidiRoad::WithoutPorts;
+    o.ShowMessage = [](const std::string&) {};
+    o.ChooseFile = [](const FileDialogRequest&) { return std::optional<QString>(); };
+    o.SaveDialog = [](const SaveDialogRequest&, QWidget*) { return std::optional<QString>(); };
+    auto editor = std::make_unique<Application>(std::move(o));
+    editor->Main();
+    return editor;
+}
+
+void WaitForMainWindow(Application& editor) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (editor.Window && editor.Window->isVisible() && editor.Window->windowHandle() &&
+            editor.Window->windowHandle()->isExposed())
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+}
+
+// The started editor, its main window in front with the focus, nothing left to paint.
+struct Desk {
+    fs::path home = MakeDataFolder();
+    std::unique_ptr<Application> editor;
+    Desk() {
+        MakeApp();
+        editor = StartEditor(home);
+        WaitForMainWindow(*editor);
+        editor->Window->activateWindow();
+        (void)QTest::qWaitForWindowActive(editor->Window.get(), 2000);
+        RunUntilQuiet();
+    }
+    ~Desk() {
+        editor.reset();
+        fs::remove_all(home);
+    }
+};
+
+// What the span cost, beside its time.
+struct Span {
+    double wallStart = WallMs(), cpuStart = ProcessCpuMs(), heapStart = HeapKiB();
+    long paints = App() ? App()->Paints : 0, windowPaints = App() ? App()->WindowPaints : 0,
+         listPaints = App() ? App()->ListPaints : 0, cells = App() ? App()->Cells() : 0;
+    void Report(benchmark::State& st) const {
+        CountingApp* app = App();
+        st.SetIterationTime((app->LastPaintedMs - wallStart) / 1e3);
+        st.counters["process_cpu_ms"] = app->LastPaintedCpuMs - cpuStart;
+        st.counters["paints"] = static_cast<double>(app->Paints - paints);
+        st.counters["window_paints"] = static_cast<double>(app->WindowPaints - windowPaints);
+        st.counters["list_paints"] = static_cast<double>(app->ListPaints - listPaints);
+        st.counters["cells"] = static_cast<double>(app->Cells() - cells);
+        st.counters["heap_kib"] = HeapKiB() - heapStart;
+    }
+};
+
+// What the screen shows of `window` (its frame inside the main window, or the
+// inside of a top-level window), saved for comparing two builds.
+void SaveGrab(QWidget* window, const char* name) {
+    const QByteArray folder = qgetenv("VELMORAY_GRABS");
+    if (folder.isEmpty() || !window) return;
+    const QPoint at = window->mapToGlobal(QPoint(0, 0));
+    QScreen* screen = window->screen();
+    const QPixmap shot = screen->grabWindow(0, at.x(), at.y(), window->width(), window->height());
+    shot.save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
+}
+
+// The measured spans: one function each, for callgrind's --toggle-collect.
+[[gnu::noinline]] std::unique_ptr<Application> MeasuredSpanStartUp(const fs::path& home) {
+    MakeApp();
+    std::unique_ptr<Application> editor = StartEditor(home);
+    WaitForMainWindow(*editor);
+    RunUntilQuiet();
+    return editor;
+}
+
+[[gnu::noinline]] void MeasuredSpanF3(QWidget* to) {
+    QTest::keyClick(to, Qt::Key_F3);
+    RunUntilQuiet();
+}
+
+[[gnu::noinline]] void MeasuredSpanOpenPcgFile(Cnt_PCG& manager, const std::string& path) {
+    manager.OpenPcgFile(path);
+    RunUntilQuiet();
+}
+
+rusage Usage() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u;
+}
+
+double Ms(const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; }
+
+}  // namespace
+
+// Start-up: the time runs through the splash's pauses; its CPU time is the figure.
+static void BM_StartUp(benchmark::State& st) {
+    const fs::path home = MakeDataFolder();
+    for (auto _ : st) {
+        // The QApplication is made inside the span (unless an earlier benchmark of the process made it).
+        const Span span;
+        std::unique_ptr<Application> editor = MeasuredSpanStartUp(home);
+        span.Report(st);
+        const rusage u = Usage();
+        st.counters["cpu_since_exec_ms"] = Ms(u.ru_utime) + Ms(u.ru_stime);
+        SaveGrab(editor->Window.get(), "main_window");
+        editor.reset();
+    }
+    fs::remove_all(home);
+}
+BENCHMARK(BM_StartUp)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+static void BM_ProgramWindowFromF3(benchmark::State& st) {
+    Desk d;
+    for (auto _ : st) {
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : d.editor->Window.get();
+        const Span span;
+        MeasuredSpanF3(to);
+        span.Report(st);
+    }
+    QWidget* banks = d.editor->Window->Windows().Find("BANKS_Prg") ? d.editor->Window->Windows().Find("BANKS_Prg")->widget.data()
+                                                                    : nullptr;
+    if (!banks || !banks->isVisible() || d.editor->State.CurrentMode != ModeProgram) {
+        st.SkipWithError("F3 did not show the Program bank window");
+        return;
+    }
+    SaveGrab(banks->parentWidget() ? banks->parentWidget() : banks, "program_bank_window");
+}
+BENCHMARK(BM_ProgramWindowFromF3)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A PCG file of about 4 MB: every program and combination bank and the global
+// block, with 300 drum kits (4.06 MB).
+static void BM_PcgManagerFirstOpen(benchmark::State& st) {
+    Desk d;
+    const fs::path file = d.home / "four_mb.pcg";
+    (void)WriteWholeFile(file, BenchLargestPcgFile(false, 300));
+    QTest::keyClick(d.editor->Window.get(), Qt::Key_W, Qt::ControlModifier);
+    auto* manager = qobject_cast<Cnt_PCG*>(d.editor->Window->Windows().Find("Cnt_PCG")
+                                               ? d.editor->Window->Windows().Find("Cnt_PCG")->widget.data()
+                                               : nullptr);
+    if (!manager || !manager->isVisible()) {
+        st.SkipWithError("Ctrl+W did not show the PCG Manager");
+        return;
+    }
+    RunUntilQuiet();
+    for (auto _ : st) {
+        const Span span;
+        MeasuredSpanOpenPcgFile(*manager, file.string());
+        span.Report(st);
+    }
+    st.counters["file_mb"] = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
+    if (manager->PCGList[2]->count() == 0) st.SkipWithError("the file was refused");
+    SaveGrab(manager, "pcg_manager");
+}
+BENCHMARK(BM_PcgManagerFirstOpen)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
