@@ -15,7 +15,7 @@
 #include "core/app_state.h"
 #include "core/model.h"
 #include "core/records.h"
-#include "shell/grid_routines.h"
+#include "widgets/grid_routines.h"
 #include "shell/main_window.h"
 #include "shell/ui/bank_window.h"
 #include "bench_app.h"

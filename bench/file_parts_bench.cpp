@@ -9,7 +9,7 @@
 #include "bankmanager/bank_set_parts.h"
 #include "core/records.h"
 #include "core/working_store.h"
-#include "shell/grid_routines.h"
+#include "widgets/grid_routines.h"
 #include "bench_app.h"
 
 using namespace velmoray;

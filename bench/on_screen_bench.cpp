@@ -45,7 +45,7 @@
 #include "core/records.h"
 #include "core/working_store.h"
 #include "shell/main_window.h"
-#include "shell/settings.h"
+#include "widgets/settings.h"
 #include "bench_app.h"
 #include "bench_data.h"
 

@@ -20,7 +20,7 @@
 
 #include "app/application.h"
 #include "shell/main_window.h"
-#include "shell/window_release.h"
+#include "widgets/window_release.h"
 #include "bench_app.h"
 
 using namespace velmoray;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/sample_names.h"
-#include "shell/settings.h"
+#include "widgets/settings.h"
 
 using namespace velmoray;
 

@@ -1,2 +1,2 @@
-velmoray_add_fuzzer(NAME fuzz_settings SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_settings.cpp LIBS velmoray_shell)
+velmoray_add_fuzzer(NAME fuzz_settings SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_settings.cpp LIBS velmoray_widgets)
 velmoray_add_fuzzer(NAME fuzz_sample_lists SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_sample_lists.cpp LIBS velmoray_core)

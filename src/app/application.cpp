@@ -32,7 +32,7 @@
 #include "program/ui/prog_edit_host.h"
 #include "program/ui/tritonle_prg.h"
 #include "shell/main_window.h"
-#include "shell/message_boxes.h"
+#include "widgets/message_boxes.h"
 #include "shell/splash_window.h"
 #include "shell/ui/save_failed_box.h"
 #include "transfer/clipboard_links.h"
@@ -196,7 +196,10 @@ void Application::LoadMidiWindow() {
 
     // The shared file dialog pauses the instrument's input while it is up.
     Dialog = std::make_unique<FileDialog>(LastFolder);
-    Dialog->Road = Midi.get();
+    Dialog->PauseInput = [road = Midi.get()](const std::function<void()>& run) {
+        MidiInputPause paused = road->PauseInput();
+        run();
+    };
     Dialog->Chooser = options_.ChooseFile;
     Files = std::make_unique<FileCommands>(State, *Dialog);
     Files->Transmit = &Midi->Transmit;

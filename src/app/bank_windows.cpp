@@ -14,7 +14,7 @@
 #include "program/ui/snap.h"
 #include "program/ui/tritonle_prg.h"
 #include "program/ui/x_prog_edit.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 #include "shell/main_window.h"
 #include "shell/ui/bank_window.h"
 #include "transfer/ui/bulk_windows.h"

@@ -10,7 +10,7 @@
 #include "combination/ui/routing_windows.h"
 #include "combination/ui/tritonle_cmb.h"
 #include "effects/ui/effect_windows.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 #include "shell/main_window.h"
 #include "shell/popup_menus.h"
 #include "shell/ui/bank_window.h"

@@ -14,7 +14,7 @@
 #include "global/ui/user_scale_window.h"
 #include "program/program_pack.h"
 #include "shell/main_window.h"
-#include "shell/message_boxes.h"
+#include "widgets/message_boxes.h"
 #include "transfer/ui/bulk_windows.h"
 
 namespace velmoray {

@@ -10,7 +10,7 @@
 #include "app/data_folder_lock.h"
 #include "app/signal_close.h"
 #include "shell/main_window.h"
-#include "shell/message_boxes.h"
+#include "widgets/message_boxes.h"
 
 int main(int argc, char** argv) {
     // --quit-after-start: start up completely, then close at once (used to check

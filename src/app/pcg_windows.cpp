@@ -5,7 +5,7 @@
 #include "bankmanager/ui/cnt_pcg.h"
 #include "global/drum_kit_model.h"
 #include "shell/main_window.h"
-#include "shell/message_boxes.h"
+#include "widgets/message_boxes.h"
 #include "transfer/ui/bulk_windows.h"
 
 namespace velmoray {

@@ -2,7 +2,7 @@
 // The category lists: every program (or combination) of the working set whose
 // category (the low 4 bits of program byte 479, of combination byte 789) is the
 // one chosen, in bank and slot order. The bank lists and the combination
-// editor's program chooser show them in a category grid (shell/grid_routines.h).
+// editor's program chooser show them in a category grid (widgets/grid_routines.h).
 
 #include <string>
 #include <vector>

@@ -257,4 +257,9 @@ bool MIDI_Transmit::SendIntCmbSelect(int channel, int bank, int program) {
     return SendShortList(IntCmbSelectMessages(channel, bank, program, BankMap));
 }
 
+void SendAllNotesOff(MIDI_Transmit* transmit) {
+    if (!transmit) return;
+    for (int channel = 0; channel < 16; ++channel) transmit->SendShortMsg(0xB0 + channel, 123, 0);
+}
+
 }  // namespace velmoray

@@ -128,4 +128,7 @@ private:
     StatusSink& status_;
 };
 
+// Controller 123 value 0 on channels 0..15 in order (nothing without a sender).
+void SendAllNotesOff(MIDI_Transmit* transmit);
+
 }  // namespace velmoray

@@ -2,7 +2,7 @@
 // The file commands of the bank windows, the drum editor, the effect windows,
 // the main window and the Bank Manager: single programs, combinations, drum kits
 // and effects loaded and saved, and one part of a bank set saved as a bank file.
-// Each goes through the shared dialog (shell/file_dialog.h); a cancelled dialog
+// Each goes through the shared dialog (widgets/file_dialog.h); a cancelled dialog
 // changes nothing and says nothing. Saves write through the common writer, which
 // keeps the old file when a write fails; the failure is told.
 //
@@ -32,7 +32,7 @@
 #include "core/single_files.h"
 #include "core/working_store.h"
 #include "midi/midi_port.h"
-#include "shell/file_dialog.h"
+#include "widgets/file_dialog.h"
 
 namespace velmoray {
 

@@ -5,8 +5,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "shell/message_boxes.h"
-#include "shell/pc_keys.h"
+#include "widgets/message_boxes.h"
+#include "widgets/pc_keys.h"
 
 namespace velmoray {
 

@@ -19,12 +19,12 @@
 #include <QVBoxLayout>
 
 #include "core/app_state.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 #include "shell/deletion_guard.h"
 #include "shell/help_window.h"
-#include "shell/message_boxes.h"
-#include "shell/placement.h"
-#include "shell/shell_pictures.h"
+#include "widgets/message_boxes.h"
+#include "widgets/placement.h"
+#include "widgets/shell_pictures.h"
 
 namespace velmoray {
 

@@ -24,8 +24,8 @@
 #include "shell/modes.h"
 #include "shell/pc_piano.h"
 #include "shell/popup_menus.h"
-#include "shell/shortcuts.h"
-#include "shell/window_registry.h"
+#include "widgets/shortcuts.h"
+#include "widgets/window_registry.h"
 #include "transfer/receive_dispatcher.h"
 
 class QAction;

@@ -12,7 +12,7 @@
 #include "midi/midi_transmit.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
-#include "shell/shell_pictures.h"
+#include "widgets/shell_pictures.h"
 #include "version.h"
 
 namespace velmoray {

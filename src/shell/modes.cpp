@@ -3,7 +3,7 @@
 #include "core/app_state.h"
 #include "core/model.h"
 #include "midi/midi_transmit.h"
-#include "shell/window_registry.h"
+#include "widgets/window_registry.h"
 
 namespace velmoray {
 

@@ -7,9 +7,9 @@
 #include "core/formatters.h"
 #include "core/model.h"
 #include "midi/midi_transmit.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 #include "shell/main_window.h"
-#include "shell/pc_keys.h"
+#include "widgets/pc_keys.h"
 
 namespace velmoray {
 
@@ -33,11 +33,6 @@ std::string Plain(std::string caption) {
 }
 
 }  // namespace
-
-void SendAllNotesOff(MIDI_Transmit* transmit) {
-    if (!transmit) return;
-    for (int channel = 0; channel < 16; ++channel) transmit->SendShortMsg(0xB0 + channel, 123, 0);
-}
 
 PcPiano::PcPiano(AppState& state, MainWindow& window) : state_(state), window_(window) {}
 

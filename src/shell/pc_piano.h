@@ -14,7 +14,7 @@
 // channel, however many there are.
 //
 // The main window owns the piano (MainWindow::Piano()); the key and chord
-// tables are shell/pc_keys.h.
+// tables are widgets/pc_keys.h.
 
 #include <array>
 #include <functional>
@@ -22,16 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/shortcuts.h"
+#include "widgets/shortcuts.h"
 
 namespace velmoray {
 
 struct AppState;
 class MainWindow;
 class MIDI_Transmit;
-
-// Controller 123 value 0 on channels 0..15 in order (nothing without a sender).
-void SendAllNotesOff(MIDI_Transmit* transmit);
 
 // The control the extra keyboard's controller drives (none yet).
 struct DrivenControl {
@@ -63,7 +60,7 @@ public:
     };
     std::vector<HeldNote> HeldNotes;
 
-    // The PC keyboard (key codes of shell/pc_keys.h); PcKeyDown is true when the
+    // The PC keyboard (key codes of widgets/pc_keys.h); PcKeyDown is true when the
     // key was used up.
     bool PcKeyDown(int key) override;
     void PcKeyUp(int key) override;

@@ -9,7 +9,7 @@
 #include "core/model.h"
 #include "core/value_names.h"
 #include "midi/midi_transmit.h"
-#include "shell/pc_keys.h"
+#include "widgets/pc_keys.h"
 
 namespace velmoray {
 

@@ -19,7 +19,7 @@
 #include "editor_folder.h"
 #include "karma/ge_defs.h"
 #include "shell/main_window.h"
-#include "shell/message_boxes.h"
+#include "widgets/message_boxes.h"
 #include "shell/ui/bank_window.h"
 
 using namespace velmoray;

@@ -43,7 +43,7 @@
 #include "program/program_pack.h"
 #include "program/ui/prg_windows.h"
 #include "program/ui/tritonle_prg.h"
-#include "shell/category_menus.h"
+#include "widgets/category_menus.h"
 #include "program/ui/a_snd_voice.h"
 #include "program/ui/prop_prg.h"
 #include "combination/ui/prop_cmb.h"
@@ -658,6 +658,26 @@ TEST_F(ApplicationTest, TheToolbarSavesTheCurrentBankThroughTheSharedDialog) {
     EXPECT_EQ(fileRequests[1].Folder.toStdString(), dir.string());
     EXPECT_EQ(fs::file_size(dir / "combis.kcb"), CmbBankSize);
     EXPECT_TRUE(messages.empty());
+}
+
+// The shared dialog pauses the instrument's input while it is up, and the input
+// resumes after, whatever the answer.
+TEST_F(ApplicationTest, TheSharedDialogPausesTheInstrumentsInput) {
+    Application& a = Make();
+    a.Main(false);
+    RunStages(a);
+    a.Midi->In().StartDelivery();
+    for (bool choose : {true, false}) {
+        bool delivering = true;
+        a.Dialog->Chooser = [&](const FileDialogRequest&) {
+            delivering = a.Midi->In().Delivering();
+            return choose ? std::optional<QString>(QString::fromStdString((dir / "x.k_p").string())) : std::nullopt;
+        };
+        std::string name;
+        a.Dialog->ShowFileDialog(1, name, "open");
+        EXPECT_FALSE(delivering) << choose;
+        EXPECT_TRUE(a.Midi->In().Delivering()) << choose;
+    }
 }
 
 // "&Save All Karma Data" writes the working set as one all-data file, proposing

@@ -34,8 +34,8 @@
 #include "midi/fake_instrument.h"
 #include "midi/midi_transmit.h"
 #include "program/ui/tritonle_prg.h"
-#include "shell/controls.h"
-#include "shell/file_dialog.h"
+#include "widgets/controls.h"
+#include "widgets/file_dialog.h"
 #include "shell/main_window.h"
 #include "shell/ui/bank_window.h"
 

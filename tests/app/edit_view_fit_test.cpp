@@ -14,7 +14,7 @@
 #include "core/model.h"
 #include "editor_folder.h"
 #include "midi/loopback_midi.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 #include "shell/main_window.h"
 #include "shell/ui/bank_window.h"
 

@@ -18,7 +18,7 @@
 #include "karma/ge_defs.h"
 #include "midi/fake_instrument.h"
 #include "shell/main_window.h"
-#include "shell/settings.h"
+#include "widgets/settings.h"
 #include "transfer/ui/bulk_windows.h"
 #include "transfer/ui/midi_io.h"
 

@@ -15,7 +15,7 @@
 #include "app/application.h"
 #include "editor_folder.h"
 #include "shell/main_window.h"
-#include "shell/settings.h"
+#include "widgets/settings.h"
 
 using namespace velmoray;
 namespace fs = std::filesystem;

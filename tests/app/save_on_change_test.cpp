@@ -32,7 +32,7 @@
 #include "midi/midi_input.h"
 #include "midi/sysex_messages.h"
 #include "shell/main_window.h"
-#include "shell/settings.h"
+#include "widgets/settings.h"
 #include "shell/ui/bank_window.h"
 #include "shell/ui/save_failed_box.h"
 

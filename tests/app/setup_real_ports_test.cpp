@@ -25,7 +25,7 @@
 #include "midi/jack_server.h"
 #include "midi/sysex_messages.h"
 #include "shell/main_window.h"
-#include "shell/settings.h"
+#include "widgets/settings.h"
 #include "transfer/ui/midi_io.h"
 
 using namespace velmoray;

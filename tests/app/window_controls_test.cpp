@@ -31,7 +31,7 @@
 #include "program/program_pack.h"
 #include "program/ui/tritonle_prg.h"
 #include "program/ui/x_prog_edit.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "shell/ui/bank_window.h"

@@ -10,7 +10,7 @@
 #include "core/model.h"
 #include "midi/transmit_fixture.h"
 #include "shell/modes.h"
-#include "shell/window_registry.h"
+#include "widgets/window_registry.h"
 
 using namespace velmoray;
 using velmoray::testing::TransmitRig;

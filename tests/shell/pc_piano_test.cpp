@@ -12,7 +12,7 @@
 #include "core/model.h"
 #include "midi/transmit_fixture.h"
 #include "shell/main_window.h"
-#include "shell/pc_keys.h"
+#include "widgets/pc_keys.h"
 
 using namespace velmoray;
 using velmoray::testing::TransmitRig;

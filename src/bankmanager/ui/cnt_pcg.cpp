@@ -20,10 +20,10 @@
 #include "core/formatters.h"
 #include "core/model.h"
 #include "core/single_files.h"
-#include "shell/cell_text_delegate.h"
-#include "shell/file_dialog.h"
-#include "shell/message_boxes.h"
-#include "shell/window_registry.h"
+#include "widgets/cell_text_delegate.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_boxes.h"
+#include "widgets/window_registry.h"
 
 namespace velmoray {
 

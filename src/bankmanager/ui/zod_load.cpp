@@ -24,11 +24,11 @@
 #include "core/formatters.h"
 #include "core/model.h"
 #include "midi/midi_transmit.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 #include "shell/file_commands.h"
-#include "shell/file_dialog.h"
-#include "shell/message_boxes.h"
-#include "shell/window_registry.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_boxes.h"
+#include "widgets/window_registry.h"
 #include "transfer/bulk_jobs.h"
 
 namespace velmoray {

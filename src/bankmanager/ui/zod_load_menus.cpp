@@ -13,7 +13,7 @@
 #include "core/model.h"
 #include "midi/midi_transmit.h"
 #include "shell/file_commands.h"
-#include "shell/file_dialog.h"
+#include "widgets/file_dialog.h"
 #include "transfer/bulk_jobs.h"
 
 namespace velmoray {

@@ -13,7 +13,7 @@
 #include "core/formatters.h"
 #include "core/model.h"
 #include "midi/midi_transmit.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 namespace velmoray {
 

@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "bankmanager/set_contents.h"
-#include "shell/controls.h"
-#include "shell/placement.h"
+#include "widgets/controls.h"
+#include "widgets/placement.h"
 
 namespace velmoray {
 

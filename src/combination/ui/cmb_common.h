@@ -13,7 +13,7 @@
 
 #include "combination/combi_state.h"
 #include "core/compare_slot.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 class QAction;
 class QLabel;

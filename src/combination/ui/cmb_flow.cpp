@@ -17,7 +17,7 @@
 #include "effects/effect_texts.h"
 #include "midi/midi_transmit.h"
 #include "shell/popup_menus.h"
-#include "shell/window_registry.h"
+#include "widgets/window_registry.h"
 
 namespace velmoray {
 

@@ -18,8 +18,8 @@
 #include "core/par_pages.h"
 #include "core/records.h"
 #include "midi/midi_transmit.h"
-#include "shell/grid_routines.h"
-#include "shell/window_registry.h"
+#include "widgets/grid_routines.h"
+#include "widgets/window_registry.h"
 
 namespace velmoray {
 

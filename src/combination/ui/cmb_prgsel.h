@@ -10,7 +10,7 @@
 
 #include "combination/combi_state.h"
 #include "combination/song_setup.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 class QListWidget;
 class QMenu;

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 class QLabel;
 class QWidget;

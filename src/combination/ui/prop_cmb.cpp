@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "bankmanager/combi_properties.h"
-#include "shell/placement.h"
+#include "widgets/placement.h"
 
 namespace velmoray {
 

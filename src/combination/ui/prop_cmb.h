@@ -13,7 +13,7 @@
 
 #include "bankmanager/bank_mgr_sets.h"
 #include "core/app_state.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 class QLabel;
 

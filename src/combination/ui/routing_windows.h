@@ -19,7 +19,7 @@
 
 #include "combination/combi_views.h"
 #include "combination/ui/tritonle_cmb.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 namespace velmoray {
 

@@ -12,8 +12,8 @@
 #include "core/app_state.h"
 #include "core/list_files.h"
 #include "midi/midi_transmit.h"
-#include "shell/file_dialog.h"
-#include "shell/window_registry.h"
+#include "widgets/file_dialog.h"
+#include "widgets/window_registry.h"
 
 namespace velmoray {
 

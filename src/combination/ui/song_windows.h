@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "combination/song_setup.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 class QComboBox;
 class QLabel;

@@ -22,7 +22,7 @@
 #include "core/value_names.h"
 #include "karma/karma_state.h"
 #include "midi/midi_transmit.h"
-#include "shell/window_registry.h"
+#include "widgets/window_registry.h"
 
 namespace velmoray {
 

@@ -22,7 +22,7 @@
 
 #include "combination/combi_state.h"
 #include "combination/combi_views.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 class QTableWidget;
 class QTableWidgetItem;

@@ -12,9 +12,9 @@
 #include "effects/ui/master_eq_window.h"
 #include "effects/ui/zod_mfx.h"
 #include "midi/midi_transmit.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 #include "shell/file_commands.h"
-#include "shell/window_registry.h"
+#include "widgets/window_registry.h"
 
 namespace velmoray {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 namespace velmoray {
 

@@ -20,7 +20,7 @@
 #include "midi/midi_transmit.h"
 #include "program/program_effects.h"
 #include "shell/popup_menus.h"
-#include "shell/window_registry.h"
+#include "widgets/window_registry.h"
 
 namespace velmoray {
 

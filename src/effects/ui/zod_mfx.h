@@ -21,7 +21,7 @@
 #include "core/bytes.h"
 #include "effects/catalogue.h"
 #include "program/program_state.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 namespace velmoray {
 

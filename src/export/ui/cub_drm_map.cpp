@@ -22,10 +22,10 @@
 #include "core/formatters.h"
 #include "export/patch_names.h"
 #include "export/shown_drum_kit.h"
-#include "shell/message_boxes.h"
-#include "shell/pc_keys.h"
-#include "shell/placement.h"
-#include "shell/shortcuts.h"
+#include "widgets/message_boxes.h"
+#include "widgets/pc_keys.h"
+#include "widgets/placement.h"
+#include "widgets/shortcuts.h"
 #include "transfer/midi_road.h"
 
 namespace velmoray {

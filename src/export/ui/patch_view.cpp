@@ -19,8 +19,8 @@
 
 #include "core/model.h"
 #include "export/patch_names.h"
-#include "shell/message_boxes.h"
-#include "shell/settings.h"
+#include "widgets/message_boxes.h"
+#include "widgets/settings.h"
 #include "transfer/midi_road.h"
 
 namespace velmoray {

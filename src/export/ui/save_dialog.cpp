@@ -3,7 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "shell/placement.h"
+#include "widgets/placement.h"
 
 namespace velmoray {
 

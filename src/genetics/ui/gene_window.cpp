@@ -23,11 +23,10 @@
 #include "core/model.h"
 #include "core/records.h"
 #include "midi/midi_transmit.h"
-#include "shell/controls.h"
-#include "shell/file_dialog.h"
-#include "shell/message_boxes.h"
-#include "shell/pc_piano.h"
-#include "shell/shortcuts.h"
+#include "widgets/controls.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_boxes.h"
+#include "widgets/shortcuts.h"
 
 namespace velmoray {
 

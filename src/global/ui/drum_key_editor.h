@@ -13,7 +13,7 @@
 #include "core/bytes.h"
 #include "global/drum_audition.h"
 #include "global/drum_kit_model.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 namespace velmoray {
 

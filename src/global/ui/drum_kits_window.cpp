@@ -17,8 +17,8 @@
 #include "global/drum_kit_edits.h"
 #include "global/ui/drum_sample_picker.h"
 #include "midi/midi_transmit.h"
-#include "shell/grid_routines.h"
-#include "shell/window_registry.h"
+#include "widgets/grid_routines.h"
+#include "widgets/window_registry.h"
 
 namespace velmoray {
 

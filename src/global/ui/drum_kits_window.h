@@ -16,7 +16,7 @@
 #include "global/drum_kit_model.h"
 #include "global/ui/drum_key_editor.h"
 #include "global/ui/drum_kits_links.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 namespace velmoray {
 

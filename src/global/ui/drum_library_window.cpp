@@ -21,9 +21,9 @@
 #include "core/model.h"
 #include "global/drum_kit.h"
 #include "global/drum_kit_edits.h"
-#include "shell/file_dialog.h"
-#include "shell/grid_routines.h"
-#include "shell/pc_keys.h"
+#include "widgets/file_dialog.h"
+#include "widgets/grid_routines.h"
+#include "widgets/pc_keys.h"
 
 namespace velmoray {
 

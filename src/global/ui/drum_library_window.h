@@ -19,7 +19,7 @@
 #include "core/working_store.h"
 #include "global/drum_kit_model.h"
 #include "global/drum_library.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 namespace velmoray {
 

@@ -19,7 +19,7 @@
 #include "global/ui/drum_kits_window.h"
 #include "midi/midi_transmit.h"
 #include "shell/file_commands.h"
-#include "shell/window_registry.h"
+#include "widgets/window_registry.h"
 
 namespace velmoray {
 

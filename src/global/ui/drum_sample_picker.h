@@ -13,7 +13,7 @@
 #include "core/app_state.h"
 #include "global/drum_audition.h"
 #include "global/ui/drum_kits_links.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 namespace velmoray {
 

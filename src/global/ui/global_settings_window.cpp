@@ -29,10 +29,10 @@
 #include "global/ui/global_settings_pictures.h"
 #include "global/ui/user_scale_window.h"
 #include "midi/midi_transmit.h"
-#include "shell/file_dialog.h"
-#include "shell/placement.h"
-#include "shell/shell_pictures.h"
-#include "shell/window_registry.h"
+#include "widgets/file_dialog.h"
+#include "widgets/placement.h"
+#include "widgets/shell_pictures.h"
+#include "widgets/window_registry.h"
 
 namespace velmoray {
 

@@ -9,7 +9,7 @@
 // is dispatched, the echo of "SEND" and the instrument's answer to "RECEIVE"
 // included, comes back through ApplyGlobalData to Display_Globals.
 //
-// The window also owns the category menus PrgCat and CmbCat (shell/category_menus.h).
+// The window also owns the category menus PrgCat and CmbCat (widgets/category_menus.h).
 // It is made on first use and then only hides until shutdown clears
 // GlobalWinLoaded.
 
@@ -22,8 +22,8 @@
 
 #include "core/bytes.h"
 #include "core/working_store.h"
-#include "shell/category_menus.h"
-#include "shell/controls.h"
+#include "widgets/category_menus.h"
+#include "widgets/controls.h"
 
 class QMenu;
 class QPushButton;

@@ -13,7 +13,7 @@
 #include <QWidget>
 #include <array>
 
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 namespace velmoray {
 

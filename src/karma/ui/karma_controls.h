@@ -5,7 +5,7 @@
 #include <QString>
 #include <vector>
 
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 class QLabel;
 class QWidget;

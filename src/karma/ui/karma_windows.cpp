@@ -14,7 +14,7 @@
 #include "karma/ui/krm_mod.h"
 #include "karma/ge_defs.h"
 #include "midi/midi_transmit.h"
-#include "shell/window_registry.h"
+#include "widgets/window_registry.h"
 
 namespace velmoray {
 

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 class QLabel;
 class QSlider;

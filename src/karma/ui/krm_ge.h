@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "karma/karma_state.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 class QLabel;
 

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 class QLabel;
 class QListWidget;

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 class QLabel;
 

@@ -26,9 +26,9 @@
 #include "core/list_files.h"
 #include "core/model.h"
 #include "library/ui/library_grid.h"
-#include "shell/file_dialog.h"
-#include "shell/grid_routines.h"
-#include "shell/message_boxes.h"
+#include "widgets/file_dialog.h"
+#include "widgets/grid_routines.h"
+#include "widgets/message_boxes.h"
 
 namespace velmoray {
 

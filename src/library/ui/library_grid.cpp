@@ -14,7 +14,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 
-#include "shell/message_boxes.h"
+#include "widgets/message_boxes.h"
 
 namespace velmoray {
 

@@ -24,9 +24,9 @@
 #include "core/app_state.h"
 #include "core/clipboards.h"
 #include "core/model.h"
-#include "shell/category_menus.h"
-#include "shell/file_dialog.h"
-#include "shell/message_boxes.h"
+#include "widgets/category_menus.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_boxes.h"
 #include "library/ui/library_grid.h"
 
 namespace velmoray {

@@ -24,13 +24,13 @@
 #include "core/model.h"
 #include "library/library_send.h"
 #include "library/ui/library_grid.h"
-#include "shell/controls.h"
-#include "shell/category_menus.h"
-#include "shell/file_dialog.h"
-#include "shell/message_boxes.h"
-#include "shell/pc_piano.h"
-#include "shell/placement.h"
-#include "shell/window_registry.h"
+#include "widgets/controls.h"
+#include "widgets/category_menus.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_boxes.h"
+#include "midi/midi_transmit.h"
+#include "widgets/placement.h"
+#include "widgets/window_registry.h"
 
 namespace velmoray {
 

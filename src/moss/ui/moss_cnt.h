@@ -21,7 +21,7 @@
 #include "moss/moss_eg.h"
 #include "moss/moss_state.h"
 #include "program/prog_edit.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 #include "shell/popup_menus.h"
 
 class QLabel;

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "moss/moss_eg.h"
-#include "shell/drag_marker.h"
+#include "widgets/drag_marker.h"
 
 namespace velmoray {
 

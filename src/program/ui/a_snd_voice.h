@@ -13,12 +13,12 @@
 // The commands are program/block_edit.h.
 //
 // The list, sorting, boards, groups and the name import are SampleChooser's
-// (shell/sample_chooser.h).
+// (widgets/sample_chooser.h).
 
 #include <QPoint>
 
 #include "program/program_state.h"
-#include "shell/sample_chooser.h"
+#include "widgets/sample_chooser.h"
 
 class QAction;
 class QMenu;

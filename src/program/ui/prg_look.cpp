@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "shell/shell_pictures.h"
+#include "widgets/shell_pictures.h"
 
 namespace velmoray::prglook {
 

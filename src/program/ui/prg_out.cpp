@@ -12,7 +12,7 @@
 #include "program/program_layout.h"
 #include "program/program_record.h"
 #include "program/ui/prg_look.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 #include "shell/popup_menus.h"
 
 namespace velmoray {

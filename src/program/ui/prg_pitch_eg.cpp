@@ -17,7 +17,7 @@
 #include "core/par_pages.h"
 #include "program/program_layout.h"
 #include "program/ui/prg_look.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 #include "shell/popup_menus.h"
 
 namespace velmoray {

@@ -13,7 +13,7 @@
 #include "program/ui/prg_look.h"
 #include "program/ui/prg_out.h"
 #include "program/ui/prg_pitch_eg.h"
-#include "shell/window_registry.h"
+#include "widgets/window_registry.h"
 
 namespace velmoray {
 

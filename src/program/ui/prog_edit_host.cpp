@@ -3,7 +3,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "shell/controls.h"
+#include "widgets/controls.h"
 #include "shell/popup_menus.h"
 
 namespace velmoray {

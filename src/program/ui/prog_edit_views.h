@@ -9,7 +9,7 @@
 #include <array>
 #include <functional>
 
-#include "shell/drag_marker.h"
+#include "widgets/drag_marker.h"
 
 class QFrame;
 

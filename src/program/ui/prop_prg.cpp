@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include "shell/controls.h"
-#include "shell/placement.h"
+#include "widgets/controls.h"
+#include "widgets/placement.h"
 
 namespace velmoray {
 

@@ -18,9 +18,9 @@
 #include "core/records.h"
 #include "midi/midi_transmit.h"
 #include "program/program_pack.h"
-#include "shell/controls.h"
-#include "shell/placement.h"
-#include "shell/window_registry.h"
+#include "widgets/controls.h"
+#include "widgets/placement.h"
+#include "widgets/window_registry.h"
 
 namespace velmoray {
 

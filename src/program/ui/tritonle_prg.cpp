@@ -18,8 +18,8 @@
 #include "program/ui/prg_look.h"
 #include "program/ui/prg_windows.h"
 #include "program/ui/x_prog_edit.h"
-#include "shell/controls.h"
-#include "shell/window_registry.h"
+#include "widgets/controls.h"
+#include "widgets/window_registry.h"
 
 namespace velmoray {
 

@@ -9,8 +9,8 @@
 #include "midi/midi_transmit.h"
 #include "program/ui/prg_look.h"
 #include "program/ui/tritonle_prg.h"
-#include "shell/controls.h"
-#include "shell/placement.h"
+#include "widgets/controls.h"
+#include "widgets/placement.h"
 
 namespace velmoray {
 

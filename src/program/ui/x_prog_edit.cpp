@@ -13,7 +13,7 @@
 #include "core/model.h"
 #include "midi/midi_transmit.h"
 #include "program/prg_par_table.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 namespace velmoray {
 

@@ -16,7 +16,7 @@
 #include "core/value_names.h"
 #include "program/prg_par_table.h"
 #include "program/ui/x_prog_edit.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
 namespace velmoray {
 

@@ -23,10 +23,10 @@
 #include "core/model.h"
 #include "core/records.h"
 #include "midi/midi_transmit.h"
-#include "shell/controls.h"
-#include "shell/grid_routines.h"
+#include "widgets/controls.h"
+#include "widgets/grid_routines.h"
 #include "shell/main_window.h"
-#include "shell/message_boxes.h"
+#include "widgets/message_boxes.h"
 #include "shell/ui/bank_window.h"
 
 namespace velmoray {

@@ -17,8 +17,8 @@
 
 #include "core/app_state.h"
 #include "midi/midi_transmit.h"
-#include "shell/controls.h"
-#include "shell/settings.h"
+#include "widgets/controls.h"
+#include "widgets/settings.h"
 
 namespace velmoray {
 

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/model.h"
-#include "shell/message_boxes.h"
+#include "widgets/message_boxes.h"
 
 namespace velmoray {
 

@@ -16,9 +16,9 @@
 #include "core/records.h"
 #include "midi/midi_transmit.h"
 #include "program/program_pack.h"
-#include "shell/controls.h"
-#include "shell/settings.h"
-#include "shell/shortcuts.h"
+#include "widgets/controls.h"
+#include "widgets/settings.h"
+#include "widgets/shortcuts.h"
 #include "transfer/receive_dispatcher.h"
 
 namespace velmoray {

@@ -5,8 +5,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "shell/controls.h"
-#include "shell/window_registry.h"
+#include "widgets/controls.h"
+#include "widgets/window_registry.h"
 #include "transfer/midi_road.h"
 #include "transfer/ui/rpq.h"
 

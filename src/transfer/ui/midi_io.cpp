@@ -11,9 +11,9 @@
 
 #include "core/app_state.h"
 #include "midi/sysex_messages.h"
-#include "shell/controls.h"
-#include "shell/message_boxes.h"
-#include "shell/settings.h"
+#include "widgets/controls.h"
+#include "widgets/message_boxes.h"
+#include "widgets/settings.h"
 #include "transfer/midi_road.h"
 
 namespace velmoray {

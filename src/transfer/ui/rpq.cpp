@@ -7,7 +7,7 @@
 #include "core/model.h"
 #include "global/drum_kit.h"
 #include "global/drum_kit_model.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 #include "transfer/midi_road.h"
 
 namespace velmoray {

@@ -30,10 +30,10 @@
 #include "core/records.h"
 #include "midi/fake_instrument.h"
 #include "midi/sysex_messages.h"
-#include "shell/answer_in_turn.h"
+#include "widgets/answer_in_turn.h"
 #include "shell/file_commands.h"
-#include "shell/file_dialog.h"
-#include "shell/window_registry.h"
+#include "widgets/file_dialog.h"
+#include "widgets/window_registry.h"
 #include "transfer/bulk_jobs.h"
 
 namespace velmoray {

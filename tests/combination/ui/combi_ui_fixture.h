@@ -14,7 +14,7 @@
 #include "core/records.h"
 #include "karma/karma_state.h"
 #include "midi/fake_instrument.h"
-#include "shell/window_registry.h"
+#include "widgets/window_registry.h"
 #include "transfer/combi_editor_link.h"
 
 namespace velmoray::testing {

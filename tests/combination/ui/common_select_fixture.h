@@ -19,9 +19,9 @@
 #include "core/records.h"
 #include "karma/karma_state.h"
 #include "midi/fake_instrument.h"
-#include "shell/file_dialog.h"
+#include "widgets/file_dialog.h"
 #include "shell/popup_menus.h"
-#include "shell/window_registry.h"
+#include "widgets/window_registry.h"
 #include "transfer/combi_editor_link.h"
 
 namespace velmoray::testing::common_select {

@@ -4,8 +4,8 @@
 
 #include "common_select_fixture.h"
 #include "core/value_names.h"
-#include "shell/pc_keys.h"
-#include "shell/shortcuts.h"
+#include "widgets/pc_keys.h"
+#include "widgets/shortcuts.h"
 
 namespace velmoray::testing::common_select {
 namespace {

@@ -14,8 +14,8 @@
 #include "core/value_names.h"
 #include "effects/catalogue.h"
 #include "effects/ui/fx_rig.h"
-#include "shell/pc_keys.h"
-#include "shell/shortcuts.h"
+#include "widgets/pc_keys.h"
+#include "widgets/shortcuts.h"
 
 using namespace velmoray;
 using namespace velmoray::testing;

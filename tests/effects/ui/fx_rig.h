@@ -25,10 +25,10 @@
 #include "midi/fake_instrument.h"
 #include "moss/moss_state.h"
 #include "shell/file_commands.h"
-#include "shell/file_dialog.h"
+#include "widgets/file_dialog.h"
 #include "shell/modes.h"
 #include "shell/popup_menus.h"
-#include "shell/window_registry.h"
+#include "widgets/window_registry.h"
 #include "transfer/combi_editor_link.h"
 #include "transfer/program_editor_link.h"
 

@@ -13,7 +13,7 @@
 #include "export/patch_names.h"
 #include "export/ui/patch_view.h"
 #include "export_ui_rig.h"
-#include "shell/settings.h"
+#include "widgets/settings.h"
 
 using namespace velmoray;
 using namespace velmoray::testing;

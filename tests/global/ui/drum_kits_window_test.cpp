@@ -22,8 +22,8 @@
 #include "global/ui/drum_sample_picker.h"
 #include "midi/fake_instrument.h"
 #include "shell/file_commands.h"
-#include "shell/file_dialog.h"
-#include "shell/window_registry.h"
+#include "widgets/file_dialog.h"
+#include "widgets/window_registry.h"
 
 using namespace velmoray;
 using namespace velmoray::testing;

@@ -19,7 +19,7 @@
 #include "global/drum_sample_naming.h"
 #include "global/ui/drum_library_window.h"
 #include "midi/fake_instrument.h"
-#include "shell/file_dialog.h"
+#include "widgets/file_dialog.h"
 
 using namespace velmoray;
 using namespace velmoray::testing;

@@ -19,8 +19,8 @@
 #include "global/ui/global_settings_window.h"
 #include "global/ui/user_scale_window.h"
 #include "midi/fake_instrument.h"
-#include "shell/file_dialog.h"
-#include "shell/window_registry.h"
+#include "widgets/file_dialog.h"
+#include "widgets/window_registry.h"
 
 using namespace velmoray;
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include "core/records.h"
 #include "global/global_block.h"
 #include "global/ui/user_scale_window.h"
-#include "shell/window_registry.h"
+#include "widgets/window_registry.h"
 
 using namespace velmoray;
 

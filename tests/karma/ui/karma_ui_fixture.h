@@ -16,7 +16,7 @@
 #include "moss/moss_state.h"
 #include "program/program_state.h"
 #include "shell/popup_menus.h"
-#include "shell/window_registry.h"
+#include "widgets/window_registry.h"
 #include "transfer/combi_editor_link.h"
 #include "transfer/program_editor_link.h"
 

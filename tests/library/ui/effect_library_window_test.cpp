@@ -24,9 +24,9 @@
 #include "core/model.h"
 #include "library/library_fixtures.h"
 #include "midi/fake_instrument.h"
-#include "shell/file_dialog.h"
-#include "shell/message_boxes.h"
-#include "shell/answer_in_turn.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_boxes.h"
+#include "widgets/answer_in_turn.h"
 
 namespace velmoray {
 namespace {

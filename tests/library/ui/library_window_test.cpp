@@ -22,8 +22,8 @@
 #include "core/clipboards.h"
 #include "library/library_fixtures.h"
 #include "midi/fake_instrument.h"
-#include "shell/answer_in_turn.h"
-#include "shell/file_dialog.h"
+#include "widgets/answer_in_turn.h"
+#include "widgets/file_dialog.h"
 #include "transfer/receive_fakes.h"
 
 namespace velmoray {

@@ -19,9 +19,9 @@
 #include "core/records.h"
 #include "library/library_fixtures.h"
 #include "midi/fake_instrument.h"
-#include "shell/file_dialog.h"
-#include "shell/window_registry.h"
-#include "shell/answer_in_turn.h"
+#include "widgets/file_dialog.h"
+#include "widgets/window_registry.h"
+#include "widgets/answer_in_turn.h"
 
 namespace velmoray {
 namespace {

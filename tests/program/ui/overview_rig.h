@@ -34,9 +34,9 @@
 #include "program/ui/prg_windows.h"
 #include "program/ui/tritonle_prg.h"
 #include "program/ui/x_prog_edit.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 #include "shell/popup_menus.h"
-#include "shell/window_registry.h"
+#include "widgets/window_registry.h"
 
 namespace velmoray::testing {
 

@@ -25,7 +25,7 @@
 #include "program/program_update.h"
 #include "program/ui/prog_edit_host.h"
 #include "program/ui/x_prog_edit.h"
-#include "shell/controls.h"
+#include "widgets/controls.h"
 #include "shell/popup_menus.h"
 
 namespace velmoray::testing {

@@ -30,10 +30,10 @@
 #include "program/ui/a_snd_voice.h"
 #include "program/ui/prop_prg.h"
 #include "program/ui/snap.h"
-#include "shell/controls.h"
-#include "shell/file_dialog.h"
-#include "shell/shortcuts.h"
-#include "shell/window_registry.h"
+#include "widgets/controls.h"
+#include "widgets/file_dialog.h"
+#include "widgets/shortcuts.h"
+#include "widgets/window_registry.h"
 #include "transfer/program_editor_link.h"
 
 using namespace velmoray;

@@ -14,8 +14,8 @@
 #include <fstream>
 
 #include "midi/fake_instrument.h"
-#include "shell/controls.h"
-#include "shell/settings.h"
+#include "widgets/controls.h"
+#include "widgets/settings.h"
 #include "shell/ui/controller_window.h"
 #include "shell/ui/joystick_window.h"
 

@@ -15,7 +15,7 @@
 #include "midi/fake_instrument.h"
 #include "moss/moss_state.h"
 #include "program/program_pack.h"
-#include "shell/settings.h"
+#include "widgets/settings.h"
 #include "shell/ui/write_dialog.h"
 #include "transfer/program_editor_link.h"
 

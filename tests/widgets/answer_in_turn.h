@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "shell/file_dialog.h"
+#include "widgets/file_dialog.h"
 
 namespace velmoray::testing {
 

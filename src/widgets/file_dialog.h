@@ -27,8 +27,6 @@ class QWidget;
 
 namespace velmoray {
 
-class MidiRoad;
-
 // What one dialog run shows.
 struct FileDialogRequest {
     bool Open = true;          // open: existing files only; save: asks before replacing
@@ -67,7 +65,8 @@ public:
 
     FileChooser Chooser;          // unset: the QFileDialog
     QWidget* Parent = nullptr;    // owner of the QFileDialog
-    MidiRoad* Road = nullptr;     // its instrument input is paused while the dialog is up
+    // Runs the dialog (`run`) with the instrument's input paused; unset: nothing is paused.
+    std::function<void(const std::function<void()>& run)> PauseInput;
     FileDialogSettings Settings;  // extension, filter, title and name of the last run
 
     // Sets the dialog up for `kind` (an unknown kind keeps the last settings) and

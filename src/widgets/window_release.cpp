@@ -1,4 +1,4 @@
-#include "shell/window_release.h"
+#include "widgets/window_release.h"
 
 #include <QBackingStore>
 #include <QCoreApplication>

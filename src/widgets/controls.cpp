@@ -1,6 +1,6 @@
-#include "shell/controls.h"
+#include "widgets/controls.h"
 
-#include "shell/shell_pictures.h"
+#include "widgets/shell_pictures.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -16,7 +16,7 @@
 
 #include "core/app_state.h"
 #include "core/formatters.h"
-#include "shell/shell_pictures.h"
+#include "widgets/shell_pictures.h"
 
 namespace velmoray {
 

@@ -1,4 +1,4 @@
-#include "shell/shell_pictures.h"
+#include "widgets/shell_pictures.h"
 
 #include <QFile>
 #include <QPainter>

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/app_state.h"
-#include "shell/controls.h"
-#include "shell/shell_pictures.h"
+#include "widgets/controls.h"
+#include "widgets/shell_pictures.h"
 
 using namespace velmoray;
 

@@ -1,4 +1,4 @@
-#include "shell/grid_routines.h"
+#include "widgets/grid_routines.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,7 +9,7 @@
 
 #include "core/app_state.h"
 #include "core/category_lists.h"
-#include "shell/placement.h"
+#include "widgets/placement.h"
 
 namespace velmoray {
 namespace {

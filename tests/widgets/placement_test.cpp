@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "shell/placement.h"
+#include "widgets/placement.h"
 
 using namespace velmoray;
 

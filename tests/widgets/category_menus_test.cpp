@@ -3,8 +3,8 @@
 #include <QPoint>
 #include <QWidget>
 
-#include "shell/category_menus.h"
-#include "shell/window_registry.h"
+#include "widgets/category_menus.h"
+#include "widgets/window_registry.h"
 
 using namespace velmoray;
 

@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "shell/placement.h"
-#include "shell/window_registry.h"
+#include "widgets/placement.h"
+#include "widgets/window_registry.h"
 
 using namespace velmoray;
 

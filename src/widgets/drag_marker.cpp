@@ -1,4 +1,4 @@
-#include "shell/drag_marker.h"
+#include "widgets/drag_marker.h"
 
 #include <QMouseEvent>
 #include <QPainter>

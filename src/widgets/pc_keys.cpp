@@ -1,4 +1,4 @@
-#include "shell/pc_keys.h"
+#include "widgets/pc_keys.h"
 
 namespace velmoray {
 

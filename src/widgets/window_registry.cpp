@@ -1,10 +1,10 @@
-#include "shell/window_registry.h"
+#include "widgets/window_registry.h"
 
 #include <array>
 #include <utility>
 
-#include "shell/placement.h"
-#include "shell/window_release.h"
+#include "widgets/placement.h"
+#include "widgets/window_release.h"
 
 namespace velmoray {
 

@@ -1,9 +1,9 @@
-#include "shell/category_menus.h"
+#include "widgets/category_menus.h"
 
 #include <QPoint>
 
-#include "shell/controls.h"
-#include "shell/window_registry.h"
+#include "widgets/controls.h"
+#include "widgets/window_registry.h"
 
 namespace velmoray {
 

@@ -1,4 +1,4 @@
-#include "shell/message_boxes.h"
+#include "widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "shell/placement.h"
+#include "widgets/placement.h"
 
 namespace velmoray {
 

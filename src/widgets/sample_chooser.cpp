@@ -1,4 +1,4 @@
-#include "shell/sample_chooser.h"
+#include "widgets/sample_chooser.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -11,10 +11,10 @@
 #include "core/model.h"
 #include "core/sample_names.h"
 #include "core/single_files.h"
-#include "shell/controls.h"
-#include "shell/file_dialog.h"
-#include "shell/message_boxes.h"
-#include "shell/window_registry.h"
+#include "widgets/controls.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_boxes.h"
+#include "widgets/window_registry.h"
 
 namespace velmoray {
 

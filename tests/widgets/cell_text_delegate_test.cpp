@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/cell_text_delegate.h"
+#include "widgets/cell_text_delegate.h"
 
 using namespace velmoray;
 

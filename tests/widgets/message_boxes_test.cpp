@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "shell/message_boxes.h"
+#include "widgets/message_boxes.h"
 
 using namespace velmoray;
 

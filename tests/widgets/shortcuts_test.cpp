@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/pc_keys.h"
-#include "shell/shortcuts.h"
-#include "shell/window_registry.h"
+#include "widgets/pc_keys.h"
+#include "widgets/shortcuts.h"
+#include "widgets/window_registry.h"
 
 using namespace velmoray;
 

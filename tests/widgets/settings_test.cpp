@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/sample_names.h"
-#include "shell/settings.h"
+#include "widgets/settings.h"
 
 using namespace velmoray;
 

@@ -6,10 +6,7 @@
 #include <deque>
 #include <vector>
 
-#include "midi/loopback_midi.h"
-#include "midi/recorders.h"
-#include "shell/file_dialog.h"
-#include "transfer/midi_road.h"
+#include "widgets/file_dialog.h"
 
 using namespace velmoray;
 namespace fs = std::filesystem;
@@ -93,28 +90,31 @@ TEST(FileDialog, LastSettingsCancelAndLastFolder) {
     EXPECT_EQ(rig.lastFolder, fs::path("/music/karma/banks")) << "Cancel leaves the folder";
 }
 
-// The instrument's input is paused while the dialog is up, and resumes after,
-// whatever the answer.
-TEST(FileDialog, MidiInputPausedMeanwhile) {
-    AppState app;
-    RecordingStatus status;
-    MidiRoad road(app, status, std::make_unique<LoopbackMidiIn>(), std::make_unique<LoopbackMidiIn>(KeyboardInTag),
-                  std::make_unique<LoopbackMidi>());
-    road.In().StartDelivery();
+// The dialog runs inside the pause its owner gives (the instrument's input is
+// paused while it is up), whatever the answer.
+TEST(FileDialog, RunsInsideThePause) {
     fs::path folder = "/";
     FileDialog dialog(folder);
-    dialog.Road = &road;
+    bool paused = false;
+    int pauses = 0;
+    dialog.PauseInput = [&](const std::function<void()>& run) {
+        ++pauses;
+        paused = true;
+        run();
+        paused = false;
+    };
     std::vector<bool> during;
     for (bool choose : {true, false}) {
         dialog.Chooser = [&](const FileDialogRequest&) {
-            during.push_back(road.In().Delivering());
+            during.push_back(paused);
             return choose ? std::optional<QString>("/tmp/x.k_p") : std::nullopt;
         };
-        std::string name;
-        dialog.ShowFileDialog(1, name, "open");
-        EXPECT_TRUE(road.In().Delivering());
+        std::string name = "old";
+        EXPECT_EQ(dialog.ShowFileDialog(1, name, "open"), choose);
+        EXPECT_EQ(name, choose ? "/tmp/x.k_p" : "old");
     }
-    EXPECT_EQ(during, (std::vector<bool>{false, false}));
+    EXPECT_EQ(during, (std::vector<bool>{true, true}));
+    EXPECT_EQ(pauses, 2);
 }
 
 // The QFileDialog behind the default chooser: open takes existing files only,

@@ -1,4 +1,4 @@
-#include "shell/settings.h"
+#include "widgets/settings.h"
 
 #include <cctype>
 #include <cmath>

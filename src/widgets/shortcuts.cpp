@@ -1,4 +1,4 @@
-#include "shell/shortcuts.h"
+#include "widgets/shortcuts.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -13,8 +13,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "shell/pc_keys.h"
-#include "shell/window_registry.h"
+#include "widgets/pc_keys.h"
+#include "widgets/window_registry.h"
 
 namespace velmoray {
 

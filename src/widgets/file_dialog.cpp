@@ -1,13 +1,12 @@
-#include "shell/file_dialog.h"
+#include "widgets/file_dialog.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "shell/placement.h"
+#include "widgets/placement.h"
 
 #include "core/file_names.h"
-#include "transfer/midi_road.h"
 
 namespace velmoray {
 namespace fs = std::filesystem;
@@ -85,9 +84,8 @@ bool FileDialog::RunFileDialog(const std::string& action, std::string& name) {
     const FileDialogRequest request = Request(IsOpenAction(action));
     const auto run = [&] { return Chooser ? Chooser(request) : ChooseWithQFileDialog(request, Parent); };
     std::optional<QString> chosen;
-    if (Road) {
-        MidiInputPause paused = Road->PauseInput();
-        chosen = run();
+    if (PauseInput) {
+        PauseInput([&] { chosen = run(); });
     } else {
         chosen = run();
     }

@@ -9,7 +9,7 @@
 
 #include "core/app_state.h"
 #include "core/records.h"
-#include "shell/grid_routines.h"
+#include "widgets/grid_routines.h"
 
 using namespace velmoray;
 

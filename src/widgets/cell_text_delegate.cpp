@@ -1,4 +1,4 @@
-#include "shell/cell_text_delegate.h"
+#include "widgets/cell_text_delegate.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
