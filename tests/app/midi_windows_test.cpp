@@ -78,7 +78,7 @@ protected:
         return nullptr;
     }
 
-    MIDI_IO* Setup(Application& a) { return qobject_cast<MIDI_IO*>(a.Window->Windows().Get("MIDI_IO")); }
+    MIDI_IO* SetupWindow(Application& a) { return qobject_cast<MIDI_IO*>(a.Window->Windows().Get("MIDI_IO")); }
 
     std::string ReadFile(const std::string& name) const {
         std::ifstream in(dir / name, std::ios::binary);
@@ -103,7 +103,7 @@ TEST_F(MidiWindowsApp, ReceiveAllDataTakesTheInstrumentsWholeMemory) {
     Application& a = Make();
     Start(a);
     // With the MOSS board, bank F comes too.
-    QTest::mouseClick(Setup(a)->Check3, Qt::LeftButton);
+    QTest::mouseClick(SetupWindow(a)->Check3, Qt::LeftButton);
     ASSERT_TRUE(a.Midi->Rx.MossBoard);
     karma->Heard.clear();
 
@@ -175,7 +175,7 @@ TEST_F(MidiWindowsApp, ASavedOutputTheListNoLongerHoldsFallsBackToTheDefault) {
     EXPECT_NE(std::find(messages.begin(), messages.end(),
                         "MIDI OUT Sysex\nMidi OUT Interface not set! Default to Default MIDI Output"),
               messages.end());
-    MIDI_IO* w = Setup(a);
+    MIDI_IO* w = SetupWindow(a);
     EXPECT_EQ(w->cbo->count(), 4);
     EXPECT_EQ(w->cbo->currentIndex(), 0);
     EXPECT_EQ(w->cbo->itemText(0), "Default MIDI Output");
@@ -186,7 +186,7 @@ TEST_F(MidiWindowsApp, ASavedOutputTheListNoLongerHoldsFallsBackToTheDefault) {
 TEST_F(MidiWindowsApp, ActivatingTheKeyboardOnTheInstrumentsInputLeavesItOff) {
     Application& a = Make();
     Start(a);
-    MIDI_IO* w = Setup(a);
+    MIDI_IO* w = SetupWindow(a);
     ASSERT_EQ(a.SettingsFile.KbdInPort, a.SettingsFile.MidiInPort);
     auto& in = static_cast<LoopbackMidiIn&>(a.Midi->In());
     in.OpenedDevice = -1;
@@ -213,7 +213,7 @@ TEST_F(MidiWindowsApp, ActivatingTheKeyboardOnTheInstrumentsInputLeavesItOff) {
 TEST_F(MidiWindowsApp, TheBankMapButtonSwitchesAndSaves) {
     Application& a = Make();
     Start(a);
-    MIDI_IO* w = Setup(a);
+    MIDI_IO* w = SetupWindow(a);
     w->Activate();
     EXPECT_EQ(w->BankM->text(), "GM");
     writes.clear();
@@ -230,7 +230,7 @@ TEST_F(MidiWindowsApp, TheBankMapButtonSwitchesAndSaves) {
 TEST_F(MidiWindowsApp, TheSetupWindowsKeysReachTheShortcutsAndEscHidesIt) {
     Application& a = Make();
     Start(a);
-    MIDI_IO* w = Setup(a);
+    MIDI_IO* w = SetupWindow(a);
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -243,7 +243,7 @@ TEST_F(MidiWindowsApp, TheSetupWindowsKeysReachTheShortcutsAndEscHidesIt) {
     // Esc acts as "Close": the window hides and stays loaded.
     QTest::keyClick(w->welcl, Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(Setup(a), w);
+    EXPECT_EQ(SetupWindow(a), w);
 }
 
 // Ports are kept by the names they had when chosen: a saved name is found
@@ -256,7 +256,7 @@ TEST_F(MidiWindowsApp, PortsAreChosenAndOpenedByTheirWholeNames) {
     std::ofstream(dir / PortNamesFileName, std::ios::binary) << "Loopback In\r\nOut C\r\n\r\n";
     Application& a = Make({"Out A", "Out B", "Out C"});
     Start(a);
-    MIDI_IO* w = Setup(a);
+    MIDI_IO* w = SetupWindow(a);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(w->cbo->currentText(), "Out C");
     EXPECT_EQ(loopback->OpenedDevice, 2);
@@ -287,7 +287,7 @@ TEST_F(MidiWindowsApp, PortsAreChosenAndOpenedByTheirWholeNames) {
     EXPECT_NE(std::find(messages.begin(), messages.end(),
                         "MIDI OUT Sysex\nMidi OUT Interface not set! Default to Default MIDI Output"),
               messages.end());
-    EXPECT_EQ(Setup(b)->cbo->currentIndex(), 0);
+    EXPECT_EQ(SetupWindow(b)->cbo->currentIndex(), 0);
     EXPECT_EQ(loopback->OpenedDevice, -1);
     // That fallback holds for this run only: the chosen names stay as they were.
     b.Shutdown();
@@ -299,7 +299,7 @@ TEST_F(MidiWindowsApp, PortsAreChosenAndOpenedByTheirWholeNames) {
     Application& c = Make({"Out B", "Out A"});
     Start(c);
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(Setup(c)->cbo->currentText(), "Out A");
+    EXPECT_EQ(SetupWindow(c)->cbo->currentText(), "Out A");
     EXPECT_EQ(loopback->OpenedDevice, 1);
 }
 
@@ -307,7 +307,7 @@ TEST_F(MidiWindowsApp, PortsAreChosenAndOpenedByTheirWholeNames) {
 TEST_F(MidiWindowsApp, EnableShowsWhetherThePortsOpened) {
     Application& a = Make({"Out 1"});
     Start(a);
-    MIDI_IO* w = Setup(a);
+    MIDI_IO* w = SetupWindow(a);
     w->show();
     loopback->RefuseOpen = true;
     QTest::mouseClick(w->okwc, Qt::LeftButton);
