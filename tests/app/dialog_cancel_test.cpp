@@ -284,10 +284,13 @@ TEST_P(DialogCancel, EachDialogOfTheWindowCancelledByEscByCancelAndBySigterm) {
             raised = true;
             ::raise(SIGTERM);
         };
-        // A trigger that opened no dialog this time ends the run itself.
-        QTimer::singleShot(0, [&] {
+        // A trigger that opened no dialog this time ends the run itself. The
+        // timers live no longer than this run: a late one must not read its
+        // flag after the run, nor end the next one.
+        QObject run;
+        QTimer::singleShot(0, &run, [&] {
             Fire(name, t);
-            QTimer::singleShot(200, [&] {
+            QTimer::singleShot(200, &run, [&] {
                 if (!raised) QCoreApplication::exit(2);
             });
         });
