@@ -53,13 +53,7 @@ public:
         Application::Options o;
         o.DataDir = dir;
         o.Quiet = true;
-        o.MakeMidi = [this](AppState& state, StatusSink& status) {
-            auto in = std::make_unique<LoopbackMidiIn>();
-            auto fake = std::make_unique<FakeInstrument>(*in);
-            karma = fake.get();
-            return std::make_unique<MidiRoad>(state, status, std::move(in),
-                                              std::make_unique<LoopbackMidiIn>(KeyboardInTag), std::move(fake));
-        };
+        o.MakeMidi = FakeInstrumentRoad(&karma);
         o.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
         o.ChooseFile = [this](const FileDialogRequest&) { return answer; };
         app = std::make_unique<Application>(std::move(o));

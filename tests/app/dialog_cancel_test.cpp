@@ -76,12 +76,7 @@ protected:
         std::filesystem::create_directories(home);
         Application::Options o;
         o.DataDir = home;
-        o.MakeMidi = [](AppState& state, StatusSink& status) {
-            auto in = std::make_unique<LoopbackMidiIn>();
-            auto fake = std::make_unique<FakeInstrument>(*in);
-            return std::make_unique<MidiRoad>(state, status, std::move(in),
-                                              std::make_unique<LoopbackMidiIn>(KeyboardInTag), std::move(fake));
-        };
+        o.MakeMidi = FakeInstrumentRoad();
         app.reset();
         app = std::make_unique<Application>(std::move(o));
         app->Main(false);

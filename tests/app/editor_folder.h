@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -18,6 +19,10 @@
 
 #include "app/application.h"
 #include "core/bytes.h"
+#include "midi/fake_instrument.h"
+#include "midi/loopback_midi.h"
+#include "midi/midi_input.h"
+#include "transfer/midi_road.h"
 
 namespace velmoray {
 
@@ -30,6 +35,19 @@ inline Bytes FileBytes(const std::filesystem::path& path) {
 inline void PutFile(const std::filesystem::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The editor's MIDI road to a fake instrument on loopback ports; `made`, when
+// given, is told the instrument of each road made.
+inline std::function<std::unique_ptr<MidiRoad>(AppState&, StatusSink&)> FakeInstrumentRoad(
+    testing::FakeInstrument** made = nullptr) {
+    return [made](AppState& state, StatusSink& status) {
+        auto in = std::make_unique<LoopbackMidiIn>();
+        auto fake = std::make_unique<testing::FakeInstrument>(*in);
+        if (made) *made = fake.get();
+        return std::make_unique<MidiRoad>(state, status, std::move(in),
+                                          std::make_unique<LoopbackMidiIn>(KeyboardInTag), std::move(fake));
+    };
 }
 
 class EditorFolderTest : public ::testing::Test {
