@@ -8,6 +8,10 @@ find_package(GTest REQUIRED)
 function(velmoray_add_test)
   cmake_parse_arguments(T "QT;SERIAL" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  # A test program is compiled far more often than it runs for long, and the code
+  # it tests keeps its own optimisation: its files are compiled without any.
+  target_compile_options(${T_NAME} PRIVATE -O0)
+  set_target_properties(${T_NAME} PROPERTIES VELMORAY_TEST_PROGRAM ON)
   if(T_QT)
     target_link_libraries(${T_NAME} PRIVATE velmoray_test_main_qt)
   else()

@@ -4,6 +4,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export CCACHE_BASEDIR="$ROOT"   # lets work trees in other folders share the cache
 export CCACHE_NOHASHDIR=1        # and so do build folders at other paths
+export CCACHE_SLOPPINESS=pch_defines,time_macros  # lets ccache keep files built on a precompiled header
 PACKAGES=(build-essential cmake ninja-build pkg-config ccache
           qt6-base-dev qt6-svg-dev librtmidi-dev libasound2-dev libjack-dev libsdl2-dev
           libgtest-dev libgmock-dev libbenchmark-dev
