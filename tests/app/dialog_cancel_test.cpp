@@ -263,6 +263,7 @@ TEST_P(DialogCancel, EachDialogOfTheWindowCancelledByEscByCancelAndBySigterm) {
             watch.timer.stop();
             for (const std::string& f : watch.faults) ADD_FAILURE() << f;
             opened = opened || watch.handled > 0;
+            if (!opened) break;  // nothing came up: there is nothing to cancel another way
         }
         if (opened) withDialog.push_back(t);
     }
