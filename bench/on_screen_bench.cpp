@@ -247,17 +247,15 @@ struct Desk {
 };
 
 // What the span cost, beside its time.
-double SysMs() {
+rusage Usage() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_stime.tv_sec) * 1e3 + static_cast<double>(u.ru_stime.tv_usec) / 1e3;
+    return u;
 }
 
-long MinorFaults() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_minflt;
-}
+double Ms(const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; }
+double SysMs() { return Ms(Usage().ru_stime); }
+long MinorFaults() { return Usage().ru_minflt; }
 
 struct Span {
     double wallStart = WallMs(), cpuStart = ProcessCpuMs(), heapStart = HeapKiB();
@@ -310,14 +308,6 @@ void SaveGrab(QWidget* window, const char* name) {
     manager.OpenPcgFile(path);
     RunUntilQuiet();
 }
-
-rusage Usage() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u;
-}
-
-double Ms(const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; }
 
 }  // namespace
 
