@@ -11,10 +11,13 @@
 // The time runs from the user's action until the last paint of the span is on
 // the display server (the span ends once nothing has painted for a while).
 // Beside it: the CPU time of the span (process_cpu_ms; for the start-up also
-// the whole process's, from its start), the paint events of all widgets, of
-// top-level windows and of lists (item views' viewports), the cells the lists
-// drew, and the heap the span left taken (heap_kib). Instruction counts: run under callgrind with
-// --toggle-collect='*MeasuredSpan*' (on_screen.sh --callgrind).
+// the whole process's, from its start) and the system's share of it (sys_ms),
+// the paint events of all widgets, of top-level windows (the start-up's splash
+// is one), of the main window and of lists (item views' viewports), the cells
+// the lists drew, the pages the process touched for the first time
+// (page_faults) and the heap the span left taken (heap_kib). Instruction
+// counts: run under callgrind with --toggle-collect='*MeasuredSpan*'
+// (on_screen.sh --callgrind).
 // VELMORAY_PAINT_LOG=1: every paint event is written to the standard error.
 // VELMORAY_GRABS=DIR: each benchmark saves what the screen shows of the window
 // it measured as DIR/<window>.png, to compare the pictures of two builds.
@@ -26,6 +29,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QProxyStyle>
 #include <QScreen>
@@ -101,7 +105,7 @@ public:
         style_ = new CellCountingStyle(QApplication::style()->name());
         setStyle(style_);
     }
-    long Paints = 0, WindowPaints = 0, ListPaints = 0;
+    long Paints = 0, WindowPaints = 0, MainWindowPaints = 0, ListPaints = 0;
     long Cells() const { return style_->Cells; }
     double LastPaintedMs = 0, LastPaintedCpuMs = 0;
     std::function<void()> Painted;
@@ -111,6 +115,7 @@ public:
             auto* w = static_cast<QWidget*>(receiver);
             ++Paints;
             if (w->isWindow()) ++WindowPaints;
+            if (w->isWindow() && qobject_cast<QMainWindow*>(w)) ++MainWindowPaints;
             if (qobject_cast<QAbstractItemView*>(w->parentWidget()) &&
                 static_cast<QAbstractItemView*>(w->parentWidget())->viewport() == w)
                 ++ListPaints;
@@ -242,19 +247,35 @@ struct Desk {
 };
 
 // What the span cost, beside its time.
+rusage Usage() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u;
+}
+
+double Ms(const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; }
+double SysMs() { return Ms(Usage().ru_stime); }
+long MinorFaults() { return Usage().ru_minflt; }
+
 struct Span {
     double wallStart = WallMs(), cpuStart = ProcessCpuMs(), heapStart = HeapKiB();
+    long faultStart = MinorFaults();
+    double sysStart = SysMs();
     long paints = App() ? App()->Paints : 0, windowPaints = App() ? App()->WindowPaints : 0,
-         listPaints = App() ? App()->ListPaints : 0, cells = App() ? App()->Cells() : 0;
+         mainWindowPaints = App() ? App()->MainWindowPaints : 0, listPaints = App() ? App()->ListPaints : 0,
+         cells = App() ? App()->Cells() : 0;
     void Report(benchmark::State& st) const {
         CountingApp* app = App();
         st.SetIterationTime((app->LastPaintedMs - wallStart) / 1e3);
         st.counters["process_cpu_ms"] = app->LastPaintedCpuMs - cpuStart;
         st.counters["paints"] = static_cast<double>(app->Paints - paints);
         st.counters["window_paints"] = static_cast<double>(app->WindowPaints - windowPaints);
+        st.counters["main_window_paints"] = static_cast<double>(app->MainWindowPaints - mainWindowPaints);
         st.counters["list_paints"] = static_cast<double>(app->ListPaints - listPaints);
         st.counters["cells"] = static_cast<double>(app->Cells() - cells);
         st.counters["heap_kib"] = HeapKiB() - heapStart;
+        st.counters["page_faults"] = static_cast<double>(MinorFaults() - faultStart);
+        st.counters["sys_ms"] = SysMs() - sysStart;
     }
 };
 
@@ -287,14 +308,6 @@ void SaveGrab(QWidget* window, const char* name) {
     manager.OpenPcgFile(path);
     RunUntilQuiet();
 }
-
-rusage Usage() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u;
-}
-
-double Ms(const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; }
 
 }  // namespace
 
