@@ -98,14 +98,15 @@ AddOutcome CategoryLibrary::PasteAdd(Bytes record) {
     auto& list = lists_[static_cast<std::size_t>(c)];
     const std::string& catName = names_[static_cast<std::size_t>(c)];
     RecordIndex& held = held_[static_cast<std::size_t>(c)];
-    if (held.Holds(list, record)) {
+    const std::size_t hash = RecordIndex::HashOf(record);
+    if (held.Holds(list, record, hash)) {
         SetStatus(std::string(" ") + kind_.ItemWord + ": " + EntryName(record) + " exists already in " +
                   Pad16(catName) + "!");
         return AddOutcome::Duplicate;
     }
     SetStatus(" Adding: " + EntryName(record) + " -> " + Pad16(catName));
     list.push_back(std::move(record));
-    held.Appended(list);
+    held.Appended(list, hash);
     if (listener_) listener_->EntryAdded(c);
     return AddOutcome::Added;
 }

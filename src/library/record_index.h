@@ -7,8 +7,10 @@
 // next question builds it again from the list.
 //
 // Library files come from other people, so the hash is keyed with a random key
-// drawn once per process (SipHash-2-4): a file cannot be made of records that
-// all fall on one hash and turn every check into a walk over the whole list.
+// drawn once per process (SipHash-1-3, the hash-table form of SipHash): a file
+// cannot be made of records that all fall on one hash and turn every check
+// into a walk over the whole list. A record is hashed once on its way in: the
+// caller takes its hash and hands it to both the question and the append.
 
 #include <array>
 #include <cstddef>
@@ -22,10 +24,10 @@ namespace velmoray {
 
 class RecordIndex {
 public:
-    // True when `list` holds a record equal to `record` in every byte.
-    bool Holds(const std::vector<Bytes>& list, const Bytes& record);
-    // The last record of `list` was just appended.
-    void Appended(const std::vector<Bytes>& list);
+    // True when `list` holds a record equal to `record` in every byte; `hash` is HashOf(record).
+    bool Holds(const std::vector<Bytes>& list, const Bytes& record, std::size_t hash);
+    // The last record of `list`, whose HashOf is `hash`, was just appended.
+    void Appended(const std::vector<Bytes>& list, std::size_t hash);
     // The list changed some other way.
     void Stale() { stale_ = true; }
     // The list was emptied.
@@ -41,8 +43,10 @@ private:
     bool stale_ = false;
 };
 
-// SipHash-2-4 of `size` bytes under the 128-bit key `key` (its bytes 0..7 and
-// 8..15 read little-endian).
+// SipHash-c-d of `size` bytes under the 128-bit key `key` (its bytes 0..7 and
+// 8..15 read little-endian): SipHash24 is the published reference form,
+// SipHash13 the one the index uses. Both run the same code.
 std::uint64_t SipHash24(const std::array<std::uint8_t, 16>& key, const std::uint8_t* data, std::size_t size);
+std::uint64_t SipHash13(const std::array<std::uint8_t, 16>& key, const std::uint8_t* data, std::size_t size);
 
 }  // namespace velmoray
