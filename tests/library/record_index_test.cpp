@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <functional>
 #include <string_view>
 
@@ -18,6 +20,39 @@ using testing::JoinRecords;
 using testing::LibRecord;
 using testing::TempFolder;
 using testing::WriteBytes;
+
+// A record that differs from another in one byte, wherever it lies, has another hash: in its name, just past
+// it, in the middle, at its end.
+TEST(RecordIndexHash, EveryByteOfARecordCountsInItsHash) {
+    for (const LibraryKind* kind : LibraryKinds()) {
+        SCOPED_TRACE(kind->WindowName);
+        const Bytes base = LibRecord(*kind, "Same Name", 2);
+        ASSERT_EQ(RecordIndex::HashOf(base), RecordIndex::HashOf(Bytes(base)));
+        for (const std::size_t pos : {std::size_t{1}, std::size_t{16}, std::size_t{17}, std::size_t{24},
+                                      base.size() / 2, base.size() - 1, base.size()}) {
+            Bytes other = base;
+            other.set(pos, other.at(pos) ^ 0x01);
+            EXPECT_NE(RecordIndex::HashOf(base), RecordIndex::HashOf(other)) << "byte " << pos;
+        }
+    }
+}
+
+// The key is drawn anew by each run of the editor: the same record hashes differently in two processes, so
+// a file cannot be made to collide in the next run from what was seen in the last.
+TEST(RecordIndexHash, EachRunHasItsOwnKey) {
+    const auto hashInNewProcess = [] {
+        std::string out;
+        if (FILE* pipe = popen(VELMORAY_RECORD_HASH_PROBE, "r")) {
+            char line[64];
+            while (fgets(line, sizeof line, pipe)) out += line;
+            EXPECT_EQ(pclose(pipe), 0);
+        }
+        return out;
+    };
+    const std::string first = hashInNewProcess();
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, hashInNewProcess());
+}
 
 TEST(RecordIndexHash, SipHashGivesThePublishedAnswers) {
     std::array<std::uint8_t, 16> key{};
@@ -88,12 +123,10 @@ TEST(RecordIndexHash, AFileOfRecordsSharingTheStandardHashLoadsLikeAnyOther) {
         SCOPED_TRACE(kind->WindowName);
         const Bytes base = LibRecord(*kind, "Flood", 3, 1);
         const std::vector<Bytes> flood = OneHashFlood(base, Count);
+        // The control's records differ in their names as well, so that an index that hashed too little of a
+        // record (its name only) would be quick on them and slow on the flood, which shares one name.
         std::vector<Bytes> plain;
-        for (std::size_t j = 0; j < Count; ++j) {
-            Bytes r = base;
-            PutBlock(r, 2, j);
-            plain.push_back(std::move(r));
-        }
+        for (std::size_t j = 0; j < Count; ++j) plain.push_back(LibRecord(*kind, "Plain " + std::to_string(j), 3, 1));
         // The fixture is what it says: distinct records, one standard hash.
         ASSERT_TRUE(std::all_of(flood.begin(), flood.end(), [&](const Bytes& r) { return StdHash(r) == StdHash(base); }));
         ASSERT_NE(flood[1], flood[2]);
