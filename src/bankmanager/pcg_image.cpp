@@ -377,24 +377,45 @@ bool PcgSplitItems(PcgImage& image, const Bytes& data, const BankSet& working) {
     return cutShort;
 }
 
-bool OpenPcgData(PcgImage& image, const Bytes& data, const BankSet& working, const MessageSink& showMessage) {
-    // Everything that refuses the file is decided before the image is touched.
+namespace {
+
+// The file's model code when the file is taken; else its message is shown and -1 returned.
+int AcceptedPcgModel(const Bytes& data, const MessageSink& showMessage) {
     const int code = data.size() < ModelBytePos ? -1 : data.at(ModelBytePos);
-    if (code != PcgModelKarma && code != PcgModelTriton) {
+    if ((code != PcgModelKarma && code != PcgModelTriton) || ScanChunks(data, nullptr).BankChunks == 0) {
         if (showMessage) showMessage(PcgNotValidMessage);
-        return false;
+        return -1;
     }
-    if (ScanChunks(data, nullptr).BankChunks == 0) {
-        if (showMessage) showMessage(PcgNotValidMessage);
-        return false;
-    }
+    return code;
+}
+
+// The image built of a taken file, whose bytes it keeps as they are handed over.
+void BuildPcgImage(PcgImage& image, int code, Bytes&& data, const BankSet& working, const MessageSink& showMessage) {
     CheckPcgModelByte(image, code, showMessage);
-    const PcgScanReport report = PcgChunkScan(image, data);
+    ClearPcgImage(image);
+    image.FileData = std::move(data);
+    const PcgScanReport report = ScanChunks(image.FileData, &image);
     image.CutShort = report.CutShort;
-    PcgSplitItems(image, data, working);
+    PcgSplitItems(image, image.FileData, working);
     image.CurBank = 0;
     const std::string message = PcgScanMessage(report);
     if (!message.empty() && showMessage) showMessage(message);
+}
+
+}  // namespace
+
+bool OpenPcgData(PcgImage& image, const Bytes& data, const BankSet& working, const MessageSink& showMessage) {
+    // Everything that refuses the file is decided before the image is touched.
+    const int code = AcceptedPcgModel(data, showMessage);
+    if (code < 0) return false;
+    BuildPcgImage(image, code, Bytes(data), working, showMessage);
+    return true;
+}
+
+bool OpenPcgData(PcgImage& image, Bytes&& data, const BankSet& working, const MessageSink& showMessage) {
+    const int code = AcceptedPcgModel(data, showMessage);
+    if (code < 0) return false;
+    BuildPcgImage(image, code, std::move(data), working, showMessage);
     return true;
 }
 

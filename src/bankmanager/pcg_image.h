@@ -148,6 +148,9 @@ std::string PcgScanMessage(const PcgScanReport& report);
 // and combination F000, as they are now). False when the file was refused; the
 // image is then as it was. Messages go to `showMessage`.
 bool OpenPcgData(PcgImage& image, const Bytes& data, const BankSet& working, const MessageSink& showMessage);
+// The same for bytes read for the image alone: it keeps them as they are, uncopied
+// (a refused file leaves them with the caller).
+bool OpenPcgData(PcgImage& image, Bytes&& data, const BankSet& working, const MessageSink& showMessage);
 // `code` (byte 5) when it is 5Dh or 50h, setting GlobalSize to 850; otherwise
 // shows "This is not valid Triton/Karma PCG File!" and returns 0.
 int CheckPcgModelByte(PcgImage& image, int code, const MessageSink& showMessage);

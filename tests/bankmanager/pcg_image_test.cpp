@@ -300,6 +300,24 @@ TEST_F(PcgReader, RefusedFilesLeaveTheImageAsItWas) {
     }
 }
 
+// Bytes read for the image alone become its file data as they are, so a 4 MB file is not held twice; a
+// refused file's bytes stay with the caller and the image keeps its own.
+TEST_F(PcgReader, BytesHandedOverAreKeptUncopied) {
+    Bytes file = Pcg(PcgModelKarma, {Chunk("PBK1", 128, 812, 0, Items(812, 128))});
+    const Bytes original = file;
+    const std::uint8_t* const read = file.data();
+    ASSERT_TRUE(OpenPcgData(image, std::move(file), working, sink));
+    EXPECT_EQ(image.FileData.data(), read);
+    EXPECT_EQ(image.FileData, original);
+    EXPECT_EQ(PcgProgramItem(image, 5), Ramp(812, 5));
+
+    Bytes refused = Pcg(0x00, {Chunk("PBK1", 128, 812, 0, Items(812, 128))});
+    const Bytes refusedCopy = refused;
+    EXPECT_FALSE(OpenPcgData(image, std::move(refused), working, sink));
+    EXPECT_EQ(refused, refusedCopy);
+    EXPECT_EQ(image.FileData.data(), read);
+}
+
 TEST_F(PcgReader, NoiseWithAModelByteReadsOnlyTheFile) {
     std::mt19937 random(41);
     Bytes noise(10 * 1024 * 1024);

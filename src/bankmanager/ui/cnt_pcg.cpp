@@ -281,7 +281,7 @@ void Cnt_PCG::OpenPcgFile(const std::string& path) {
     Bytes data;
     if (!length || !ReadSizedFile(path, data, *length)) return;
     const MessageSink sink = [this](const std::string& text) { message(text); };
-    if (!OpenPcgData(Image(), data, app_.WorkingSet, sink)) {
+    if (!OpenPcgData(Image(), std::move(data), app_.WorkingSet, sink)) {
         message("This PCG File is not supported!\r\nThis file cannot be loaded.");
         return;
     }
