@@ -1,9 +1,17 @@
 // The program library: a library file of 10,000 or 100,000 programs read and
 // shown in the window, and one more program added to a list of 5,000 (its
-// duplicate check).
+// duplicate check). BM_LoadWrittenElsewhereTwice is the user's own path: a file
+// another program wrote, loaded twice by a process that has loaded nothing
+// before (run it alone, --benchmark_filter=WrittenElsewhere, so that no other
+// benchmark has warmed the heap; callgrind's --toggle-collect='*MeasuredLoad*'
+// counts the two loads only).
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +44,58 @@ std::filesystem::path LibraryFile(int count = 5000, int categories = 1) {
     }
     return path;
 }
+
+// `count` programs over 16 categories written by a child process, as a file another program wrote: this
+// process's heap has not held them.
+std::filesystem::path LibraryWrittenElsewhere(int count) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("velmoray_bench_elsewhere_" + std::to_string(::getpid()) + ".klp");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        for (int i = 0; i < count; ++i) {
+            const Bytes r = Program(i, 16);
+            out.write(reinterpret_cast<const char*>(r.data()), static_cast<std::streamsize>(r.size()));
+        }
+        out.close();
+        ::_exit(out ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return path;
+}
+
+[[gnu::noinline]] bool MeasuredLoadLibrary(CategoryLibrary& lib, const std::filesystem::path& path) {
+    std::string message;
+    return lib.LoadLibrary(path, message);
+}
+
+// Load Library of a 100,000-program file, then the same again into the same store.
+void BM_LoadWrittenElsewhereTwice(benchmark::State& state) {
+    const std::filesystem::path path = LibraryWrittenElsewhere(static_cast<int>(state.range(0)));
+    if (path.empty()) {
+        state.SkipWithError("the child process did not write the library file");
+        return;
+    }
+    for (auto _ : state) {
+        CategoryLibrary lib(ProgramLibraryKind);
+        double ms[2] = {0, 0};
+        for (double& took : ms) {
+            const auto start = std::chrono::steady_clock::now();
+            if (!MeasuredLoadLibrary(lib, path) || lib.TotalCount() != static_cast<std::size_t>(state.range(0))) {
+                state.SkipWithError("the library file was not loaded whole");
+                break;
+            }
+            took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+        state.SetIterationTime((ms[0] + ms[1]) / 1e3);
+        state.counters["first_ms"] = ms[0];
+        state.counters["second_ms"] = ms[1];
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_LoadWrittenElsewhereTwice)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The window shown, the file read into it, category 0 shown and its visible
 // rows laid out and painted, as the window's event loop does after a load.

@@ -43,7 +43,10 @@ while [ $# -gt 0 ]; do
         *) benchmarks+=("$1"); shift ;;
     esac
 done
-[ ${#benchmarks[@]} -gt 0 ] || benchmarks=(BM_StartUp BM_ProgramWindowFromF3 BM_PcgManagerFirstOpen)
+defaults=(BM_StartUp BM_ProgramWindowFromF3 BM_PcgManagerFirstOpen)
+# The PCG Manager's Ctrl+O of a 4 MB file written by another process, in a fresh editor.
+defaults+=(BM_PcgManagerCtrlO)
+[ ${#benchmarks[@]} -gt 0 ] || benchmarks=("${defaults[@]}")
 program="$bin/bench_on_screen"
 [ -x "$program" ] || { echo "$program is not built" >&2; exit 2; }
 

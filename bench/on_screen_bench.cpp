@@ -8,6 +8,10 @@
 //                           until the Program bank window is painted
 //   BM_PcgManagerFirstOpen  a 4 MB PCG file opened in the shown PCG Manager
 //                           until its lists are painted
+//   BM_PcgManagerCtrlO      the same file written by another process and
+//                           opened as the user does it in a fresh editor:
+//                           Ctrl+O, the path typed into the open dialog,
+//                           Return; the time runs from Return
 // The time runs from the user's action until the last paint of the span is on
 // the display server (the span ends once nothing has painted for a while).
 // Beside it: the CPU time of the span (process_cpu_ms; for the start-up also
@@ -24,11 +28,14 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QProxyStyle>
@@ -41,6 +48,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/application.h"
@@ -49,6 +57,7 @@
 #include "core/records.h"
 #include "core/working_store.h"
 #include "shell/main_window.h"
+#include "widgets/file_dialog.h"
 #include "widgets/settings.h"
 #include "bench_app.h"
 #include "bench_data.h"
@@ -371,3 +380,76 @@ static void BM_PcgManagerFirstOpen(benchmark::State& st) {
     SaveGrab(manager, "pcg_manager");
 }
 BENCHMARK(BM_PcgManagerFirstOpen)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- The PCG Manager's Ctrl+O of a file another process wrote ----------------------------
+
+namespace {
+
+// The 4 MB file of BM_PcgManagerFirstOpen, written by a child process: the
+// editor's heap has never held it, as when the user opens a file of their own.
+bool WritePcgFileInChild(const fs::path& file) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(WriteWholeFile(file, BenchLargestPcgFile(false, 300)) ? 0 : 1);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The open dialog as the user meets it: once it is on the screen the path is
+// typed into its file name box and Return pressed, the span starting there.
+std::optional<QString> TypePathIntoOpenDialog(const FileDialogRequest& request, QWidget* parent, const QString& path,
+                                              std::optional<Span>& span) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, path, &span] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (!name || !dialog->windowHandle() || !dialog->windowHandle()->isExposed()) return;
+        poll->stop();
+        QTest::keyClicks(name, path);
+        QTest::qWait(QuietMs());  // what the typing shows (the completer) is drawn before the span
+        span.emplace();
+        QTest::keyClick(name, Qt::Key_Return);
+        poll->deleteLater();
+    });
+    poll->start(5);
+    return ChooseWithQFileDialog(request, parent);
+}
+
+[[gnu::noinline]] void MeasuredSpanCtrlOAndReturn(QWidget* manager) {
+    QTest::keyClick(manager, Qt::Key_O, Qt::ControlModifier);
+    RunUntilQuiet();
+}
+
+}  // namespace
+
+// Instructions under callgrind cover Ctrl+O to the painted lists, the dialog included.
+static void BM_PcgManagerCtrlO(benchmark::State& st) {
+    Desk d;
+    const fs::path file = d.home / "four_mb.pcg";
+    if (!WritePcgFileInChild(file)) {
+        st.SkipWithError("the child process did not write the PCG file");
+        return;
+    }
+    QTest::keyClick(d.editor->Window.get(), Qt::Key_W, Qt::ControlModifier);
+    auto* manager = qobject_cast<Cnt_PCG*>(d.editor->Window->Windows().Find("Cnt_PCG")
+                                               ? d.editor->Window->Windows().Find("Cnt_PCG")->widget.data()
+                                               : nullptr);
+    if (!manager || !manager->isVisible()) {
+        st.SkipWithError("Ctrl+W did not show the PCG Manager");
+        return;
+    }
+    RunUntilQuiet();
+    std::optional<Span> span;
+    d.editor->Dialog->Chooser = [&](const FileDialogRequest& request) {
+        return TypePathIntoOpenDialog(request, manager, QString::fromStdString(file.string()), span);
+    };
+    for (auto _ : st) {
+        MeasuredSpanCtrlOAndReturn(QApplication::focusWidget() ? QApplication::focusWidget() : manager);
+        if (!span) break;
+        span->Report(st);
+    }
+    st.counters["file_mb"] = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
+    if (!span) st.SkipWithError("Ctrl+O did not show the open dialog");
+    else if (manager->PCGList[2]->count() == 0) st.SkipWithError("the file was not opened");
+    SaveGrab(manager, "pcg_manager_ctrl_o");
+}
+BENCHMARK(BM_PcgManagerCtrlO)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
