@@ -355,21 +355,27 @@ static void BM_ProgramWindowFromF3(benchmark::State& st) {
 }
 BENCHMARK(BM_ProgramWindowFromF3)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Ctrl+W in the started editor: the PCG Manager shown, nothing left to paint.
+static Cnt_PCG* ShowPcgManager(Desk& d, benchmark::State& st) {
+    QTest::keyClick(d.editor->Window.get(), Qt::Key_W, Qt::ControlModifier);
+    auto* entry = d.editor->Window->Windows().Find("Cnt_PCG");
+    auto* manager = qobject_cast<Cnt_PCG*>(entry ? entry->widget.data() : nullptr);
+    if (!manager || !manager->isVisible()) {
+        st.SkipWithError("Ctrl+W did not show the PCG Manager");
+        return nullptr;
+    }
+    RunUntilQuiet();
+    return manager;
+}
+
 // A PCG file of about 4 MB: every program and combination bank and the global
 // block, with 300 drum kits (4.06 MB).
 static void BM_PcgManagerFirstOpen(benchmark::State& st) {
     Desk d;
     const fs::path file = d.home / "four_mb.pcg";
     (void)WriteWholeFile(file, BenchLargestPcgFile(false, 300));
-    QTest::keyClick(d.editor->Window.get(), Qt::Key_W, Qt::ControlModifier);
-    auto* manager = qobject_cast<Cnt_PCG*>(d.editor->Window->Windows().Find("Cnt_PCG")
-                                               ? d.editor->Window->Windows().Find("Cnt_PCG")->widget.data()
-                                               : nullptr);
-    if (!manager || !manager->isVisible()) {
-        st.SkipWithError("Ctrl+W did not show the PCG Manager");
-        return;
-    }
-    RunUntilQuiet();
+    Cnt_PCG* manager = ShowPcgManager(d, st);
+    if (!manager) return;
     for (auto _ : st) {
         const Span span;
         MeasuredSpanOpenPcgFile(*manager, file.string());
@@ -429,15 +435,8 @@ static void BM_PcgManagerCtrlO(benchmark::State& st) {
         st.SkipWithError("the child process did not write the PCG file");
         return;
     }
-    QTest::keyClick(d.editor->Window.get(), Qt::Key_W, Qt::ControlModifier);
-    auto* manager = qobject_cast<Cnt_PCG*>(d.editor->Window->Windows().Find("Cnt_PCG")
-                                               ? d.editor->Window->Windows().Find("Cnt_PCG")->widget.data()
-                                               : nullptr);
-    if (!manager || !manager->isVisible()) {
-        st.SkipWithError("Ctrl+W did not show the PCG Manager");
-        return;
-    }
-    RunUntilQuiet();
+    Cnt_PCG* manager = ShowPcgManager(d, st);
+    if (!manager) return;
     std::optional<Span> span;
     d.editor->Dialog->Chooser = [&](const FileDialogRequest& request) {
         return TypePathIntoOpenDialog(request, manager, QString::fromStdString(file.string()), span);

@@ -42,7 +42,8 @@ TEST(RecordIndexHash, EveryByteOfARecordCountsInItsHash) {
 TEST(RecordIndexHash, EachRunHasItsOwnKey) {
     const auto hashInNewProcess = [] {
         std::string out;
-        if (FILE* pipe = popen(VELMORAY_RECORD_HASH_PROBE, "r")) {
+        const std::string command = std::string("\"") + VELMORAY_RECORD_HASH_PROBE + "\"";
+        if (FILE* pipe = popen(command.c_str(), "r")) {
             char line[64];
             while (fgets(line, sizeof line, pipe)) out += line;
             EXPECT_EQ(pclose(pipe), 0);
