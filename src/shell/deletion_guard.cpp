@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -25,7 +26,7 @@ public:
             // A window shown again while it waited goes once this close is done.
             const auto it = std::find(shownAgain_.begin(), shownAgain_.end(), watched);
             if (it != shownAgain_.end()) {
-                pending_.push_back(*it);
+                pending_.push_back({*it, LoopLevel()});
                 shownAgain_.erase(it);
                 retry_.start();
             }
@@ -34,23 +35,39 @@ public:
         if (event->type() != QEvent::DeferredDelete) return false;
         auto* window = qobject_cast<QWidget*>(watched);
         if (!window || !window->isWindow() || !DialogUp()) return false;
-        pending_.emplace_back(window);
+        pending_.push_back({window, LoopLevel()});
         retry_.start();
         return true;  // not now
     }
 
 private:
+    // A window's deletion waits for the modal dialogs, and for the event loop it
+    // was asked in to return: a dialog closed, but whose exec() has not returned
+    // yet, still lies on its caller's stack, often as the window's own child.
+    struct Pending {
+        QPointer<QWidget> window;
+        int loopLevel;
+    };
+
     static bool DialogUp() { return QApplication::activeModalWidget() != nullptr; }
+    static int LoopLevel() { return QThread::currentThread()->loopLevel(); }
+    static bool LoopLeft(const Pending& p) { return p.loopLevel <= 1 || LoopLevel() < p.loopLevel; }
 
     void deleteDue() {
         if (DialogUp()) {
             retry_.start();
             return;
         }
-        std::vector<QPointer<QWidget>> due;
+        std::vector<Pending> due;
         due.swap(pending_);
-        for (const QPointer<QWidget>& window : due) {
+        for (const Pending& p : due) {
+            const QPointer<QWidget>& window = p.window;
             if (!window) continue;
+            if (!LoopLeft(p)) {
+                pending_.push_back(p);
+                retry_.start();
+                continue;
+            }
             if (window->isVisible()) {
                 // Shown again meanwhile: it stays until its next close.
                 shownAgain_.push_back(window);
@@ -63,7 +80,7 @@ private:
         shownAgain_.erase(std::remove(shownAgain_.begin(), shownAgain_.end(), nullptr), shownAgain_.end());
     }
 
-    std::vector<QPointer<QWidget>> pending_;
+    std::vector<Pending> pending_;
     std::vector<QPointer<QWidget>> shownAgain_;
     QTimer retry_;
 };
