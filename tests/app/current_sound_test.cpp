@@ -931,7 +931,9 @@ TEST_F(CurrentSound, OffLineWriteStoresIntoTheWorkingBank) {
     Press(Qt::Key_F3);
     BankWindow* w = Bank(true);
     ASSERT_TRUE(w && w->isVisible());
+    a.State.WorkingSet.PrgData[0][10] = FakeRecord(PcmProgramSize, "WAS THERE", 7);
     bool driven = false;
+    std::optional<Bytes> storedAtOnce;
     QTimer::singleShot(50, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
@@ -941,13 +943,16 @@ TEST_F(CurrentSound, OffLineWriteStoresIntoTheWorkingBank) {
         if (!driven) return dialog->reject();
         QTest::mouseClick(dialog->findChild<QPushButton*>("SSbnk_0"), Qt::LeftButton);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(10)).center());
-        QTest::keyClick(dialog, Qt::Key_W, Qt::AltModifier);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("Write"), Qt::LeftButton);
+        storedAtOnce = a.State.WorkingSet.PrgData[0][10];
         dialog->reject();
     });
     a.Window->Button("Write")->trigger();
     ASSERT_TRUE(driven);
     const Bytes held = a.Midi->Transmit.Hooks.GetProgramData();
+    EXPECT_EQ(storedAtOnce, held);
     EXPECT_EQ(a.State.WorkingSet.PrgData[0][10], held);
+    EXPECT_EQ(a.Midi->Rx.PendingAction, PendingNothing);
     EXPECT_EQ(w->PrGrid[0]->item(10, 1)->text().trimmed().toStdString(), w->CurSndT->text().trimmed().toStdString());
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(karma->Heard.empty()) << Hex(karma->Heard);
