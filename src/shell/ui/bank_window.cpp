@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 #include "core/app_state.h"
 #include "core/model.h"
@@ -88,10 +89,11 @@ protected:
         const int was = currentRow();
         QTableWidget::mousePressEvent(event);
         // A click on the row that is already current changes no cell, yet it
-        // is the user's choice of that slot all the same.
-        if (event->button() == Qt::LeftButton && was >= 0 && currentRow() == was &&
-            rowAt(static_cast<int>(event->position().y())) == was && OnCurrentRowClicked)
-            OnCurrentRowClicked(was);
+        // is the user's choice of that slot all the same; a press that starts
+        // a drag is none.
+        pressedCurrent_ = event->button() == Qt::LeftButton && was >= 0 && currentRow() == was &&
+                          rowAt(static_cast<int>(event->position().y())) == was;
+        pressAt_ = event->position().toPoint();
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         const QScopedValueRollback user(byUser_, true);
@@ -100,6 +102,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         const QScopedValueRollback user(byUser_, true);
         QTableWidget::mouseReleaseEvent(event);
+        const bool click = std::exchange(pressedCurrent_, false) && event->button() == Qt::LeftButton &&
+                           (event->position().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance();
+        if (click && OnCurrentRowClicked) OnCurrentRowClicked(currentRow());
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         const QScopedValueRollback user(byUser_, true);
@@ -112,6 +117,8 @@ protected:
 
 private:
     bool byUser_ = false;
+    bool pressedCurrent_ = false;  // the left button went down on the current row
+    QPoint pressAt_;
 };
 
 QString PanelStyle() { return "QLabel { border: 1px outset #8a8a8a; padding: 1px 4px; }"; }
