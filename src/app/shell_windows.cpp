@@ -35,6 +35,7 @@ void Application::RegisterShellWindows() {
         links.Receive = &Midi->Rx;
         links.Config = &SettingsFile;
         links.Piano = Window->KeyPiano();
+        links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
         return new WRITE_Edit(State, ProgramContext{State, Program, Karma, Moss}, Combi, links, Window.get());
     });
     // A write left pending for the next current program.

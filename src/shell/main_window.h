@@ -148,6 +148,11 @@ public:
     void MENUSHORT(int key);
     void ToggleVPiano();
     void ShowHelp(int context);
+    // "OFF-LINE Editing" on or off. Leaving it selects on the instrument the
+    // slot the bank window of the current mode names (bank select and program
+    // change on the global channel, then the request for the current sound),
+    // so that the header, the editor and the instrument agree again.
+    void SetOffLine(bool on);
     // Files dropped from the desktop: the first one opens in the Bank Manager.
     bool FilesDropped(const QList<QUrl>& urls);
     HelpWindow* Help() const { return help_; }

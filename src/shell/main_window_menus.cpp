@@ -109,10 +109,7 @@ void MainWindow::buildMenus() {
     OptionsMenu->setObjectName("mnuOptions");
     OffLineItem = Item(OptionsMenu, "OFF-LINE Editing");
     OffLineItem->setCheckable(true);
-    connect(OffLineItem, &QAction::triggered, this, [this] {
-        state_.OffLineEditing = !state_.OffLineEditing;
-        OffLineItem->setChecked(state_.OffLineEditing);
-    });
+    connect(OffLineItem, &QAction::triggered, this, [this] { SetOffLine(!state_.OffLineEditing); });
     // The flag may change elsewhere (the port opening raises it): read it each time.
     connect(OptionsMenu, &QMenu::aboutToShow, this, [this] { OffLineItem->setChecked(state_.OffLineEditing); });
 
@@ -166,6 +163,22 @@ QAction* MainWindow::Button(const QString& key) const {
 }
 
 QList<QAction*> MainWindow::ToolbarEntries() const { return Toolbar1->actions(); }
+
+void MainWindow::SetOffLine(bool on) {
+    const bool leaving = state_.OffLineEditing && !on;
+    state_.OffLineEditing = on;
+    OffLineItem->setChecked(on);
+    MIDI_Transmit* transmit = links_.Transmit;
+    if (!leaving || !transmit) return;
+    // The instrument still plays what was chosen before going off-line.
+    if (inProgramModes()) {
+        transmit->SendPrgSelect(state_.GlobalChannel, state_.CurPrgBank, state_.CurPrgNo);
+        transmit->RequestDump(Request::CurrentProgram, 0, 0);
+    } else if (inCombiModes()) {
+        transmit->SendCmbSelect(state_.GlobalChannel, state_.CurCmbBank, state_.CurCmbNo);
+        transmit->RequestDump(Request::CurrentCombi, 0, 0);
+    }
+}
 
 bool MainWindow::inProgramModes() const {
     return state_.CurrentMode == ModeProgram || state_.CurrentMode == ModeProgramEdit;

@@ -9,7 +9,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -31,7 +34,9 @@
 #include "global/drum_kit.h"
 #include "global/ui/drum_kits_window.h"
 #include "library/ui/library_window.h"
+#include "midi/channel_messages.h"
 #include "midi/fake_instrument.h"
+#include "midi/midi_port.h"
 #include "midi/midi_transmit.h"
 #include "program/ui/tritonle_prg.h"
 #include "widgets/controls.h"
@@ -771,4 +776,184 @@ TEST_F(CurrentSound, EveryPathThatChangesAWorkingBankShowsTheNewNames) {
         EXPECT_TRUE(changed) << "the path changed no working bank";
     }
     answerer.stop();
+}
+
+namespace {
+
+// What selecting `slot` of `bank` on the global channel sends, then the
+// request for the current sound.
+std::vector<Bytes> SelectAndRequest(bool program, int bank, int slot, int bankMap) {
+    std::vector<Bytes> heard;
+    for (const ShortMsg& m : program ? PrgSelectMessages(0, bank, slot, bankMap) : CmbSelectMessages(0, bank, slot, bankMap))
+        heard.push_back(ShortMessageBytes(static_cast<std::uint8_t>(m.status), static_cast<std::uint8_t>(m.data1),
+                                          static_cast<std::uint8_t>(m.data2)));
+    heard.push_back(program ? CurrentProgramRequest : Bytes{0xF0, 0x42, 0x30, 0x5D, 0x19, 0x00, 0xF7});
+    return heard;
+}
+
+// A user's own bank A in the data folder: slot s is named "USER" and its number.
+std::vector<Bytes> PutUserBankA(const std::filesystem::path& dir, bool program) {
+    std::vector<Bytes> bank;
+    Bytes file;
+    for (int s = 0; s < SlotsPerBank; ++s) {
+        const std::string name = "USER " + std::to_string(s);
+        bank.push_back(program ? FakeRecord(PcmProgramSize, name, 300 + s) : FakeCombi(name, 300 + s));
+        file += bank.back();
+    }
+    PutFile(dir / (program ? "tkbprg0.dat" : "tkbcmb0.dat"), file);
+    return bank;
+}
+
+struct BankKindCase {
+    const char* name;
+    bool program;
+    Qt::Key modeKey;
+};
+const BankKindCase kBothWindows[] = {{"Program window", true, Qt::Key_F3}, {"Combination window", false, Qt::Key_F4}};
+
+}  // namespace
+
+// From the start the header names the slot that is current, and SENDdump
+// stores the sound being edited into that slot; a click on that slot selects
+// and loads it like any other: on line the instrument is asked for it, a
+// second click on the same row asks again, off line it loads from the
+// working bank.
+TEST_F(CurrentSound, TheHeaderNamesTheCurrentSlotFromTheStart) {
+    for (const BankKindCase& k : kBothWindows) {
+        SCOPED_TRACE(k.name);
+        const std::vector<Bytes> user = PutUserBankA(dir, k.program);
+        {
+            Application& a = Start();
+            Press(k.modeKey);
+            BankWindow* w = Bank(k.program);
+            ASSERT_TRUE(w && w->isVisible());
+            EXPECT_EQ(w->CurSndN->text().toStdString(), "A000");
+            EXPECT_EQ(w->PBnCom->text().toStdString(), "Bank A");
+            // EDIT, then SENDdump: the slot the header names takes the sound.
+            QTest::mouseClick(w->SEdit, Qt::LeftButton);
+            Settle();
+            const QString label = w->CurSndN->text();
+            const int bank = label.at(0).unicode() - 'A', slot = label.mid(1).toInt();
+            a.Window->Button("SENDdump")->trigger();
+            Settle();
+            const Bytes held = k.program ? a.Midi->Transmit.Hooks.GetProgramData() : a.Midi->Transmit.Hooks.GetCombiData();
+            const auto& banks = k.program ? a.State.WorkingSet.PrgData : a.State.WorkingSet.CmbData;
+            EXPECT_EQ(banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)], held) << label.toStdString();
+            EXPECT_EQ(w->PrGrid[static_cast<std::size_t>(bank)]->item(slot, 1)->text().trimmed().toStdString(),
+                      w->CurSndT->text().trimmed().toStdString());
+            for (int other = 1; other < 3; ++other) EXPECT_EQ(banks[0][static_cast<std::size_t>(other)], user[static_cast<std::size_t>(other)]);
+            app.reset();
+        }
+        PutUserBankA(dir, k.program);  // as the user left it, before the dump above was saved
+        Application& a = Start();
+        Press(k.modeKey);
+        BankWindow* w = Bank(k.program);
+        QTableWidget* listA = w->PrGrid[0];
+        for (int click = 0; click < 2; ++click) {
+            SCOPED_TRACE(click == 0 ? "first click on A000" : "second click on A000");
+            karma->Heard.clear();
+            ClickRow(listA, 0);
+            Settle();
+            EXPECT_EQ(Hex(karma->Heard), Hex(SelectAndRequest(k.program, 0, 0, a.Midi->Transmit.BankMap)));
+        }
+        a.Window->OffLineItem->trigger();
+        ASSERT_TRUE(a.State.OffLineEditing);
+        karma->Heard.clear();
+        ClickRow(listA, 0);
+        Settle();
+        EXPECT_EQ(k.program ? a.State.WorkingSet.CurProgram : a.State.WorkingSet.CurCombi, user[0]);
+        EXPECT_EQ(w->CurSndT->text().trimmed().toStdString(), "USER 0");
+        EXPECT_EQ(w->CurSndN->text().toStdString(), "A000");
+        EXPECT_TRUE(karma->Heard.empty()) << Hex(karma->Heard);
+        app.reset();
+        std::filesystem::remove(dir / (k.program ? "tkbprg0.dat" : "tkbcmb0.dat"));
+    }
+}
+
+// A slot chosen off line is selected on the instrument when OFF-LINE Editing
+// is left, by the main window's item or the bank window's own: bank select
+// and program change on the global channel, then the request, so that EDIT
+// shows that slot with the sound the instrument answers.
+TEST_F(CurrentSound, LeavingOffLineSelectsTheSlotTheHeaderNames) {
+    struct Way {
+        const char* name;
+        std::function<void(CurrentSound&, BankWindow*)> leave;
+    };
+    const std::vector<Way> ways = {
+        {"the main window's OFF-LINE Editing", [](CurrentSound& t, BankWindow*) { t.app->Window->OffLineItem->trigger(); }},
+        {"the bank window's OFF-LINE",
+         [](CurrentSound&, BankWindow* w) {
+             emit w->OptionsMenu->aboutToShow();
+             w->OffLineItem->trigger();
+         }},
+    };
+    for (const BankKindCase& k : kBothWindows) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(k.name) + ", " + way.name);
+            Application& a = Start();
+            Press(k.modeKey);
+            BankWindow* w = Bank(k.program);
+            ClickRow(w->PrGrid[1], 7);  // the instrument plays B007
+            Settle();
+            a.Window->OffLineItem->trigger();
+            ASSERT_TRUE(a.State.OffLineEditing);
+            ClickRow(w->PrGrid[1], 9);
+            Settle();
+            karma->Heard.clear();
+
+            way.leave(*this, w);
+            Settle();
+            EXPECT_FALSE(a.State.OffLineEditing);
+            EXPECT_FALSE(a.Window->OffLineItem->isChecked());
+            EXPECT_EQ(Hex(karma->Heard), Hex(SelectAndRequest(k.program, 1, 9, a.Midi->Transmit.BankMap)));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return (k.program ? a.State.WorkingSet.CurProgram : a.State.WorkingSet.CurCombi) ==
+                           (k.program ? karma->CurrentProgram : karma->CurrentCombi);
+                },
+                2000));
+            QTest::mouseClick(w->SEdit, Qt::LeftButton);
+            Settle();
+            EXPECT_EQ(w->CurSndN->text().toStdString(), "B009");
+            EXPECT_EQ(Current(k.program), std::pair(1, 9));
+            app.reset();
+        }
+    }
+}
+
+// Off line, the Write dialog stores the sound into the working slot the user
+// picks, "Use WRITE command" ticked as it opens, and the bank window's list
+// shows it at once.
+TEST_F(CurrentSound, OffLineWriteStoresIntoTheWorkingBank) {
+    Application& a = Start();
+    a.Window->OffLineItem->trigger();
+    karma->Heard.clear();
+    Press(Qt::Key_F3);
+    BankWindow* w = Bank(true);
+    ASSERT_TRUE(w && w->isVisible());
+    a.State.WorkingSet.PrgData[0][10] = FakeRecord(PcmProgramSize, "WAS THERE", 7);
+    bool driven = false;
+    std::optional<Bytes> storedAtOnce;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        auto* writeType = dialog->findChild<QCheckBox*>("WriteType");
+        auto* list = dialog->findChild<QListWidget*>("Combo1");
+        driven = writeType && writeType->isChecked() && list;
+        if (!driven) return dialog->reject();
+        QTest::mouseClick(dialog->findChild<QPushButton*>("SSbnk_0"), Qt::LeftButton);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(10)).center());
+        QTest::mouseClick(dialog->findChild<QPushButton*>("Write"), Qt::LeftButton);
+        storedAtOnce = a.State.WorkingSet.PrgData[0][10];
+        dialog->reject();
+    });
+    a.Window->Button("Write")->trigger();
+    ASSERT_TRUE(driven);
+    const Bytes held = a.Midi->Transmit.Hooks.GetProgramData();
+    EXPECT_EQ(storedAtOnce, held);
+    EXPECT_EQ(a.State.WorkingSet.PrgData[0][10], held);
+    EXPECT_EQ(a.Midi->Rx.PendingAction, PendingNothing);
+    EXPECT_EQ(w->PrGrid[0]->item(10, 1)->text().trimmed().toStdString(), w->CurSndT->text().trimmed().toStdString());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(karma->Heard.empty()) << Hex(karma->Heard);
 }

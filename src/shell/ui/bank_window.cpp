@@ -17,8 +17,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
+#include <utility>
 
 #include "core/app_state.h"
 #include "core/model.h"
@@ -69,6 +72,8 @@ public:
     void keyboardSearch(const QString&) override {}
     // True while the list takes the user's own mouse or key event.
     bool ByUser() const { return byUser_; }
+    // The user clicked the current row again.
+    std::function<void(int row)> OnCurrentRowClicked;
 
 protected:
     void focusInEvent(QFocusEvent* event) override {
@@ -81,7 +86,14 @@ protected:
     }
     void mousePressEvent(QMouseEvent* event) override {
         const QScopedValueRollback user(byUser_, true);
+        const int was = currentRow();
         QTableWidget::mousePressEvent(event);
+        // A click on the row that is already current changes no cell, yet it
+        // is the user's choice of that slot all the same; a press that starts
+        // a drag is none.
+        pressedCurrent_ = event->button() == Qt::LeftButton && was >= 0 && currentRow() == was &&
+                          rowAt(static_cast<int>(event->position().y())) == was;
+        pressAt_ = event->position().toPoint();
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         const QScopedValueRollback user(byUser_, true);
@@ -90,6 +102,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         const QScopedValueRollback user(byUser_, true);
         QTableWidget::mouseReleaseEvent(event);
+        const bool click = std::exchange(pressedCurrent_, false) && event->button() == Qt::LeftButton &&
+                           (event->position().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance();
+        if (click && OnCurrentRowClicked) OnCurrentRowClicked(currentRow());
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         const QScopedValueRollback user(byUser_, true);
@@ -102,6 +117,8 @@ protected:
 
 private:
     bool byUser_ = false;
+    bool pressedCurrent_ = false;  // the left button went down on the current row
+    QPoint pressAt_;
 };
 
 QString PanelStyle() { return "QLabel { border: 1px outset #8a8a8a; padding: 1px 4px; }"; }
@@ -159,7 +176,9 @@ BankWindow::BankWindow(BankKind kind, AppState& state, MainWindow& main, Receive
     buildSlotPopup();
     bindOwnCommands();
 
-    // The name of the sound the editor holds (the initial one until one arrives).
+    // The slot that is current from the start, and the name of the sound the
+    // editor holds (the initial one until one arrives).
+    showSlot(std::clamp(curBank(), 0, BankCount() - 1), std::clamp(curNo(), 0, SlotsPerBank - 1));
     ShowCurrentName(program() ? ProgramName(state_.WorkingSet.CurProgram) : CombiName(state_.WorkingSet.CurCombi));
     if (program()) SetMossBoard(rx_ && rx_->MossBoard);
     connect(qApp, &QApplication::focusChanged, this, &BankWindow::focusMoved);
@@ -186,7 +205,7 @@ void BankWindow::buildToolStrip() {
         label->setStyleSheet(PanelStyle());
         return label;
     };
-    CurSndN = new QLabel(program() ? "A001" : "A000", SSTool);
+    CurSndN = new QLabel(SSTool);
     CurSndN->setObjectName("CurSndN");
     CurSndN->setMinimumWidth(QFontMetrics(CurSndN->font()).horizontalAdvance("WW000") + 6);
     CurSndT = panel(program() ? "CurSndT" : "CurMltT", {}, "Rename");
@@ -285,6 +304,7 @@ void BankWindow::buildLists() {
             if (oldRow >= 0) setBold(b, oldRow, false);
             if (row >= 0 && list->ByUser()) enterCell(b, row);
         });
+        list->OnCurrentRowClicked = [this, b](int row) { enterCell(b, row); };
         connect(list, &QTableWidget::cellDoubleClicked, this, [this, b](int row, int) { doubleClickCell(b, row); });
         connect(header, &ClickLabel::clicked, this, [this, b] {
             int& width = BankWidths[static_cast<size_t>(b)];
@@ -591,17 +611,20 @@ void BankWindow::setBold(int bank, int row, bool bold) {
     }
 }
 
-void BankWindow::Change_Selection(int bank, int slot) { changeSelection(bank, slot, curBank(), curNo()); }
-
-void BankWindow::changeSelection(int bank, int slot, int wasBank, int wasNo) {
-    if (bank < 0 || bank >= BankCount() || slot < 0 || slot >= SlotsPerBank) return;
-    if (bank * 128 + slot == wasBank * 128 + wasNo) return;
+void BankWindow::showSlot(int bank, int slot) {
     if (boldBank_ >= 0) setBold(boldBank_, boldRow_, false);
     setBold(bank, slot, true);
     boldBank_ = bank;
     boldRow_ = slot;
     PBnCom->setText(BnPanel[static_cast<size_t>(bank)]->text());
     CurSndN->setText(PrGrid[static_cast<size_t>(bank)]->item(slot, 0)->text());
+}
+
+void BankWindow::Change_Selection(int bank, int slot) {
+    // The current slot too is selected and loaded again: the editor may hold
+    // another sound than the one stored there.
+    if (bank < 0 || bank >= BankCount() || slot < 0 || slot >= SlotsPerBank) return;
+    showSlot(bank, slot);
     if (Actions.PropertyOpen && Actions.PropertyOpen() && Actions.ShowProperty) Actions.ShowProperty(bank, slot);
     if (state_.CurrentMode != bankMode() && state_.CurrentMode != editMode()) return;
 
@@ -637,7 +660,11 @@ void BankWindow::enterCell(int bank, int row) {
 
 void BankWindow::doubleClickCell(int bank, int row) {
     if (row < 0) return;
-    if (state_.CurrentMode == editMode()) main_.Modes().HideWindowsOfMode(editMode());
+    if (state_.CurrentMode == editMode()) {
+        main_.Modes().HideWindowsOfMode(editMode());
+    } else if (bank == curBank() && row == curNo()) {
+        return;  // the first click of the two has just selected it
+    }
     Change_Selection(bank, row);
 }
 
@@ -759,15 +786,13 @@ bool CatRow(const QTableWidget* grid, int row, int& bank, int& slot) {
 void BankWindow::CatGridDoubleClick(int row) {
     int bank = 0, slot = 0;
     if (!CatRow(CatGrid, row, bank, slot) || bank < 0 || bank >= BankCount()) return;
-    // The selection compares with the sound that was current before this click.
-    const int wasBank = curBank(), wasNo = curNo();
     changeBank(bank);
     {
         const QSignalBlocker quiet(PrGrid[static_cast<size_t>(bank)]);
         PrGrid[static_cast<size_t>(bank)]->setCurrentCell(slot, 0);
     }
     if (state_.CurrentMode == editMode()) main_.Modes().HideWindowsOfMode(editMode());
-    changeSelection(bank, slot, wasBank, wasNo);
+    Change_Selection(bank, slot);
 }
 
 // ---- drum kit list ------------------------------------------------------------------------

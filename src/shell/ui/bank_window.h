@@ -285,7 +285,8 @@ private:
     void relayout();
     void arrange();
     void showCatGridGeometry();
-    void changeSelection(int bank, int slot, int wasBank, int wasNo);
+    // The slot marked in its list and named in the header.
+    void showSlot(int bank, int slot);
     void changeBank(int bank);
     void enterCell(int bank, int row);
     void doubleClickCell(int bank, int row);

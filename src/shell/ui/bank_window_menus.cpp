@@ -104,7 +104,7 @@ void BankWindow::buildMenus() {
     }
     OffLineItem = addItem(OptionsMenu, "OFF-LINE");
     OffLineItem->setCheckable(true);
-    connect(OffLineItem, &QAction::triggered, this, [this](bool on) { state_.OffLineEditing = on; });
+    connect(OffLineItem, &QAction::triggered, this, [this](bool on) { main_.SetOffLine(on); });
     connect(OptionsMenu, &QMenu::aboutToShow, this, [this] { OffLineItem->setChecked(state_.OffLineEditing); });
 
     // Tools and Help.

@@ -165,14 +165,23 @@ void WRITE_Edit::ChooseBank(int bank) {
 }
 
 void WRITE_Edit::Write() {
-    if (links_.Receive) links_.Receive->PendingAction = WriteType->isChecked() ? PendingWrite : PendingNothing;
+    // Off-line the instrument sends no program to write on: the write runs now.
+    const bool waits = WriteType->isChecked() && !state_.OffLineEditing;
+    if (links_.Receive) links_.Receive->PendingAction = waits ? PendingWrite : PendingNothing;
     WriteToLocation(chosenBank_);
+}
+
+void WRITE_Edit::tell(const char* text) {
+    if (links_.ShowMessage) links_.ShowMessage(text);
 }
 
 void WRITE_Edit::WriteToLocation(int bank) {
     if (links_.Receive) links_.Receive->PendingWriteBank = bank;
     const QList<QListWidgetItem*> chosen = Combo1->selectedItems();
-    if (chosen.isEmpty()) return;
+    if (chosen.isEmpty()) {
+        if (state_.OffLineEditing) tell(WriteNoLocationText);
+        return;
+    }
     const int slot = Combo1->row(chosen.first());
     if (links_.Receive && links_.Receive->PendingAction != PendingNothing) return;  // waits for the next program
     if (bank < 0 || bank >= BankCount) return;
@@ -182,7 +191,10 @@ void WRITE_Edit::WriteToLocation(int bank) {
         const Bytes record = GetProgramData(program_);
         // A record is only stored where it fits: MOSS programs in bank F, PCM ones in A..E.
         const std::size_t fits = bank == MossBank ? MossProgramSize : PcmProgramSize;
-        if (record.size() != fits) return;
+        if (record.size() != fits) {
+            tell(WriteDoesNotFitText);
+            return;
+        }
         state_.WorkingSet.PrgData[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = record;
         if (links_.Transmit) links_.Transmit->SendProgramToSlot(record, bank, slot, true);
     } else if (combiModes()) {

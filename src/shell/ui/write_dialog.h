@@ -5,6 +5,8 @@
 // modes; it stays open after a write until Cancel or Esc.
 
 #include <QDialog>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "program/program_state.h"
@@ -29,7 +31,14 @@ struct WriteLinks {
     ReceiveState* Receive = nullptr;  // PendingAction, PendingWriteBank
     Settings* Config = nullptr;       // UpdateCubaseScript
     PcKeyboardPiano* Piano = nullptr; // key releases
+    // Tells why a write stored nothing (unset: nothing is told).
+    std::function<void(const std::string& text)> ShowMessage;
 };
+
+// What the dialog says when a write stores nothing.
+inline constexpr const char* WriteNoLocationText = "Choose the location to write to in the list first.";
+inline constexpr const char* WriteDoesNotFitText =
+    "The program does not fit that bank: MOSS programs go to bank F, the others to banks A to E.";
 
 class WRITE_Edit : public QDialog {
     Q_OBJECT
@@ -55,7 +64,9 @@ public:
     // "&Write" or Enter.
     void Write();
     // Writes the sound to the selected line of `bank`, or leaves it pending for
-    // the next current program while "Use WRITE command" asked for it.
+    // the next current program while "Use WRITE command" asked for it. Off-line
+    // no program comes back to write on: the sound is stored in the working
+    // bank at once.
     void WriteToLocation(int bank);
 
 protected:
@@ -67,6 +78,7 @@ protected:
 private:
     bool programModes() const;
     bool combiModes() const;
+    void tell(const char* text);
 
     AppState& state_;
     ProgramContext program_;

@@ -210,8 +210,11 @@ TEST(BankWindows, MenuBarsInFull) {
 TEST(BankWindows, SelectingInProgramModeAsksTheInstrumentAndTheReplyLoadsTheEditor) {
     BankRig r(ModeProgram);
     r.programs->Me_show(ModeProgram);
-    r.click(r.programs, 0, 0);  // the current slot
-    EXPECT_TRUE(r.heard().empty());
+    // The current slot too: the editor may hold another sound than the one stored there.
+    r.click(r.programs, 0, 0);
+    ASSERT_EQ(r.heard().size(), 4u);
+    EXPECT_EQ(r.heard()[2], (Bytes{0xC0, 0}));
+    r.karma.Heard.clear();
 
     r.karma.CurrentProgram = r.karma.Programs[2][9];
     r.click(r.programs, 2, 9);

@@ -34,6 +34,7 @@ struct WriteRig : InstrumentRig {
     Settings config;
     ProgramStateEditor editor{ProgramContext{app, prg, karmaState, moss}};
     std::unique_ptr<WRITE_Edit> dialog;
+    std::vector<std::string> told;  // what the dialog said
 
     explicit WriteRig(int mode, int bank = 2) {
         receive.Links.Program = &editor;
@@ -55,6 +56,7 @@ struct WriteRig : InstrumentRig {
         links.Transmit = &tx;
         links.Receive = &rx;
         links.Config = &config;
+        links.ShowMessage = [this](const std::string& text) { told.push_back(text); };
         dialog = std::make_unique<WRITE_Edit>(app, ProgramContext{app, prg, karmaState, moss}, combi, links);
         receive.Links.WriteToLocation = [this](int b) { dialog->WriteToLocation(b); };
         dialog->show();
@@ -144,6 +146,54 @@ TEST(WriteDialog, WithTheWriteCommandTheWriteWaitsForTheNextCurrentProgram) {
     EXPECT_EQ(w.rx.PendingAction, PendingNothing);
     EXPECT_EQ(ProgramName(w.app.WorkingSet.PrgData[0][4]), "Later           ");
     EXPECT_EQ(ProgramName(w.karma.Programs[0][4]), "Later           ");
+}
+
+// Off-line nothing comes back to write on: "&Write" stores the sound into the
+// working slot at once, "Use WRITE command" ticked or not, sending nothing and
+// leaving nothing pending; or it says why it stored nothing.
+TEST(WriteDialog, OffLineTheWriteStoresIntoTheWorkingSlotOrSaysWhy) {
+    struct Case {
+        const char* name;
+        int bank;          // the current bank (F: a MOSS program is edited)
+        bool pcmHeld;      // a PCM program is edited all the same
+        bool writeCommand; // "Use WRITE command"
+        int chooseBank;    // the bank chosen in the dialog
+        int line;          // the line clicked (-1: none)
+        const char* told;  // nullptr: stored
+    };
+    const Case cases[] = {
+        {"with the WRITE command", 0, false, true, 0, 10, nullptr},
+        {"without it", 2, false, false, 0, 10, nullptr},
+        {"a MOSS program", MossBankIndex, false, false, MossBankIndex, 10, nullptr},
+        {"no line chosen", 0, false, true, 0, -1, WriteNoLocationText},
+        {"a PCM program while bank F is current", MossBankIndex, true, false, MossBankIndex, 10, WriteDoesNotFitText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRig w(ModeProgram, c.bank);
+        w.app.OffLineEditing = true;
+        if (c.pcmHeld) {
+            w.editor.UnpackProgram(FakeRecord(PcmProgramSize, "Warm Pad", 5));
+            w.dialog->Activate();
+        }
+        w.dialog->WriteType->setChecked(c.writeCommand);
+        QTest::mouseClick(w.dialog->SSbnk[static_cast<std::size_t>(c.chooseBank)], Qt::LeftButton);
+        if (c.line >= 0) w.clickLine(c.line);
+        const auto before = w.app.WorkingSet.PrgData;
+        QTest::keyClick(w.dialog.get(), Qt::Key_Return);
+        w.Pump();
+        EXPECT_TRUE(w.karma.Heard.empty());
+        EXPECT_EQ(w.rx.PendingAction, PendingNothing);
+        if (c.told) {
+            EXPECT_EQ(w.told, std::vector<std::string>{c.told});
+            EXPECT_EQ(w.app.WorkingSet.PrgData, before);
+            continue;
+        }
+        EXPECT_TRUE(w.told.empty());
+        const Bytes& stored = w.app.WorkingSet.PrgData[static_cast<std::size_t>(c.chooseBank)][10];
+        EXPECT_EQ(stored, GetProgramData(ProgramContext{w.app, w.prg, w.karmaState, w.moss}));
+        EXPECT_TRUE(w.dialog->Combo1->item(10)->text().endsWith(QString::fromLatin1(ProgramName(stored).c_str())));
+    }
 }
 
 TEST(WriteDialog, CombinationsAreWrittenAtOnceWithTheirSlotWrite) {
