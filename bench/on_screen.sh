@@ -43,7 +43,7 @@ while [ $# -gt 0 ]; do
         *) benchmarks+=("$1"); shift ;;
     esac
 done
-[ ${#benchmarks[@]} -gt 0 ] || benchmarks=(BM_StartUp BM_ProgramWindowFromF3 BM_PcgManagerFirstOpen)
+[ ${#benchmarks[@]} -gt 0 ] || benchmarks=(BM_StartUp BM_ProgramWindowFromF3 BM_PcgManagerFirstOpen BM_ProgramEditFromF3)
 program="$bin/bench_on_screen"
 [ -x "$program" ] || { echo "$program is not built" >&2; exit 2; }
 
