@@ -46,6 +46,8 @@ done
 defaults=(BM_StartUp BM_ProgramWindowFromF3 BM_PcgManagerFirstOpen)
 # The PCG Manager's Ctrl+O of a 4 MB file written by another process, in a fresh editor.
 defaults+=(BM_PcgManagerCtrlO)
+# The first EDIT after F3.
+defaults+=(BM_ProgramEditFromF3)
 [ ${#benchmarks[@]} -gt 0 ] || benchmarks=("${defaults[@]}")
 program="$bin/bench_on_screen"
 [ -x "$program" ] || { echo "$program is not built" >&2; exit 2; }

@@ -12,6 +12,8 @@
 //                           opened as the user does it in a fresh editor:
 //                           Ctrl+O, the path typed into the open dialog,
 //                           Return; the time runs from Return
+//   BM_ProgramEditFromF3    EDIT clicked in the Program bank window F3 showed
+//                           until the program's edit view is painted
 // The time runs from the user's action until the last paint of the span is on
 // the display server (the span ends once nothing has painted for a while).
 // Beside it: the CPU time of the span (process_cpu_ms; for the start-up also
@@ -58,6 +60,7 @@
 #include "core/working_store.h"
 #include "shell/main_window.h"
 #include "widgets/file_dialog.h"
+#include "shell/ui/bank_window.h"
 #include "widgets/settings.h"
 #include "bench_app.h"
 #include "bench_data.h"
@@ -313,6 +316,11 @@ void SaveGrab(QWidget* window, const char* name) {
     RunUntilQuiet();
 }
 
+[[gnu::noinline]] void MeasuredSpanEdit(QWidget* edit) {
+    QTest::mouseClick(edit, Qt::LeftButton);
+    RunUntilQuiet();
+}
+
 [[gnu::noinline]] void MeasuredSpanOpenPcgFile(Cnt_PCG& manager, const std::string& path) {
     manager.OpenPcgFile(path);
     RunUntilQuiet();
@@ -452,3 +460,27 @@ static void BM_PcgManagerCtrlO(benchmark::State& st) {
     SaveGrab(manager, "pcg_manager_ctrl_o");
 }
 BENCHMARK(BM_PcgManagerCtrlO)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The first EDIT after F3: the Program bank window shown, its EDIT clicked.
+static void BM_ProgramEditFromF3(benchmark::State& st) {
+    Desk d;
+    QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : d.editor->Window.get();
+    QTest::keyClick(to, Qt::Key_F3);
+    RunUntilQuiet();
+    const RegisteredWindow* registered = d.editor->Window->Windows().Find("BANKS_Prg");
+    auto* banks = qobject_cast<BankWindow*>(registered ? registered->widget.data() : nullptr);
+    if (!banks || !banks->isVisible()) {
+        st.SkipWithError("F3 did not show the Program bank window");
+        return;
+    }
+    for (auto _ : st) {
+        const Span span;
+        MeasuredSpanEdit(banks->SEdit);
+        span.Report(st);
+    }
+    if (d.editor->State.CurrentMode != ModeProgramEdit || !banks->Overview() || !banks->Overview()->isVisible()) {
+        st.SkipWithError("EDIT did not show the program's edit view");
+        return;
+    }
+    SaveGrab(banks->parentWidget() ? banks->parentWidget() : banks, "program_edit_view");
+}
+BENCHMARK(BM_ProgramEditFromF3)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "core/formatters.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -121,24 +122,36 @@ std::optional<std::string> ListText(Rule rule, int n) {
     }
 }
 
+// The text of n, or, where the list does not name n (a filter type stored as
+// 0 reads -1), the text of the nearest value it names: its first below its
+// range, its last above.
+std::string NearestListText(Rule rule, int n) {
+    if (std::optional<std::string> text = ListText(rule, n)) return *text;
+    for (int v = std::clamp(n, 0, 127); v >= 0; --v)
+        if (std::optional<std::string> text = ListText(rule, v)) return *text;
+    return Num(n);
+}
+
 std::string Upper(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
 }
 
+constexpr int LastBus = 12;
+
 std::string MossBusText(int n) {
+    n = std::clamp(n, 0, LastBus);
     if (n == 0) return "L/R";
     if (n >= 1 && n <= 5) return "IFX " + Num(n);
     if (n >= 6 && n <= 9) return "OUT " + Num(n - 5);
     if (n == 10) return "1/2";
     if (n == 11) return "3/4";
-    if (n == 12) return "OFF";
-    return Num(n);
+    return "OFF";
 }
 
 std::string MossOscTypeText(int n) {
-    if (n < 0 || n >= static_cast<int>(OscTypeNames.size())) return Num(n);
+    n = std::clamp(n, 0, static_cast<int>(OscTypeNames.size()) - 1);
     char digits[16];
     std::snprintf(digits, sizeof digits, "%02d", n);
     return " " + std::string(digits) + ": " + std::string(OscTypeNames.begin()[n]);
@@ -304,8 +317,7 @@ std::string MossParText(const MossState& state, int row, int value) {
 
     const Rule rule = RuleFor(group, n);
     if (IsList(rule)) {
-        const std::optional<std::string> text = ListText(rule, value);
-        return text ? Upper(*text) : Num(value);
+        return Upper(NearestListText(rule, value));
     }
     switch (rule) {
     case Rule::PlusOne: return Num(value + 1);

@@ -36,6 +36,9 @@ enum class ProgramBlock {
 
 // The program overview panel (on the Program bank window). It shows both
 // oscillators, so it is told of changes of either.
+// The KARMA page's parameter that turns KARMA on and off (switch block byte 2 bit 7).
+inline constexpr int KarmaOnOffPar = 7;
+
 class ProgramOverviewListener {
 public:
     virtual ~ProgramOverviewListener() = default;
@@ -64,6 +67,8 @@ public:
     virtual void ShowMossOscType(int /*osc*/, const std::string& /*text*/) {}
     // A MOSS program in Program Edit: the MOSS panel shows page `page` (100 + type).
     virtual void ShowMossPage(int /*page*/) {}
+    // The KARMA on/off of the program's switch block changed (0 or 1).
+    virtual void ShowKarmaOn(int /*on*/) {}
 };
 
 // The oscillator detail panel. It shows one oscillator (ProgramState::CurOsc)

@@ -158,6 +158,8 @@ bool UpdateKarmaPar(ProgramContext c, int page, int parameter, int high, int low
     const bool modulePage = page == PrgKarmaModulePage || page == MossKarmaModulePage;
     if (modulePage && parameter == 0 && c.Prg.Overview)
         c.Prg.Overview->ShowModuleGE(c.Karma.PrgModuleGE, ModuleGEName(c.App, c.Karma.PrgModuleGE));
+    if (!modulePage && parameter == KarmaOnOffPar && c.Prg.Overview)
+        c.Prg.Overview->ShowKarmaOn(static_cast<int>(rec.KarmaSwitch.bits(2, 7, 7)));
     return true;
 }
 

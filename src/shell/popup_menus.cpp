@@ -179,11 +179,13 @@ void MENUS::MossMenu_Click(int v) {
     // Sent with the oscillator count of the page shown: a value chosen on a
     // model page shown for OSC 2 goes to OSC 2, as a slider's does.
     moss->ParXCHANGE(MossPopupRow, v);
-    if (moss->RowName(MossPopupRow) == "OSC Type") {
-        const auto items = MossMenu->actions();
-        if (v >= 0 && v < items.size()) moss->SetVoiceCaption(moss->RowOscillator(MossPopupRow), items[v]->text());
-        if (moss->MossPageFirst() != 187) moss->ShowMossPage(v + 100);
-    }
+    // Only a new oscillator model changes which parameters the program has:
+    // then the program is asked for again, and its reply shows the new
+    // model's page. Any other pick leaves the panel on its page.
+    if (moss->RowName(MossPopupRow) != "OSC Type") return;
+    const auto items = MossMenu->actions();
+    if (v >= 0 && v < items.size()) moss->SetVoiceCaption(moss->RowOscillator(MossPopupRow), items[v]->text());
+    if (moss->MossPageFirst() != 187) moss->ShowMossPage(v + 100);
     if (Links.Transmit) Links.Transmit->RequestDump(16, state_.CurPrgBank, state_.CurPrgNo);
 }
 

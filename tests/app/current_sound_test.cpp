@@ -441,6 +441,8 @@ TEST_F(SoundShown, OffLineASelectedSlotIsShownFromTheWorkingBank) {
     ASSERT_NE(overview, nullptr);
     ExpectShows(true, set.PrgData[0][1]);
     overview->ArpS_Click();
+    // The switch starts off: a program whose KARMA is on already needs a second click.
+    if (a.Midi->Transmit.Hooks.GetProgramData() == set.PrgData[0][1]) overview->ArpS_Click();
     const Bytes edited = a.Midi->Transmit.Hooks.GetProgramData();
     ASSERT_NE(edited, set.PrgData[0][1]);
     for (int click = 0; click < 2; ++click) {

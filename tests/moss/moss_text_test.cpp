@@ -80,15 +80,19 @@ TEST(MossParText, ModelRowsByTheirOsc1Number) {
 
 // A value that a list does not name shows as its number, never as a text left
 // over from another row: a filter type stored as 0 reads -1 and shows "-1".
-TEST(MossParText, UnnamedValuesAndTextlessRows) {
+TEST(MossParText, UnnamedValuesShowTheNearestTextOfTheirListAndTextlessRowsNone) {
     MossState s;
     s.CurMossBlock = Bytes(MossBlockSize);
     ASSERT_TRUE(SelectMossPage(s, 6));
     EXPECT_EQ(MossParText(s, 296, 4), "DUALBP ( A/B )");
-    EXPECT_EQ(MossParText(s, 296, GetMossPar(s, 296)), "-1");
+    EXPECT_EQ(MossParText(s, 296, GetMossPar(s, 296)), "LPF ( A )");  // a filter type stored as 0
     const struct { int row, value; const char* text; } cases[] = {
-        {1, 3, "3"}, {22, 42, "42"}, {22, -1, "-1"}, {188, 13, "13"}, {188, -1, "-1"}, {6, -1, "-1"},
-        {17, -2, "-2"}, {178, -1, "-1"}, {4, 13, "13"}, {293, 3, "3"},
+        // Below a list its first text, above it its last.
+        {1, 3, "POLY"}, {22, 42, "MIDI #83"}, {22, -1, "OFF"}, {188, 13, " 12: Bowed"}, {188, -1, " 00: Standard"},
+        {6, -1, "EQUAL TEMP"}, {17, -2, "OFF"}, {178, -1, "CONTINUOUS"}, {4, 13, "OFF"}, {4, -1, "L/R"},
+        {293, 3, "PARALLEL"}, {326, 9, "DUALBP ( A/B )"},
+        // Plain numbers stay numbers.
+        {111, 199, "199"}, {174, -60, "-60"},
         // Titles, group labels and empty rows have no text.
         {0, 5, ""}, {21, 1, ""}, {292, 1, ""}, {395, 1, ""}, {-1, 1, ""}, {451, 1, ""},
     };

@@ -173,16 +173,17 @@ struct FakeMoss : MossPopupTarget {
 
 }  // namespace
 
-TEST(PopupMenus, MossMenuExchangesTheValueAndAsksForTheProgramBack) {
+TEST(PopupMenus, MossMenuExchangesTheValueAndAsksForTheProgramBackOnlyForANewModel) {
     struct Case {
         std::string rowName;
         int pageFirst;
         std::vector<std::string> calls;
+        bool asks;
     };
     const std::vector<Case> cases = {
-        {"OSC Type", 100, {"x 40 2", "cap 1 VPM", "page 102"}},
-        {"OSC Type", 187, {"x 40 2", "cap 1 VPM"}},
-        {"Pitch", 100, {"x 40 2"}},
+        {"OSC Type", 100, {"x 40 2", "cap 1 VPM", "page 102"}, true},
+        {"OSC Type", 187, {"x 40 2", "cap 1 VPM"}, true},
+        {"Pitch", 100, {"x 40 2"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rowName + " " + std::to_string(c.pageFirst));
@@ -197,7 +198,9 @@ TEST(PopupMenus, MossMenuExchangesTheValueAndAsksForTheProgramBack) {
         rig.menus.FillMossMenu({"STANDARD", "COMB", "VPM"});
         rig.click(rig.menus.MossMenu, 2);
         EXPECT_EQ(moss.calls, c.calls);
-        ASSERT_EQ(rig.sent().size(), 1u);
-        EXPECT_EQ(rig.sent()[0].at(5), 0x10);  // the current program's dump request
+        ASSERT_EQ(rig.sent().size(), c.asks ? 1u : 0u);
+        if (c.asks) {
+            EXPECT_EQ(rig.sent()[0].at(5), 0x10);  // the current program's dump request
+        }
     }
 }

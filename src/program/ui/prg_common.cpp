@@ -32,6 +32,14 @@ LedPair LedOf(int parameter) {
     }
 }
 
+// The window reads fewer bits than some fields hold: the bus select from the
+// low four bits of its byte, knobs 3 and 4 from the low seven.
+PrgField ShownBits(PrgField f) {
+    if (f.param == 7) f.hi = 3;
+    if (f.param == 20 || f.param == 21) f.hi = 6;
+    return f;
+}
+
 }  // namespace
 
 Prg_Common::Prg_Common(ProgramEditWindows& hub, QWidget* parent)
@@ -169,7 +177,7 @@ void Prg_Common::UpDateMe() {
     for (const PrgField& f : PrgPageFields(PrgCommonPage)) {
         const int p = f.param;
         if (p == 1 || p == 22 || p == PrgNoParam) continue;
-        const int v = ReadPrgField(block, f);
+        const int v = ReadPrgField(block, ShownBits(f));
         if (f.text == PrgText::Led) {
             prg.SwitchState[PrgCommonPage][static_cast<std::size_t>(p)] = static_cast<std::int8_t>(v);
             ComS[static_cast<std::size_t>(p)]->Show(v ? 1 : 0);

@@ -247,7 +247,7 @@ void TritonLE_Prg::GrpBMd_Click(int m) {
 
 void TritonLE_Prg::ArpS_Click() {
     PanelKarmaOn = PanelKarmaOn == 0 ? 1 : 0;
-    if (links_.Transmit) links_.Transmit->SendPrgPar(ModeProgramEdit, KarmaParPage(ModeProgramEdit, false), 1, PanelKarmaOn);
+    if (links_.Transmit) links_.Transmit->SendPrgPar(ModeProgramEdit, KarmaParPage(ModeProgramEdit, false), KarmaOnOffPar, PanelKarmaOn);
 }
 
 void TritonLE_Prg::ParS_Click(int i) {
@@ -424,6 +424,8 @@ void TritonLE_Prg::BlockStored(ProgramBlock block, int index) {
 }
 
 void TritonLE_Prg::ShowOscMode(int mode) { PROGRAMMODE(mode); }
+
+void TritonLE_Prg::ShowKarmaOn(int on) { PanelKarmaOn = on; }
 
 void TritonLE_Prg::ShowCategory(int category) {
     if (host_) host_->ShowCategory(category);

@@ -153,7 +153,8 @@ public:
     QLabel* FramX = nullptr;
     QLabel* FramY = nullptr;
 
-    // The panel's own KARMA on/off, sent by ArpS (never read from the program).
+    // The panel's own KARMA on/off, sent by ArpS; it follows the echo of the
+    // program's KARMA on/off (not a program load).
     int PanelKarmaOn = 0;
     bool Full() const { return full_; }
 
@@ -188,6 +189,7 @@ public:
     // ProgramOverviewListener.
     void BlockStored(ProgramBlock block, int index) override;
     void ShowOscMode(int mode) override;
+    void ShowKarmaOn(int on) override;
     void ShowCategory(int category) override;
     void ShowVoice(int osc, int layer, int bank, int number) override;
     void ShowOscLevel(int osc, int layer, int level) override;

@@ -261,12 +261,16 @@ TEST(MossPanel, TheValueTextOfASliderRowOpensNoMenu) {
     EXPECT_TRUE(rig.Sent().empty());
 }
 
-TEST(MossPanel, TheFilterTypeMenuListsItsTextsAndStoresTheChoiceOneUp) {
+TEST(MossPanel, TheFilterTypeMenuListsItsTextsStoresTheChoiceOneUpAndStaysOnItsPage) {
     MossRig rig;
-    rig.karma.Answers = false;  // the program asked for afterwards stays away
+    Bytes program = InitialMossPrg();
+    program.put(477, InitialMossBlock());
+    rig.karma.CurrentProgram = program;  // what the instrument would answer if asked
+    rig.moss.CurMossBlock.set(303 + 1, 0);  // a filter type stored as 0
     MossCnt& p = rig.Show(6);
     const int slot = 296 - 292;  // Filter 1 "Filter Type"
     ASSERT_EQ(p.PageControlKinds[slot], MossSlotMenu);
+    EXPECT_EQ(p.ParX[static_cast<std::size_t>(slot)]->text(), "LPF ( A )");
     QTest::mouseClick(p.ParX[static_cast<std::size_t>(slot)], Qt::LeftButton);
     EXPECT_EQ(Items(rig.menus.MossMenu),
               (std::vector<std::string>{"LPF ( A )", "HPF ( A )", "BPF ( A )", "BRF ( A )", "DUALBP ( A/B )"}));
@@ -274,9 +278,11 @@ TEST(MossPanel, TheFilterTypeMenuListsItsTextsAndStoresTheChoiceOneUp) {
     EXPECT_TRUE(rig.menus.MossMenu->isVisible());
     rig.menus.MossMenu->actions().at(1)->trigger();
     rig.menus.MossMenu->hide();
-    ASSERT_FALSE(rig.Sent().empty());
-    EXPECT_EQ(rig.Sent()[0], rig.Change(48, 0, 1));
     rig.Pump();
+    // The change alone goes out; the panel stays on the Filter page.
+    EXPECT_EQ(rig.Sent(), std::vector<Bytes>{rig.Change(48, 0, 1)});
+    EXPECT_EQ(rig.moss.MossPageShown, 6);
+    EXPECT_EQ(p.ParT[0]->text(), Latin1(std::string(MossRow(rig.moss, 292).Caption)));
     EXPECT_EQ(rig.moss.CurMossBlock.at(303 + 1), 2);
     EXPECT_EQ(p.ParX[static_cast<std::size_t>(slot)]->text(), "HPF ( A )");
 }

@@ -98,6 +98,18 @@ TEST(PrgCommon, ShowsTheBlockAsStored) {
     EXPECT_EQ(Text(w->ComP[11]), "7");
 }
 
+TEST(PrgCommon, ShowsOnlyTheBitsOfEachField) {
+    // Byte 2 holds the bus in its low four bits (bits 4..6 set besides);
+    // bytes 11 and 12 hold knobs 3 and 4 in seven bits (bit 7 set besides).
+    OverviewRig rig;
+    rig.load(ProgramWith(477, {{2, 0x75}, {11, 0x85}, {12, 0x80 | 124}}));
+    auto* w = rig.show<Prg_Common>(PrgWinCommon);
+    EXPECT_EQ(w->ComV[7]->value(), 5);
+    EXPECT_EQ(Text(w->ComP[7]), "IFX5");
+    EXPECT_EQ(Text(w->ComP[20]), KnobAssignNames()[5]);
+    EXPECT_EQ(Text(w->ComP[21]), KnobAssignNames()[124]);
+}
+
 TEST(PrgCommon, SwitchesSendTheirNextStateAndLabelsCycleOrPopTheirMenus) {
     OverviewRig rig;
     auto* w = rig.show<Prg_Common>(PrgWinCommon);

@@ -129,14 +129,42 @@ TEST(TritonLEPrg, EffectRowsFollowTheRecord) {
 
 // ---- what a click sends ---------------------------------------------------------------------
 
-TEST(TritonLEPrg, KarmaSwitchSendsItsOwnStateWhateverTheProgramHolds) {
-    OverviewRig rig;
-    rig.prg.PrgRec.KarmaSwitch.set(1, 0xFF);
-    QTest::mouseClick(rig.panel->ArpS, Qt::LeftButton);
-    QTest::mouseClick(rig.panel->ArpS, Qt::LeftButton);
-    ASSERT_EQ(rig.sent().size(), 2u);
-    EXPECT_EQ(rig.sent()[0], rig.change(28, 1, 1));
-    EXPECT_EQ(rig.sent()[1], rig.change(28, 1, 0));
+TEST(TritonLEPrg, KarmaSwitchTurnsKarmaOnAndOffAndFollowsItsEcho) {
+    struct Case {
+        const char* name;
+        bool moss;
+        int page;
+    };
+    for (const Case c : {Case{"PCM", false, 28}, Case{"MOSS", true, 75}}) {
+        SCOPED_TRACE(c.name);
+        OverviewRig rig;
+        if (c.moss) rig.load(InitialMossPrg());
+        rig.app.IsMossProgram = c.moss;
+        Bytes& block = rig.prg.PrgRec.KarmaSwitch;
+        ASSERT_GE(block.size(), 2u);
+        block.set(2, 0x05);  // scene 1 switch 1 and scene 2 switch 1 on, KARMA off
+
+        QTest::mouseClick(rig.panel->ArpS, Qt::LeftButton);
+        ASSERT_EQ(rig.sent().size(), 1u);
+        EXPECT_EQ(rig.sent()[0], rig.change(c.page, 7, 1));
+        rig.echo();
+        EXPECT_EQ(block.at(2), 0x85);  // KARMA on, the scene switches as they were
+        EXPECT_EQ(rig.panel->PanelKarmaOn, 1);
+
+        QTest::mouseClick(rig.panel->ArpS, Qt::LeftButton);
+        ASSERT_EQ(rig.sent().size(), 2u);
+        EXPECT_EQ(rig.sent()[1], rig.change(c.page, 7, 0));
+        rig.echo();
+        EXPECT_EQ(block.at(2), 0x05);
+
+        // KARMA turned on elsewhere (its switches window, the instrument):
+        // the next click turns it off.
+        rig.receive(c.page, 7, 1);
+        EXPECT_EQ(rig.panel->PanelKarmaOn, 1);
+        QTest::mouseClick(rig.panel->ArpS, Qt::LeftButton);
+        ASSERT_EQ(rig.sent().size(), 1u);
+        EXPECT_EQ(rig.sent()[0], rig.change(c.page, 7, 0));
+    }
 }
 
 TEST(TritonLEPrg, ModeCaptionsSendTheOscillatorMode) {
