@@ -214,11 +214,17 @@ void Application::LoadMidiWindow() {
     State.Clips.Links.DrumSoundText = [this](const Bytes& block) { return drumModel_->DrumSoundText(block); };
     State.Clips.Links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
 
-    // The shared file dialog pauses the instrument's input while it is up.
+    // The shared file dialog holds the instrument's input while it is up. What
+    // arrived meanwhile came before the answer: it is handled as soon as the
+    // dialog closes, before the answer is acted on (a file opened then is
+    // sent to the instrument after the sound the instrument sent earlier).
     Dialog = std::make_unique<FileDialog>(LastFolder);
     Dialog->PauseInput = [road = Midi.get()](const std::function<void()>& run) {
-        MidiInputPause paused = road->PauseInput();
-        run();
+        {
+            MidiInputPause paused = road->PauseInput();
+            run();
+        }
+        if (road->In().Delivering()) road->OnInstrumentInput();
     };
     Dialog->Chooser = options_.ChooseFile;
     Files = std::make_unique<FileCommands>(State, *Dialog);

@@ -1,6 +1,7 @@
 #include "midi/midi_input.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velmoray {
 
@@ -18,18 +19,25 @@ void MidiInputQueue::Push(Bytes message) {
     std::function<void()> wake;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (held_ && bytes_ + message.size() > HeldInputLimit) {
+            ++dropped_.Messages;
+            dropped_.Bytes += message.size();
+            return;
+        }
         const bool wasEmpty = messages_.empty();
+        bytes_ += message.size();
         messages_.push_back(std::move(message));
-        if (wasEmpty) wake = wake_;
+        if (wasEmpty && !held_) wake = wake_;
     }
     if (wake) wake();
 }
 
 bool MidiInputQueue::Take(Bytes& message) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (messages_.empty()) return false;
+    if (held_ || messages_.empty()) return false;
     message = std::move(messages_.front());
     messages_.pop_front();
+    bytes_ -= message.size();
     return true;
 }
 
@@ -41,6 +49,44 @@ std::size_t MidiInputQueue::Size() const {
 void MidiInputQueue::Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     messages_.clear();
+    bytes_ = 0;
+}
+
+void MidiInputQueue::Hold() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_ = true;
+}
+
+HeldInputDropped MidiInputQueue::Release() {
+    std::function<void()> wake;
+    HeldInputDropped dropped;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!held_) return dropped;
+        held_ = false;
+        dropped = std::exchange(dropped_, HeldInputDropped{});
+        if (!messages_.empty()) wake = wake_;
+    }
+    if (wake) wake();
+    return dropped;
+}
+
+bool MidiInputQueue::Held() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return held_;
+}
+
+void MidiInPort::Deliver(Bytes message) {
+    if (!message.empty()) queue_.Push(std::move(message));
+}
+
+void MidiInPort::StartDelivery() {
+    const HeldInputDropped dropped = queue_.Release();
+    if (dropped.Messages == 0) return;
+    ReportError("While a file dialog was open the instrument sent more than the editor can hold: " +
+                std::to_string(dropped.Messages) + (dropped.Messages == 1 ? " message" : " messages") + " (" +
+                std::to_string(dropped.Bytes) +
+                " bytes) dropped. The editor may not show what the instrument holds: receive it again.");
 }
 
 void MidiInputQueue::SetWake(std::function<void()> wake) {
@@ -53,7 +99,6 @@ bool LoopbackMidiIn::Open(int device) {
     if (!Ready || RefuseOpen || device < 0 || static_cast<std::size_t>(device) >= Devices.size()) return false;
     OpenedDevice = device;
     open_ = true;
-    StartDelivery();
     return true;
 }
 

@@ -6,7 +6,6 @@
 // from there. So every message is handled on the window thread, one at a time,
 // in order of arrival.
 
-#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -15,26 +14,48 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/model.h"
 
 namespace velmoray {
 
+// The most a held input keeps: the largest transfer the instrument sends in
+// one go (all user drum kits), so a whole bank sent while a dialog is up waits.
+inline constexpr std::size_t HeldInputLimit = DrumKitBankDumpSize;
+
+// What a held input could not keep.
+struct HeldInputDropped {
+    std::size_t Messages = 0;
+    std::size_t Bytes = 0;
+};
+
 // First-in first-out hand-over of whole messages from the MIDI thread to the
-// window thread.
+// window thread. While held (a file dialog is up) the messages wait here, up
+// to HeldInputLimit bytes, and the window thread is neither woken nor given
+// any; a message beyond the limit is dropped and counted.
 class MidiInputQueue {
 public:
     // Any thread. When the queue was empty, the wake-up is called (on the
     // pushing thread): it should post "input arrived" to the window thread.
     void Push(Bytes message);
-    // Window thread: the oldest message, false when there is none.
+    // Window thread: the oldest message, false when there is none or while held.
     bool Take(Bytes& message);
-    std::size_t Size() const;
+    std::size_t Size() const;  // the messages waiting, held ones too
     void Clear();
     // Set before input can arrive (before the port opens).
     void SetWake(std::function<void()> wake);
 
+    void Hold();
+    // Ends the hold: the wake-up is called when messages wait. Returns what
+    // was dropped during the hold.
+    HeldInputDropped Release();
+    bool Held() const;
+
 private:
     mutable std::mutex mutex_;
     std::deque<Bytes> messages_;
+    std::size_t bytes_ = 0;
+    bool held_ = false;
+    HeldInputDropped dropped_;
     std::function<void()> wake_;
 };
 
@@ -64,11 +85,14 @@ public:
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
 
-    // The delivery switch: while stopped, what arrives is dropped (a file
-    // dialog stops the instrument's input while it is up).
-    void StopDelivery() { delivering_ = false; }
-    void StartDelivery() { delivering_ = true; }
-    bool Delivering() const { return delivering_; }
+    // The delivery switch: while stopped, what arrives waits in the queue (a
+    // file dialog stops the instrument's input while it is up); started again,
+    // it is delivered in order of arrival, and what the queue could not hold
+    // is told through the error handler. Opening or closing the port leaves
+    // the switch as it is.
+    void StopDelivery() { queue_.Hold(); }
+    void StartDelivery();
+    bool Delivering() const { return !queue_.Held(); }
 
     MidiInputQueue& Queue() { return queue_; }
 
@@ -77,16 +101,13 @@ public:
 
 protected:
     // Called on the MIDI system's thread with each whole message.
-    void Deliver(Bytes message) {
-        if (delivering_ && !message.empty()) queue_.Push(std::move(message));
-    }
+    void Deliver(Bytes message);
     void ReportError(const std::string& description) const {
         if (onError_) onError_(tag_ + "\n" + description);
     }
 
 private:
     std::string tag_;
-    std::atomic<bool> delivering_{true};
     MidiInputQueue queue_;
     std::function<void(const std::string&)> onError_;
 };
@@ -112,7 +133,7 @@ public:
     void Close() override { open_ = false; }
     bool IsOpen() const override { return open_; }
 
-    // A message arriving as from the wire (dropped while the port is closed or stopped).
+    // A message arriving as from the wire (dropped while the port is closed).
     void Inject(const Bytes& message) {
         if (open_) Deliver(message);
     }

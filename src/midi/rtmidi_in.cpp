@@ -134,10 +134,7 @@ bool RtMidiInPort::OpenNamed(const std::string& name) {
     }
     quiet_ = false;
     open_ = ok && !openFailed_;
-    if (open_) {
-        opened_ = side;
-        StartDelivery();
-    }
+    if (open_) opened_ = side;
     return open_;
 }
 

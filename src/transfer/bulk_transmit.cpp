@@ -108,6 +108,23 @@ void BulkTransmit::advance() {
 
 // ---- queueing ---------------------------------------------------------------------------
 
+std::string BulkTransmit::itemName(int kind, int bank, int index) const {
+    const BankSet& set = app_.WorkingSet;
+    const auto slot = [&] { return std::string("INT-") + static_cast<char>('A' + bank) + std::to_string(index + 1) + " "; };
+    switch (kind) {
+        case TransmitJobs::ProgramBank:
+            return "Program " + slot() + rightTrimmed(ProgramName(set.PrgData[bank][index]));
+        case TransmitJobs::CombiBank:
+            return "Combination " + slot() + rightTrimmed(CombiName(set.CmbData[bank][index]));
+        case TransmitJobs::UserDrumKits:
+            return "Drum Kit " + std::to_string(index) + " " + rightTrimmed(DrumKitName(set, index));
+        case TransmitJobs::UserGEs:
+            return "Pattern " + std::to_string(index) + " " + rightTrimmed(set.GENames[static_cast<std::size_t>(index)]);
+        default:
+            return {};
+    }
+}
+
 bool BulkTransmit::QueueBulkItem(int kind, int bank, int index) {
     BankSet& set = app_.WorkingSet;
     std::string text;
@@ -147,7 +164,7 @@ bool BulkTransmit::QueueBulkItem(int kind, int bank, int index) {
         ++skipped_;
         return false;
     }
-    queue_.push_back({TransmitText(text), std::move(message)});
+    queue_.push_back({TransmitText(text), std::move(message), itemName(kind, bank, index)});
     return true;
 }
 
@@ -162,6 +179,7 @@ int BulkTransmit::programBanksSent() const { return rx_.MossBoard ? PrgBankCount
 
 void BulkTransmit::StartBulkTransmit(int bank) {
     queue_.clear();
+    unconfirmed_.clear();
     sent_ = skipped_ = total_ = 0;
     switch (TransmitJob) {
         case TransmitJobs::AllProgramBanks:
@@ -251,7 +269,7 @@ void BulkTransmit::sendNext() {
     state_ = State::Sending;
     ackEarly_ = false;
     advance();
-    const OutId id = tx_.SendSysexTracked(item.Message, rightTrimmed(item.Text),
+    const OutId id = tx_.SendSysexTracked(item.Message, item.Name,
                                           [this, run, code](const OutDone& done) { onDone(run, done, code); });
     // Off-line nothing goes out and no notice comes: the next item follows at once.
     if (id == 0 && run == run_ && state_ == State::Sending) wait(OutTime{0});
@@ -259,14 +277,19 @@ void BulkTransmit::sendNext() {
 
 void BulkTransmit::onDone(std::uint64_t run, const OutDone& done, int code) {
     if (run != run_ || state_ != State::Sending) return;
-    if (done.Outcome == OutOutcome::Refused) {
-        stop(NotSentText(done));
+    const std::optional<OutTime> seen = OutputSeenAt ? OutputSeenAt() : std::nullopt;
+    while (!unconfirmed_.empty() && (!seen || unconfirmed_.front().OffWireAt <= *seen)) unconfirmed_.pop_front();
+    if (done.Outcome != OutOutcome::Sent) {
+        if (!unconfirmed_.empty()) {
+            // An earlier record went to a device already gone.
+            stop("Not sent: " + unconfirmed_.front().Name + " and the records after it (" +
+                 (done.Reason.empty() ? "the port stopped" : done.Reason) + ")");
+            return;
+        }
+        stop(done.Outcome == OutOutcome::Refused ? NotSentText(done) : NotCompletedText(done));
         return;
     }
-    if (done.Outcome == OutOutcome::Cancelled) {
-        stop(NotCompletedText(done));
-        return;
-    }
+    if (seen) unconfirmed_.push_back({done.Label, done.OffWireAt});
     if (sync_) {
         if (ackEarly_)
             wait(OutTime{0});
@@ -321,6 +344,37 @@ void BulkTransmit::stop(const std::string& why) {
     if (View) View->StopTimer();
     status(why);
     if (View) View->RunStopped();
+}
+
+BulkTransmit::Unsent BulkTransmit::LeftToSend() const {
+    Unsent left;
+    if (!Running()) return left;
+    if (!queue_.empty()) left.First = queue_.front().Name;
+    left.Count = static_cast<int>(queue_.size());
+    if (TransmitJob != TransmitJobs::AllData) return left;
+    // The steps of a Transmit All run not queued yet, each with its first record.
+    const int kits = app_.WorkingSet.LastKit + 1, ges = LastUserGE - FirstUserGE + 1;
+    const struct {
+        int step, kind, first, count;
+    } later[] = {
+        {AllDataStepCombis, TransmitJobs::CombiBank, 0, SlotsPerBank * CmbBankCount},
+        {AllDataStepKits, TransmitJobs::UserDrumKits, 0, kits},
+        {AllDataStepGEs, TransmitJobs::UserGEs, FirstUserGE, ges},
+    };
+    for (const auto& s : later) {
+        if (s.step < TransmitAllState) continue;
+        if (left.First.empty()) left.First = itemName(s.kind, 0, s.first);
+        left.Count += s.count;
+    }
+    return left;
+}
+
+void BulkTransmit::StopRun() {
+    const Unsent left = LeftToSend();
+    Unload();
+    if (left.Count == 0 || !StatusLine) return;
+    StatusLine->SetStatA("Transmit stopped: " + left.First +
+                     (left.Count == 1 ? " not sent" : " and " + std::to_string(left.Count - 1) + " more not sent"));
 }
 
 void BulkTransmit::Unload() {

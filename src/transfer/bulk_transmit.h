@@ -24,10 +24,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/app_state.h"
 #include "midi/out_queue.h"
+#include "midi/receive_road.h"
 #include "transfer/receive_links.h"
 
 namespace velmoray {
@@ -77,6 +79,7 @@ std::string TransmitText(const std::string& text);
 struct TransmitItem {
     std::string Text;  // 50 characters
     Bytes Message;     // one whole system-exclusive message
+    std::string Name;  // the record, as the status line names it ("Program INT-A1 NAME")
 };
 
 // The Transmit window as the job drives it.
@@ -146,6 +149,25 @@ public:
     // The window unloads: the run ends, the queue is dropped, "Sync to Karma"
     // and BulkTransmitOn are lowered. A message already going out finishes.
     void Unload();
+    // The user ends a run before its end (closing the window while it sends):
+    // it unloads, and the status line names what was not sent.
+    void StopRun();
+    // What a stop now leaves unsent: the first record and how many in all
+    // (the current one, already going out, finishes). Nothing once all went out.
+    struct Unsent {
+        std::string First;
+        int Count = 0;
+    };
+    Unsent LeftToSend() const;
+    // The status line (StatA) that tells a stopped run; unset, nothing is told.
+    StatusSink* StatusLine = nullptr;
+    // The last moment the output's device was seen connected (on the output
+    // queue's clock); unset or nothing: not known. A port that stops
+    // carrying data hands on what it is given until it is found gone, so a
+    // record whose last byte was due off the cable after that moment may not
+    // have arrived whole: when the run stops on a record the port did not
+    // take, the first such record is the one named as not sent.
+    std::function<std::optional<OutTime>()> OutputSeenAt;
 
     const std::deque<TransmitItem>& TransmitQueue() const { return queue_; }
     bool Running() const { return state_ != State::Idle && state_ != State::Stopped; }
@@ -171,6 +193,7 @@ private:
     void range(int minimum, int maximum);
     void advance();
     int programBanksSent() const;
+    std::string itemName(int kind, int bank, int index) const;
 
     AppState& app_;
     MIDI_Transmit& tx_;
@@ -182,6 +205,13 @@ private:
     bool ackEarly_ = false;
     std::uint64_t run_ = 0;  // numbers each run; a notice of an older run is ignored
     int sent_ = 0, skipped_ = 0, total_ = 0;
+    // The records of this run that went out whole, with when their last byte
+    // was due off the cable, while that may be later than the device was seen.
+    struct Delivered {
+        std::string Name;
+        OutTime OffWireAt;
+    };
+    std::deque<Delivered> unconfirmed_;
     std::string status_;
     int progressMin_ = 0, progressMax_ = 100, progress_ = 0;
 };

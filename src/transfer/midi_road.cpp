@@ -22,6 +22,8 @@ MidiRoad::MidiRoad(AppState& app, StatusSink& status, std::unique_ptr<MidiInPort
     Receive.Links.Transmit = &Transmit;
     Receive.Links.Receive = &BulkRx;
     Receive.Links.Pacing = &BulkTx;
+    BulkTx.StatusLine = &status;
+    BulkTx.OutputSeenAt = [this] { return outputSeenAt_; };
     refusals_ = out_->Outgoing().AddListener([this](const OutDone& done) {
         if (done.Outcome == OutOutcome::Refused) status_.SetStatB(NotSentText(done));
     });
@@ -78,6 +80,7 @@ void MidiRoad::Close() {
 PortLook MidiRoad::LookAtPorts() {
     const PortLook look = watch_.Look(Ports());
     if (look.Changed()) status_.SetStatB(PortLookText(look));
+    if (!watch_.Missing()) outputSeenAt_ = out_->Outgoing().Now();
     return look;
 }
 

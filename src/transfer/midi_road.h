@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/app_state.h"
 #include "midi/midi_input.h"
@@ -91,6 +92,7 @@ private:
     AppState& app_;
     StatusSink& status_;
     PortWatch watch_;
+    std::optional<OutTime> outputSeenAt_;  // the last look that found every device in use
     int refusals_ = 0;
 };
 

@@ -38,6 +38,7 @@
 #include "midi/fake_instrument.h"
 #include "midi/midi_port.h"
 #include "midi/midi_transmit.h"
+#include "midi/sysex_messages.h"
 #include "program/ui/tritonle_prg.h"
 #include "widgets/controls.h"
 #include "widgets/file_dialog.h"
@@ -221,6 +222,31 @@ TEST_F(CurrentSound, AModeSwitchKeepsTheSlotTheUserClicked) {
 
 // From the edit views each switch sends the one mode change of the mode it goes
 // to, wherever the keyboard focus was: on the bank list or on an editor panel.
+// A program dump and a parameter change the instrument sends while the
+// toolbar's Open dialog is up wait for it; they are handled in order as it
+// closes, before what the user chose is acted on.
+TEST_F(CurrentSound, WhatTheInstrumentSendsWhileTheOpenDialogIsUpArrivesWhenItCloses) {
+    Application& a = Start();
+    a.State.CurrentMode = ModeProgramEdit;
+    const Bytes sent = FakeRecord(PcmProgramSize, "SENT MEANWHILE", 9);
+    bool arrivedWhileOpen = true;
+    a.Dialog->Chooser = [&](const FileDialogRequest&) {
+        karma->Send(BuildProgramDump(karma->Header(), sent));
+        karma->InjectParChange(ModeProgramEdit, 39, 5, 195);
+        Settle();  // the dialog's own event loop runs meanwhile
+        arrivedWhileOpen = ProgramName(a.Midi->Transmit.Hooks.GetProgramData()) == ProgramName(sent);
+        return std::nullopt;
+    };
+    a.Window->Button("Open")->trigger();
+    EXPECT_FALSE(arrivedWhileOpen);
+    EXPECT_EQ(a.Midi->Transmit.Hooks.GetProgramData(), sent);
+    Settle();
+    const Bytes shown = a.Midi->Transmit.Hooks.GetProgramData();
+    EXPECT_EQ(ProgramName(shown), ProgramName(sent));
+    EXPECT_NE(shown, sent) << "the parameter change came after the dump";
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(CurrentSound, ASwitchFromAnEditViewSendsOneModeChange) {
     struct Case {
         const char* name;

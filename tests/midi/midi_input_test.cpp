@@ -198,21 +198,84 @@ TEST(MidiInputQueue, MessagesFromAnotherThreadArriveWholeAndInOrder) {
     EXPECT_EQ(w, 2);
 }
 
-TEST(MidiInputPause, InputIsDroppedWhileAFileDialogIsUp) {
-    LoopbackMidiIn in;
+// While a file dialog is up the input waits: nothing is handed to the window
+// thread, nothing wakes it; afterwards everything, including what already
+// waited before the dialog, comes in order of arrival after one wake-up.
+TEST(MidiInputPause, InputWaitsWhileAFileDialogIsUpAndComesInOrderAfterwards) {
+    Inputs t;
+    int wakes = 0;
+    t.in.Queue().SetWake([&] { ++wakes; });
+    std::vector<std::string> errors;
+    t.in.SetErrorHandler([&](const std::string& e) { errors.push_back(e); });
+    const Bytes dump = Bytes::fromHex("F0 42 30 5D 40 00 11 22 F7");
+    const Bytes change = Bytes::fromHex("F0 42 30 5D 41 02 00 07 00 01 00 F7");
+
+    t.in.Inject(Bytes{0x90, 60, 100});  // its wake-up is still on its way when the dialog opens
     {
-        MidiInputPause pause(&in);
-        in.Inject(Bytes{0x90, 60, 100});
-        EXPECT_EQ(in.Queue().Size(), 0u);
+        MidiInputPause pause(&t.in);
+        t.in.Inject(dump);
+        t.in.Inject(change);
+        EXPECT_EQ(t.handler.OnInstrumentInput(t.in), 0);
+        EXPECT_EQ(t.in.Queue().Size(), 3u);
+        // A port opened again meanwhile (its device came back) keeps waiting.
+        EXPECT_TRUE(t.in.Open(0));
+        EXPECT_FALSE(t.in.Delivering());
+        EXPECT_EQ(t.handler.OnInstrumentInput(t.in), 0);
+        EXPECT_EQ(wakes, 1);
     }
-    in.Inject(Bytes{0x90, 61, 100});
-    EXPECT_EQ(in.Queue().Size(), 1u);
+    EXPECT_EQ(wakes, 2);
+    EXPECT_EQ(t.handler.OnInstrumentInput(t.in), 3);
+    EXPECT_EQ(t.road.Received, (std::vector<Bytes>{dump, change}));
+    EXPECT_TRUE(errors.empty());
 
     // An input that was stopped before stays stopped afterwards.
-    in.StopDelivery();
-    { MidiInputPause pause(&in); }
-    EXPECT_FALSE(in.Delivering());
+    t.in.StopDelivery();
+    { MidiInputPause pause(&t.in); }
+    EXPECT_FALSE(t.in.Delivering());
+    t.in.StartDelivery();
     MidiInputPause none(nullptr);  // no input at all: nothing to pause
+}
+
+// A whole bank of single dumps waits; what goes beyond the largest transfer is
+// dropped and told once the dialog closes, the rest still comes in order.
+TEST(MidiInputPause, WhatTheInputCannotHoldIsToldAfterTheDialog) {
+    Inputs t;
+    std::vector<std::string> errors;
+    t.in.SetErrorHandler([&](const std::string& e) { errors.push_back(e); });
+    const auto dump = [](std::uint8_t n, std::size_t size) {
+        Bytes m(size, n);
+        m.set(1, 0xF0);
+        m.set(m.size(), 0xF7);
+        return m;
+    };
+    {
+        MidiInputPause pause(&t.in);
+        for (std::uint8_t n = 0; n < 128; ++n) t.in.Inject(dump(n, 937));
+    }
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(t.handler.OnInstrumentInput(t.in), 128);
+
+    t.road.Received.clear();
+    {
+        MidiInputPause pause(&t.in);
+        t.in.Inject(dump(1, HeldInputLimit - 10));
+        t.in.Inject(dump(2, 11));  // one byte too many
+        t.in.Inject(dump(3, 10));  // fits exactly
+        t.in.Inject(dump(4, 5));
+        EXPECT_TRUE(errors.empty());
+    }
+    EXPECT_EQ(errors, std::vector<std::string>{
+                          "MIDI IN Sysex\nWhile a file dialog was open the instrument sent more than the editor can "
+                          "hold: 2 messages (16 bytes) dropped. The editor may not show what the instrument holds: "
+                          "receive it again."});
+    EXPECT_EQ(t.handler.OnInstrumentInput(t.in), 2);
+    ASSERT_EQ(t.road.Received.size(), 2u);
+    EXPECT_EQ(t.road.Received[1], dump(3, 10));
+
+    // The next dialog starts with nothing dropped.
+    errors.clear();
+    { MidiInputPause pause(&t.in); }
+    EXPECT_TRUE(errors.empty());
 }
 
 // ---- opening and closing the ports -----------------------------------------------------------------

@@ -125,6 +125,21 @@ std::string ReadFile(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The rig's output paced as a cable, on a clock the test moves, every
+// completion notice kept.
+struct CableClock {
+    OutTime now{0};
+    std::vector<OutDone> done;
+    OutQueue& q;
+    explicit CableClock(BulkRig& rig) : q(rig.karma.Outgoing()) {
+        q.SetPace(OutPace::Wire());
+        q.SetClock([this] { return now; });
+        q.AddListener([this](const OutDone& d) { done.push_back(d); });
+    }
+    CableClock(const CableClock&) = delete;
+    CableClock& operator=(const CableClock&) = delete;
+};
+
 }  // namespace
 
 // ---- intervals and texts ------------------------------------------------------------------
@@ -407,12 +422,10 @@ TEST(BulkTransmit, WithoutSyncThePauseIsSilenceOnTheCable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.job);
         BulkRig rig;
-        OutTime now{0};
-        OutQueue& q = rig.karma.Outgoing();
-        q.SetPace(OutPace::Wire());
-        q.SetClock([&now] { return now; });
-        std::vector<OutDone> done;
-        q.AddListener([&done](const OutDone& d) { done.push_back(d); });
+        CableClock cable(rig);
+        OutTime& now = cable.now;
+        OutQueue& q = cable.q;
+        const std::vector<OutDone>& done = cable.done;
         rig.txJob.Prepare(c.job, 0);
         rig.txJob.Start(false);
         // The first record leaves piece by piece; no pause is asked for meanwhile.
@@ -462,6 +475,101 @@ TEST(BulkTransmit, AMessageTheOutputRefusesStopsTheRun) {
     EXPECT_EQ(rig.txView.status.rfind("Not sent: ", 0), 0u) << rig.txView.status;
     EXPECT_TRUE(rig.txJob.TransmitQueue().empty());
     EXPECT_FALSE(rig.txJob.Running());
+}
+
+// The port hands on what it is given until its device is found gone. When the
+// run stops on a record the port refuses, the record named is the first one
+// whose last byte was due off the cable after the device was last seen: that
+// one may have been cut on the wire, and no later one counts as sent.
+TEST(BulkTransmit, AStopNamesTheFirstRecordNotKnownToHaveArrivedWhole) {
+    struct Case {
+        const char* what;
+        int seenAfter;  // the device was last seen after this record was off the cable (-1: never looked)
+        const char* named;
+    };
+    const Case cases[] = {
+        {"seen after the first record", 0, "Program INT-A2 "},
+        {"seen after the third record", 2, "Program INT-A4 "},
+        {"never looked at", -1, "Program INT-A4 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BulkRig rig;
+        CableClock cable(rig);
+        OutTime& now = cable.now;
+        OutQueue& q = cable.q;
+        const std::vector<OutDone>& done = cable.done;
+        std::optional<OutTime> seen;
+        rig.txJob.OutputSeenAt = [&seen] { return seen; };
+        rig.txJob.Prepare(114, 0);
+        rig.txJob.Start(false);
+        for (int record = 0; record < 3; ++record) {
+            while (const std::optional<OutTime> d = q.Tick()) now += *d;
+            ASSERT_EQ(done.size(), static_cast<std::size_t>(record + 1));
+            if (record == c.seenAfter) seen = done.back().OffWireAt + OutTime{1000};
+            ASSERT_GE(rig.txView.timerMs, 0);
+            now += std::chrono::milliseconds(rig.txView.timerMs);
+            rig.txView.timerMs = -1;
+            if (record == 2) rig.karma.Close();  // the device went; the port is found closed
+            rig.txJob.TimerTick();
+        }
+        EXPECT_EQ(rig.karma.HeardSysex().size(), 3u);
+        EXPECT_EQ(rig.txView.stopped, 1);
+        EXPECT_EQ(rig.txView.status.rfind(std::string("Not sent: ") + c.named, 0), 0u) << rig.txView.status;
+        EXPECT_FALSE(rig.txJob.Running());
+    }
+}
+
+// Stopping a run before its end (the window closed while it sends) names in
+// the status line the first record the instrument does not get and how many
+// it does not get in all; the record already going out finishes.
+TEST(BulkTransmit, StoppingARunNamesWhatWasNotSent) {
+    struct Case {
+        const char* what;
+        int job;
+        int sentBeforeStop;  // records gone out whole before the stop, the one going out aside
+        const char* first;   // the first record not sent
+    };
+    const Case cases[] = {
+        {"a combination bank after 33 records", 115, 33, "Combination INT-A35 "},
+        {"Transmit All Data at the end of its program banks", 35, 5 * 128 - 1, "Combination INT-A1 "},
+        {"the user GEs with one left", 113, 318, "Pattern 1509 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BulkRig rig;
+        rig.txJob.StatusLine = &rig.status;
+        rig.txJob.Prepare(c.job, 0);
+        rig.txJob.Start(false);
+        for (int i = 0; i < c.sentBeforeStop; ++i) {
+            rig.Pump();
+            ASSERT_GE(rig.txView.timerMs, 0);
+            rig.txView.timerMs = -1;
+            rig.txJob.TimerTick();
+        }
+        ASSERT_TRUE(rig.txJob.Running());
+        rig.txJob.StopRun();
+        const std::string told = rig.status.StatA;
+        rig.Run();
+        const int heard = static_cast<int>(rig.karma.HeardSysex().size());
+        EXPECT_EQ(heard, c.sentBeforeStop + 1);
+        const int total = c.job == 35 ? 5 * 128 + 6 * 128 + LastUserKit + 1 + 320 : c.job == 113 ? 320 : 128;
+        const int left = total - heard;
+        const std::string more = left == 1 ? " not sent" : " and " + std::to_string(left - 1) + " more not sent";
+        EXPECT_EQ(told.rfind(std::string("Transmit stopped: ") + c.first, 0), 0u) << told;
+        EXPECT_TRUE(told.ends_with(more)) << told;
+        EXPECT_FALSE(rig.tx.BulkTransmitOn);
+    }
+
+    // A run that has ended leaves nothing to tell.
+    BulkRig rig;
+    rig.txJob.StatusLine = &rig.status;
+    rig.txJob.Prepare(82);
+    rig.txJob.Start(false);
+    rig.Run();
+    rig.status.StatA.clear();
+    rig.txJob.StopRun();
+    EXPECT_TRUE(rig.status.StatA.empty()) << rig.status.StatA;
 }
 
 TEST(BulkTransmit, ClosingTheWindowEndsTheRun) {

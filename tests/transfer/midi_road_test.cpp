@@ -56,10 +56,11 @@ TEST(MidiRoad, TheShellsEntryPointsDriveTheWholeRoad) {
     {
         auto pause = road.PauseInput();
         karma->InjectParChange(ModeProgramEdit, 2, 7, 1);
-        EXPECT_EQ(road.In().Queue().Size(), 0u);
+        EXPECT_EQ(road.OnInstrumentInput(), 0);
     }
-    karma->InjectParChange(ModeProgramEdit, 2, 7, 1);
-    EXPECT_EQ(road.In().Queue().Size(), 1u);
+    karma->InjectParChange(ModeProgramEdit, 2, 7, 2);
+    EXPECT_EQ(road.OnInstrumentInput(), 2);
+    EXPECT_EQ(road.ParTmrTick(), 2);
 
     cable->RaiseError("cable pulled");
     EXPECT_EQ(errors, std::vector<std::string>{"MIDI IN Sysex\ncable pulled"});

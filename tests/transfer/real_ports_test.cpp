@@ -17,6 +17,7 @@
 
 #include "core/bank_store.h"
 #include "core/korg7bit.h"
+#include "core/records.h"
 #include "karma/karma_state.h"
 #include "midi/fake_instrument.h"
 #include "midi/jack_server.h"
@@ -226,4 +227,88 @@ TEST_F(RealRoad, ABurstOfParameterChangesArrivesInOrder) {
     }
     DrainOutput();
     EXPECT_EQ(karma->WaitFor(100), sent);
+}
+
+// A program dump and a parameter change the instrument sends while a file
+// dialog holds the input wait whole; when it closes they reach the editor in
+// the order they were sent.
+TEST_F(RealRoad, WhatArrivesWhileTheInputIsHeldComesInOrderAfterwards) {
+    app.CurrentMode = ModeProgramEdit;
+    const Bytes program = FakeRecord(PcmProgramSize, "WHILE HELD", 11);
+    const Bytes dump = BuildProgramDump(app.SysExHeader(), program);
+    const Bytes change = BuildParChange(app.SysExHeader(), ModeProgramEdit, 39, 5, 195);
+    {
+        const MidiInputPause held = road->PauseInput();
+        karma->SendInPieces(dump);
+        karma->out.sendMessage(change.data(), change.size());
+        for (const auto until = Clock::now() + 10s; Clock::now() < until && road->In().Queue().Size() < 2;)
+            std::this_thread::sleep_for(5ms);
+        EXPECT_EQ(road->OnInstrumentInput(), 0);
+        EXPECT_EQ(road->In().Queue().Size(), 2u);
+    }
+    EXPECT_EQ(road->OnInstrumentInput(), 2);
+    EXPECT_EQ(road->ParTmrTick(), 1);
+    const Bytes shown = editor->GetProgramData();
+    EXPECT_EQ(ProgramName(shown), ProgramName(program));
+    EXPECT_NE(shown, program) << "the parameter change came after the dump";
+}
+
+namespace {
+
+// The Transmit window as the test drives it: its timer is a due time.
+struct TimedTransmitView : TransmitView {
+    std::string status;
+    std::optional<Clock::time_point> due;
+    bool stopped = false;
+    void ShowStatus(const std::string& text) override { status = text; }
+    void ShowProgressRange(int, int) override {}
+    void ShowProgress(int) override {}
+    void StartTimer(int ms) override { due = Clock::now() + std::chrono::milliseconds(ms); }
+    void StopTimer() override { due.reset(); }
+    void RunStopped() override { stopped = true; }
+    void CloseTransmitWindow() override {}
+};
+
+}  // namespace
+
+// The instrument's client leaves during a bank transmit while the editor looks
+// at its ports only now and then. What the port took meanwhile went nowhere:
+// the record named as not sent is no later than the first one the instrument
+// did not get whole.
+TEST_F(RealRoad, AClientThatLeavesDuringATransmitIsNamedFromTheFirstRecordItMissed) {
+    for (int s = 0; s < SlotsPerBank; ++s) app.WorkingSet.PrgData[0][s] = FakeRecord(PcmProgramSize, "MINE", s);
+    TimedTransmitView view;
+    road->BulkTx.View = &view;
+    road->BulkTx.Prepare(TransmitJobs::ProgramBank, 0);
+    road->BulkTx.Start(false);
+    std::vector<Bytes> heard;
+    auto lookedAt = Clock::now();
+    road->LookAtPorts();
+    for (const auto until = Clock::now() + 30s; Clock::now() < until && !view.stopped;) {
+        if (const std::optional<OutTime> next = road->Out().Outgoing().Tick())
+            std::this_thread::sleep_for(std::clamp<OutTime>(*next, 200us, 2ms));
+        else
+            std::this_thread::sleep_for(2ms);
+        if (view.due && Clock::now() >= *view.due) {
+            view.due.reset();
+            road->BulkTx.TimerTick();
+        }
+        // A look every second, slower than the records follow each other.
+        if (Clock::now() - lookedAt >= 1s) {
+            road->LookAtPorts();
+            lookedAt = Clock::now();
+            if (karma && karma->Heard().size() >= 2) {
+                heard = karma->Heard();
+                karma.reset();  // leaves just after a look found it
+            }
+        }
+    }
+    ASSERT_TRUE(view.stopped) << view.status;
+    ASSERT_FALSE(heard.empty());
+    const std::string prefix = "Not sent: Program INT-A";
+    ASSERT_EQ(view.status.rfind(prefix, 0), 0u) << view.status;
+    const int named = std::atoi(view.status.c_str() + prefix.size());  // 1-based slot
+    EXPECT_GE(named, 1);
+    EXPECT_LE(named, static_cast<int>(heard.size()) + 1) << view.status << ", heard " << heard.size();
+    road->BulkTx.View = nullptr;
 }

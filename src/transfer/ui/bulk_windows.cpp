@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/controls.h"
+#include "widgets/message_boxes.h"
 #include "widgets/window_registry.h"
 #include "transfer/midi_road.h"
 #include "transfer/ui/rpq.h"
@@ -203,9 +204,37 @@ void M_TRN::RunStopped() {
     DumpType->setEnabled(true);
 }
 
-void M_TRN::CloseTransmitWindow() { close(); }
+void M_TRN::CloseTransmitWindow() {
+    // A run that ends while the user is asked whether to stop it closes the
+    // window once the question is answered.
+    if (asking_)
+        closeWhenAnswered_ = true;
+    else
+        close();
+}
 
 void M_TRN::closeEvent(QCloseEvent* event) {
+    if (asking_) {
+        event->ignore();
+        return;
+    }
+    // A run still sending stops only when the user says so; what it leaves
+    // unsent is named in the status line.
+    const BulkTransmit::Unsent left = job_.LeftToSend();
+    if (left.Count > 0) {
+        asking_ = true;
+        closeWhenAnswered_ = false;
+        const std::string text = "Transmit is still sending: " + left.First +
+                                 (left.Count == 1 ? "" : " and " + std::to_string(left.Count - 1) + " more") +
+                                 " not sent yet.\nStop sending?";
+        const bool stop = AskConfirm(MessageText(text), true, false, this) == ConfirmOK;
+        asking_ = false;
+        if (!stop && !closeWhenAnswered_) {
+            event->ignore();
+            return;
+        }
+        job_.StopRun();
+    }
     // Unloading ends the run and lowers BulkTransmitOn and "Sync to Karma".
     TimerTrn->stop();
     job_.Unload();

@@ -96,6 +96,8 @@ private:
 
     BulkTransmit& job_;
     bool loading_ = false;
+    bool asking_ = false;             // the question whether to stop is up
+    bool closeWhenAnswered_ = false;  // the run ended meanwhile
 };
 
 // BulkJobs on the registered windows "M_REC", "M_TRN" and "RPQ".

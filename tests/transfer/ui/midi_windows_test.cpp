@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "global/drum_bindings.h"
 #include "global/drum_kit.h"
@@ -11,6 +13,7 @@
 #include "midi/fake_instrument.h"
 #include "midi/sysex_messages.h"
 #include "widgets/controls.h"
+#include "widgets/message_boxes.h"
 #include "widgets/settings.h"
 #include "widgets/window_registry.h"
 #include "transfer/midi_road.h"
@@ -396,19 +399,79 @@ TEST(TransmitWindow, SyncedCombinationBanksFollowTheInstrumentsReplies) {
     EXPECT_FALSE(rig.road->BulkTx.SyncToInstrument());
 }
 
-TEST(TransmitWindow, ClosingTheWindowLowersTheFlags) {
+// Closing the window while it sends asks first. Cancel lets the run go on; OK
+// stops it, lowers the flags, and the status line names the first record not
+// sent and how many in all. A run that ends while the question is up closes
+// the window once it is answered, with nothing to tell.
+TEST(TransmitWindow, ClosingTheWindowWhileItSendsAsksAndTellsWhatWasNotSent) {
     WindowsRig rig;
     rig.karma->Answers = false;
     rig.jobs->Transmit(115, 2);
-    M_TRN* w = rig.Window<M_TRN>("M_TRN");
+    QPointer<M_TRN> w = rig.Window<M_TRN>("M_TRN");
     QTest::mouseClick(w->DumpType, Qt::LeftButton);
     QTest::mouseClick(w->StartCom, Qt::LeftButton);
     ASSERT_EQ(rig.karma->Heard.size(), 1u);
     EXPECT_EQ(rig.karma->Heard[0].mid(5, 4), (Bytes{0x73, 0x00, 0x22, 0x00}));
+    const Bytes reply = rig.H() + Bytes{0x23, 0xF7};
+
+    // Answers the question with button `button` (0 Cancel, 1 OK), doing
+    // `meanwhile` first; returns the question's text.
+    const auto closeAnswering = [&](int button, const std::function<void()>& meanwhile = {}) {
+        QString asked;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<MsOK*>(QApplication::activeModalWidget());
+            if (!box || !asked.isEmpty()) return;
+            asked = box->label->text();
+            if (meanwhile) meanwhile();
+            box->cmdOK[static_cast<std::size_t>(button)]->click();
+        });
+        answer.start(5);
+        w->close();
+        return asked.toStdString();
+    };
+
+    const std::string asked = closeAnswering(0);
+    EXPECT_EQ(asked.rfind("Transmit is still sending: Combination INT-C2 ", 0), 0u) << asked;
+    EXPECT_NE(asked.find(" and 126 more not sent yet."), std::string::npos) << asked;
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(rig.road->Transmit.BulkTransmitOn);
-    w->close();
+    rig.karma->Send(reply);
+    rig.Process();
+    ASSERT_EQ(rig.karma->Heard.size(), 2u);
+
+    closeAnswering(1);
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
     EXPECT_FALSE(rig.road->Transmit.BulkTransmitOn);
     EXPECT_FALSE(rig.road->BulkTx.SyncToInstrument());
+    EXPECT_EQ(rig.status.StatA.rfind("Transmit stopped: Combination INT-C3 ", 0), 0u) << rig.status.StatA;
+    EXPECT_TRUE(rig.status.StatA.ends_with(" and 125 more not sent")) << rig.status.StatA;
+    rig.karma->Send(reply);
+    rig.Process();
+    EXPECT_EQ(rig.karma->Heard.size(), 2u);
+
+    // The last record's reply comes while the question is up.
+    rig.jobs->Transmit(115, 4);
+    w = rig.Window<M_TRN>("M_TRN");
+    QTest::mouseClick(w->DumpType, Qt::LeftButton);
+    QTest::mouseClick(w->StartCom, Qt::LeftButton);
+    for (int i = 1; i < SlotsPerBank - 1; ++i) {
+        rig.karma->Send(reply);
+        rig.Process();
+    }
+    ASSERT_EQ(rig.karma->Heard.size(), 1u + SlotsPerBank);
+    const std::string last = closeAnswering(0, [&] {
+        for (int i = 0; i < 2; ++i) {
+            rig.karma->Send(reply);
+            rig.Process();
+        }
+    });
+    EXPECT_EQ(last.rfind("Transmit is still sending: Combination INT-E128 ", 0), 0u) << last;
+    EXPECT_EQ(rig.karma->Heard.size(), 2u + SlotsPerBank);
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+    EXPECT_FALSE(rig.road->Transmit.BulkTransmitOn);
+    EXPECT_EQ(rig.status.StatA.find("Transmit stopped"), std::string::npos) << rig.status.StatA;
 }
 
 // ---- the single drum-kit popup ------------------------------------------------------------------
