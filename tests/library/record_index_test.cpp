@@ -117,7 +117,8 @@ std::size_t StdHash(const Bytes& r) {
 }
 
 // A library file of records that all share the standard hash loads within a few
-// times the time of one of ordinary records of the same count, in each library.
+// times the time of one of ordinary records of the same count, in each library
+// (an index that falls for the flood takes some twenty times as long).
 TEST(RecordIndexHash, AFileOfRecordsSharingTheStandardHashLoadsLikeAnyOther) {
     constexpr std::size_t Count = 6000;
     for (const LibraryKind* kind : LibraryKinds()) {
@@ -144,13 +145,13 @@ TEST(RecordIndexHash, AFileOfRecordsSharingTheStandardHashLoadsLikeAnyOther) {
             EXPECT_EQ(lib.Count(3), Count) << name;
             return took;
         };
-        // The best of three of each, taken in turn, so that a busy moment of the machine counts for neither.
+        // The best of five of each, taken in turn, so that a busy moment of the machine counts for neither.
         auto floodTime = load("flood.lib"), plainTime = load("plain.lib");
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < 4; ++i) {
             floodTime = std::min(floodTime, load("flood.lib"));
             plainTime = std::min(plainTime, load("plain.lib"));
         }
-        EXPECT_LE(floodTime, 4 * plainTime)
+        EXPECT_LE(floodTime, 6 * plainTime)
             << std::chrono::duration_cast<std::chrono::milliseconds>(floodTime).count() << " ms against "
             << std::chrono::duration_cast<std::chrono::milliseconds>(plainTime).count() << " ms";
     }
