@@ -422,6 +422,11 @@ void Application::RegisterWindows() {
         links.HandleShortcut = [this](int w, int key, int shift) {
             return Window->Shortcuts().HandleShortcut(w, key, shift);
         };
+        // At the editor's close it is asked like the libraries: save or not.
+        links.AskSave = [this](const std::string& text) {
+            if (ended_ || closeSignal_ != 0) return askBeforeWriting(text) ? SaveAnswer::Save : SaveAnswer::Discard;
+            return AskSaveChanges(MessageText(text), Window.get());
+        };
         return new CubDrmMap(std::move(links), Window.get());
     });
     drumMap.menuShort = [this](int key) {

@@ -95,8 +95,8 @@ constexpr PrgField kPitchEG[] = {
 };
 
 // The genetic mixing breeds the levels, the delay and the velocity switch
-// with the main set (the switch from 0), the multisample choice apart, and
-// keeps the velocity zone.
+// with the main set (each within the range its control offers), the
+// multisample choice apart, and keeps the velocity zone.
 constexpr PrgField kOsc[] = {
     Bred(Gene::Sample, Led(2, 1, 7)),
     Bred(Gene::Sample, Led(3, 1, 6)),
@@ -109,7 +109,7 @@ constexpr PrgField kOsc[] = {
     Bred(Gene::RamBank, Byte(5, 7, C::U, X::BankPrefix, 0, 1)),
     Num(9, 8, C::U, 0, 127),
     Byte(10, 9, C::U, X::DelayMs, 0, 97),
-    BredIn(0, 127, Num(11, 10, C::U, 1, 127)),
+    Num(11, 10, C::U, 1, 127),
     Bred(Gene::NotBred, Num(12, 11, C::U, 1, 127)),
     Bred(Gene::NotBred, Num(13, 12, C::U, 1, 127)),
 };

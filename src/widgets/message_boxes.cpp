@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -201,6 +202,25 @@ int AskConfirm(const QString& text, bool cancelShown, bool checkShown, QWidget* 
     }
     GiveFocusBack(parent);
     return answer;
+}
+
+SaveAnswer AskSaveChanges(const QString& text, QWidget* parent) {
+    parent = DialogOwner(parent);
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    {
+        QMessageBox box(QMessageBox::Question, ProgramTitle, text,
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+        box.setObjectName("AskSave");
+        box.setProperty("noPianoKeys", true);
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        QApplication::beep();
+        answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    }
+    GiveFocusBack(parent);
+    if (answer == QMessageBox::Save) return SaveAnswer::Save;
+    if (answer == QMessageBox::Discard) return SaveAnswer::Discard;
+    return SaveAnswer::Cancel;
 }
 
 }  // namespace velmoray

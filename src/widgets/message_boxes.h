@@ -57,6 +57,11 @@ void ShowMessage(const QString& text, QWidget* parent = nullptr);
 // ConfirmCancel (0). Closing the box any other way counts as Cancel.
 int AskConfirm(const QString& text, bool cancelShown = true, bool checkShown = false, QWidget* parent = nullptr);
 
+// The question of a close with unsaved work: Save (the default), Discard or
+// Cancel; Esc and closing the box count as Cancel.
+enum class SaveAnswer { Save, Discard, Cancel };
+SaveAnswer AskSaveChanges(const QString& text, QWidget* parent = nullptr);
+
 // Message texts come from the model as Latin-1 bytes with CR LF or LF between lines.
 QString MessageText(const std::string& text);
 

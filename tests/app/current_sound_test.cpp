@@ -334,6 +334,21 @@ TEST_F(CurrentSound, EditKitSendsGlobalModeAndThenTheKitRequest) {
     for (const Bytes& m : karma->Heard) EXPECT_NE(m, ModeChange(ModeGlobal));
     EXPECT_EQ(a.State.CurPrgBank, 0);
     EXPECT_EQ(a.State.CurPrgNo, 2);
+
+    // Back from the Cubase map editor, the kits are activated once: Global mode goes out once.
+    a.ShowDrumMapEditor();
+    QWidget* map = a.Window->Windows().Get("CubDrmMap");
+    ASSERT_TRUE(map && map->isVisible());
+    map->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(map));
+    Settle();
+    karma->Heard.clear();
+    map->close();
+    a.Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a.Window.get()));
+    Settle();
+    ASSERT_TRUE(kits->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(Hex(karma->Heard), Hex({ModeChange(ModeGlobal)}));
 }
 
 namespace {

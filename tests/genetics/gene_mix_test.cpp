@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -198,16 +199,17 @@ TEST(BreedKidsTest, EveryGroupExcludedGivesCopiesOfMommyWithoutADraw) {
 }
 
 // Mommy all 0 (name "A"s), Daddy all 1: the bytes that change when only draw
-// `at` of kid 0 takes Daddy show which field that draw belongs to.
+// `at` of kid 0 takes Daddy (against the kid that takes Mommy at every draw)
+// show which field that draw belongs to.
 std::set<std::size_t> ChangedByDraw(std::size_t at, const GeneExcludes& excluded = {}) {
     Bytes mommy = Pcm(0), daddy = Pcm(1);
     mommy.put(1, Bytes(16, 'A'));
-    DaddyAtDraw r(at);
-    GeneExcludes e = excluded;
-    const Bytes kid = BreedKids(GeneMix, mommy, daddy, e, 0, r).front();
+    DaddyAtDraw r(at), never(std::numeric_limits<std::size_t>::max());
+    const Bytes kid = BreedKids(GeneMix, mommy, daddy, excluded, 0, r).front();
+    const Bytes allMommy = BreedKids(GeneMix, mommy, daddy, excluded, 0, never).front();
     std::set<std::size_t> changed;
     for (std::size_t i = 1; i <= kid.size(); ++i)
-        if (kid.at(i) != mommy.at(i)) changed.insert(i);
+        if (kid.at(i) != allMommy.at(i)) changed.insert(i);
     return changed;
 }
 
@@ -273,6 +275,8 @@ void ExpectFieldsInRange(const Bytes& kid, std::size_t first, GeneMixer mixer, i
             const int bits = (b >> f.geneLo) & ((1 << (f.geneHi - f.geneLo + 1)) - 1);
             const int v = f.geneMinimum < 0 && bits > 127 ? bits - 256 : bits;
             EXPECT_TRUE(v >= f.geneMinimum && v <= f.geneMaximum) << where;
+            // ... and within what the editor can show for the field.
+            EXPECT_TRUE(v >= f.minimum && v <= f.maximum) << where << " value " << v;
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "export/ui/cub_drm_map.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
@@ -252,7 +253,10 @@ void CubDrmMap::ChooseLayout(int item) {
     }
     DrumMapText = BuildDrumMap(layout(), DrumMapSoundNames);
     Display_DrumM();
+    savedMap_ = Map.Join();
 }
+
+bool CubDrmMap::MapChanged() const { return Map.Count() > 0 && Map.Join() != savedMap_; }
 
 void CubDrmMap::Display_DrumM() {
     closeEditor();
@@ -374,6 +378,8 @@ void CubDrmMap::closeEditor() {
     if (TxtEdit && TxtEdit->isVisible()) TxtEdit->hide();
 }
 
+bool CubDrmMap::editing() const { return TxtEdit && TxtEdit->isVisible(); }
+
 void CubDrmMap::applyToRows(bool all, const std::function<void(int record)>& edit) {
     if (EditRow < 0 || EditRow >= Grid->rowCount()) return;
     const int last = all ? Grid->rowCount() - 1 : EditRow;
@@ -435,7 +441,14 @@ bool CubDrmMap::keyDown(QObject*, QKeyEvent* event) {
     const int code = VirtualKeyCode(*event);
     const int shift = ShiftState(*event);
     if (code == VKey::Escape && shift == 0) {
-        close();
+        // Esc in the name or level box ends that edit, what was typed kept;
+        // anywhere else it closes the window.
+        if (editing()) {
+            closeEditor();
+            Grid->setFocus();
+        } else {
+            close();
+        }
         return true;
     }
     if (shift == 0 || code == 0 || code == VKey::Shift || code == VKey::Control || code == VKey::Alt) return false;
@@ -456,8 +469,29 @@ void CubDrmMap::message(const std::string& text) {
     else velmoray::ShowMessage(MessageText(text), this);
 }
 
-void CubDrmMap::SaveDrumMap() {
-    if (Grid->rowCount() == 0) return;
+void CubDrmMap::closeEvent(QCloseEvent* event) {
+    closeEditor();
+    if (!MapChanged()) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    std::string text = "Save Cubase Drum Map?";
+    if (!DrumMapFileName.isEmpty()) {
+        const QByteArray name = DrumMapFileName.toLatin1();
+        text += "\r\n" + std::string(name.constData(), static_cast<std::size_t>(name.size()));
+    }
+    const SaveAnswer answer =
+        links_.AskSave ? links_.AskSave(text) : AskSaveChanges(MessageText(text), this);
+    // A save that was cancelled or failed keeps the window and its map.
+    if (answer == SaveAnswer::Cancel || (answer == SaveAnswer::Save && !SaveDrumMap())) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool CubDrmMap::SaveDrumMap() {
+    if (Grid->rowCount() == 0) return false;
     closeEditor();
     const SaveDialogRequest request{"Create Cubase Drum Map File", "Cubase Drum Map (*.drm)", "drm", DrumMapFileName};
     const SaveDialogFn& dialog = links_.SaveDialog ? links_.SaveDialog : SaveDialogFn(RunSaveDialog);
@@ -468,18 +502,21 @@ void CubDrmMap::SaveDrumMap() {
     } else {
         chosen = dialog(request, this);
     }
-    if (!chosen) return;
+    if (!chosen) return false;
     const Bytes map = Map.Join();
     DrumMapFileName = *chosen;
     // WriteDrumMapFile: nothing for an empty map or a path of 2 characters or fewer.
     const std::string path = chosen->toStdString();
-    if (map.empty() || PathLength(path) <= 2) return;
+    if (map.empty() || PathLength(path) <= 2) return false;
     const WriteResult written = links_.Write(std::filesystem::path(path), map);
     if (!written.ok) {
         std::string text = "The drum map could not be written:\r\n" + path;
         if (!written.message.empty()) text += "\r\n" + written.message;
         message(text);
+        return false;
     }
+    savedMap_ = map;
+    return true;
 }
 
 }  // namespace velmoray

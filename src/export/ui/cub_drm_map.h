@@ -14,6 +14,7 @@
 #include "core/working_store.h"
 #include "export/cubase_drum_map.h"
 #include "export/ui/save_dialog.h"
+#include "widgets/message_boxes.h"
 
 class QAction;
 class QFont;
@@ -32,6 +33,9 @@ struct CubDrmMapLinks {
     FileWriter Write = WriteWholeFile;
     std::function<void(const std::string& text)> ShowMessage;  // unset: the message box
     SaveDialogFn SaveDialog;                                   // unset: QFileDialog
+    // Asked when the window closes with a map changed since it was last saved
+    // or built; unset: the Save / Discard / Cancel box.
+    std::function<SaveAnswer(const std::string& text)> AskSave;
     // The shortcut dispatcher (window number, key code, shift state); unset:
     // Ctrl+letter goes to the window's own MENUSHORT.
     std::function<bool(int window, int key, int shift)> HandleShortcut;
@@ -73,11 +77,15 @@ public:
     void ChooseLayout(int item);  // a mnuCM item
     void Display_DrumM();
     void MENUSHORT(int key);
-    void SaveDrumMap();
+    // Whether the map was written (false: nothing to save, cancelled, failed).
+    bool SaveDrumMap();
+    // Whether the map was edited since it was last saved or built.
+    bool MapChanged() const;
     // The record shown in a grid row (its hidden column 14), or -1.
     int RecordOfRow(int row) const;
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -92,6 +100,7 @@ private:
     void openEditor(int row, int col);
     void editorChanged(const QString& text);
     void closeEditor();
+    bool editing() const;
     void applyToRows(bool all, const std::function<void(int record)>& edit);
     void pressNote(int row, int col);
     void releaseNote();
@@ -102,6 +111,7 @@ private:
     CubDrmMapLinks links_;
     bool placing_ = false;
     int heldChannel_ = -1, heldNote_ = -1;  // the note sounding since a press
+    Bytes savedMap_;                        // the map as last saved or built
 };
 
 }  // namespace velmoray

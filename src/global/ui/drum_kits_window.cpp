@@ -437,8 +437,12 @@ void BANKS_Drm::Activated() {
 void BANKS_Drm::Deactivated() { BanksDrmVisible = isVisible() ? -1 : 0; }
 
 bool BANKS_Drm::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && frame() == this) Activated();
-    if (e->type() == QEvent::WindowDeactivate && frame() == this) Deactivated();
+    // Only a window of its own is activated by the desktop. Placed inside the
+    // main window it hears every activation of the main window too (after any
+    // dialog); there the focus entering it is its activation, which its owner
+    // reports.
+    if (e->type() == QEvent::WindowActivate && isWindow()) Activated();
+    if (e->type() == QEvent::WindowDeactivate && isWindow()) Deactivated();
     return QWidget::event(e);
 }
 

@@ -36,6 +36,8 @@ struct MapRig : MidiRig {
     bool failWrite = false;
     std::vector<std::array<int, 3>> shortcuts;
     bool useDispatcher = false;
+    std::vector<std::string> saveQuestions;
+    SaveAnswer saveAnswer = SaveAnswer::Cancel;
     std::unique_ptr<CubDrmMap> w;
 
     MapRig() {
@@ -45,6 +47,10 @@ struct MapRig : MidiRig {
         links.Midi = road.get();
         links.ShowMessage = [this](const std::string& t) { messages.push_back(t); };
         links.SaveDialog = dialogs.fn();
+        links.AskSave = [this](const std::string& text) {
+            saveQuestions.push_back(text);
+            return saveAnswer;
+        };
         links.Write = [this](const std::filesystem::path& p, const Bytes& b) {
             writes.push_back({p.string(), b});
             return failWrite ? WriteResult{false, "read-only"} : WriteResult{true, ""};
@@ -370,4 +376,70 @@ TEST(CubDrmMap, AKitNameHoldingD200StillGivesAWellFormedMap) {
     ASSERT_EQ(saved.size(), 3230u);
     EXPECT_EQ(saved.mid(3082 + 1, 4), Bytes::fromText("D200"));
     EXPECT_EQ(saved.mid(3220 + 1, 4), Bytes::fromText("S000"));
+}
+
+// Esc while a name or level is typed ends that edit and keeps what was typed;
+// closing the window (Esc in the grid, "&Exit") with an edited map asks first.
+TEST(CubDrmMap, EscEndsAnEditAndClosingAnEditedMapAsksToSaveIt) {
+    struct Case {
+        const char* what;
+        SaveAnswer answer;
+        std::optional<QString> path;  // the save dialog's answer
+        bool closes;
+        bool written;
+    };
+    const Case cases[] = {
+        {"Cancel keeps the window and its map", SaveAnswer::Cancel, QString("/maps/kit.drm"), false, false},
+        {"Save, then cancelling the file dialog, keeps them", SaveAnswer::Save, std::nullopt, false, false},
+        {"Save writes the map, then closes", SaveAnswer::Save, QString("/maps/kit.drm"), true, true},
+        {"Discard closes without writing", SaveAnswer::Discard, QString("/maps/kit.drm"), true, false},
+    };
+    for (const Case& c : cases) {
+        MapRig rig;
+        CubDrmMap& w = *rig.w;
+        w.mnuCM[0]->trigger();
+        const int record = w.RecordOfRow(3);
+        rig.DoubleClick(3, 10);
+        ASSERT_TRUE(w.TxtEdit->isVisible()) << c.what;
+        w.TxtEdit->selectAll();
+        QTest::keyClicks(w.TxtEdit, "50");
+        QTest::keyClick(w.TxtEdit, Qt::Key_Escape);
+        rig.Click(3, 2);
+        ASSERT_TRUE(w.TxtEdit->isVisible()) << c.what;
+        QTest::keyClick(w.TxtEdit, Qt::Key_Escape);
+        EXPECT_FALSE(w.TxtEdit->isVisible()) << c.what;
+        EXPECT_TRUE(w.isVisible()) << c.what;
+        EXPECT_TRUE(rig.saveQuestions.empty()) << c.what;
+        EXPECT_EQ(w.Map.Value(record, DrumRec::Level1), 50) << c.what;
+        EXPECT_EQ(rig.Cell(3, 10), "50") << c.what;
+
+        rig.saveAnswer = c.answer;
+        rig.dialogs.answer = c.path;
+        QTest::keyClick(w.Grid, Qt::Key_Escape);
+        EXPECT_EQ(rig.saveQuestions, std::vector<std::string>{"Save Cubase Drum Map?\r\n036 RockKit"}) << c.what;
+        EXPECT_EQ(w.isVisible(), !c.closes) << c.what;
+        EXPECT_EQ(rig.writes.size(), c.written ? 1u : 0u) << c.what;
+        if (c.closes) continue;
+        EXPECT_EQ(w.Map.Value(record, DrumRec::Level1), 50) << c.what;
+        // Asked again at the next close; the menu's Exit closes the same way.
+        rig.saveAnswer = SaveAnswer::Discard;
+        w.mnuExit->trigger();
+        EXPECT_EQ(rig.saveQuestions.size(), 2u) << c.what;
+        EXPECT_FALSE(w.isVisible()) << c.what;
+    }
+
+    // A map as built, or as last saved, closes without a question.
+    MapRig rig;
+    CubDrmMap& w = *rig.w;
+    w.mnuCM[2]->trigger();
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    w.show();
+    rig.DoubleClick(0, 13);
+    QTest::keyClicks(w.TxtEdit, "9");
+    QTest::keyClick(w.TxtEdit, Qt::Key_Return);
+    ASSERT_EQ(rig.Saved().size(), 3230u);
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(rig.saveQuestions.empty());
 }
