@@ -7,6 +7,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -134,6 +135,28 @@ bool MidiSystemWatch::JackConnected(const std::string& device, const std::string
     }
     if (names) jack_free(names);
     return connected;
+}
+
+bool MidiSystemWatch::JackConnect(const std::string& device, const std::string& ownPort) {
+    std::lock_guard lock(jackMutex_);
+    if (!jack_ || !jackUp_) return false;
+    jack_port_t* port = jack_port_by_name(jack_, device.c_str());
+    if (!port) return false;
+    // The editor's own port of that name, on whichever of its clients it is.
+    std::string own;
+    if (const char** names = jack_get_ports(jack_, nullptr, JACK_DEFAULT_MIDI_TYPE, 0)) {
+        for (const char** n = names; *n && own.empty(); ++n) {
+            const std::string name = *n;
+            const std::size_t colon = name.find(':');
+            if (colon != std::string::npos && IsOwnPort(name, own_) && name.substr(colon + 1) == ownPort) own = name;
+        }
+        jack_free(names);
+    }
+    if (own.empty()) return false;
+    const bool fromDevice = (jack_port_flags(port) & JackPortIsOutput) != 0;
+    const int result = fromDevice ? jack_connect(jack_, device.c_str(), own.c_str())
+                                  : jack_connect(jack_, own.c_str(), device.c_str());
+    return result == 0 || result == EEXIST;
 }
 
 // Only the deepest folder on the way to the server's socket that exists is

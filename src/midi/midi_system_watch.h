@@ -41,6 +41,10 @@ public:
     // editor's) is connected to the JACK port `device` ("client:port"). True
     // when no JACK server is watched: then nothing can be told.
     bool JackConnected(const std::string& device, const std::string& ownPort) const;
+    // Connects the editor's port `ownPort` and the JACK port `device` again,
+    // the way the data flows between them, without closing the port (a JACK
+    // input closed while data arrives is not safe); false when it cannot.
+    bool JackConnect(const std::string& device, const std::string& ownPort);
 
     // The folder a JACK server of the name JACK_DEFAULT_SERVER (else
     // "default") keeps its socket in, under `tmp` (libjack's /dev/shm).

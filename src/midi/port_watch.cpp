@@ -63,11 +63,11 @@ bool PortWatch::Missing() const {
     return gone(in_) || gone(kbd_) || gone(out_);
 }
 
-PortLook PortWatch::Look(MidiPorts ports, const PortConnectedFn& connected) {
+PortLook PortWatch::Look(MidiPorts ports, const PortConnectedFn& connected, const PortConnectFn& connect) {
     PortLook look;
     // Whether the device is listed (and connected) now; a change is told under
     // the port's Tag. The default output is there whenever the MIDI system is.
-    const auto check = [&look, &connected](Watched& w, const std::vector<std::string>& names, bool ready,
+    const auto check = [&look, &connected, &connect](Watched& w, const std::vector<std::string>& names, bool ready,
                                            const std::string& tag, const std::string& ownPort, const auto& close,
                                            const auto& reopen) {
         if (w.Name.empty()) return;
@@ -80,7 +80,7 @@ PortLook PortWatch::Look(MidiPorts ports, const PortConnectedFn& connected) {
             look.Gone.push_back(told);
         } else if (w.Present && !byDefault && connected && !connected(w.Name, ownPort)) {
             // Gone and back between two looks: the connection went with it.
-            w.Present = reopen(w.Name);
+            w.Present = (connect && connect(w.Name, ownPort)) || reopen(w.Name);
             (w.Present ? look.Back : look.Gone).push_back(told);
         } else if (!w.Present && listed && reopen(w.Name)) {
             w.Present = true;

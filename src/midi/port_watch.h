@@ -36,6 +36,8 @@ struct PortLook {
 // Whether the editor's port named `ownPort` is connected to `device` (a name
 // as the port lists it) now; true where the MIDI system cannot tell.
 using PortConnectedFn = std::function<bool(const std::string& device, const std::string& ownPort)>;
+// Connects them again without closing the port; false when it cannot.
+using PortConnectFn = PortConnectedFn;
 
 class PortWatch {
 public:
@@ -48,8 +50,9 @@ public:
     // The ports were released: nothing is watched any more.
     void Forget();
     // One look at the device lists; `connected`, when given, tells whether a
-    // listed device is still connected to the port.
-    PortLook Look(MidiPorts ports, const PortConnectedFn& connected = {});
+    // listed device is still connected to the port, and `connect` makes a lost
+    // connection again (else the port is opened again on the device).
+    PortLook Look(MidiPorts ports, const PortConnectedFn& connected = {}, const PortConnectFn& connect = {});
     // Whether a watched device is gone now.
     bool Missing() const;
     // The devices the instrument's ports are watched under ("": none).

@@ -99,10 +99,16 @@ void MidiRoad::Close() {
 PortLook MidiRoad::LookAtPorts() {
     const bool wasJack = jackPorts_;
     const bool jackChanged = followJack();
-    const PortLook look = watch_.Look(Ports(), [this](const std::string& device, const std::string& ownPort) {
-        // Only JACK tells who is connected to whom.
-        return !system_ || !device.starts_with("JACK: ") || system_->JackConnected(device.substr(6), ownPort);
-    });
+    // Only JACK tells who is connected to whom.
+    const auto onJack = [this](const std::string& device) { return system_ && device.starts_with("JACK: "); };
+    const PortLook look = watch_.Look(
+        Ports(),
+        [this, onJack](const std::string& device, const std::string& ownPort) {
+            return !onJack(device) || system_->JackConnected(device.substr(6), ownPort);
+        },
+        [this, onJack](const std::string& device, const std::string& ownPort) {
+            return onJack(device) && system_->JackConnect(device.substr(6), ownPort);
+        });
     // Without the output the editor works off-line, as after a start without a
     // MIDI system; it goes on line again once the output is back.
     if (jackChanged && wasJack && !out_->IsOpen() && !app_.OffLineEditing) {
