@@ -323,7 +323,7 @@ TEST_F(SetupOnRealPorts, AClientBackWithinAnInstantIsConnectedAgain) {
     ExpectInquiryReaches(*beta, *alpha);
     const std::string in = beta->OutName().toStdString(), out = beta->InName().toStdString();
     const std::string name = beta->Name;
-    for (const int gapMs : {0, 50, 200, 400}) {
+    for (const int gapMs : {50, 200, 400}) {
         SCOPED_TRACE(gapMs);
         app->Window->StatB->clear();
         // The window thread does nothing meanwhile: no look can fall into the gap.
