@@ -102,8 +102,10 @@ Application::~Application() {
     if (Midi) {
         Midi->SetWakeUps({}, {});
         Midi->SetErrorHandler({});
+        Midi->WatchSystem({});
     }
     midiEvents_.reset();
+    portEvents_.reset();
     // The windows go before the MIDI side and the states they point into.
     delete Splash.data();
     if (Midi) Midi->Out().Outgoing().SetWake({});

@@ -283,6 +283,8 @@ private:
     void ReleasePhantomWindows();
     // Opens the ports from SettingsFile; true when the instrument's input and output both opened.
     bool OpenPorts();
+    // One look at the MIDI system and the ports in use, after it told of a change.
+    void LookAtPorts();
     void ShowMainWindow();
     void UnloadAllWindows();
     void ShowOutputProgress();
@@ -321,6 +323,7 @@ private:
     bool askBeforeWriting(const std::string& text);
     std::unique_ptr<QTimer> outTimer_;
     std::unique_ptr<QObject> midiEvents_;  // where the MIDI threads' calls are delivered
+    std::unique_ptr<QObject> portEvents_;  // where the MIDI system's news of its ports is delivered
     bool showingOutput_ = false;
     // The KARMA windows: the KARMA model's view and the program's and
     // combination's block notices for them, chained before the views that

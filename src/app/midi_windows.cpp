@@ -2,6 +2,9 @@
 // Receive and Transmit windows of the bulk jobs and the single drum-kit popup.
 
 #include "app/application.h"
+
+#include <atomic>
+#include <memory>
 #include "shell/main_window.h"
 #include "shell/ui/bank_window.h"
 #include "transfer/ui/bulk_windows.h"
@@ -47,6 +50,27 @@ void Application::RegisterMidiWindows() {
     // The Setup window loads at start-up without showing: a saved port that the
     // device lists no longer hold falls back to the first entry before the ports open.
     windows.Get("MIDI_IO");
+
+    // The MIDI system tells of its changes on threads of its own; one look is
+    // posted for a burst of them, to an object of this run.
+    portEvents_ = std::make_unique<QObject>();
+    QObject* context = portEvents_.get();
+    auto posted = std::make_shared<std::atomic<bool>>(false);
+    Midi->WatchSystem([this, context, posted] {
+        if (posted->exchange(true)) return;
+        QMetaObject::invokeMethod(
+            context,
+            [this, posted] {
+                posted->store(false);
+                LookAtPorts();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void Application::LookAtPorts() {
+    if (ended_ || !Window) return;
+    if (auto* setup = qobject_cast<MIDI_IO*>(Window->Windows().Get("MIDI_IO"))) setup->WatchPorts();
 }
 
 }  // namespace velmoray

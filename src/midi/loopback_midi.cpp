@@ -1,9 +1,13 @@
 #include "midi/loopback_midi.h"
 
+#include <algorithm>
+
 namespace velmoray {
 
 bool LoopbackMidi::Open(int device) {
     open_ = !RefuseOpen && device >= -1 && device < static_cast<int>(PortNames().size());
+    if (open_ && device >= 0 && std::ranges::find(RefuseNames, Devices[static_cast<std::size_t>(device)]) != RefuseNames.end())
+        open_ = false;
     if (open_) OpenedDevice = device;
     return open_;
 }

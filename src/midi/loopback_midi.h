@@ -21,6 +21,7 @@ public:
     // Knobs for failure paths.
     bool Ready = true;        // the MIDI system can be reached
     bool RefuseOpen = false;  // Open() fails
+    std::vector<std::string> RefuseNames;  // Open() of these devices fails
     // Writes the MIDI system refuses from now on (the reason), or reports full.
     std::string RefuseWrites;
     bool Full = false;

@@ -97,6 +97,7 @@ void MidiInputQueue::SetWake(std::function<void()> wake) {
 bool LoopbackMidiIn::Open(int device) {
     open_ = false;
     if (!Ready || RefuseOpen || device < 0 || static_cast<std::size_t>(device) >= Devices.size()) return false;
+    if (std::ranges::find(RefuseNames, Devices[static_cast<std::size_t>(device)]) != RefuseNames.end()) return false;
     OpenedDevice = device;
     open_ = true;
     return true;

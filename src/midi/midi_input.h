@@ -84,6 +84,10 @@ public:
     virtual bool OpenNamed(const std::string& name);
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
+    // JACK's ports are offered too from now on (a JACK server came), or no
+    // more (its server went away: a port open on one of them is closed). Ports
+    // without JACK ignore it.
+    virtual void UseJack(bool) {}
 
     // The delivery switch: while stopped, what arrives waits in the queue (a
     // file dialog stops the instrument's input while it is up); started again,
@@ -122,6 +126,7 @@ public:
 
     bool Ready = true;        // the MIDI system can be reached
     bool RefuseOpen = false;  // Open() fails
+    std::vector<std::string> RefuseNames;  // Open() of these devices fails
     std::vector<std::string> Devices{"Loopback In"};
     int OpenedDevice = -1;
 

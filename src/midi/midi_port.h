@@ -50,6 +50,10 @@ public:
     virtual bool OpenNamed(const std::string& name);
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
+    // JACK's ports are offered too from now on (a JACK server came), or no
+    // more (its server went away: a port open on one of them is closed). Ports
+    // without JACK ignore it.
+    virtual void UseJack(bool) {}
 
     // One channel message: program change and channel pressure travel as two
     // bytes, every other channel message as three (see ShortMessageBytes).

@@ -45,9 +45,26 @@ RtMidiInPort::RtMidiInPort(std::string tag, bool withJack, const std::string& cl
         errorNumber_ = RtMidiError::UNSPECIFIED;
         errorText_ = e.what();
     }
-    if (!withJack) return;
+    UseJack(withJack);
+}
+
+void RtMidiInPort::UseJack(bool on) {
+    if (on == (jack_ != nullptr)) return;
+    if (!on) {
+        // The server is gone: its client is let go without waiting for an answer.
+        if (opened_ == jack_.get()) {
+            opened_ = nullptr;
+            open_ = false;
+        }
+        try {
+            jack_->cancelCallback();
+        } catch (const RtMidiError&) {
+        }
+        jack_.reset();
+        return;
+    }
     try {
-        jack_ = make(RtMidi::UNIX_JACK, clientName);
+        jack_ = make(RtMidi::UNIX_JACK, client_);
     } catch (const std::exception&) {
         // No JACK after all: ALSA alone.
     }

@@ -25,7 +25,7 @@ namespace velmoray {
 class RtMidiInPort : public MidiInPort {
 public:
     // `withJack`: list and open JACK's ports too (only pass true when
-    // JackServerRunning() said so).
+    // JackServerRunning() said so; UseJack changes it later).
     RtMidiInPort(std::string tag, bool withJack = false, const std::string& clientName = "Velmoray");
     ~RtMidiInPort() override;
 
@@ -38,6 +38,7 @@ public:
     bool OpenNamed(const std::string& name) override;
     void Close() override;
     bool IsOpen() const override { return open_; }
+    void UseJack(bool on) override;
 
 private:
     static void OnMessage(double stamp, std::vector<unsigned char>* message, void* self);

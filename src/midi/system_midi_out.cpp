@@ -8,9 +8,19 @@ namespace velmoray {
 
 SystemMidiOut::SystemMidiOut(bool withJack, const std::string& clientName) : client_(clientName), alsa_(clientName) {
     Outgoing().SetPace(OutPace::Wire());
-    if (!withJack) return;
+    UseJack(withJack);
+}
+
+void SystemMidiOut::UseJack(bool on) {
+    if (on == (jack_ != nullptr)) return;
+    if (!on) {
+        // The server is gone: a port open on it is closed, its client let go.
+        if (side_ == Side::Jack) side_ = Side::None;
+        jack_.reset();
+        return;
+    }
     try {
-        auto out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, clientName);
+        auto out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, client_);
         if (out->getCurrentApi() != RtMidi::UNIX_JACK) return;
         out->setErrorCallback(
             [](RtMidiError::Type type, const std::string& text, void* self) {

@@ -24,7 +24,7 @@ namespace velmoray {
 class SystemMidiOut : public MidiOutPort {
 public:
     // `withJack`: list and open JACK's ports too (only pass true when
-    // JackServerRunning() said so).
+    // JackServerRunning() said so; UseJack changes it later).
     explicit SystemMidiOut(bool withJack, const std::string& clientName = "Velmoray");
     ~SystemMidiOut() override;
 
@@ -37,6 +37,7 @@ public:
     bool OpenNamed(const std::string& name) override;
     void Close() override;
     bool IsOpen() const override { return side_ != Side::None; }
+    void UseJack(bool on) override;
 
 protected:
     WireResult Write(const Bytes& bytes) override;

@@ -23,7 +23,13 @@ MidiRoad::MidiRoad(AppState& app, StatusSink& status, std::unique_ptr<MidiInPort
     Receive.Links.Receive = &BulkRx;
     Receive.Links.Pacing = &BulkTx;
     BulkTx.StatusLine = &status;
-    BulkTx.OutputSeenAt = [this] { return outputSeenAt_; };
+    // The MIDI system tells of every change: while no news has come since the
+    // last look, every device that look found in use is still there.
+    BulkTx.OutputSeenAt = [this] {
+        if (system_ && system_->News() == newsLookedAt_ && !watch_.Missing())
+            outputSeenAt_ = out_->Outgoing().Now();
+        return outputSeenAt_;
+    };
     refusals_ = out_->Outgoing().AddListener([this](const OutDone& done) {
         if (done.Outcome == OutOutcome::Refused) status_.SetStatB(NotSentText(done));
     });
@@ -32,9 +38,12 @@ MidiRoad::MidiRoad(AppState& app, StatusSink& status, std::unique_ptr<MidiInPort
 std::unique_ptr<MidiRoad> MidiRoad::WithRtMidi(AppState& app, StatusSink& status) {
     // JACK is asked once, before RtMidi's JACK side is touched.
     const bool jack = JackServerRunning();
-    return std::make_unique<MidiRoad>(app, status, std::make_unique<RtMidiInPort>(InstrumentInTag, jack),
-                                      std::make_unique<RtMidiInPort>(KeyboardInTag, jack),
-                                      std::make_unique<SystemMidiOut>(jack));
+    auto road = std::make_unique<MidiRoad>(app, status, std::make_unique<RtMidiInPort>(InstrumentInTag, jack),
+                                           std::make_unique<RtMidiInPort>(KeyboardInTag, jack),
+                                           std::make_unique<SystemMidiOut>(jack));
+    road->systemPorts_ = true;
+    road->jackPorts_ = jack;
+    return road;
 }
 
 std::unique_ptr<MidiRoad> MidiRoad::WithoutPorts(AppState& app, StatusSink& status) {
@@ -46,6 +55,7 @@ std::unique_ptr<MidiRoad> MidiRoad::WithoutPorts(AppState& app, StatusSink& stat
 
 MidiRoad::~MidiRoad() {
     // Nothing may arrive on a thread of its own while the road is taken apart.
+    system_.reset();
     out_->Outgoing().RemoveListener(refusals_);
     out_->Outgoing().CancelAll();
     CloseMidiPorts(Ports());
@@ -64,10 +74,27 @@ void MidiRoad::SetErrorHandler(const std::function<void(const std::string&)>& sh
     out_->SetErrorHandler(showError);
 }
 
+void MidiRoad::WatchSystem(std::function<void()> changed) {
+    system_.reset();
+    if (systemPorts_ && changed) system_ = std::make_unique<MidiSystemWatch>(std::move(changed));
+}
+
+bool MidiRoad::followJack() {
+    if (!system_) return false;
+    const bool up = system_->JackUp() || system_->LookForJack();
+    if (up == jackPorts_) return false;
+    jackPorts_ = up;
+    for (MidiInPort* in : {in_.get(), kbd_.get()}) in->UseJack(up);
+    out_->UseJack(up);
+    return true;
+}
+
 PortsOpened MidiRoad::Open(PortChoice& choice, const ShowMessageFn& showMessage) {
     StopOutgoing();
+    followJack();
     const PortsOpened opened = OpenMidiPorts(app_, Ports(), choice, showMessage);
-    watch_.Watch(Ports(), choice, opened);
+    offLineForSystem_ = !opened.Interface;
+    watch_.Watch(Ports(), choice, opened, Wanted);
     return opened;
 }
 
@@ -78,9 +105,41 @@ void MidiRoad::Close() {
 }
 
 PortLook MidiRoad::LookAtPorts() {
-    const PortLook look = watch_.Look(Ports());
-    if (look.Changed()) status_.SetStatB(PortLookText(look));
+    if (system_) newsLookedAt_ = system_->News();  // news from now on asks for another look
+    const bool wasJack = jackPorts_;
+    const bool jackChanged = followJack();
+    // Only JACK tells who is connected to whom.
+    const auto onJack = [this](const std::string& device) { return system_ && device.starts_with("JACK: "); };
+    const PortLook look = watch_.Look(
+        Ports(),
+        [this, onJack](const std::string& device, const std::string& ownPort) {
+            return !onJack(device) || system_->JackConnected(device.substr(6), ownPort);
+        },
+        [this, onJack](const std::string& device, const std::string& ownPort) {
+            return onJack(device) && system_->JackConnect(device.substr(6), ownPort);
+        });
     if (!watch_.Missing()) outputSeenAt_ = out_->Outgoing().Now();
+    // Without the output the editor works off-line, as after a start without a
+    // MIDI system; it goes on line again once the output is back.
+    if (jackChanged && wasJack && !out_->IsOpen() && !app_.OffLineEditing) {
+        app_.OffLineEditing = true;
+        offLineForSystem_ = true;
+    } else if (offLineForSystem_ && out_->IsOpen()) {
+        app_.OffLineEditing = false;
+        offLineForSystem_ = false;
+    }
+    std::string text = PortLookText(look);
+    if (jackChanged) {
+        const std::string system = wasJack ? "The MIDI system went away (the JACK server stopped): working off-line"
+                                           : "A JACK server is there";
+        text = text.empty() ? system : system + "; " + text;
+    }
+    if (!text.empty()) status_.SetStatB(text);
+    if (!look.Chosen.empty()) {
+        // The run's ports are the chosen ones now.
+        if (!watch_.InDevice().empty()) Choice.MidiInName = watch_.InDevice();
+        if (!watch_.OutDevice().empty()) Choice.MidiOutName = watch_.OutDevice();
+    }
     return look;
 }
 

@@ -7,12 +7,14 @@
 //   - input arrived (posted by the wake-ups): OnInstrumentInput / OnKeyboardInput;
 //   - the 1 ms timers ParTmr / DmParTmr, after stopping themselves: ParTmrTick / DmParTmrTick;
 //   - start-up and shutdown: Open / Close; a file dialog: PauseInput;
-//   - now and then (the MIDI Setup window's PortTimer): LookAtPorts;
+//   - whenever the MIDI system tells of a change (WatchSystem's call, posted
+//     to the window thread): LookAtPorts;
 //   - the output's queue: after its wake-up, Out().Outgoing().Tick() on a timer
 //     until it returns nothing (see out_queue.h).
 // A message the output refuses is told in the status line (StatB); a transfer
 // given up when the ports close or on StopOutgoing is told in StatA.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +23,7 @@
 #include "midi/midi_input.h"
 #include "midi/midi_input_events.h"
 #include "midi/midi_port.h"
+#include "midi/midi_system_watch.h"
 #include "midi/midi_transmit.h"
 #include "midi/port_watch.h"
 #include "transfer/bulk_receive.h"
@@ -71,12 +74,24 @@ public:
     // for this run only (the MIDI Setup window sets it; the settings keep the
     // choice).
     PortChoice Choice;
+    // What the user chose (the settings' ports at start-up, else the last
+    // "Enable "): a port that stands in for a missing one of these moves to it
+    // as soon as it comes.
+    PortChoice Wanted;
 
-    // Opens the ports from `choice` and watches the devices of those that opened.
+    // On the computer's MIDI system: `changed` is called (on another thread)
+    // whenever the system tells of a change; it should post LookAtPorts to the
+    // window thread. Ports of the editor's own (tests) have nothing to watch.
+    void WatchSystem(std::function<void()> changed);
+
+    // Opens the ports from `choice` and watches the devices of those that
+    // opened. A JACK server that started since the last look is taken up first.
     PortsOpened Open(PortChoice& choice, const ShowMessageFn& showMessage);
     void Close();
-    // One look at the device lists for the ports in use (see port_watch.h): a
-    // device gone or connected again is told in the status line (StatB).
+    // One look at the MIDI system and the device lists for the ports in use
+    // (see port_watch.h): a device gone, connected again or moved to the
+    // chosen one is told in the status line (StatB), and so is the JACK server
+    // going away (the editor works off-line meanwhile) or coming.
     PortLook LookAtPorts();
     // Whether a device of the ports in use is gone now.
     bool PortsMissing() const { return watch_.Missing(); }
@@ -91,8 +106,17 @@ private:
     std::unique_ptr<MidiOutPort> out_;
     AppState& app_;
     StatusSink& status_;
+    // Offers JACK's ports on all three ports exactly while a server is there;
+    // returns whether that changed.
+    bool followJack();
+
     PortWatch watch_;
     std::optional<OutTime> outputSeenAt_;  // the last look that found every device in use
+    bool systemPorts_ = false;  // the ports are the computer's (WithRtMidi)
+    bool jackPorts_ = false;    // they offer JACK's ports now
+    bool offLineForSystem_ = false;  // OFF-LINE Editing was raised for want of a MIDI system
+    std::unique_ptr<MidiSystemWatch> system_;
+    std::uint64_t newsLookedAt_ = 0;  // the system's news the last look had heard of
     int refusals_ = 0;
 };
 

@@ -11,16 +11,20 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QProcess>
 #include <QLabel>
 #include <QTest>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "app/application.h"
 #include "core/sample_names.h"
+#include "core/working_store.h"
 #include "editor_folder.h"
 #include "midi/jack_server.h"
 #include "midi/sysex_messages.h"
@@ -71,7 +75,9 @@ class SetupOnRealPorts : public EditorFolderTest {
 protected:
     void SetUp() override {
         EditorFolderTest::SetUp();
-        if (!server.Why().empty()) GTEST_SKIP() << server.Why();
+        if (const char* given = std::getenv("JACK_DEFAULT_SERVER")) serverBefore = given;
+        server = MakeServer();
+        if (!server->Why().empty()) GTEST_SKIP() << server->Why();
         const std::string pid = std::to_string(getpid());
         alpha = std::make_unique<OtherClient>("alpha-" + pid);
         beta = std::make_unique<OtherClient>("beta-" + pid);
@@ -132,7 +138,30 @@ protected:
                 EXPECT_FALSE(list->itemText(i).contains("Velmoray")) << list->itemText(i).toStdString();
     }
 
-    JackServer server;
+    void TearDown() override {
+        setup = nullptr;
+        app.reset();
+        alpha.reset();
+        beta.reset();
+        server.reset();
+        // The next test finds the suite's server as it was.
+        if (serverBefore.empty()) unsetenv("JACK_DEFAULT_SERVER");
+        else setenv("JACK_DEFAULT_SERVER", serverBefore.c_str(), 1);
+        EditorFolderTest::TearDown();
+    }
+    virtual std::unique_ptr<JackServer> MakeServer() { return std::make_unique<JackServer>(); }
+
+    std::string StatusA() const { return app->Window->StatA->text().toStdString(); }
+    // Poll Karma reaches `to` and only `to`.
+    void ExpectPollReaches(OtherClient& to, OtherClient& notTo) {
+        to.Forget();
+        notTo.Forget();
+        QTest::mouseClick(setup->Gtt, Qt::LeftButton);
+        ExpectInquiryReaches(to, notTo);
+    }
+
+    std::string serverBefore;
+    std::unique_ptr<JackServer> server;
     std::unique_ptr<OtherClient> alpha, beta;
     MIDI_IO* setup = nullptr;
     std::vector<std::string> messages;
@@ -284,3 +313,187 @@ TEST_F(SetupOnRealPorts, AStartWithoutTheChosenClientLeavesTheChosenPortsAsTheyW
     QTest::mouseClick(setup->Gtt, Qt::LeftButton);
     ExpectInquiryReaches(*beta, *alpha);
 }
+
+// A client that leaves and comes back faster than anyone looks (or a bridge
+// killed and started again, which JACK shows as one client) still took the
+// connections with it: they are made again, and told.
+TEST_F(SetupOnRealPorts, AClientBackWithinAnInstantIsConnectedAgain) {
+    Choose(*beta);
+    QTest::mouseClick(setup->okwc, Qt::LeftButton);
+    ExpectInquiryReaches(*beta, *alpha);
+    const std::string in = beta->OutName().toStdString(), out = beta->InName().toStdString();
+    const std::string name = beta->Name;
+    for (const int gapMs : {50, 200, 400}) {
+        SCOPED_TRACE(gapMs);
+        app->Window->StatB->clear();
+        // The window thread does nothing meanwhile: no look can fall into the gap.
+        beta.reset();
+        std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+        beta = std::make_unique<OtherClient>(name);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return StatusLine().find("connected again") != std::string::npos; }, 10000))
+            << StatusLine();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return EnableIsGreen(); }, 2000));
+        ExpectPollReaches(*beta, *alpha);
+        // The answer comes back too.
+        beta->Send(Bytes{0xF0, 0x7E, 0x00, 0x06, 0x02, 0x42, 0x5D, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0xF7});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return setup->windowTitle().startsWith(IdentifiedCaptionStart); }, 10000));
+    }
+    EXPECT_EQ(setup->cbi->currentText().toStdString(), in);
+    EXPECT_EQ(setup->cbo->currentText().toStdString(), out);
+}
+
+// The editor started before its instrument's client falls back for the run,
+// then moves to the chosen ports as soon as they come, and says so; ports the
+// user chose in this run stay as they are.
+TEST_F(SetupOnRealPorts, TheChosenClientThatComesAfterTheStartIsUsed) {
+    Choose(*beta);
+    QTest::mouseClick(setup->okwc, Qt::LeftButton);
+    ExpectInquiryReaches(*beta, *alpha);
+    CloseEditor();
+    const std::string chosen = ReadFile(PortNamesFileName);
+    const std::string in = beta->OutName().toStdString(), out = beta->InName().toStdString();
+
+    const std::string name = beta->Name;
+    for (const bool userChoosesAlpha : {false, true}) {
+        SCOPED_TRACE(userChoosesAlpha ? "the user chose other ports" : "the fallback stands in");
+        beta.reset();
+        messages.clear();
+        StartEditor();
+        ASSERT_EQ(messages.size(), 2u);
+        if (userChoosesAlpha) {
+            Choose(*alpha);
+            QTest::mouseClick(setup->okwc, Qt::LeftButton);
+        }
+        app->Window->StatB->clear();
+        beta = std::make_unique<OtherClient>(name);
+        if (!userChoosesAlpha) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return StatusLine().starts_with("MIDI ports connected to the chosen"); },
+                                        10000))
+                << StatusLine();
+            EXPECT_EQ(StatusLine(), "MIDI ports connected to the chosen devices: MIDI IN Sysex (" + in +
+                                        "), MIDI OUT Sysex (" + out + ")");
+            EXPECT_EQ(setup->cbi->currentText().toStdString(), in);
+            EXPECT_EQ(setup->cbo->currentText().toStdString(), out);
+            ExpectPollReaches(*beta, *alpha);
+            CloseEditor();
+            EXPECT_EQ(ReadFile(PortNamesFileName), chosen);
+        } else {
+            QTest::qWait(500);
+            EXPECT_EQ(StatusLine().find("chosen"), std::string::npos) << StatusLine();
+            ExpectPollReaches(*alpha, *beta);
+            CloseEditor();
+        }
+    }
+}
+
+namespace {
+
+// The same on a JACK server of the test's own, which it stops and starts.
+class SetupOnAServerThatStops : public SetupOnRealPorts {
+protected:
+    std::unique_ptr<JackServer> MakeServer() override {
+        // A server stopped under a client makes its next write fail: the editor ignores SIGPIPE.
+        std::signal(SIGPIPE, SIG_IGN);
+        return std::make_unique<JackServer>("velmoray-stops-" + std::to_string(getpid()));
+    }
+};
+
+}  // namespace
+
+// The JACK server stops under the editor: it runs on off-line, tells so,
+// "Enable " is no longer green, and a change is kept; when a server starts
+// again and the chosen client with it, the chosen ports are connected again.
+TEST_F(SetupOnAServerThatStops, TheEditorOutlivesItsServerAndReconnectsWhenOneComesBack) {
+    Choose(*beta);
+    QTest::mouseClick(setup->okwc, Qt::LeftButton);
+    ExpectInquiryReaches(*beta, *alpha);
+    ASSERT_TRUE(EnableIsGreen());
+    const std::string name = beta->Name, alphaName = alpha->Name;
+
+    alpha.reset();
+    beta.reset();
+    server->Stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StatusLine().starts_with("The MIDI system went away"); }, 10000))
+        << StatusLine();
+    EXPECT_FALSE(EnableIsGreen());
+    EXPECT_TRUE(app->State.OffLineEditing);
+    QTest::mouseClick(setup->Gtt, Qt::LeftButton);  // nothing to send to: nothing happens
+
+    ASSERT_TRUE(server->Start()) << server->Why();
+    alpha = std::make_unique<OtherClient>(alphaName);
+    beta = std::make_unique<OtherClient>(name);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EnableIsGreen(); }, 15000)) << StatusLine();
+    EXPECT_FALSE(app->State.OffLineEditing);
+    ExpectPollReaches(*beta, *alpha);
+}
+
+// Started without a MIDI system at all, the editor says so; a JACK server and
+// the chosen client started afterwards are found without a restart.
+TEST_F(SetupOnAServerThatStops, AStartWithoutAMidiSystemFindsAServerStartedLater) {
+    Choose(*beta);
+    QTest::mouseClick(setup->okwc, Qt::LeftButton);
+    ExpectInquiryReaches(*beta, *alpha);
+    CloseEditor();
+    const std::string name = beta->Name, alphaName = alpha->Name;
+    alpha.reset();
+    beta.reset();
+    server->Stop();
+
+    messages.clear();
+    StartEditor();
+    if (!app->Midi->Out().InterfaceReady()) {
+        std::string told;
+        for (const std::string& m : messages) told += m + "\n";
+        EXPECT_NE(told.find("Midi Interface is not setup or available at this time"), std::string::npos) << told;
+    }
+    EXPECT_FALSE(EnableIsGreen());
+
+    ASSERT_TRUE(server->Start()) << server->Why();
+    alpha = std::make_unique<OtherClient>(alphaName);
+    beta = std::make_unique<OtherClient>(name);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->Midi->In().IsOpen() && app->Midi->Out().IsOpen(); }, 15000))
+        << StatusLine();
+    EXPECT_FALSE(app->State.OffLineEditing);
+    ExpectPollReaches(*beta, *alpha);
+
+    // And "Enable " opens the chosen ports as well.
+    messages.clear();
+    setup->hide();
+    setup->show();
+    QTest::mouseClick(setup->okwc, Qt::LeftButton);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_TRUE(EnableIsGreen());
+    ExpectInquiryReaches(*beta, *alpha);
+}
+
+#ifdef VELMORAY_EDITOR
+// The editor itself, on the JACK server that stops: it runs on, and a later
+// SIGTERM closes it with status 0 and its working banks written.
+TEST_F(SetupOnAServerThatStops, TheEditorRunsOnWhenItsServerStopsAndClosesOnTermWithItsFilesWritten) {
+    const std::filesystem::path home = dir / "editor";
+    std::filesystem::create_directories(home);
+    QProcess editor;
+    ASSERT_TRUE(velmoray::StartEditor(editor, home, {"--open-window", "MIDI_IO"}));
+    QByteArray out;
+    ASSERT_TRUE(WaitUntilOpened(editor, "MIDI_IO", out)) << out.toStdString();
+
+    server->Stop();
+    QTest::qWait(2000);
+    ASSERT_EQ(editor.state(), QProcess::Running)
+        << "ended with " << editor.exitCode() << ": " << editor.readAllStandardError().toStdString();
+
+    AppState probe;
+    probe.DataDir = home;
+    const std::filesystem::path programs = ProgramStorePath(probe, 0), combis = CombiStorePath(probe, 0);
+    std::filesystem::remove(programs);
+    std::filesystem::remove(combis);
+    ASSERT_EQ(::kill(static_cast<pid_t>(editor.processId()), SIGTERM), 0);
+    ASSERT_TRUE(editor.waitForFinished(10000));
+    EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
+    const std::string err = editor.readAllStandardError().toStdString();
+    EXPECT_EQ(editor.exitCode(), 0) << err;
+    EXPECT_NE(err.find("closed on SIGTERM"), std::string::npos) << err;
+    EXPECT_GT(std::filesystem::file_size(programs), 0u);
+    EXPECT_GT(std::filesystem::file_size(combis), 0u);
+}
+#endif

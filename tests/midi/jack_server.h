@@ -40,10 +40,19 @@ public:
                 why_ = std::string("the JACK server \"") + given + "\" that the suite started does not answer";
             return;
         }
-        const std::string name = "velmoray-test-" + std::to_string(getpid());
+        name_ = "velmoray-test-" + std::to_string(getpid());
+        Start();
+    }
+    // A server of this test's own under `name`, which the test may stop and
+    // start again; JACK_DEFAULT_SERVER names it for this process.
+    explicit JackServer(const std::string& name) : name_(name) { Start(); }
+    ~JackServer() { Stop(); }
+
+    // Starts the server of the test's own (again); false, with Why() saying why, when it does not answer.
+    bool Start() {
         // Set before jackd starts too: it keeps its clients' metadata under this name, whatever -n says.
-        setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-        std::vector<std::string> args{"jackd", "--no-realtime", "-t", "10000", "-Z", "-M", "16384", "-n", name,
+        setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+        std::vector<std::string> args{"jackd", "--no-realtime", "-t", "10000", "-Z", "-M", "16384", "-n", name_,
                                       "-d", "dummy", "-r", "48000", "-p", "1024"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -57,14 +66,16 @@ public:
         if (err != 0) {
             pid_ = -1;
             why_ = "no JACK server can start here: jackd is not installed (package jackd1)";
-            return;
+            return false;
         }
         if (!WaitForAnswer())
             why_ = pid_ < 0 ? "no JACK server can start here: jackd with the dummy driver stopped at once (exit " +
                                   std::to_string(exit_) + ")"
                             : "no JACK server can start here: jackd with the dummy driver did not answer within 10 s";
+        return why_.empty();
     }
-    ~JackServer() {
+    // Stops the server of the test's own (a server the suite started is left alone).
+    void Stop() {
         if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
         int status = 0;
@@ -73,6 +84,7 @@ public:
             kill(pid_, SIGKILL);
             waitpid(pid_, &status, 0);
         }
+        pid_ = -1;
     }
     // Empty when a server answers.
     const std::string& Why() const { return why_; }
@@ -91,6 +103,7 @@ private:
         return false;
     }
 
+    std::string name_;
     pid_t pid_ = -1;
     int exit_ = 0;
     std::string why_;

@@ -155,14 +155,121 @@ TEST(PortWatch, AChosenDeviceMissingWhenThePortsOpenIsConnectedWhenItComes) {
 TEST(PortWatch, TheStatusLineSaysWhatWentAndWhatCameBack) {
     const std::vector<std::pair<PortLook, std::string>> cases = {
         {PortLook{}, ""},
-        {PortLook{{"MIDI OUT Sysex (JACK: b:in)"}, {}},
+        {PortLook{{"MIDI OUT Sysex (JACK: b:in)"}, {}, {}},
          "MIDI port gone, connected again when back: MIDI OUT Sysex (JACK: b:in)"},
-        {PortLook{{"MIDI IN Sysex (a)", "MIDI OUT Sysex (b)"}, {}},
+        {PortLook{{"MIDI IN Sysex (a)", "MIDI OUT Sysex (b)"}, {}, {}},
          "MIDI ports gone, connected again when back: MIDI IN Sysex (a), MIDI OUT Sysex (b)"},
-        {PortLook{{}, {"MIDI IN Sysex (a)"}}, "MIDI port connected again: MIDI IN Sysex (a)"},
-        {PortLook{{"MIDI IN - Midi Controller (k)"}, {"MIDI IN Sysex (a)", "MIDI OUT Sysex (b)"}},
+        {PortLook{{}, {"MIDI IN Sysex (a)"}, {}}, "MIDI port connected again: MIDI IN Sysex (a)"},
+        {PortLook{{"MIDI IN - Midi Controller (k)"}, {"MIDI IN Sysex (a)", "MIDI OUT Sysex (b)"}, {}},
          "MIDI port gone, connected again when back: MIDI IN - Midi Controller (k); "
          "MIDI ports connected again: MIDI IN Sysex (a), MIDI OUT Sysex (b)"},
+        {PortLook{{}, {}, {"MIDI OUT Sysex (b)"}}, "MIDI port connected to the chosen device: MIDI OUT Sysex (b)"},
+        {PortLook{{}, {"MIDI IN Sysex (a)"}, {"MIDI IN Sysex (c)", "MIDI OUT Sysex (b)"}},
+         "MIDI port connected again: MIDI IN Sysex (a); "
+         "MIDI ports connected to the chosen devices: MIDI IN Sysex (c), MIDI OUT Sysex (b)"},
     };
     for (const auto& [look, text] : cases) EXPECT_EQ(PortLookText(look), text);
+}
+
+// A device that left and came back between two looks (or whose program was
+// killed and started again) is listed as before, but the connection went with
+// it: the port is connected again; one that cannot be is told gone.
+TEST(PortWatch, AListedDeviceNoLongerConnectedIsConnectedAgain) {
+    struct Case {
+        const char* what;
+        bool refuse;
+        Names back, gone;
+        bool open;
+    };
+    const std::vector<Case> cases = {
+        {"it opens again", false, {"MIDI IN Sysex (Karma In)", "MIDI OUT Sysex (Karma Out)"}, {}, true},
+        {"it refuses", true, {}, {"MIDI IN Sysex (Karma In)", "MIDI OUT Sysex (Karma Out)"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r;
+        r.Open(kByName);
+        std::vector<std::pair<std::string, std::string>> asked;
+        // The keyboard is still connected; the instrument's two ports are not.
+        const PortConnectedFn connected = [&asked](const std::string& device, const std::string& own) {
+            asked.emplace_back(device, own);
+            return device == "Keys";
+        };
+        r.in.RefuseOpen = r.out.RefuseOpen = c.refuse;
+        const PortLook look = r.watch.Look(r.Ports(), connected);
+        EXPECT_EQ(look.Back, c.back);
+        EXPECT_EQ(look.Gone, c.gone);
+        EXPECT_EQ(r.in.IsOpen(), c.open);
+        EXPECT_EQ(r.out.IsOpen(), c.open);
+        EXPECT_TRUE(r.kbd.IsOpen());
+        EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::string>>{
+                             {"Karma In", "MIDI IN Sysex"}, {"Keys", "MIDI IN - Midi Controller"},
+                             {"Karma Out", "Velmoray out"}}));
+        EXPECT_EQ(r.watch.Missing(), c.refuse);
+    }
+}
+
+// A port that stands in for a chosen device missing at start-up moves to it as
+// soon as it is listed; one the user chose in this run stays where it is; a
+// chosen device that refuses to open leaves the port on its stand-in.
+TEST(PortWatch, AStandInMovesToTheChosenDeviceWhenItComes) {
+    const PortChoice standIn{0, 1, 0, false, "Keys", "Synth", {}};
+    struct Case {
+        const char* what;
+        PortChoice wanted;
+        bool refuseChosen;
+        Names chosen;
+        int in, out;  // the devices open afterwards
+    };
+    const std::vector<Case> cases = {
+        {"the chosen devices come", kByName, false, {"MIDI IN Sysex (Karma In)", "MIDI OUT Sysex (Karma Out)"}, 1, 1},
+        {"chosen in this run", standIn, false, {}, 0, 0},
+        {"the chosen devices refuse", kByName, true, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r;
+        r.in.Devices = {"Keys"};
+        r.out.Devices = {"Synth"};
+        PortChoice run = standIn;
+        r.watch.Watch(r.Ports(), run, OpenMidiPorts(r.app, r.Ports(), run, {}), c.wanted);
+        EXPECT_FALSE(r.watch.Look(r.Ports()).Changed());
+
+        r.in.Devices = {"Keys", "Karma In"};
+        r.out.Devices = {"Synth", "Karma Out"};
+        if (c.refuseChosen) r.in.RefuseNames = r.out.RefuseNames = {"Karma In", "Karma Out"};
+        const PortLook look = r.watch.Look(r.Ports());
+        EXPECT_EQ(look.Chosen, c.chosen);
+        EXPECT_TRUE(look.Gone.empty());
+        EXPECT_TRUE(r.in.IsOpen() && r.out.IsOpen());
+        EXPECT_EQ(r.in.OpenedDevice, c.in);
+        EXPECT_EQ(r.out.OpenedDevice, c.out);
+        EXPECT_FALSE(r.watch.Missing());
+        EXPECT_FALSE(r.watch.Look(r.Ports()).Changed()) << "told once";
+    }
+}
+
+// Without a MIDI system when the ports open, the chosen ones (and the default
+// output) wait for it, and are connected once it is reached.
+TEST(PortWatch, PortsChosenWithoutAMidiSystemAreConnectedWhenItComes) {
+    for (const PortChoice& choice : {kByName, PortChoice{0, 0, 1, false, "Karma In", DefaultOutputName, {}}}) {
+        SCOPED_TRACE(choice.MidiOutName);
+        Rig r;
+        r.in.Ready = r.kbd.Ready = r.out.Ready = false;
+        r.in.Devices = r.kbd.Devices = r.out.Devices = {};
+        PortChoice run = choice;
+        r.watch.Watch(r.Ports(), run, OpenMidiPorts(r.app, r.Ports(), run, {}), choice);
+        EXPECT_TRUE(r.app.OffLineEditing);
+        EXPECT_TRUE(r.watch.Missing());
+        EXPECT_FALSE(r.watch.Look(r.Ports()).Changed());
+
+        r.in.Ready = r.kbd.Ready = r.out.Ready = true;
+        r.in.Devices = r.kbd.Devices = {"Karma In", "Keys"};
+        r.out.Devices = {"Synth", "Karma Out"};
+        const PortLook look = r.watch.Look(r.Ports());
+        EXPECT_EQ(look.Back.size(), choice.KbdActivate ? 3u : 2u);
+        EXPECT_TRUE(r.in.IsOpen() && r.out.IsOpen());
+        EXPECT_EQ(r.out.OpenedDevice, choice.MidiOutName == DefaultOutputName ? -1 : 1);
+        EXPECT_FALSE(r.watch.Missing());
+    }
 }

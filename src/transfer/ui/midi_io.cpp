@@ -53,7 +53,6 @@ MIDI_IO::MIDI_IO(MidiSetupLinks links, QWidget* parent)
     setWindowTitle(SetupCaption);
     build();
     LoadWindow();
-    PortTimer->start();
     // The instrument's identity reply and its mode data land here.
     if (links_.Midi) {
         ReceiveLinks& rx = links_.Midi->Receive.Links;
@@ -187,10 +186,6 @@ void MIDI_IO::build() {
     connect(welcl, &QPushButton::clicked, this, [this] { CloseSetup(); });
     connect(TestTimer, &QTimer::timeout, this, [this] { TestTimer_Timer(); });
 
-    PortTimer = new QTimer(this);
-    PortTimer->setObjectName("PortTimer");
-    PortTimer->setInterval(PortLookMs);
-    connect(PortTimer, &QTimer::timeout, this, [this] { WatchPorts(); });
     connect(ChKbd, &QCheckBox::toggled, this, [this] { activateClicked(); });
     connect(Check1, &QCheckBox::toggled, this, [this](bool on) {
         if (links_.Midi) links_.Midi->Input.Options.KbdChannelThru = on;
@@ -238,6 +233,7 @@ void MIDI_IO::LoadWindow() {
     // A device missing now is replaced for this run only: the settings keep what
     // the user chose, so the next start looks for it again.
     PortChoice run = ChoiceOf(*s);
+    links_.Midi->Wanted = run;
 
     // A port saved by its name is looked for by it; one that is gone falls back
     // to the first entry as a saved number outside the list does.
@@ -351,7 +347,7 @@ void MIDI_IO::Enable() {
         s->KbdInName = FromLatin1(cbk->currentText());
     }
     s->KbdRelayOn = ChKbd->isChecked() ? 1 : 0;
-    if (links_.Midi) links_.Midi->Choice = ChoiceOf(*s);
+    if (links_.Midi) links_.Midi->Choice = links_.Midi->Wanted = ChoiceOf(*s);
     const bool opened = links_.OpenPorts && links_.OpenPorts();
     // The captions show the state the ports are really in.
     setCaptionColour(okwc, opened ? "green" : "black");
@@ -412,9 +408,17 @@ void MIDI_IO::activateClicked() {
 void MIDI_IO::CloseSetup() { close(); }
 
 void MIDI_IO::WatchPorts() {
-    if (!links_.Midi || !links_.Midi->LookAtPorts().Changed()) return;
+    if (!links_.Midi) return;
+    const PortLook look = links_.Midi->LookAtPorts();
+    if (!look.Changed()) return;
     // "Enable " is green only while every chosen device is there.
     setCaptionColour(okwc, links_.Midi->PortsMissing() ? "black" : "green");
+    if (look.Chosen.empty()) return;
+    RefreshLists();
+    for (auto [list, name] : {std::pair{cbi, links_.Midi->Choice.MidiInName}, std::pair{cbo, links_.Midi->Choice.MidiOutName}}) {
+        const int at = list->findText(Latin1(name), Qt::MatchExactly);
+        if (at >= 0) list->setCurrentIndex(at);
+    }
 }
 
 void MIDI_IO::OnDeviceIdentity(const Bytes& reply) {

@@ -68,10 +68,6 @@ public:
     QCheckBox* Check2 = nullptr;      // "Status Bar"
     QPushButton* welcl = nullptr;     // "Close"
     QTimer* TestTimer = nullptr;      // 500 ms after "TEST"
-    // Looks at the device lists for the ports in use twice a second, for as
-    // long as the window lives (which is the whole run).
-    QTimer* PortTimer = nullptr;
-    static constexpr int PortLookMs = 500;
 
     // The loading steps: the boxes from the settings, the three device lists,
     // the saved ports selected by their names (by their numbers when no name
@@ -96,9 +92,10 @@ public:
     void RunTest();     // SSTest
     void ToggleBankMap();  // BankM
     void CloseSetup();  // welcl
-    // One look at the ports in use (PortTimer): a device that went away or came
-    // back is told in the status line, and "Enable " is green only while all
-    // are there.
+    // One look at the ports in use, whenever the MIDI system tells of a change
+    // (the composition root posts it): a device that went away or came back is
+    // told in the status line, "Enable " is green only while all are there,
+    // and a port moved to its chosen device shows it in its list.
     void WatchPorts();
 
 protected:

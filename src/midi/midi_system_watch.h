@@ -1,0 +1,82 @@
+#pragma once
+// Tells the window thread when something changes on the computer's MIDI
+// systems, so that the editor never has to look now and then (an idle editor
+// does no work):
+//   - JACK: a client of the watch's own is told of every port that comes or
+//     goes and of every connection made or broken, and of the server's end;
+//   - ALSA: the sequencer's announce port tells of clients and ports that come
+//     and go and of subscriptions;
+//   - a JACK server that is not running: the folder where JACK servers put
+//     their sockets is watched (inotify), and a server that starts there is
+//     taken up as soon as it answers.
+// `changed` is called on a thread of the watch's or of JACK's; it should post
+// one look at the ports to the window thread (PortWatch::Look).
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+typedef struct _jack_client jack_client_t;
+typedef struct _snd_seq snd_seq_t;
+
+namespace velmoray {
+
+class MidiSystemWatch {
+public:
+    explicit MidiSystemWatch(std::function<void()> changed, const std::string& ownClient = "Velmoray");
+    ~MidiSystemWatch();
+    MidiSystemWatch(const MidiSystemWatch&) = delete;
+    MidiSystemWatch& operator=(const MidiSystemWatch&) = delete;
+
+    // How many times the watch has told of a change so far.
+    std::uint64_t News() const { return news_; }
+    // Whether a JACK server is there now: it answered, and has not gone away since.
+    bool JackUp() const { return jackUp_; }
+    // Looks for a JACK server at once when none is there (the user asks for the
+    // ports); true when one is there afterwards.
+    bool LookForJack();
+    // Whether the editor's port `ownPort` (its client being one of the
+    // editor's) is connected to the JACK port `device` ("client:port"). True
+    // when no JACK server is watched: then nothing can be told.
+    bool JackConnected(const std::string& device, const std::string& ownPort) const;
+    // Connects the editor's port `ownPort` and the JACK port `device` again,
+    // the way the data flows between them, without closing the port (a JACK
+    // input closed while data arrives is not safe); false when it cannot.
+    bool JackConnect(const std::string& device, const std::string& ownPort);
+
+    // The folder a JACK server of the name JACK_DEFAULT_SERVER (else
+    // "default") keeps its socket in, under `tmp` (libjack's /dev/shm).
+    static std::string JackServerFolder(const std::string& tmp = "/dev/shm");
+
+private:
+    void run();
+    bool openJack();
+    void closeJack();
+    void watchFolders();
+    void tell() const {
+        ++news_;
+        if (changed_) changed_();
+    }
+
+    std::function<void()> changed_;
+    mutable std::atomic<std::uint64_t> news_{0};
+    std::string own_;
+    mutable std::mutex jackMutex_;  // the JACK client: opened, asked and closed
+    jack_client_t* jack_ = nullptr;
+    std::atomic<bool> jackUp_{false};
+    std::atomic<bool> jackDead_{false};  // the server went away: the client waits to be closed
+    snd_seq_t* seq_ = nullptr;
+    int inotify_ = -1;
+    int folderWatch_ = -1;
+    std::string watchedFolder_;
+    int wake_ = -1;  // eventfd: the server's end, and the watch's own end
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace velmoray
