@@ -97,7 +97,9 @@ Application::Application(Options options) : options_(std::move(options)) {
 }
 
 Application::~Application() {
+    State.KeptChanged = nullptr;
     changeWatch_.reset();
+    keeper_.Wait();  // what is being written is told nowhere once the editor is gone
     // No input call may reach the MIDI side once it is taken apart.
     if (Midi) {
         Midi->SetWakeUps({}, {});
@@ -164,7 +166,7 @@ void Application::Main(bool showSplash) {
 
 void Application::LoadSettings() {
     SettingsFile = velmoray::LoadSettings(SettingsPath(State), &problems_);
-    savedPortNames_ = SettingsFile;
+    keeper_.Remember(PortNamesFile());  // as the file beside the settings holds them
 }
 
 void Application::BuildGENames() {
@@ -299,10 +301,13 @@ void Application::SplashStage(int tick) {
             }
             // From here on a change is written a moment after it is made.
             keeper_.Remember(KeptFiles());
+            keeperEvents_ = std::make_unique<QObject>();
             changeWatch_ = std::make_unique<ChangeWatch>(options_.SaveQuiet, options_.SaveLatest,
                                                          [this] { SaveWhatChanged(); });
             // What the instrument sends may change the working set too.
             changeWatch_->WatchCallsTo(midiEvents_.get());
+            // And so may a load, a receive or a send that no input of the user's follows.
+            State.KeptChanged = [this] { changeWatch_->Poke(); };
             break;
         }
         case 3:
@@ -313,7 +318,7 @@ void Application::SplashStage(int tick) {
             break;
         case 8:
             ShowMainWindow();
-            settingsWritten_ = TakeSettings();
+            keeper_.Remember(SettingsFiles()[0]);  // the settings are written once they change
             break;
         default:
             break;
@@ -484,6 +489,7 @@ bool Application::AskLoadWorkingPart(int bank, int kind) {
         case FileKind::LoadDrumKitBank: name = set.DrumKitFile; break;
         default: name = set.PrgBankFile; break;
     }
+    const KeptChangeScope kept(State);
     return AskLoadSetPart(set, bank, kind, name, links);
 }
 
@@ -549,22 +555,16 @@ std::string Application::TakeSettings() {
     return FormatSettings(s);
 }
 
-std::vector<std::string> Application::SaveSettings() {
-    std::vector<std::string> failed;
+std::vector<KeptFile> Application::SettingsFiles() {
     const std::string text = TakeSettings();
-    const Settings& s = SettingsFile;
-    const WriteResult written = options_.Write(SettingsPath(State), Bytes::fromText(text));
-    if (written) settingsWritten_ = text;
-    else failed.push_back(written.message);
-    // The chosen ports' names, beside the settings file, when they changed.
-    const std::string names = FormatPortNames(s);
-    if (names != FormatPortNames(savedPortNames_)) {
-        const WriteResult namesWritten = options_.Write(State.DataDir / PortNamesFileName, Bytes::fromText(names));
-        if (namesWritten) savedPortNames_ = s;
-        else failed.push_back(namesWritten.message);
-    }
-    return failed;
+    return {{SettingsPath(State), Bytes::fromText(text), {}, true}, PortNamesFile()};
 }
+
+KeptFile Application::PortNamesFile() const {
+    return {State.DataDir / PortNamesFileName, Bytes::fromText(FormatPortNames(SettingsFile)), {}, false};
+}
+
+std::vector<std::string> Application::SaveSettings() { return keeper_.Save(SettingsFiles(), options_.Write, true); }
 
 std::vector<KeptFile> Application::KeptFiles() const {
     std::vector<KeptFile> files = WorkingStoreFiles(State);
@@ -572,12 +572,31 @@ std::vector<KeptFile> Application::KeptFiles() const {
     return files;
 }
 
+std::vector<KeptFile> Application::SettingsAndKeptFiles() {
+    std::vector<KeptFile> files = SettingsFiles();
+    std::vector<KeptFile> store = KeptFiles();
+    files.insert(files.end(), std::make_move_iterator(store.begin()), std::make_move_iterator(store.end()));
+    return files;
+}
+
 void Application::SaveWhatChanged() {
     if (ended_ || !storeRead_) return;
-    std::vector<std::string> failed;
-    if (TakeSettings() != settingsWritten_) failed = SaveSettings();
-    const std::vector<std::string> store = keeper_.Save(KeptFiles(), options_.Write);
-    failed.insert(failed.end(), store.begin(), store.end());
+    std::vector<KeptFile> files = SettingsAndKeptFiles();
+    // The bytes are copied already: the disk is left to the keeper's thread, and
+    // what it could not write is told here once it is through.
+    ++savesUntold_;
+    QObject* context = keeperEvents_.get();
+    keeper_.SaveLater(std::move(files), options_.Write, [this, context](StoreKeeper::Problems failed) {
+        QMetaObject::invokeMethod(
+            context, [this, failed = std::move(failed)] { TellSaveFailures(failed); }, Qt::QueuedConnection);
+    });
+}
+
+bool Application::SavePending() const { return savesUntold_ > 0 || (changeWatch_ && changeWatch_->Armed()); }
+
+void Application::TellSaveFailures(const std::vector<std::string>& failed) {
+    --savesUntold_;
+    if (ended_) return;
     // Each failure is told once, and again only when it comes back after a save that worked.
     const auto told = [this](const std::string& f) {
         return std::find(toldFailures_.begin(), toldFailures_.end(), f) != toldFailures_.end();
@@ -673,9 +692,7 @@ void Application::FlushOutput(std::chrono::milliseconds limit) {
 std::vector<std::string> Application::SaveAtExit() {
     const int signalBefore = closeSignal_;
     for (;;) {
-        std::vector<std::string> failed = SaveSettings();
-        const std::vector<std::string> store = keeper_.Save(KeptFiles(), options_.Write, true);
-        failed.insert(failed.end(), store.begin(), store.end());
+        const std::vector<std::string> failed = keeper_.Save(SettingsAndKeptFiles(), options_.Write, true);
         if (failed.empty()) return {};
         if (closeSignal_ != 0 || options_.Quiet || !Window) {
             problems_.insert(problems_.end(), failed.begin(), failed.end());

@@ -83,7 +83,8 @@ public:
         bool Quiet = false;
         // The MIDI side; unset: RtMidi on ALSA.
         std::function<std::unique_ptr<MidiRoad>(AppState&, StatusSink&)> MakeMidi;
-        // Writes the settings file and the banks at exit.
+        // Writes the settings file and the banks at exit. What is saved a moment
+        // after a change is written through it on the keeper's own thread.
         FileWriter Write = WriteWholeFile;
         // Tells the user something; unset: the message box (or the error output when quiet).
         std::function<void(const std::string&)> ShowMessage;
@@ -115,6 +116,8 @@ public:
     // since it was read or last written. Runs a moment after any input; a failed
     // write is told once and tried again after the next change.
     void SaveWhatChanged();
+    // True while a save is due, or being written and its failures not yet told.
+    bool SavePending() const;
     // SIGTERM, SIGINT or SIGHUP: the same close as File > Exit, but nothing is
     // asked. What the close saves without asking is saved; what it would first
     // ask about stays unsaved, and the closing line on the error output names it.
@@ -226,10 +229,13 @@ public:
     void OpenDroppedDataFile(const std::string& path, int kind);
 
 private:
-    Settings savedPortNames_;  // the port names as the file beside the settings holds them
     void LoadSettings();
     // Takes the run's values into SettingsFile; the settings file's text.
     std::string TakeSettings();
+    // The settings file (written at every exit) and the chosen ports' names
+    // beside it, as the run holds them now.
+    std::vector<KeptFile> SettingsFiles();
+    KeptFile PortNamesFile() const;  // the chosen ports' names as SettingsFile holds them
     // Writes the settings file and, when they changed, the chosen ports' names;
     // one line per file that could not be written.
     std::vector<std::string> SaveSettings();
@@ -308,8 +314,13 @@ private:
     // What is written without asking: the working store and the user GEs as the
     // working set holds them now, and what the data folder was last known to hold.
     std::vector<KeptFile> KeptFiles() const;
+    std::vector<KeptFile> SettingsAndKeptFiles();  // in the order the exit writes them
     StoreKeeper keeper_;
-    std::string settingsWritten_;  // the settings file's text as last written (or read)
+    std::unique_ptr<QObject> keeperEvents_;  // where the keeper's thread tells how a save went
+    int savesUntold_ = 0;                     // saves handed to the keeper and not yet told
+    // Tells what a save a moment after a change could not write: each failure
+    // once, and again only when it comes back after a save that worked.
+    void TellSaveFailures(const std::vector<std::string>& failed);
     std::unique_ptr<ChangeWatch> changeWatch_;
     std::vector<std::string> toldFailures_;  // failed saves already told, until they fail no more
     // The close's saves; a failure asks to try again or close without saving.

@@ -167,6 +167,7 @@ bool MoveSetPartToWorking(AppState& app, const BankSet& set, int kind, int bank,
     auto tell = [&](const std::string& text) {
         if (!text.empty() && links.ShowMessage) links.ShowMessage(text);
     };
+    const KeptChangeScope kept(app);
     if (kind != FileKind::SaveUserGEBank && CheckSetPart(set, kind, bank, links.ShowMessage) != 0) return false;
     BankSet& working = app.WorkingSet;
     switch (kind) {

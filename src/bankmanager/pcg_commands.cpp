@@ -285,6 +285,7 @@ bool SavePcgPart(AppState& app, const PcgImage& image, int kind, const PcgComman
 bool SEND_Component(AppState& app, const PcgImage& image, int fileType, int fromSlot, int toBank,
                     const PcgCommandLinks& links) {
     if (PcgPartCheck(image, FileKind::SavePcg, links.ShowMessage) != 0) return false;
+    const KeptChangeScope kept(app);
     // The bank chunks are looked for on `fromSlot` (the menus pass the selected slot).
     const bool bankThere =
         ValidSlot(fromSlot) && (fileType == FileKind::SaveProgramBank ? image.PrgDataPos[static_cast<std::size_t>(fromSlot)] != 0

@@ -57,6 +57,12 @@ struct AppState {
     // Set by the Global Settings window while it is loaded: shows a global block
     // there. ApplyGlobalData calls it after taking the category names.
     std::function<void(const Bytes&)> DisplayGlobals;
+    // Set by the editor while it keeps its working store: called by whatever
+    // changes the working set's banks, kits, user GEs or global block (a load, a
+    // receive, a drop, a send from the Bank Manager or the PCG Manager, a
+    // library's Auto write), so the change is written a moment later whether or
+    // not the user's input follows.
+    std::function<void()> KeptChanged;
 
     int GlobalChannel = 0;  // 0..15, the g of the header F0 42 3g 5D
     Bytes SysExHeader() const {
@@ -87,6 +93,22 @@ struct AppState {
     // The programs put up for a drag (a kid of the Genetics window); the program
     // library and the program phantom bank take them when dropped on.
     std::vector<Bytes> PrgDragBuffer;
+};
+
+// Calls the state's KeptChanged when the scope ends, on whichever path it ends:
+// for a routine that may change what the editor keeps. A call that changed
+// nothing only has the editor look again.
+class KeptChangeScope {
+public:
+    explicit KeptChangeScope(const AppState& app) : app_(app) {}
+    ~KeptChangeScope() {
+        if (app_.KeptChanged) app_.KeptChanged();
+    }
+    KeptChangeScope(const KeptChangeScope&) = delete;
+    KeptChangeScope& operator=(const KeptChangeScope&) = delete;
+
+private:
+    const AppState& app_;
 };
 
 // Sets IsUpdating for a scope and gives back the value it found.

@@ -5,30 +5,42 @@
 
 #include <cerrno>
 #include <cstring>
-#include <functional>
-#include <string_view>
 
 namespace velmoray {
 namespace fs = std::filesystem;
 
-StoreKeeper::Mark StoreKeeper::MarkOf(const Bytes& bytes) {
-    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return {bytes.size(), std::hash<std::string_view>{}(view)};
+StoreKeeper::~StoreKeeper() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
 }
 
-void StoreKeeper::Remember(const KeptFile& file) { known_[file.path] = MarkOf(file.bytes); }
+void StoreKeeper::Remember(const KeptFile& file) {
+    const std::lock_guard lock(mutex_);
+    known_[file.path] = {std::make_shared<const Bytes>(file.bytes), 0};
+}
 
-void StoreKeeper::Remember(const std::vector<KeptFile>& files) {
-    for (const KeptFile& f : files) Remember(f);
+void StoreKeeper::Remember(std::vector<KeptFile> files) {
+    const std::lock_guard lock(mutex_);
+    for (KeptFile& f : files) known_[f.path] = {std::make_shared<const Bytes>(std::move(f.bytes)), 0};
 }
 
 bool StoreKeeper::Changed(const KeptFile& file) const {
-    const auto it = known_.find(file.path);
-    return it == known_.end() || !(it->second == MarkOf(file.bytes));
+    const std::lock_guard lock(mutex_);
+    return ChangedLocked(file);
 }
 
-std::vector<std::string> StoreKeeper::Save(const std::vector<KeptFile>& files, const FileWriter& write, bool atExit) {
-    std::vector<std::string> problems;
+bool StoreKeeper::ChangedLocked(const KeptFile& file) const {
+    const auto it = known_.find(file.path);
+    return it == known_.end() || !(*it->second.bytes == file.bytes);
+}
+
+StoreKeeper::Problems StoreKeeper::Save(const std::vector<KeptFile>& files, const FileWriter& write, bool atExit) {
+    Wait();
+    Problems problems;
     for (const KeptFile& f : files) {
         if (!(atExit && f.everyExit) && !Changed(f)) continue;
         if (!f.refused.empty()) {
@@ -40,6 +52,55 @@ std::vector<std::string> StoreKeeper::Save(const std::vector<KeptFile>& files, c
         else problems.push_back(w.message.empty() ? "Could not save " + f.path.string() + "." : w.message);
     }
     return problems;
+}
+
+void StoreKeeper::SaveLater(std::vector<KeptFile> files, FileWriter write, std::function<void(Problems)> done) {
+    {
+        const std::lock_guard lock(mutex_);
+        Later later{++lastId_, {}, {}, std::move(write), std::move(done)};
+        for (KeptFile& f : files) {
+            if (!ChangedLocked(f)) continue;
+            if (!f.refused.empty()) {
+                later.problems.push_back(std::move(f.refused));
+                continue;
+            }
+            auto bytes = std::make_shared<const Bytes>(std::move(f.bytes));
+            known_[f.path] = {bytes, later.id};
+            later.files.emplace_back(std::move(f.path), std::move(bytes));
+        }
+        queue_.push_back(std::move(later));
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    }
+    wake_.notify_one();
+}
+
+void StoreKeeper::Wait() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && !writing_; });
+}
+
+void StoreKeeper::Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // stopping, and everything handed over was written
+        Later later = std::move(queue_.front());
+        queue_.pop_front();
+        writing_ = true;
+        lock.unlock();
+        for (const auto& [path, bytes] : later.files) {
+            const WriteResult w = later.write(path, *bytes);
+            if (w) continue;
+            later.problems.push_back(w.message.empty() ? "Could not save " + path.string() + "." : w.message);
+            const std::lock_guard relock(mutex_);
+            const auto it = known_.find(path);
+            if (it != known_.end() && it->second.save == later.id) known_.erase(it);
+        }
+        if (later.done) later.done(std::move(later.problems));
+        lock.lock();
+        writing_ = false;
+        if (queue_.empty()) idle_.notify_all();
+    }
 }
 
 std::string DataDirWriteProblem(const fs::path& folder) {

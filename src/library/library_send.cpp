@@ -24,6 +24,7 @@ bool AutoWriteAllowed(const AppState& app, SoundKind kind) {
 bool SendLibraryRecord(AppState& app, MIDI_Transmit& tx, SoundKind kind, const Bytes& record, bool autoWrite) {
     if (record.size() != RecordSizeOf(kind)) return false;
     const bool toSlot = autoWrite && AutoWriteAllowed(app, kind);
+    const KeptChangeScope kept(app);
     if (kind == SoundKind::Combination) {
         if (toSlot) {
             const int bank = app.CurCmbBank, slot = app.CurCmbNo;

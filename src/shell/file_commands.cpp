@@ -80,6 +80,7 @@ bool FileCommands::LoadCombiFile(Bytes& combination) {
 }
 
 bool FileCommands::LoadDrumKitFile() {
+    const KeptChangeScope kept(app_);
     BankSet& set = app_.WorkingSet;
     const int kit = app_.CurDrumKit;
     if (kit > set.LastKit) {

@@ -55,6 +55,7 @@ void MIDI_Receive::ReceiveSysex(const Bytes& message) { Receive(message); }
 
 Dispatch MIDI_Receive::Receive(const Bytes& message) {
     status_.SetStatB(" SYSEX SIZE: " + std::to_string(message.size()));
+    const KeptChangeScope kept(app_);
     Dispatch verdict = Dispatch::Refused;
     {
         app_.IsUpdating = true;

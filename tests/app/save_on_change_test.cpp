@@ -12,12 +12,15 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
+#include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
@@ -26,6 +29,9 @@
 #include "app/application.h"
 #include "core/bank_store.h"
 #include "core/store_keeper.h"
+#include "core/file_kinds.h"
+#include "bankmanager/bank_manager.h"
+#include "library/library_send.h"
 #include "editor_folder.h"
 #include "karma/ge_defs.h"
 #include "midi/loopback_midi.h"
@@ -67,13 +73,17 @@ protected:
         o.MakeMidi = MidiRoad::WithoutPorts;
         o.SaveQuiet = saveQuiet;
         o.SaveLatest = saveLatest;
+        // Saves a moment after a change come from the keeper's thread.
         o.Write = [this](const fs::path& path, const Bytes& bytes) {
             const std::string name = path.filename().string();
+            if (hold) hold(name);
+            const std::lock_guard lock(mutex);
             if (failing.count(name)) return WriteResult{false, "Could not save " + name + ": the disk is full."};
             written.push_back(name);
             return WriteWholeFile(path, bytes);
         };
         o.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
+        o.ChooseFile = [this](const FileDialogRequest&) { return chosen; };
         app = std::make_unique<Application>(std::move(o));
         app->Main(false);
         for (int tick = 1; tick <= 8; ++tick) app->SplashStage(tick);
@@ -81,16 +91,34 @@ protected:
     }
     // A key let go in the main window, as after any edit by the user.
     void Touch() { QTest::keyClick(app->Window.get(), Qt::Key_Shift); }
-    bool Wrote(const std::string& name) const {
+    bool Wrote(const std::string& name) {
+        const std::lock_guard lock(mutex);
         return std::find(written.begin(), written.end(), name) != written.end();
     }
+    std::vector<std::string> Written() {
+        const std::lock_guard lock(mutex);
+        return written;
+    }
+    void Fail(std::set<std::string> names) {
+        const std::lock_guard lock(mutex);
+        failing = std::move(names);
+    }
+    void ForgetWrites() {
+        const std::lock_guard lock(mutex);
+        written.clear();
+    }
+    // Until the save a change armed was written and told (or nothing was due).
+    bool Settle() { return QTest::qWaitFor([&] { return !app->SavePending(); }, 5000); }
     bool WaitForWrite(const std::string& name) {
         return QTest::qWaitFor([&] { return Wrote(name); }, 5000);
     }
 
+    std::mutex mutex;
     std::vector<std::string> written;
     std::set<std::string> failing;
+    std::function<void(const std::string&)> hold;  // runs before each write, on the writer's thread
     std::vector<std::string> messages;
+    std::optional<QString> chosen;  // the open dialog's answer
 };
 
 }  // namespace
@@ -102,8 +130,7 @@ TEST_F(KeptFilesTest, EachChangeIsWrittenToItsOwnFileAMomentLater) {
     BankSet& set = a.State.WorkingSet;
     // The first input after the window was placed may keep its place (a setting).
     Touch();
-    QTest::qWait(300);
-    written.clear();
+    ASSERT_TRUE(Settle());
     struct Case {
         const char* what;
         std::function<void()> change;
@@ -121,17 +148,12 @@ TEST_F(KeptFilesTest, EachChangeIsWrittenToItsOwnFileAMomentLater) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        written.clear();
+        ForgetWrites();
         c.change();
         Touch();
-        if (!c.file) {
-            QTest::qWait(300);
-            EXPECT_TRUE(written.empty()) << written.front();
-            continue;
-        }
-        ASSERT_TRUE(WaitForWrite(c.file));
-        QTest::qWait(100);
-        EXPECT_EQ(written, std::vector<std::string>{c.file});
+        ASSERT_TRUE(a.SavePending()) << "the input arms the save";
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Written(), c.file ? std::vector<std::string>{c.file} : std::vector<std::string>{});
     }
     EXPECT_TRUE(messages.empty());
 
@@ -150,6 +172,55 @@ TEST_F(KeptFilesTest, EachChangeIsWrittenToItsOwnFileAMomentLater) {
     EXPECT_EQ(LoadSettings(dir / "velmoray.ini").PlayVelocity, 64);
 }
 
+// What changes the working set with no input of the user's after it (the open
+// dialog answered at once, a send from the Bank Manager, a library's Auto write)
+// is written a moment later all the same.
+TEST_F(KeptFilesTest, WhatALoadOrASendBringsIsWrittenWithNoInputAfterIt) {
+    Application& a = Start();
+    Touch();
+    ASSERT_TRUE(Settle());
+    const Bytes bank = NamedCombiBank("Loaded ");
+    PutFile(dir / "loaded.kcb", bank);
+    chosen = QString::fromStdString((dir / "loaded.kcb").string());
+    BankSet managed;
+    ASSERT_TRUE(StoreCombiBank(managed, 0, NamedCombiBank("Managed ")).stored);
+    managed.CmbBankPresent[0] = true;
+    Bytes record = a.State.WorkingSet.PrgData[1][3];
+    record.put(1, Bytes::fromText("Auto written    "));
+    struct Case {
+        const char* what;
+        std::function<bool()> change;
+        const char* file;
+        Bytes want;
+    };
+    const Case cases[] = {
+        {"a combination bank loaded into bank B", [&] { return a.AskLoadWorkingPart(1, FileKind::LoadCombiBank); },
+         "tkbcmb1.dat", bank},
+        {"the Bank Manager's bank sent to bank E",
+         [&] { return MoveSetPartToWorking(a.State, managed, FileKind::SaveCombiBank, 0, 4, {}); }, "tkbcmb4.dat",
+         NamedCombiBank("Managed ")},
+        {"a library program written to B004",
+         [&] {
+             a.State.CurPrgBank = 1;
+             a.State.CurPrgNo = 3;
+             SendLibraryRecord(a.State, a.Midi->Transmit, SoundKind::Program, record, true);
+             return a.State.WorkingSet.PrgData[1][3] == record;
+         },
+         "tkbprg1.dat", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.change());
+        ASSERT_TRUE(WaitForWrite(c.file));
+        ASSERT_TRUE(Settle());
+        if (!c.want.empty()) {
+            EXPECT_EQ(FileBytes(dir / c.file), c.want);
+        }
+    }
+    EXPECT_EQ(FileBytes(dir / "tkbprg1.dat").mid(3 * 812 + 1, 812), record);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
 // Input that never stops for long does not put the save off for ever.
 TEST_F(KeptFilesTest, SteadyInputStillSavesByTheLatestTime) {
     Application& a = Start(true, 300ms, 800ms);
@@ -162,6 +233,50 @@ TEST_F(KeptFilesTest, SteadyInputStillSavesByTheLatestTime) {
     EXPECT_TRUE(Wrote("tkbcmb2.dat")) << "still not written after 3 s of input every 50 ms";
 }
 
+// A slow disk (each write held 300 ms, as a USB stick's fsync) never holds up
+// the window: a key pressed while a bank and the global block are being written
+// is answered at once, and both files still reach the disk, in order.
+TEST_F(KeptFilesTest, TheWindowAnswersWhileASlowDiskIsWritten) {
+    Application& a = Start();
+    Touch();
+    ASSERT_TRUE(Settle());
+    ForgetWrites();
+    std::atomic<int> held{0};
+    std::atomic<bool> holding{false};
+    hold = [&](const std::string& name) {
+        if (name != "tkbprg2.dat" && name != "tkbglb.dat") return;
+        holding = true;
+        ++held;
+        std::this_thread::sleep_for(300ms);
+        holding = false;
+    };
+    a.State.WorkingSet.PrgData[2][40].set(1, 'S');
+    a.State.WorkingSet.GlobalData.set(9, 3);
+    Touch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holding.load(); }, 5000));
+    // A key let go in the main window, and the time until the window has taken it.
+    bool answered = false, answeredWhileHeld = false;
+    const auto pressed = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration took{};
+    QMetaObject::invokeMethod(
+        a.Window.get(),
+        [&] {
+            Touch();
+            took = std::chrono::steady_clock::now() - pressed;
+            answeredWhileHeld = holding;
+            answered = true;
+        },
+        Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+    EXPECT_TRUE(answeredWhileHeld) << "the key waited for the disk";
+    EXPECT_LT(took, 300ms) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(held.load(), 2);
+    EXPECT_EQ(Written(), (std::vector<std::string>{"tkbprg2.dat", "tkbglb.dat"}));
+    EXPECT_EQ(FileBytes(dir / "tkbglb.dat"), a.State.WorkingSet.GlobalData);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
 // A failing save is told once, tried again after the next change, and told
 // again only when it fails anew after a save that worked; the old file stays.
 TEST_F(KeptFilesTest, AFailedSaveIsToldOnceAndTriedAgainAfterTheNextChange) {
@@ -169,7 +284,7 @@ TEST_F(KeptFilesTest, AFailedSaveIsToldOnceAndTriedAgainAfterTheNextChange) {
     const Bytes before = NamedCombiBank("Before ");
     PutFile(dir / "tkbcmb0.dat", before);
     BankSet& set = a.State.WorkingSet;
-    failing = {"tkbcmb0.dat"};
+    Fail({"tkbcmb0.dat"});
     const auto change = [&](char c) {
         set.CmbData[0][3].set(1, c);
         Touch();
@@ -180,15 +295,15 @@ TEST_F(KeptFilesTest, AFailedSaveIsToldOnceAndTriedAgainAfterTheNextChange) {
     EXPECT_NE(messages[0].find("Could not save tkbcmb0.dat"), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find("saves again after the next change"), std::string::npos) << messages[0];
     change('2');
-    QTest::qWait(300);
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(messages.size(), 1u) << "told once";
     EXPECT_EQ(FileBytes(dir / "tkbcmb0.dat"), before);
 
-    failing.clear();
+    Fail({});
     change('3');
     ASSERT_TRUE(WaitForWrite("tkbcmb0.dat"));
     EXPECT_EQ(FileBytes(dir / "tkbcmb0.dat"), JoinBankSlots(set.CmbData[0]));
-    failing = {"tkbcmb0.dat"};
+    Fail({"tkbcmb0.dat"});
     change('4');
     EXPECT_TRUE(QTest::qWaitFor([&] { return messages.size() == 2; }, 5000)) << "told again";
 }
@@ -280,9 +395,9 @@ private:
 TEST_F(KeptFilesTest, AFailedSaveAtExitIsAskedAndTryAgainSavesIt) {
     Application& a = Start(false);
     a.State.WorkingSet.DrumKits[0].set(1, 'D');
-    failing = {"velmoray.ini", "tkbprg0.dat", "tkbdrk.dat"};
+    Fail({"velmoray.ini", "tkbprg0.dat", "tkbdrk.dat"});
     ExitQuestions questions([&](SaveFailed& box, int) {
-        failing.clear();  // room was made
+        Fail({});  // room was made
         QTest::mouseClick(box.TryAgain, Qt::LeftButton);
     });
     a.Window->close();
@@ -301,7 +416,7 @@ TEST_F(KeptFilesTest, AFailedSaveAtExitIsAskedAndTryAgainSavesIt) {
 // the run then ends with it as a problem without telling it a second time.
 TEST_F(KeptFilesTest, OnlyCloseWithoutSavingDropsWhatCouldNotBeSaved) {
     Application& a = Start(false);
-    failing = {"tkbcmb3.dat"};
+    Fail({"tkbcmb3.dat"});
     ExitQuestions questions([](SaveFailed& box, int n) {
         if (n == 0) QTest::keyClick(&box, Qt::Key_Escape);
         else if (n == 1) QTest::keyClick(&box, Qt::Key_Return);
@@ -321,7 +436,7 @@ TEST_F(KeptFilesTest, OnlyCloseWithoutSavingDropsWhatCouldNotBeSaved) {
 // without the file and its closing line names what was left unsaved.
 TEST_F(KeptFilesTest, ASignalWhileTheQuestionIsUpClosesAndNamesWhatWasLeft) {
     Application& a = Start(false);
-    failing = {"tkbprg2.dat"};
+    Fail({"tkbprg2.dat"});
     ExitQuestions questions([&](SaveFailed&, int) { a.CloseOnSignal(SIGTERM); });
     a.Window->close();
     EXPECT_TRUE(a.Ended());

@@ -242,6 +242,7 @@ void BankWindow::DragOverList(int bank, int row) {
 }
 
 void BankWindow::DropOnList(int bank, int row) {
+    const KeptChangeScope kept(state_);
     if (DragOn) {
         DropSlot = bank == DragBank && row >= 0 ? row : DragSlot;
         DropBank = bank;
