@@ -151,12 +151,7 @@ TEST_F(DataFolderLockTest, ASecondEditorOnTheFolderEndsWithTheMessageAndTheNextS
 // what it found, and ends with 0.
 TEST_F(DataFolderLockTest, TheSpawnedEditorStartsOnALockThatIsANamedPipe) {
     ASSERT_EQ(::mkfifo((dir / DataFolderLockName).c_str(), 0644), 0);
-    QProcess editor;
-    ASSERT_TRUE(StartEditor(editor, dir, {"--quit-after-start"}));
-    ASSERT_TRUE(editor.waitForFinished(30000));
-    const std::string err = editor.readAllStandardError().toStdString();
-    EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << err;
-    EXPECT_EQ(editor.exitCode(), 0) << err;
+    const std::string err = QuitAfterStart(dir);
     EXPECT_NE(err.find("velmoray.lock in " + dir.string() + " is a named pipe, not a lock an editor made. It was set "
                        "aside as velmoray.lock.bad."),
               std::string::npos)

@@ -138,12 +138,7 @@ TEST_F(OddSettingsFiles, TheSpawnedEditorStartsOnASettingsLinkToAnEndlessDevice)
     MakeDevice(device);
     const std::string deviceWas = Identity(device);
     fs::create_symlink(device, dir / "velmoray.ini");
-    QProcess editor;
-    ASSERT_TRUE(StartEditor(editor, dir, {"--quit-after-start"}));
-    ASSERT_TRUE(editor.waitForFinished(30000));
-    const std::string err = editor.readAllStandardError().toStdString();
-    EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << err;
-    EXPECT_EQ(editor.exitCode(), 0) << err;
+    const std::string err = QuitAfterStart(dir);
     EXPECT_NE(err.find("velmoray.ini could not be read"), std::string::npos) << err;
     EXPECT_TRUE(fs::is_symlink(dir / "velmoray.ini.bad"));
     EXPECT_TRUE(fs::is_regular_file(dir / "velmoray.ini"));
