@@ -94,6 +94,7 @@ Application::Application(Options options) : options_(std::move(options)) {
     KeepFreedMemory();
     State.DataDir = options_.DataDir;
     if (!options_.DataDirProblem.empty()) problems_.push_back(options_.DataDirProblem);
+    if (!options_.LockProblem.empty()) problems_.push_back(options_.LockProblem);
 }
 
 Application::~Application() {
@@ -171,7 +172,7 @@ void Application::LoadSettings() {
 
 void Application::BuildGENames() {
     BuildPresetGENames(State.WorkingSet);
-    LoadUserGEs(State.WorkingSet, State.DataDir);
+    LoadUserGEs(State.WorkingSet, State.DataDir, &problems_);
     KarmaNameIDs = BuildIDNames();
 }
 

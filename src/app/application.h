@@ -79,6 +79,7 @@ public:
     struct Options {
         std::filesystem::path DataDir;
         std::string DataDirProblem;  // told with the store's problems
+        std::string LockProblem;     // what the start did with the folder's lock file; told likewise
         // Problems go to the error output instead of message boxes.
         bool Quiet = false;
         // The MIDI side; unset: RtMidi on ALSA.

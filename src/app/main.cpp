@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     velmoray::Application::Options options;
     options.DataDir = dataDir.dir;
     options.DataDirProblem = dataDir.problem;
+    options.LockProblem = lock.Told();
     options.Quiet = quiet;
     velmoray::Application editor(std::move(options));
     // A logout, `kill` or Ctrl+C closes the editor as File > Exit does.

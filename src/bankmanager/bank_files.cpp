@@ -1,6 +1,5 @@
 #include "bankmanager/bank_files.h"
 
-#include <fstream>
 #include <optional>
 
 #include "core/bank_store.h"
@@ -18,11 +17,9 @@ constexpr std::uintmax_t OtherProgramBankDumpSize = 64960;
 // The first `take` bytes of a file measured at `length` bytes; nothing when it
 // cannot be read that far.
 std::optional<Bytes> ReadPrefix(const fs::path& path, std::uintmax_t take) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    const RegularFile file(path);
     Bytes data(static_cast<std::size_t>(take));
-    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(take));
-    if (static_cast<std::uintmax_t>(in.gcount()) != take) return std::nullopt;
+    if (!file.IsOpen() || !file.ReadAt(0, data.data(), data.size())) return std::nullopt;
     return data;
 }
 

@@ -1,7 +1,11 @@
 #include "core/single_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <system_error>
 
 #include "core/korg7bit.h"
@@ -18,16 +22,49 @@ std::optional<std::uintmax_t> FileLength(const fs::path& path) {
     return size;
 }
 
+RegularFile::RegularFile(const fs::path& path) {
+    // The type is looked at before opening, so no device is opened at all, and
+    // the file is opened without waiting, in case it was swapped meanwhile.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+    size_ = static_cast<std::uintmax_t>(st.st_size);
+}
+
+RegularFile::~RegularFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool RegularFile::ReadAt(std::uintmax_t offset, void* to, std::size_t n) const {
+    auto* p = static_cast<char*>(to);
+    while (n > 0) {
+        const ssize_t got = ::pread(fd_, p, n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        p += got;
+        offset += static_cast<std::uintmax_t>(got);
+        n -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool RegularFile::EndsAt(std::uintmax_t length) const {
+    char more = 0;
+    return fd_ >= 0 && ::pread(fd_, &more, 1, static_cast<off_t>(length)) == 0;
+}
+
 bool ReadSizedFile(const fs::path& path, Bytes& bytes, std::uintmax_t expected) {
-    const std::optional<std::uintmax_t> length = FileLength(path);
-    if (!length || *length != expected) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    const RegularFile file(path);
+    if (!file.IsOpen() || file.Size() != expected) return false;
     Bytes data(static_cast<std::size_t>(expected));
-    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(expected));
-    if (static_cast<std::uintmax_t>(in.gcount()) != expected) return false;
     // A file that grew meanwhile is not the one that was measured.
-    if (in.peek() != std::ifstream::traits_type::eof()) return false;
+    if (!file.ReadAt(0, data.data(), data.size()) || !file.EndsAt(expected)) return false;
     bytes = std::move(data);
     return true;
 }
@@ -43,20 +80,16 @@ namespace {
 template <class Buffer>
 BoundedRead ReadUpTo(const fs::path& path, std::uintmax_t largest, Buffer& out) {
     BoundedRead r;
-    const std::optional<std::uintmax_t> length = FileLength(path);
-    if (!length) return r;
-    r.length = *length;
-    if (*length > largest) {
+    const RegularFile file(path);
+    if (!file.IsOpen()) return r;
+    r.length = file.Size();
+    if (r.length > largest) {
         r.status = BoundedRead::TooLarge;
         return r;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return r;
-    Buffer data(static_cast<std::size_t>(*length), 0);
-    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(*length));
-    if (static_cast<std::uintmax_t>(in.gcount()) != *length) return r;
+    Buffer data(static_cast<std::size_t>(r.length), 0);
     // A file that grew meanwhile is not the one that was measured.
-    if (in.peek() != std::ifstream::traits_type::eof()) return r;
+    if (!file.ReadAt(0, data.data(), data.size()) || !file.EndsAt(r.length)) return r;
     out = std::move(data);
     r.status = BoundedRead::Read;
     return r;
@@ -74,16 +107,13 @@ BoundedRead ReadTextUpTo(const fs::path& path, std::uintmax_t largest, std::stri
 
 BoundedRead ReadTextHead(const fs::path& path, std::uintmax_t largest, std::string& text) {
     BoundedRead r;
-    const std::optional<std::uintmax_t> length = FileLength(path);
-    if (!length) return r;
-    r.length = *length;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return r;
-    std::string head(static_cast<std::size_t>(std::min(*length, largest)), '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    if (static_cast<std::size_t>(in.gcount()) != head.size()) return r;
+    const RegularFile file(path);
+    if (!file.IsOpen()) return r;
+    r.length = file.Size();
+    std::string head(static_cast<std::size_t>(std::min(r.length, largest)), '\0');
+    if (!file.ReadAt(0, head.data(), head.size())) return r;
     text = std::move(head);
-    r.status = *length > largest ? BoundedRead::TooLarge : BoundedRead::Read;
+    r.status = r.length > largest ? BoundedRead::TooLarge : BoundedRead::Read;
     return r;
 }
 

@@ -30,6 +30,29 @@ inline constexpr std::size_t SingleDumpHeaderSize = 6;
 // The file's length, or nothing when it is missing, not a file or unreadable.
 std::optional<std::uintmax_t> FileLength(const std::filesystem::path& path);
 
+// A file opened for reading only when it is a regular file (after its links):
+// a named pipe, a device, a socket or a folder is never opened in a way that
+// could wait for a writer or touch a device, so a reader never hangs on one.
+class RegularFile {
+public:
+    explicit RegularFile(const std::filesystem::path& path);
+    ~RegularFile();
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    // The length when it was opened.
+    std::uintmax_t Size() const { return size_; }
+    // Reads exactly `n` bytes at `offset` into `to`; false when fewer are there.
+    bool ReadAt(std::uintmax_t offset, void* to, std::size_t n) const;
+    // True when the file still ends where it did when opened.
+    bool EndsAt(std::uintmax_t length) const;
+
+private:
+    int fd_ = -1;
+    std::uintmax_t size_ = 0;
+};
+
 // When the file exists and is exactly `expected` bytes long, reads it whole into
 // `bytes` and returns true; otherwise returns false and leaves `bytes` as it was.
 bool ReadSizedFile(const std::filesystem::path& path, Bytes& bytes, std::uintmax_t expected);

@@ -24,6 +24,22 @@ WriteResult Failed(const fs::path& path, const std::string& what, int err) {
                        "). Any file already there was left as it was."};
 }
 
+// What a write refuses to replace, in the user's words.
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISLNK(mode)) return "a link that cannot be followed";
+    return "something other than a file";
+}
+
+WriteResult NotAFile(const fs::path& path, const fs::path& target, mode_t mode) {
+    const std::string what = target == path ? "it is " + KindOf(mode)
+                                            : "it leads to " + target.string() + ", which is " + KindOf(mode);
+    return {false, "Could not save " + path.string() + ": " + what + ", not a file. It was left as it was."};
+}
+
 bool WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
     while (n > 0) {
         const ssize_t w = ::write(fd, p, n);
@@ -133,9 +149,13 @@ WriteResult WriteWholeFile(const fs::path& path, const Bytes& bytes) {
     const fs::path& target = *resolved;
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
-    // A file the user made read-only is left as it is.
+    // Only a regular file is replaced (or a name not there yet is made): a device,
+    // a named pipe, a socket or a folder, also at the end of a link, stays as it is.
     struct stat old {};
-    const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool replacing = ::lstat(target.c_str(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode)) return NotAFile(path, target, old.st_mode);
+
+    // A file the user made read-only is left as it is.
     if (replacing && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
         return Failed(path, "the file is read-only", EACCES);
 

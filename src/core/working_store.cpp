@@ -2,13 +2,13 @@
 
 #include "core/working_store.h"
 
-#include <fstream>
 #include <initializer_list>
 #include <system_error>
 
 #include "core/bank_store.h"
 #include "core/korg7bit.h"
 #include "core/records.h"
+#include "core/single_files.h"
 
 namespace velmoray {
 namespace fs = std::filesystem;
@@ -32,7 +32,8 @@ std::string SizesText(std::initializer_list<std::size_t> sizes) {
     return out;
 }
 
-// Reads a whole file when its length is one of `accepted`.
+// Reads a whole file when its length is one of `accepted`. Only a regular file
+// is opened: a named pipe, a device or a folder is refused unopened.
 FileRead ReadAccepted(const fs::path& path, std::initializer_list<std::size_t> accepted) {
     FileRead r;
     const std::string name = path.filename().string();
@@ -44,21 +45,20 @@ FileRead ReadAccepted(const fs::path& path, std::initializer_list<std::size_t> a
         r.message = name + " is not a file.";
         return r;
     }
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec) {
-        r.message = name + " could not be read (" + ec.message() + ").";
+    const RegularFile file(path);
+    if (!file.IsOpen()) {
+        r.message = name + " could not be read.";
         return r;
     }
+    const std::uintmax_t size = file.Size();
     bool fits = false;
     for (std::size_t a : accepted) fits = fits || size == a;
     if (!fits) {
         r.message = name + " holds " + std::to_string(size) + " bytes; it should hold " + SizesText(accepted) + ".";
         return r;
     }
-    std::ifstream in(path, std::ios::binary);
     Bytes data(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size)) ||
-        static_cast<std::uintmax_t>(in.gcount()) != size) {
+    if (!file.ReadAt(0, data.data(), data.size()) || !file.EndsAt(size)) {
         r.message = name + " could not be read.";
         return r;
     }

@@ -33,8 +33,11 @@ struct WriteResult {
 };
 
 // Replaces the whole file at `path` with `bytes` (temporary file + rename).
-// A link is written through to the file it leads to and stays a link; a file
-// that is read-only is left as it is and the result says so. The temporary
+// A link is written through to the file it leads to (a relative link read from
+// the link's own folder) and stays a link. Only a regular file is replaced, or
+// a name not there yet made: a device, named pipe, socket or folder, also at the
+// end of a link, is left exactly as it is, and so is a read-only file; the
+// result says why. The temporary
 // file's name stays within the folder's name limit, also for the longest names.
 [[nodiscard]] WriteResult WriteWholeFile(const std::filesystem::path& path, const Bytes& bytes);
 

@@ -1,7 +1,8 @@
 #include "karma/ge_defs.h"
 
-#include <fstream>
+#include <system_error>
 
+#include "core/single_files.h"
 #include "core/working_store.h"
 
 namespace velmoray {
@@ -24,13 +25,10 @@ std::string trimmed(const std::string& s) {
 }
 
 // Reads `size` bytes at `offset`; empty unless all of them are there.
-Bytes readWholeRecord(std::ifstream& in, std::uint64_t offset, std::size_t size) {
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(offset));
-    if (!in) return {};
+Bytes readWholeRecord(const RegularFile& file, std::uint64_t offset, std::size_t size) {
+    if (!file.IsOpen()) return {};
     Bytes rec(size);
-    in.read(reinterpret_cast<char*>(rec.data()), static_cast<std::streamsize>(size));
-    if (static_cast<std::size_t>(in.gcount()) != size) return {};
+    if (!file.ReadAt(offset, rec.data(), size)) return {};
     return rec;
 }
 
@@ -59,17 +57,16 @@ GEParamEntry GEParam(const Bytes& def, int k) {
 Bytes ReadGEDef(const BankSet& set, const std::filesystem::path& folder, int n) {
     if (!IsGENumber(n)) return {};
     if (n >= FirstUserGE) return set.GEData[static_cast<std::size_t>(n)];
-    std::ifstream in(folder / GERomFileName, std::ios::binary);
-    if (!in) return {};
-    return readWholeRecord(in, static_cast<std::uint64_t>(n) * GEDefSize, GEDefSize);
+    const RegularFile rom(folder / GERomFileName);
+    return readWholeRecord(rom, static_cast<std::uint64_t>(n) * GEDefSize, GEDefSize);
 }
 
-int LoadUserGEs(BankSet& set, const std::filesystem::path& folder) {
-    std::ifstream in(folder / GEUserFileName, std::ios::binary);
+int LoadUserGEs(BankSet& set, const std::filesystem::path& folder, std::vector<std::string>* problems) {
+    const std::filesystem::path path = folder / GEUserFileName;
+    const RegularFile file(path);
     int taken = 0;
     for (int i = 0; i < UserGECount; ++i) {
-        Bytes rec;
-        if (in.is_open()) rec = readWholeRecord(in, static_cast<std::uint64_t>(i) * GEDefSize, GEDefSize);
+        Bytes rec = readWholeRecord(file, static_cast<std::uint64_t>(i) * GEDefSize, GEDefSize);
         if (rec.empty()) {
             rec = BlankGEDef();
         } else {
@@ -79,6 +76,19 @@ int LoadUserGEs(BankSet& set, const std::filesystem::path& folder) {
         set.GENames[ge] = rec.text(1, UserGENameSize);
         set.GEData[ge] = std::move(rec);
     }
+
+    // A file of another length, or something that is no file, is told and set
+    // aside, so that the next save does not write over what it held.
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return taken;
+    if (file.IsOpen() && (file.Size() == UserGEBankSize || file.Size() == 0)) return taken;
+    std::string line = GEUserFileName;
+    if (!file.IsOpen()) line += " could not be read (it is not a file).";
+    else line += " holds " + std::to_string(file.Size()) + " bytes; it should hold " + std::to_string(UserGEBankSize) + ".";
+    line += SetFileAside(path, "will be written over when the editor next saves the user GEs");
+    if (taken == 0) line += " The user GEs start blank.";
+    else line += " The " + std::to_string(taken) + " whole user GEs it held were taken; the others start blank.";
+    if (problems) problems->push_back(line);
     return taken;
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/app_state.h"
 #include "core/bytes.h"
@@ -44,8 +45,11 @@ Bytes ReadGEDef(const BankSet& set, const std::filesystem::path& folder, int n);
 // their names with the first 30 characters of each record. Only whole records
 // are taken: a missing, empty, unreadable or short file gives blank records
 // (and names of 30 blanks) for every record it does not hold in full. Returns
-// the number of records taken from the file (0..320).
-int LoadUserGEs(BankSet& set, const std::filesystem::path& folder);
+// the number of records taken from the file (0..320). Only a regular file is
+// opened. One that is there but is no file (a folder, a named pipe, a link to a
+// device) or is not 898,880 bytes long (nor empty) is set aside as
+// geuser.dat.bad, and `problems` gets a line that says so.
+int LoadUserGEs(BankSet& set, const std::filesystem::path& folder, std::vector<std::string>* problems = nullptr);
 
 // Stores a received or read definition as GE n and takes its name (the first
 // 32 characters). Nothing is stored, and false returned, for a GE number

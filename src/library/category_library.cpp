@@ -1,7 +1,6 @@
 #include "library/category_library.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 
 #include "core/app_state.h"
@@ -129,46 +128,34 @@ std::uintmax_t CategoryLibrary::LargestFile() const {
 bool CategoryLibrary::ReadLibraryFile(const std::filesystem::path& path, std::vector<Bytes>& records,
                                       std::string& message) const {
     records.clear();
-    // A file larger than the largest library is refused from its length, unread.
-    const std::optional<std::uintmax_t> measured = FileLength(path);
-    if (!measured) {
+    // Only a regular file is opened; one larger than the largest library is
+    // refused from its length, unread.
+    const RegularFile file(path);
+    if (!file.IsOpen()) {
         message = "Cannot read the library file " + path.string() + ".";
         return false;
     }
-    if (*measured > LargestFile()) {
+    if (file.Size() > LargestFile()) {
         message = path.string() + " is not a " + kind_.ItemWord + " library or bank file: its length (" +
-                  std::to_string(*measured) + " bytes) does not fit. Nothing was loaded.";
+                  std::to_string(file.Size()) + " bytes) does not fit. Nothing was loaded.";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        message = "Cannot read the library file " + path.string() + ".";
-        return false;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff length = in.tellg();
-    in.seekg(0, std::ios::beg);
     const std::size_t size = kind_.RecordSize;
-    const auto fileSize = static_cast<std::size_t>(std::max<std::streamoff>(length, 0));
-    if (length >= 0 && fileSize % size == 0) {
+    const auto fileSize = static_cast<std::size_t>(file.Size());
+    if (fileSize % size == 0) {
         // Straight into the records: a large library is not held twice.
         records.reserve(fileSize / size);
-        for (std::size_t p = 0; p < fileSize && in; p += size) {
-            Bytes& r = records.emplace_back(size);
-            in.read(reinterpret_cast<char*>(r.data()), static_cast<std::streamsize>(size));
-        }
-        if (in) return true;
+        bool read = true;
+        for (std::size_t p = 0; p < fileSize && read; p += size)
+            read = file.ReadAt(p, records.emplace_back(size).data(), size);
+        if (read) return true;
         records.clear();
-        message = "Cannot read the library file " + path.string() + ".";
-        return false;
-    }
-    if (length < 0) {
         message = "Cannot read the library file " + path.string() + ".";
         return false;
     }
     if (fileSize == kind_.SysExBankSize) {
         std::vector<std::uint8_t> data(fileSize);
-        if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
+        if (!file.ReadAt(0, data.data(), data.size())) {
             message = "Cannot read the library file " + path.string() + ".";
             return false;
         }

@@ -67,6 +67,48 @@ TEST_F(DataFolderLockTest, TheFolderIsHeldByOneAtATime) {
     EXPECT_TRUE(nowhere.Failed());
 }
 
+// A lock file no running editor of this computer holds does not refuse the
+// start, whatever it is: the start takes the folder, tells what it found, and
+// never waits on it.
+TEST_F(DataFolderLockTest, ALockNoEditorHereHoldsIsToldAndReplaced) {
+    const fs::path file = dir / DataFolderLockName;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* said;
+    };
+    const auto put = [&](const std::string& text) { std::ofstream(file, std::ios::binary) << text; };
+    const std::string running = std::to_string(::getpid());
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directories(file / "inside"); }, "is a folder, not a lock an editor made."},
+        {"a named pipe", [&] { ::mkfifo(file.c_str(), 0644); }, "is a named pipe, not a lock an editor made."},
+        {"a link", [&] { fs::create_symlink("elsewhere", file); }, "is a link, not a lock an editor made."},
+        {"empty", [&] { put(""); }, "(it holds nothing an editor writes there). It was replaced."},
+        {"stray bytes", [&] { put(std::string("\x93\x01zq\xff\n\n", 7)); },
+         "(it holds nothing an editor writes there). It was replaced."},
+        {"another computer", [&] { put(running + "\nvelmoray\nsome-other-host\n"); },
+         "(it was made on the computer some-other-host). It was replaced."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make();
+        {
+            const DataFolderLock lock(dir);
+            EXPECT_TRUE(lock.Held());
+            EXPECT_FALSE(lock.InUse());
+            EXPECT_NE(lock.Told().find(c.said), std::string::npos) << lock.Told();
+            EXPECT_EQ(lock.Told().rfind("velmoray.lock in " + dir.string(), 0), 0u) << lock.Told();
+            const DataFolderLock second(dir);
+            EXPECT_TRUE(second.InUse()) << "the lock it made in its place holds";
+        }
+        if (std::string(c.said).find("not a lock") != std::string::npos) {
+            EXPECT_TRUE(fs::exists(fs::symlink_status(dir / "velmoray.lock.bad")));
+        }
+    }
+}
+
 #ifdef VELMORAY_EDITOR
 TEST_F(DataFolderLockTest, ASecondEditorOnTheFolderEndsWithTheMessageAndTheNextStartAfterAKillWorks) {
     QProcess first;
@@ -103,5 +145,17 @@ TEST_F(DataFolderLockTest, ASecondEditorOnTheFolderEndsWithTheMessageAndTheNextS
     EXPECT_TRUE(fs::exists(dir / "velmoray.ini"));
     EXPECT_FALSE(fs::exists(dir / DataFolderLockName)) << "the third let go at its end";
     EXPECT_FALSE(fs::exists(dir / leftover)) << "the start removed what the killed save left";
+}
+
+// The editor itself on a lock that is a named pipe: it starts at once, says
+// what it found, and ends with 0.
+TEST_F(DataFolderLockTest, TheSpawnedEditorStartsOnALockThatIsANamedPipe) {
+    ASSERT_EQ(::mkfifo((dir / DataFolderLockName).c_str(), 0644), 0);
+    const std::string err = QuitAfterStart(dir);
+    EXPECT_NE(err.find("velmoray.lock in " + dir.string() + " is a named pipe, not a lock an editor made. It was set "
+                       "aside as velmoray.lock.bad."),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(fs::exists(dir / DataFolderLockName)) << "the editor let go at its end";
 }
 #endif

@@ -79,6 +79,18 @@ inline bool StartEditor(QProcess& editor, const std::filesystem::path& home, con
     return editor.waitForStarted(10000);
 }
 
+// Runs the editor on `home` with --quit-after-start until it ends, checks that
+// it ended by itself with 0, and returns what it wrote on its error output.
+inline std::string QuitAfterStart(const std::filesystem::path& home) {
+    QProcess editor;
+    EXPECT_TRUE(StartEditor(editor, home, {"--quit-after-start"}));
+    EXPECT_TRUE(editor.waitForFinished(30000));
+    const std::string err = editor.readAllStandardError().toStdString();
+    EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << err;
+    EXPECT_EQ(editor.exitCode(), 0) << err;
+    return err;
+}
+
 // Waits up to a minute until an editor started with --open-window `name` says
 // it opened it; `out` holds what it wrote.
 inline bool WaitUntilOpened(QProcess& editor, const QString& name, QByteArray& out) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -321,6 +324,77 @@ TEST_F(StoreFolder, AWriteThroughALinkReplacesTheFileItLeadsTo) {
     EXPECT_FALSE(loop);
     EXPECT_NE(loop.message.find("loop-a"), std::string::npos) << loop.message;
     EXPECT_TRUE(fs::is_symlink(dir / "loop-a"));
+}
+
+// Only a regular file is replaced, also at the end of a link: a device, a named
+// pipe or a folder the name (or its link) leads to stays exactly as it was, no
+// temporary file is left, and the result names the name and what it leads to.
+// The device is one the test makes in its own folder (where the test may).
+TEST_F(StoreFolder, AWriteNeverReplacesWhatIsNotAFile) {
+    const fs::path odd = dir / "odd";
+    fs::create_directory(odd);
+    ASSERT_EQ(::mkfifo((odd / "pipe").c_str(), 0644), 0);
+    fs::create_directory(odd / "folder");
+    const bool device = ::mknod((odd / "zero").c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0;
+    struct Case {
+        const char* name;    // in the store folder
+        fs::path leadsTo;    // what the link holds; empty: the name itself is odd
+        fs::path odd;        // what must stay as it was
+        const char* kind;
+    };
+    std::vector<Case> cases = {
+        {"velmoray.ini", odd / "pipe", odd / "pipe", "a named pipe"},
+        {"tkbprg0.dat", "odd/folder", odd / "folder", "a folder"},
+        {"tkbcmb0.dat", "", dir / "tkbcmb0.dat", "a named pipe"},
+        {"files.log", "tkbcmb0.dat", dir / "tkbcmb0.dat", "a named pipe"},  // a link to the odd name itself
+    };
+    if (device) cases.push_back({"tkbdrk.dat", odd / "zero", odd / "zero", "a device"});
+    else std::printf("no device node may be made here; the device case is left out\n");
+    ASSERT_EQ(::mkfifo((dir / "tkbcmb0.dat").c_str(), 0644), 0);
+    for (const Case& c : cases)
+        if (!c.leadsTo.empty()) fs::create_symlink(c.leadsTo, dir / c.name);
+
+    const auto identity = [](const fs::path& p) {
+        struct stat st {};
+        ::lstat(p.c_str(), &st);
+        return std::to_string(st.st_ino) + " " + std::to_string(st.st_mode) + " " + std::to_string(st.st_rdev);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = identity(c.odd);
+        const WriteResult w = WriteWholeFile(dir / c.name, Bytes::fromText("settings"));
+        EXPECT_FALSE(w);
+        EXPECT_EQ(identity(c.odd), before);
+        EXPECT_EQ(fs::is_symlink(dir / c.name), !c.leadsTo.empty());
+        const std::string said = "Could not save " + (dir / c.name).string() + ": ";
+        EXPECT_EQ(w.message.rfind(said, 0), 0u) << w.message;
+        EXPECT_NE(w.message.find(std::string(c.kind) + ", not a file. It was left as it was."), std::string::npos)
+            << w.message;
+        if (!c.leadsTo.empty()) {
+            EXPECT_NE(w.message.find("it leads to " + c.odd.string()), std::string::npos) << w.message;
+        }
+    }
+    EXPECT_FALSE(fs::exists(odd / "folder" / "settings"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(odd), fs::directory_iterator()), device ? 3 : 2)
+        << "no temporary file is left beside the targets";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1 + 4 + (device ? 1 : 0));
+}
+
+// A relative link is read from the link's own folder, whatever folder the
+// program runs in: a file of the same name in the working folder is not touched.
+TEST_F(StoreFolder, ARelativeLinkLeadsFromItsOwnFolder) {
+    fs::create_directories(dir / "data" / "banks");
+    fs::create_directories(dir / "cwd" / "banks");
+    Put("data/banks/bank-a.dat", Bytes::fromText("the linked bank"));
+    Put("cwd/banks/bank-a.dat", Bytes::fromText("an unrelated file"));
+    fs::create_symlink("banks/bank-a.dat", dir / "data" / "tkbprg0.dat");
+    const fs::path was = fs::current_path();
+    fs::current_path(dir / "cwd");
+    const WriteResult w = WriteWholeFile(dir / "data" / "tkbprg0.dat", Bytes::fromText("new"));
+    fs::current_path(was);
+    ASSERT_TRUE(w) << w.message;
+    EXPECT_EQ(Get("data/banks/bank-a.dat"), Bytes::fromText("new"));
+    EXPECT_EQ(Get("cwd/banks/bank-a.dat"), Bytes::fromText("an unrelated file"));
 }
 
 // A file the user made read-only is not replaced behind their back: it is left

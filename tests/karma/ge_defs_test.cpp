@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -134,10 +137,60 @@ TEST_F(GEFolder, ShortUserFileGivesBlankRecordsNeverShortOnes) {
     for (int ge = FirstUserGE; ge <= LastUserGE; ++ge) ASSERT_EQ(app.WorkingSet.GEData[ge].size(), 2809u) << ge;
 }
 
-TEST_F(GEFolder, UnreadableUserFileGivesBlanks) {
-    fs::create_directory(dir / GEUserFileName);  // a folder where the file should be
-    EXPECT_EQ(LoadUserGEs(app.WorkingSet, dir), 0);
-    EXPECT_EQ(app.WorkingSet.GEData[1400], Bytes(2809, ' '));
+// A user GE file the editor did not write whole: it is never waited on, what
+// whole records it holds are taken, and it is told and set aside, so that the
+// next save does not write over it. A whole file and an empty one say nothing.
+TEST_F(GEFolder, AnOddUserFileIsToldAndSetAside) {
+    const fs::path user = dir / GEUserFileName;
+    const fs::path aside = dir / (std::string(GEUserFileName) + ".bad");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        int taken;
+        const char* said;  // empty: nothing is told and nothing set aside
+    };
+    const Bytes two = geRecord("First", 1) + geRecord("Second", 2);
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directory(user); }, 0, "geuser.dat could not be read (it is not a file)."},
+        {"a named pipe", [&] { ::mkfifo(user.c_str(), 0644); }, 0, "geuser.dat could not be read (it is not a file)."},
+        {"a link to a named pipe",
+         [&] {
+             ::mkfifo((dir / "pipe").c_str(), 0644);
+             fs::create_symlink("pipe", user);
+         },
+         0, "geuser.dat could not be read (it is not a file)."},
+        {"stray bytes", [&] { write(GEUserFileName, Bytes(1000, 0xA7)); }, 0,
+         "geuser.dat holds 1000 bytes; it should hold 898880."},
+        {"cut short", [&] { write(GEUserFileName, two + geRecord("Third", 3).mid(1, 1400)); }, 2,
+         "geuser.dat holds 7018 bytes; it should hold 898880."},
+        {"empty", [&] { write(GEUserFileName, Bytes()); }, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make();
+        std::vector<std::string> told;
+        EXPECT_EQ(LoadUserGEs(app.WorkingSet, dir, &told), c.taken);
+        EXPECT_EQ(app.WorkingSet.GEData[1190 + c.taken], Bytes(2809, ' '));
+        if (c.taken > 0) {
+            EXPECT_EQ(app.WorkingSet.GEData[1191], geRecord("Second", 2));
+        }
+        if (*c.said == 0) {
+            EXPECT_TRUE(told.empty());
+            EXPECT_FALSE(fs::exists(fs::symlink_status(aside)));
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].rfind(c.said, 0), 0u) << told[0];
+        EXPECT_NE(told[0].find("It was set aside as geuser.dat.bad."), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find(c.taken > 0 ? "The 2 whole user GEs it held were taken; the others start blank."
+                                           : "The user GEs start blank."),
+                  std::string::npos)
+            << told[0];
+        EXPECT_TRUE(fs::exists(fs::symlink_status(aside)));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(user)));
+    }
 }
 
 TEST_F(GEFolder, RomGEsComeWholeFromTheirPlaceInTheFile) {

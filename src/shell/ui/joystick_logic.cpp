@@ -1,9 +1,10 @@
 #include "shell/ui/joystick_logic.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <map>
+
+#include "core/single_files.h"
 
 namespace velmoray {
 
@@ -50,11 +51,7 @@ std::vector<std::string> LoadJoyControllerNames(const std::filesystem::path& fol
     std::vector<std::string> names = BuiltInJoyControllerNames();
     const std::filesystem::path file = folder / "joycnt.ini";
     std::string head;
-    if (std::ifstream in{file, std::ios::binary}) {
-        head.resize(JoyNamesReadLimit);
-        in.read(head.data(), static_cast<std::streamsize>(head.size()));
-        head.resize(static_cast<std::size_t>(in.gcount()));
-    }
+    ReadTextHead(file, JoyNamesReadLimit, head);
     if (head.empty()) {
         std::string text;
         for (const std::string& name : names) text += name + "\r\n";
