@@ -34,7 +34,8 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& dataDir) : dir_(data
     struct stat st {};
     if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         told_ = name + " in " + dir_.string() + " is " + KindOf(st.st_mode) + ", not a lock an editor made.";
-        told_ += SetFileAside(file, "the editor runs without a lock, so a second editor could start on this folder");
+        const std::string withoutLock = "the editor runs without a lock, so a second editor could start on this folder";
+        told_ += SetFileAside(file, withoutLock, withoutLock);
         if (::lstat(file.c_str(), &st) == 0) {
             error_ = QLockFile::PermissionError;
             return;

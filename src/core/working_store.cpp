@@ -93,7 +93,7 @@ WriteResult Unwritable(const fs::path& path, const std::string& why) {
 
 }  // namespace
 
-std::string SetFileAside(const fs::path& path, const std::string& otherwise) {
+std::string SetFileAside(const fs::path& path, const std::string& otherwise, const std::string& otherwiseIfNotAFile) {
     fs::path bad = path;
     bad += ".bad";
     fs::path older = path;
@@ -105,7 +105,14 @@ std::string SetFileAside(const fs::path& path, const std::string& otherwise) {
     }
     ec.clear();
     fs::rename(path, bad, ec);
-    if (ec) return " It could not be set aside (" + ec.message() + ") and " + otherwise + ".";
+    if (ec) {
+        // The writer never replaces what is not a file (a device, a pipe, a folder a link leads to).
+        std::error_code typeError;
+        const fs::file_status target = fs::status(path, typeError);
+        if (fs::exists(target) && !fs::is_regular_file(target))
+            return " It could not be set aside (" + ec.message() + ") and " + otherwiseIfNotAFile + ".";
+        return " It could not be set aside (" + ec.message() + ") and " + otherwise + ".";
+    }
     return " It was set aside as " + bad.filename().string() + ".";
 }
 

@@ -124,8 +124,10 @@ StoreReport LoadWorkingStore(AppState& state);
 // as name.bad.1), so that nothing new is written over it. Returns the sentence
 // that tells where it went (" It was set aside as name.bad."), or that it could
 // not be moved and then `otherwise` (" It could not be set aside (why) and
-// <otherwise>.").
-std::string SetFileAside(const std::filesystem::path& path, const std::string& otherwise);
+// <otherwise>."; when what the name leads to is no file, which the editor never
+// writes over, `otherwiseIfNotAFile` instead).
+std::string SetFileAside(const std::filesystem::path& path, const std::string& otherwise,
+                         const std::string& otherwiseIfNotAFile = "is left as it is: the editor writes only over a file");
 
 // Start-up marks the working set's program banks A..F, combination banks, drum
 // kits, user GEs and global block as present (the GM bank stays absent): the

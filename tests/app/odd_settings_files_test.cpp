@@ -218,6 +218,9 @@ TEST_F(OddSettingsFiles, WhatALinkLeadsToIsReplacedOnlyWhenItIsAFile) {
                                    ", which is "),
                           std::string::npos)
                     << all;
+                // What cannot be set aside at the start is not promised to be written over either.
+                EXPECT_EQ(all.find("written over"), std::string::npos) << all;
+                EXPECT_EQ(all.find("will be replaced"), std::string::npos) << all;
                 app.reset();
             }
         }
