@@ -65,10 +65,12 @@ struct OtherClient {
     }
 
     std::string Name;
-    RtMidiIn in;
-    RtMidiOut out;
+    // What JACK's thread writes into is declared first, so that it goes last:
+    // the ports close (and their callbacks end) before it is freed.
     std::mutex mutex;
     std::vector<Bytes> heard;
+    RtMidiIn in;
+    RtMidiOut out;
 };
 
 class SetupOnRealPorts : public EditorFolderTest {

@@ -46,10 +46,12 @@ const OutPace kTestPace{256, 128000.0};
 // whole as RtMidi joins it, and a JACK output.
 struct KarmaEnd {
     std::string client = "fake-karma-" + std::to_string(getpid());
-    RtMidiIn in{RtMidi::UNIX_JACK, client + "-in", 100};
-    RtMidiOut out{RtMidi::UNIX_JACK, client + "-out"};
+    // What JACK's thread writes into is declared first, so that it goes last:
+    // the ports close (and their callbacks end) before it is freed.
     std::mutex mutex;
     std::vector<Bytes> heard;
+    RtMidiIn in{RtMidi::UNIX_JACK, client + "-in", 100};
+    RtMidiOut out{RtMidi::UNIX_JACK, client + "-out"};
 
     KarmaEnd() {
         in.ignoreTypes(false, true, true);
