@@ -24,26 +24,12 @@ void ShowOnTop(QWidget* window) {
     window->show();
 }
 
-void KeepAboveOwner(QWidget* window) {
-    if (!window || !window->isWindow() || !window->parentWidget() || window->windowType() != Qt::Window) return;
-    // Only these types are transient for their owner at the window manager; a
-    // plain window goes under its owner as soon as the owner is raised.
-    const bool shown = window->isVisible();
-    const QRect geometry = window->geometry();
-    window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
-    if (shown) {
-        window->setGeometry(geometry);
-        window->show();
-    }
-}
-
 void ShowOwned(QWidget* window, QWidget* owner, bool modal) {
     if (!window) return;
     const Qt::WindowModality modality = modal ? Qt::ApplicationModal : Qt::NonModal;
     const bool reparent = owner && owner != window && window->parentWidget() != owner;
     if (window->isVisible() && (reparent || window->windowModality() != modality)) window->hide();
     if (reparent) window->setParent(owner, window->windowFlags() | Qt::Window);
-    KeepAboveOwner(window);
     if (!window->isVisible()) window->setWindowModality(modality);
     if (window->isMinimized()) window->showNormal();
     window->show();

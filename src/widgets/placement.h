@@ -15,19 +15,11 @@ namespace velmoray {
 // Shows a window above all others without taking the focus and keeps its size.
 void ShowOnTop(QWidget* window);
 
-// A top-level window with an owner (its parent) becomes a tool window of that
-// owner: the window manager keeps it above the owner whatever raises the owner
-// (a dialog or message the owner runs, a click on it). A shown window is shown
-// again where it was. Windows of another kind (dialogs, tool windows already,
-// windows without an owner) are left as they are.
-void KeepAboveOwner(QWidget* window);
-
 // Shows a window owned by `owner` (null: it keeps its parent), application-
 // modal when `modal` (the caller goes on; the other windows take no input until
 // it closes). A shown window whose owner or modality changes is shown again;
 // a minimised one is restored. It is raised, without taking the focus (a
 // window refilled on every selection elsewhere leaves that focus alone).
-// The window stays above its owner (KeepAboveOwner).
 void ShowOwned(QWidget* window, QWidget* owner, bool modal);
 
 // The target takes the source's position and size and is shown (a control laid

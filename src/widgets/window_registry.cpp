@@ -32,7 +32,6 @@ RegisteredWindow& WindowRegistry::Add(const QString& name, QWidget* widget) {
     RegisteredWindow entry;
     entry.name = name;
     entry.widget = widget;
-    KeepAboveOwner(widget);
     ReleaseDisplayWhenHidden(widget);
     entry.windowId = ShortcutWindowNumber(name);
     entry.escCloses = !KeepsOpenOnEsc(name);
@@ -83,7 +82,6 @@ QWidget* WindowRegistry::Get(const QString& name) {
     if (!entry) return nullptr;
     if (!entry->widget && entry->create) {
         entry->widget = entry->create();
-        KeepAboveOwner(entry->widget);
         ReleaseDisplayWhenHidden(entry->widget);
     }
     return entry->widget;

@@ -291,21 +291,6 @@ TEST_F(ApplicationTest, ThePatchViewerOpensFromTheFileMenuAndItsChoicesAreSavedA
     EXPECT_EQ(ini[42], "1");
 }
 
-// The windows the main window owns are tool windows of it, which the window
-// manager keeps above it after their own dialogs (a save dialog, the Transmit
-// window) have raised the main window.
-TEST_F(ApplicationTest, TheMainWindowsToolWindowsStayAboveIt) {
-    Application& a = Make();
-    a.Main(false);
-    RunStages(a);
-    for (const char* name : {"PatchView", "Cnt_PCG", "GENE", "CubDrmMap", "Zod_Load", "A_Cnt_Glb"}) {
-        QWidget* w = a.Window->Windows().Get(name);
-        ASSERT_NE(w, nullptr) << name;
-        EXPECT_EQ(w->parentWidget(), a.Window.get()) << name;
-        EXPECT_EQ(w->windowType(), Qt::Tool) << name;
-    }
-}
-
 TEST_F(ApplicationTest, TheCakewalkDrumMapNamesTheKeysOfTheCurrentKit) {
     Application& a = Make();
     a.Main(false);

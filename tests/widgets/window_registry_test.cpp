@@ -6,8 +6,6 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QWidget>
-#include <QWindow>
-#include <functional>
 #include <memory>
 
 #include "widgets/placement.h"
@@ -125,58 +123,6 @@ TEST(Placement, AnOwnedWindowFollowsItsOwnerAndModality) {
     EXPECT_EQ(tool->parentWidget(), &mainWindow);
     EXPECT_EQ(tool->windowModality(), Qt::NonModal);
     ShowOwned(nullptr, &mainWindow, false);  // nothing to show: nothing happens
-}
-
-// A window the registry makes or is given, or that ShowOwned gives an owner, is
-// a tool window of its owner: only such a window does the window manager keep
-// above its owner (after a dialog or message box that raised the owner).
-TEST(WindowRegistry, AnOwnedWindowIsKeptAboveItsOwner) {
-    QWidget owner;
-    owner.resize(500, 400);
-    owner.show();
-    struct Case {
-        const char* what;
-        std::function<QWidget*()> make;
-        Qt::WindowType type;  // after registering
-    };
-    const Case cases[] = {
-        {"an owned window", [&] { return new QWidget(&owner, Qt::Window); }, Qt::Tool},
-        {"an owned window keeps its hints", [&] { return new QWidget(&owner, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint); }, Qt::Tool},
-        {"a tool window", [&] { return new QWidget(&owner, Qt::Tool); }, Qt::Tool},
-        {"a dialog", [&] { return new QWidget(&owner, Qt::Dialog); }, Qt::Dialog},
-        {"a window of nobody", [] { return new QWidget(nullptr, Qt::Window); }, Qt::Window},
-        {"a control inside the owner", [&] { return new QWidget(&owner); }, Qt::Widget},
-    };
-    for (const Case& c : cases) {
-        WindowRegistry windows;
-        QPointer<QWidget> made;
-        windows.AddFactory("PatchView", [&] { return made = c.make(); });
-        ASSERT_TRUE(windows.ShowRestored("PatchView")) << c.what;
-        EXPECT_EQ(made->windowType(), c.type) << c.what;
-        EXPECT_TRUE(made->isVisible()) << c.what;
-        if (c.type == Qt::Tool && made->parentWidget() == &owner) {
-            EXPECT_EQ(made->windowHandle()->transientParent(), owner.windowHandle()) << c.what;
-        }
-        if (!made->parentWidget()) delete made.data();
-    }
-
-    // Registered while shown: it stays shown where it was.
-    auto* shown = new QWidget(&owner, Qt::Window | Qt::WindowTitleHint);
-    shown->setGeometry(140, 120, 300, 200);
-    shown->show();
-    WindowRegistry windows;
-    windows.Add("Cnt_PCG", shown);
-    EXPECT_EQ(shown->windowType(), Qt::Tool);
-    EXPECT_TRUE(shown->windowFlags() & Qt::WindowTitleHint);
-    EXPECT_TRUE(shown->isVisible());
-    EXPECT_EQ(shown->geometry(), QRect(140, 120, 300, 200));
-
-    // Given an owner by ShowOwned.
-    auto* loose = new QWidget(nullptr, Qt::Window);
-    ShowOwned(loose, &owner, false);
-    EXPECT_EQ(loose->parentWidget(), &owner);
-    EXPECT_EQ(loose->windowType(), Qt::Tool);
-    EXPECT_TRUE(loose->isVisible());
 }
 
 // A window that is hidden gives its backing store back; shown again it paints

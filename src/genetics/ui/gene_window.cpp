@@ -445,7 +445,8 @@ void GENE::ClearTop() {
 }
 
 void GENE::SaveTopAs() {
-    // The dialog comes up over this window, which stays where it is.
+    // The window stays minimized afterwards, also after a cancel.
+    showMinimized();
     if (!links_.Dialog) return;
     std::string name;
     if (!links_.Dialog->ShowFileDialog(10, name, "save")) return;
