@@ -445,8 +445,7 @@ void GENE::ClearTop() {
 }
 
 void GENE::SaveTopAs() {
-    // The window stays minimized afterwards, also after a cancel.
-    showMinimized();
+    // The dialog comes up over this window, which stays where it is.
     if (!links_.Dialog) return;
     std::string name;
     if (!links_.Dialog->ShowFileDialog(10, name, "save")) return;

@@ -199,7 +199,8 @@ TEST(GeneWindow, TopOffspringKeepsClearsSavesAndComesBackOnTheNextLoad) {
     w.mnuST->trigger();
     ASSERT_EQ(rig.written.size(), 1u);
     EXPECT_EQ(rig.written[0].second.size(), 0u);
-    EXPECT_TRUE(w.isMinimized());
+    EXPECT_FALSE(w.isMinimized()) << "the window is there again when its dialog closes";
+    EXPECT_TRUE(w.isVisible());
 
     // A drop of the selected kid keeps it too; a drop of other text does not.
     rig.ClickRow(w.Kids, 2);
@@ -224,7 +225,8 @@ TEST(GeneWindow, TopOffspringKeepsClearsSavesAndComesBackOnTheNextLoad) {
     // Cancel writes nothing; a failed write says so.
     w.SaveTopAs();
     EXPECT_EQ(rig.written.size(), 2u);
-    EXPECT_TRUE(w.isMinimized());
+    EXPECT_FALSE(w.isMinimized()) << "also after a cancel";
+    EXPECT_TRUE(w.isVisible());
     rig.writeFails = true;
     rig.answers = {QString("/tmp/full.klp")};
     w.SaveTopAs();
