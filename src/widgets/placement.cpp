@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <xcb/xcb.h>
 
 namespace velmoray {
 
@@ -24,12 +25,60 @@ void ShowOnTop(QWidget* window) {
     window->show();
 }
 
+namespace {
+
+// Sets WM_TRANSIENT_FOR of a shown plain window to its owner's window. Qt sets
+// it for dialogs and tool windows only, and clears it at every show of any
+// other kind, so it is set again after each show.
+void NameOwnerToWindowManager(QWidget* window) {
+    if (!window || !window->isWindow() || !window->isVisible() || window->windowType() != Qt::Window) return;
+    QWidget* parent = window->parentWidget();
+    if (!parent) return;
+    QWidget* owner = parent->window();
+    if (!owner->windowHandle() || !window->windowHandle()) return;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return;
+    const auto ownerId = static_cast<xcb_window_t>(owner->winId());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+                        XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+    xcb_flush(connection);
+}
+
+// Watches one window's shows. The show event comes before the native window is
+// shown, so the owner is named just after it, from the event loop.
+class OwnerNamer : public QObject {
+public:
+    explicit OwnerNamer(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            QMetaObject::invokeMethod(
+                this, [this] { NameOwnerToWindowManager(static_cast<QWidget*>(parent())); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void KeepAboveOwner(QWidget* window) {
+    if (!window || !window->isWindow()) return;
+    static const char* const watched = "velmorayOwnerNamed";
+    if (window->property(watched).toBool()) return;
+    window->setProperty(watched, true);
+    new OwnerNamer(window);
+    NameOwnerToWindowManager(window);
+}
+
 void ShowOwned(QWidget* window, QWidget* owner, bool modal) {
     if (!window) return;
     const Qt::WindowModality modality = modal ? Qt::ApplicationModal : Qt::NonModal;
     const bool reparent = owner && owner != window && window->parentWidget() != owner;
     if (window->isVisible() && (reparent || window->windowModality() != modality)) window->hide();
     if (reparent) window->setParent(owner, window->windowFlags() | Qt::Window);
+    KeepAboveOwner(window);
     if (!window->isVisible()) window->setWindowModality(modality);
     if (window->isMinimized()) window->showNormal();
     window->show();

@@ -15,11 +15,21 @@ namespace velmoray {
 // Shows a window above all others without taking the focus and keeps its size.
 void ShowOnTop(QWidget* window);
 
+// A top-level window with an owner (its parent) is named as owned by that
+// owner's window to the window manager, at each show: the window manager then
+// keeps it above its owner whatever brings the owner forward (a click on it, a
+// message box or dialog it owns). The window keeps its kind and frame. Windows
+// of other kinds (dialogs and tool windows are named so already), windows
+// without an owner and controls are left alone; so is a display that is not X.
+// Calling it again for the same window does nothing more.
+void KeepAboveOwner(QWidget* window);
+
 // Shows a window owned by `owner` (null: it keeps its parent), application-
 // modal when `modal` (the caller goes on; the other windows take no input until
 // it closes). A shown window whose owner or modality changes is shown again;
 // a minimised one is restored. It is raised, without taking the focus (a
 // window refilled on every selection elsewhere leaves that focus alone).
+// It stays above its owner (KeepAboveOwner).
 void ShowOwned(QWidget* window, QWidget* owner, bool modal);
 
 // The target takes the source's position and size and is shown (a control laid

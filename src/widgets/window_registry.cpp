@@ -32,6 +32,7 @@ RegisteredWindow& WindowRegistry::Add(const QString& name, QWidget* widget) {
     RegisteredWindow entry;
     entry.name = name;
     entry.widget = widget;
+    KeepAboveOwner(widget);
     ReleaseDisplayWhenHidden(widget);
     entry.windowId = ShortcutWindowNumber(name);
     entry.escCloses = !KeepsOpenOnEsc(name);
@@ -82,6 +83,7 @@ QWidget* WindowRegistry::Get(const QString& name) {
     if (!entry) return nullptr;
     if (!entry->widget && entry->create) {
         entry->widget = entry->create();
+        KeepAboveOwner(entry->widget);
         ReleaseDisplayWhenHidden(entry->widget);
     }
     return entry->widget;

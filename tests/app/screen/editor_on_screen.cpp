@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -633,6 +634,69 @@ TEST_F(OnScreenTest, PcgManagerStaysInFrontAfterItsFileDialogAndQuestion) {
     EXPECT_TRUE(QTest::qWaitFor([pcg] { return QApplication::activeWindow() == pcg; }, 2000));
     editor->OnModal = nullptr;
     pcg->close();
+}
+
+// The windows the main window owns stay in front of it whatever brings the main
+// window forward: a click on it, a message box it owns, or the end of their own
+// dialogs (Patch View's "Create Cubase Script": a note, the save dialog, then
+// the message naming the file written).
+TEST_F(OnScreenTest, OwnedWindowsStayInFrontOfTheMainWindow) {
+    MainWindow& main = editor->Main();
+    const std::pair<const char*, std::function<void()>> paths[] = {
+        {"PatchView", [&main] { MenuItem(main.FileMenu, "P&atch Viewer")->trigger(); }},
+        {"Cnt_PCG", [] { Press(Qt::Key_W, Qt::ControlModifier); }},
+    };
+    // Each opened twice: the window manager is told of the owner at every show.
+    for (int round = 1; round <= 2; ++round)
+        for (const auto& [name, open] : paths) {
+            SCOPED_TRACE(std::string(name) + ", opening " + std::to_string(round));
+            ActivateMain();
+            open();
+            QWidget* w = editor->Windows().Get(name);
+            ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w, 2000));
+            Settle(300);
+            ASSERT_TRUE(ActivateMain());
+            Settle(300);
+            EXPECT_GT(StackPlace(w), StackPlace(&main)) << "behind the main window after a click on it";
+            editor->app->ShowMessage("Something to read.");
+            Settle(300);
+            EXPECT_GT(StackPlace(w), StackPlace(&main)) << "behind the main window after its message box";
+            if (round == 1) w->close();
+            Settle();
+        }
+    auto* view = editor->Windows().Get("PatchView");
+    auto* create = view->findChild<QPushButton*>("Command1");
+    ASSERT_NE(create, nullptr);
+    view->activateWindow();
+    (void)QTest::qWaitForWindowActive(view, 2000);
+    const QString script = QString::fromStdString((editor->home / "stack_test_script.txt").string());
+    editor->holdModals = true;
+    QTimer answer;
+    answer.setInterval(80);
+    QObject::connect(&answer, &QTimer::timeout, [&script] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            // The path typed into the name box, then Return, as a user answers it.
+            if (auto* box = files->findChild<QLineEdit*>("fileNameEdit"); box && box->isVisible()) {
+                box->setText(script);
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        } else if (auto* box = qobject_cast<QDialog*>(modal)) {
+            box->accept();
+        }
+    });
+    answer.start();
+    QTest::mouseClick(create, Qt::LeftButton);
+    Settle(400);
+    answer.stop();
+    editor->holdModals = false;
+    EXPECT_TRUE(fs::exists(script.toStdString())) << "the script was not written";
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_GT(StackPlace(view), StackPlace(&main)) << "Patch View went behind the main window";
+    view->close();
+    editor->Windows().Get("Cnt_PCG")->close();
+    Settle();
 }
 
 TEST_F(OnScreenTest, ANameTypedIntoTheFileDialogArrivesWholeWithItsCompleterShowing) {
