@@ -1,7 +1,7 @@
 # Checks every include and every library link under src against the folder table
 # of src/README.md:
 #  - a folder includes itself and what its row names: other folders, "Qt" (the Qt
-#    headers), third-party libraries by name (RtMidi, ALSA, JACK, SDL2) or
+#    headers), third-party libraries by name (RtMidi, ALSA, JACK, SDL2, XCB) or
 #    "everything"; the C++ and POSIX system headers are open to every folder;
 #  - a window folder (<folder>/ui) includes Qt, its own folder and any other folder
 #    but app and the other window folders (or what its own row names, if it has one);
@@ -18,15 +18,17 @@ if(NOT SRC)
 endif()
 
 # Third-party libraries: the name a row uses, the headers they bring, the link target.
-set(third_party RtMidi ALSA JACK SDL2)
+set(third_party RtMidi ALSA JACK SDL2 XCB)
 set(headers_RtMidi "^(rtmidi/)?RtMidi\\.h$")
 set(headers_ALSA "^alsa/")
 set(headers_JACK "^jack/")
 set(headers_SDL2 "^(SDL2/)?SDL[A-Za-z0-9_]*\\.h$")
+set(headers_XCB "^xcb/")
 set(link_PkgConfig::RTMIDI RtMidi)
 set(link_PkgConfig::ALSA ALSA)
 set(link_PkgConfig::JACK JACK)
 set(link_SDL2::SDL2 SDL2)
+set(link_PkgConfig::XCB XCB)
 set(qt_headers "^(Q[A-Za-z0-9_]*|Qt[A-Za-z]+/.+|q[a-z0-9_]+\\.h)$")
 # The C++ library (<string>) and the C and POSIX headers the system gives.
 set(system_headers "^([a-z_]+|sys/[a-z_]+\\.h|(assert|ctype|dirent|dlfcn|errno|fcntl|float|limits|locale|malloc|math|poll|pthread|signal|stdarg|stddef|stdint|stdio|stdlib|string|strings|termios|time|unistd)\\.h)$")
