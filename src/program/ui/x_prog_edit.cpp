@@ -1,7 +1,6 @@
 #include "program/ui/x_prog_edit.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLayout>
@@ -45,13 +44,6 @@ ProgEditMenu ProgEditMenuOf(int row) {
     return ProgEditMenu::AltMod;
 }
 
-namespace {
-
-// Posted on the first show: the lower bands are made once the view is painted.
-const QEvent::Type MakeLowerBands = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-}  // namespace
-
 X_ProgEdit::X_ProgEdit(AppState& app, ProgramState& prg, MIDI_Transmit& transmit, ProgEditHost* host,
                        QWidget* parent, LowerBands lower)
     : QWidget(parent), app_(app), prg_(prg), transmit_(transmit), host_(host) {
@@ -94,17 +86,6 @@ void X_ProgEdit::MakeAllBands() {
         child->setSizePolicy(policy);
     }
     setAttribute(Qt::WA_StaticContents, wasStatic);
-}
-
-bool X_ProgEdit::event(QEvent* event) {
-    if (event->type() == MakeLowerBands) {
-        // What the first paint left to paint goes on screen before.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
-        QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
-        MakeAllBands();
-        return true;
-    }
-    return QWidget::event(event);
 }
 
 X_ProgEdit::~X_ProgEdit() {
@@ -203,11 +184,29 @@ void X_ProgEdit::RefreshProgEdit() { ::velmoray::RefreshProgEdit(app_, prg_, *th
 void X_ProgEdit::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     RefreshProgEdit();
-    if (!lowerBuilt_ && !lowerPosted_) {
-        // Behind the paint the show asks for: the view is on screen before they are made.
-        lowerPosted_ = true;
-        QCoreApplication::postEvent(this, new QEvent(MakeLowerBands), Qt::LowEventPriority);
+    // The area the panel is seen in growing may show what lies below the bands made.
+    if (!lowerBuilt_ && parentWidget() && watchedParent_ != parentWidget()) {
+        watchedParent_ = parentWidget();
+        watchedParent_->installEventFilter(this);
     }
+}
+
+void X_ProgEdit::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // Moved once on screen: scrolled, the lower bands are about to show.
+    if (painted_ && isVisible()) MakeAllBands();
+    else makeBandsInSight();
+}
+
+void X_ProgEdit::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    makeBandsInSight();
+}
+
+void X_ProgEdit::makeBandsInSight() {
+    if (lowerBuilt_ || !isVisible() || !parentWidget()) return;
+    // Its bottom above the bottom of the area it is seen in: what comes below would show.
+    if (geometry().bottom() < parentWidget()->rect().bottom()) MakeAllBands();
 }
 
 void X_ProgEdit::EnvelopeAEG(int osc) {
@@ -340,12 +339,17 @@ void X_ProgEdit::mousePressEvent(QMouseEvent* event) {
 }
 
 bool X_ProgEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedParent_.data()) {
+        if (event->type() == QEvent::Resize) makeBandsInSight();
+        return false;
+    }
     // Captions and titles take the press like the background does.
     if (event->type() == QEvent::MouseButtonPress) PrepareScrollCombo();
     return QWidget::eventFilter(watched, event);
 }
 
 void X_ProgEdit::paintEvent(QPaintEvent*) {
+    painted_ = true;
     // Our own skin: a dark brushed band above the first border and below each one.
     QPainter p(this);
     std::vector<std::pair<int, int>> bands;

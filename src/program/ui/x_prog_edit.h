@@ -7,15 +7,17 @@
 // and 2; pitch.
 //
 // The first view shows the amp and amp EG bands only: a panel made with
-// LowerBands::Later makes the four below them right after it is first shown,
-// or earlier when something needs them (ProgEditSectionTops, a drag on the
-// filter EG). Until then the values they would show are kept for them.
+// LowerBands::Later makes the four below them when they are first needed:
+// the panel moved once on screen (scrolled), the area it is seen in reaching
+// below the bands made, ProgEditSectionTops, a drag on the filter EG. Until
+// then the values they would show are kept for them.
 //
 // A control sends one parameter change (page = row page + 13 x CurOsc) and
 // never changes what it shows: the change comes back through the program's
 // appliers, which call UpdateCon; RefreshProgEdit fills the whole panel from
 // the record.
 
+#include <QPointer>
 #include <QSlider>
 #include <QWidget>
 #include <array>
@@ -57,7 +59,7 @@ class X_ProgEdit : public QWidget, public ProgramDetailListener, public ProgEdit
     Q_OBJECT
 public:
     // When the filter, filter EG, LFO and pitch bands are made: with the panel,
-    // or once it has been shown.
+    // or when first needed.
     enum class LowerBands { Now, Later };
     X_ProgEdit(AppState& app, ProgramState& prg, MIDI_Transmit& transmit, ProgEditHost* host = nullptr,
                QWidget* parent = nullptr, LowerBands lower = LowerBands::Now);
@@ -116,18 +118,22 @@ public:
     void DragEnvelopeMarker(bool filter, int marker, QPointF point);
 
 protected:
-    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     // Shown (the edit view opens): the current oscillator's values, whatever
     // arrived while the panel was hidden.
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend struct ProgEditBuilder;
     void build(LowerBands lower);
     void buildLowerBands();
+    // Makes the lower bands when the panel, shown, leaves room below it in
+    // the area it is seen in.
+    void makeBandsInSight();
     void send(int row, int value);
     void ledClicked(int row);
     void signClicked(int row);
@@ -144,8 +150,9 @@ private:
     MIDI_Transmit& transmit_;
     ProgEditHost* host_;
     bool lowerBuilt_ = false;
-    bool lowerPosted_ = false;  // the request to make them after the first show is on its way
-    QSize madeSize_;            // the size the panel gave itself when made
+    bool painted_ = false;          // the panel has been on screen
+    QPointer<QWidget> watchedParent_;  // the area the panel is seen in, watched for its size
+    QSize madeSize_;                // the size the panel gave itself when made
     // What a row of the lower bands was last given before these were made.
     struct Held {
         bool given = false;
