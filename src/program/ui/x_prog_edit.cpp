@@ -1,6 +1,7 @@
 #include "program/ui/x_prog_edit.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLayout>
@@ -43,6 +44,14 @@ ProgEditMenu ProgEditMenuOf(int row) {
     if (row == 63) return ProgEditMenu::FiltType;
     return ProgEditMenu::AltMod;
 }
+
+namespace {
+
+// Posted on a show: once the panel is placed, whether the area it is seen in
+// reaches below its upper bands.
+const QEvent::Type CheckBandsInSight = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+}  // namespace
 
 X_ProgEdit::X_ProgEdit(AppState& app, ProgramState& prg, MIDI_Transmit& transmit, ProgEditHost* host,
                        QWidget* parent, LowerBands lower)
@@ -189,6 +198,15 @@ void X_ProgEdit::showEvent(QShowEvent* event) {
         watchedParent_ = parentWidget();
         watchedParent_->installEventFilter(this);
     }
+    if (!lowerBuilt_) QCoreApplication::postEvent(this, new QEvent(CheckBandsInSight));
+}
+
+bool X_ProgEdit::event(QEvent* event) {
+    if (event->type() == CheckBandsInSight) {
+        makeBandsInSight();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void X_ProgEdit::moveEvent(QMoveEvent* event) {

@@ -118,6 +118,7 @@ public:
     void DragEnvelopeMarker(bool filter, int marker, QPointF point);
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     // Shown (the edit view opens): the current oscillator's values, whatever
