@@ -151,9 +151,9 @@ private:
     MIDI_Transmit& transmit_;
     ProgEditHost* host_;
     bool lowerBuilt_ = false;
-    bool painted_ = false;          // the panel has been on screen
+    bool painted_ = false;             // the panel has been on screen
     QPointer<QWidget> watchedParent_;  // the area the panel is seen in, watched for its size
-    QSize madeSize_;                // the size the panel gave itself when made
+    QSize madeSize_;                   // the size the panel gave itself when made
     // What a row of the lower bands was last given before these were made.
     struct Held {
         bool given = false;
