@@ -167,7 +167,9 @@ void Application::RegisterBankWindows() {
 void Application::MakeProgramEditPanels(BankWindow& w) {
     // The oscillator panel below the overview, scrolled by the window's VScroll1.
     progEditHost_ = std::make_unique<ScrollAreaProgEditHost>(w.VScroll1, [this] { return &Window->Menus(); });
-    auto* detail = new X_ProgEdit(State, Program, Midi->Transmit, progEditHost_.get());
+    // The first view shows its upper bands: the lower ones are made when needed.
+    auto* detail = new X_ProgEdit(State, Program, Midi->Transmit, progEditHost_.get(), nullptr,
+                                  X_ProgEdit::LowerBands::Later);
     Program.Detail = detail;
     TritonLE_Prg* overview = MakeProgramOverview(overviewHost_.get(), &w);
     QWidget* moss = PlaceMossPanel(&w);

@@ -22,9 +22,10 @@ MossCnt* Application::PlaceMossPanel(QWidget* banksPrg) {
     MossC->move(162, 276);  // (2430, 4140) twips, below the overview
     MossC->setFixedSize(MossPanelWidth, 533);
     MossC->hide();
-    if (Window) Window->Menus().Links.Moss = MossC;
+    // The popup menus (made when first needed) reach the panel.
+    if (Window) Window->SetMossPopupTarget(MossC);
     QObject::connect(MossC, &QObject::destroyed, [this] {
-        if (Window) Window->Menus().Links.Moss = nullptr;
+        if (Window) Window->SetMossPopupTarget(nullptr);
     });
     return MossC;
 }

@@ -124,6 +124,11 @@ MENUS& MainWindow::Menus() {
     return *menus_;
 }
 
+void MainWindow::SetMossPopupTarget(MossPopupTarget* moss) {
+    links_.Popups.Moss = moss;
+    if (menus_) menus_->Links.Moss = moss;
+}
+
 // ---- window parts ------------------------------------------------------------------
 
 void MainWindow::buildStatusPanel() {

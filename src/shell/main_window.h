@@ -95,6 +95,9 @@ public:
     ShortcutDispatcher& Shortcuts() { return shortcuts_; }
     // The popup menus window, loaded on first use.
     MENUS& Menus();
+    // The MOSS panel the popup menus' MOSS entries go to (null: none), kept
+    // for the menus until they are loaded.
+    void SetMossPopupTarget(MossPopupTarget* moss);
     // The PC piano: the PC keyboard and the key pictures.
     PcPiano& Piano() { return *piano_; }
     // Who gets the windows' keys: the links' piano when one was given, else Piano().

@@ -1,13 +1,16 @@
 #include "program/ui/x_prog_edit.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QLayout>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/app_state.h"
 #include "core/model.h"
@@ -42,11 +45,56 @@ ProgEditMenu ProgEditMenuOf(int row) {
     return ProgEditMenu::AltMod;
 }
 
+namespace {
+
+// Posted on a show: once the panel is placed, whether the area it is seen in
+// reaches below its upper bands.
+const QEvent::Type CheckBandsInSight = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+}  // namespace
+
 X_ProgEdit::X_ProgEdit(AppState& app, ProgramState& prg, MIDI_Transmit& transmit, ProgEditHost* host,
-                       QWidget* parent)
+                       QWidget* parent, LowerBands lower)
     : QWidget(parent), app_(app), prg_(prg), transmit_(transmit), host_(host) {
     setObjectName("X_PE");
-    build();
+    build(lower);
+}
+
+void X_ProgEdit::MakeAllBands() {
+    if (lowerBuilt_) return;
+    const QList<QWidget*> before = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const int hintedHeight = sizeHint().height();
+    buildLowerBands();
+    // The values the rows were given meanwhile.
+    std::vector<Held> held = std::exchange(held_, {});
+    for (std::size_t row = 0; row < held.size(); ++row)
+        if (held[row].given) UpdateCon(static_cast<int>(row), held[row].value, held[row].text);
+    // The new sections and borders count in the layout before they show, so
+    // that they show in their places, under what the panel shows already.
+    QList<QWidget*> added;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (before.contains(child)) continue;
+        added << child;
+        QSizePolicy policy = child->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        child->setSizePolicy(policy);
+    }
+    // The panel grows downwards: what it shows above the new bands stays where
+    // it is and is not painted again.
+    const bool wasStatic = testAttribute(Qt::WA_StaticContents);
+    setAttribute(Qt::WA_StaticContents);
+    // Made to its own size, it takes the new one; placed as high as it asked,
+    // it grows by the new bands' height.
+    if (size() == madeSize_) resize(sizeHint());
+    else if (height() == hintedHeight) resize(width(), sizeHint().height());
+    if (QLayout* bands = layout()) bands->activate();
+    for (QWidget* child : added) {
+        if (isVisible() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide)) child->show();
+        QSizePolicy policy = child->sizePolicy();
+        policy.setRetainSizeWhenHidden(false);
+        child->setSizePolicy(policy);
+    }
+    setAttribute(Qt::WA_StaticContents, wasStatic);
 }
 
 X_ProgEdit::~X_ProgEdit() {
@@ -103,6 +151,16 @@ void X_ProgEdit::labelClicked(int row) {
 void X_ProgEdit::UpdateCon(int row, int value, const std::string& Zaption) {
     const ProgEditRowKind kind = ProgEditKindOf(row);
     const auto r = static_cast<std::size_t>(row);
+    if (!lowerBuilt_ && kind != ProgEditRowKind::None) {
+        const bool made = kind == ProgEditRowKind::Led ? ParLed[r] != nullptr
+                        : kind == ProgEditRowKind::Sign ? ParSig[r] != nullptr
+                                                       : ParLB[r] != nullptr;
+        if (!made) {
+            if (held_.size() <= r) held_.resize(static_cast<std::size_t>(PrgParCount));
+            held_[r] = {true, value, Zaption};
+            return;
+        }
+    }
     switch (kind) {
         case ProgEditRowKind::None: return;
         case ProgEditRowKind::Led: ParLed[r]->Show(value ? 1 : 0); return;
@@ -135,6 +193,38 @@ void X_ProgEdit::RefreshProgEdit() { ::velmoray::RefreshProgEdit(app_, prg_, *th
 void X_ProgEdit::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     RefreshProgEdit();
+    // The area the panel is seen in growing may show what lies below the bands made.
+    if (!lowerBuilt_ && parentWidget() && watchedParent_ != parentWidget()) {
+        watchedParent_ = parentWidget();
+        watchedParent_->installEventFilter(this);
+    }
+    if (!lowerBuilt_) QCoreApplication::postEvent(this, new QEvent(CheckBandsInSight));
+}
+
+bool X_ProgEdit::event(QEvent* event) {
+    if (event->type() == CheckBandsInSight) {
+        makeBandsInSight();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void X_ProgEdit::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // Moved once on screen: scrolled, the lower bands are about to show.
+    if (painted_ && isVisible()) MakeAllBands();
+    else makeBandsInSight();
+}
+
+void X_ProgEdit::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    makeBandsInSight();
+}
+
+void X_ProgEdit::makeBandsInSight() {
+    if (lowerBuilt_ || !isVisible() || !parentWidget()) return;
+    // Its bottom above the bottom of the area it is seen in: what comes below would show.
+    if (geometry().bottom() < parentWidget()->rect().bottom()) MakeAllBands();
 }
 
 void X_ProgEdit::EnvelopeAEG(int osc) {
@@ -145,13 +235,15 @@ void X_ProgEdit::EnvelopeAEG(int osc) {
 }
 
 void X_ProgEdit::EnvelopeFEG(int osc) {
-    if (osc < 0 || osc >= PrgOscCount) return;
+    if (osc < 0 || osc >= PrgOscCount || !EnvB) return;
     EnvB->Draw(prg_.FilterEGPoints[static_cast<std::size_t>(osc)]);
     Lab_CorFEG();
 }
 
 void X_ProgEdit::Lab_CorAEG() { envA->PlaceMarkers(); }
-void X_ProgEdit::Lab_CorFEG() { EnvB->PlaceMarkers(); }
+void X_ProgEdit::Lab_CorFEG() {
+    if (EnvB) EnvB->PlaceMarkers();
+}
 
 void X_ProgEdit::SetVelLines(int BorT, int zone, int value) { PanelV->SetVelLines(BorT, zone, value); }
 
@@ -170,6 +262,7 @@ constexpr MarkerRows kFilterMarkers[5] = {{101, -1}, {103, 102}, {105, 104}, {10
 
 void X_ProgEdit::DragEnvelopeMarker(bool filter, int marker, QPointF point) {
     if (app_.IsUpdating || marker < 0 || marker > 4) return;
+    if (filter) MakeAllBands();
     const EnvelopeView* view = filter ? EnvB : envA;
     const MarkerRows rows = (filter ? kFilterMarkers : kAmpMarkers)[marker];
     if (rows.level >= 0) {
@@ -250,7 +343,8 @@ void X_ProgEdit::PrepareScrollCombo() {
     Scroll->setFocus(Qt::OtherFocusReason);
 }
 
-std::array<int, 5> X_ProgEdit::ProgEditSectionTops() const {
+std::array<int, 5> X_ProgEdit::ProgEditSectionTops() {
+    MakeAllBands();
     std::array<int, 5> tops{};
     for (std::size_t k = 0; k < tops.size(); ++k) tops[k] = Bord[k] ? Bord[k]->y() : 0;
     return tops;
@@ -263,12 +357,17 @@ void X_ProgEdit::mousePressEvent(QMouseEvent* event) {
 }
 
 bool X_ProgEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedParent_.data()) {
+        if (event->type() == QEvent::Resize) makeBandsInSight();
+        return false;
+    }
     // Captions and titles take the press like the background does.
     if (event->type() == QEvent::MouseButtonPress) PrepareScrollCombo();
     return QWidget::eventFilter(watched, event);
 }
 
 void X_ProgEdit::paintEvent(QPaintEvent*) {
+    painted_ = true;
     // Our own skin: a dark brushed band above the first border and below each one.
     QPainter p(this);
     std::vector<std::pair<int, int>> bands;

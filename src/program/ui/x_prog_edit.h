@@ -6,11 +6,18 @@
 // amp and oscillator output; amp EG; filter, filter A and B; filter EG; LFO 1
 // and 2; pitch.
 //
+// The first view shows the amp and amp EG bands only: a panel made with
+// LowerBands::Later makes the four below them when they are first needed:
+// the panel moved once on screen (scrolled), the area it is seen in reaching
+// below the bands made, ProgEditSectionTops, a drag on the filter EG. Until
+// then the values they would show are kept for them.
+//
 // A control sends one parameter change (page = row page + 13 x CurOsc) and
 // never changes what it shows: the change comes back through the program's
 // appliers, which call UpdateCon; RefreshProgEdit fills the whole panel from
 // the record.
 
+#include <QPointer>
 #include <QSlider>
 #include <QWidget>
 #include <array>
@@ -51,13 +58,22 @@ public:
 class X_ProgEdit : public QWidget, public ProgramDetailListener, public ProgEditRows {
     Q_OBJECT
 public:
+    // When the filter, filter EG, LFO and pitch bands are made: with the panel,
+    // or when first needed.
+    enum class LowerBands { Now, Later };
     X_ProgEdit(AppState& app, ProgramState& prg, MIDI_Transmit& transmit, ProgEditHost* host = nullptr,
-               QWidget* parent = nullptr);
+               QWidget* parent = nullptr, LowerBands lower = LowerBands::Now);
     ~X_ProgEdit() override;
 
     void SetHost(ProgEditHost* host) { host_ = host; }
 
-    // Controls by catalogue row (null where a row has none of that kind).
+    // Makes the lower bands if they are not made yet. A panel as high as it
+    // asked to be grows by their height.
+    void MakeAllBands();
+    bool AllBandsMade() const { return lowerBuilt_; }
+
+    // Controls by catalogue row (null where a row has none of that kind, and
+    // for the lower bands' rows until they are made).
     std::vector<ParamSlider*> ParSH;
     std::vector<ParamSlider*> ParSV;
     std::vector<ClickLabel*> ParLB;
@@ -95,23 +111,30 @@ public:
 
     // The tops of the five section borders in the panel (the overview panel's
     // section buttons scroll the host to them).
-    std::array<int, 5> ProgEditSectionTops() const;
+    std::array<int, 5> ProgEditSectionTops();
 
     // An envelope marker dragged to (x, y) in its view's coordinates: sets the
     // sliders of that marker's level and time rows.
     void DragEnvelopeMarker(bool filter, int marker, QPointF point);
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     // Shown (the edit view opens): the current oscillator's values, whatever
     // arrived while the panel was hidden.
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend struct ProgEditBuilder;
-    void build();
+    void build(LowerBands lower);
+    void buildLowerBands();
+    // Makes the lower bands when the panel, shown, leaves room below it in
+    // the area it is seen in.
+    void makeBandsInSight();
     void send(int row, int value);
     void ledClicked(int row);
     void signClicked(int row);
@@ -127,6 +150,17 @@ private:
     ProgramState& prg_;
     MIDI_Transmit& transmit_;
     ProgEditHost* host_;
+    bool lowerBuilt_ = false;
+    bool painted_ = false;             // the panel has been on screen
+    QPointer<QWidget> watchedParent_;  // the area the panel is seen in, watched for its size
+    QSize madeSize_;                   // the size the panel gave itself when made
+    // What a row of the lower bands was last given before these were made.
+    struct Held {
+        bool given = false;
+        int value = 0;
+        std::string text;
+    };
+    std::vector<Held> held_;  // by row
 };
 
 }  // namespace velmoray

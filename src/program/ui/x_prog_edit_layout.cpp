@@ -38,6 +38,8 @@ QPalette Coloured(QPalette base, QColor text, QColor back = {}) {
 struct ProgEditBuilder {
     explicit ProgEditBuilder(X_ProgEdit& panel) : p(panel) {}
     X_ProgEdit& p;
+    QVBoxLayout* main = nullptr;  // the panel's bands and borders
+    int at = 0;                   // where the next band or border goes in `main`
     int valueWidth = 0;
     int menuWidth = 0;
     QPalette valuePalette, menuPalette, sectionPalette, groupPalette;
@@ -225,25 +227,31 @@ struct ProgEditBuilder {
         return s;
     }
 
-    void border(QVBoxLayout* main, int k) {
+    void border(int k) {
         auto* f = new QFrame;
         f->setObjectName(QString("Bord_%1").arg(k));
         f->setFixedHeight(3);
         f->setAutoFillBackground(true);
         f->setPalette(Coloured(f->palette(), {}, QColor(0xc0, 0x80, 0x30)));
         p.Bord[static_cast<std::size_t>(k)] = f;
-        main->addWidget(f);
+        main->insertWidget(at++, f);
     }
 
-    QHBoxLayout* band(QVBoxLayout* main) {
+    QHBoxLayout* band() {
         auto* h = new QHBoxLayout;
         h->setContentsMargins(4, 2, 4, 2);
         h->setSpacing(12);
-        main->addLayout(h);
+        main->insertLayout(at++, h);
         return h;
     }
 
-    void build();
+    // Palettes, font and widths (the panel's own palette set).
+    void prepare();
+    // The amp and amp EG bands, each with the border under it.
+    void buildUpperBands();
+    // The filter, filter EG, LFO and pitch bands and their borders, put
+    // between the upper ones and the closing stretch.
+    void buildLowerBands();
     void ampBand(QHBoxLayout* b);
     void envelopeBand(QHBoxLayout* b, bool filter);
     void filterBand(QHBoxLayout* b);
@@ -490,15 +498,7 @@ void ProgEditBuilder::pitchBand(QHBoxLayout* b) {
     column(s, g3)->addStretch();
 }
 
-void ProgEditBuilder::build() {
-    const auto n = static_cast<std::size_t>(PrgParCount);
-    p.ParSH.assign(n, nullptr);
-    p.ParSV.assign(n, nullptr);
-    p.ParLB.assign(n, nullptr);
-    p.ParLed.assign(n, nullptr);
-    p.ParSig.assign(n, nullptr);
-    p.plb.assign(n, nullptr);
-    p.setPalette(Coloured(p.palette(), QColor(0xd8, 0xdc, 0xe2)));
+void ProgEditBuilder::prepare() {
     valuePalette = Coloured(p.palette(), QColor(0xff, 0xd0, 0x60), QColor(0x10, 0x12, 0x14));
     menuPalette = Coloured(p.palette(), QColor(0x80, 0xe0, 0xff), QColor(0x10, 0x12, 0x14));
     sectionPalette = Coloured(p.palette(), QColor(0xff, 0xb0, 0x40));
@@ -512,21 +512,26 @@ void ProgEditBuilder::build() {
     for (const auto* list : {&AltModSourceNames(), &LFOWaveNames()})
         for (int i = 0; i < 43; ++i) longest = std::max(longest, fm.horizontalAdvance(Latin1((*list)[i])));
     menuWidth = longest + 12;
+}
 
-    auto* main = new QVBoxLayout(&p);
+void ProgEditBuilder::buildUpperBands() {
+    const auto n = static_cast<std::size_t>(PrgParCount);
+    p.ParSH.assign(n, nullptr);
+    p.ParSV.assign(n, nullptr);
+    p.ParLB.assign(n, nullptr);
+    p.ParLed.assign(n, nullptr);
+    p.ParSig.assign(n, nullptr);
+    p.plb.assign(n, nullptr);
+    p.setPalette(Coloured(p.palette(), QColor(0xd8, 0xdc, 0xe2)));
+    prepare();
+
+    main = new QVBoxLayout(&p);
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(2);
-    ampBand(band(main));
-    border(main, 0);
-    envelopeBand(band(main), false);
-    border(main, 1);
-    filterBand(band(main));
-    border(main, 2);
-    envelopeBand(band(main), true);
-    border(main, 3);
-    lfoBand(band(main));
-    border(main, 4);
-    pitchBand(band(main));
+    ampBand(band());
+    border(0);
+    envelopeBand(band(), false);
+    border(1);
     main->addStretch();
 
     // Keyboard scrolling of the host: a combo of blank items that takes the focus.
@@ -536,16 +541,26 @@ void ProgEditBuilder::build() {
     p.Scroll->setFocusPolicy(Qt::StrongFocus);
 }
 
-void X_ProgEdit::build() {
-    ProgEditBuilder{*this}.build();
+void ProgEditBuilder::buildLowerBands() {
+    prepare();
+    main = qobject_cast<QVBoxLayout*>(p.layout());
+    at = main->count() - 1;  // above the closing stretch
+    filterBand(band());
+    border(2);
+    envelopeBand(band(), true);
+    border(3);
+    lfoBand(band());
+    border(4);
+    pitchBand(band());
+}
+
+void X_ProgEdit::build(LowerBands lower) {
+    ProgEditBuilder{*this}.buildUpperBands();
 
     bindMaster(HS_AEG, {142, 144, 146, 148}, MasterKind::Time);
     bindMaster(VS_AEG, {141, 143, 145, 147}, MasterKind::AmpLevel);
-    bindMaster(HS_FEG, {102, 104, 106, 108}, MasterKind::Time);
-    bindMaster(VS_FEG, {101, 103, 105, 107, 109}, MasterKind::FilterLevel);
 
     envA->DragOver = [this](int marker, QPointF at) { DragEnvelopeMarker(false, marker, at); };
-    EnvB->DragOver = [this](int marker, QPointF at) { DragEnvelopeMarker(true, marker, at); };
     PanelV->Send = [this](int parameter, int value) {
         if (app_.IsUpdating) return;
         transmit_.SendPrgPar(ModeProgramEdit, PrgFirstOscPage + PrgOscPageStep * prg_.CurOsc, parameter, value);
@@ -554,8 +569,19 @@ void X_ProgEdit::build() {
         if (ScrollTag == "H" && host_ && index >= 0) host_->SetScrollValue(index * 3);
     });
     EnvelopeAEG(prg_.CurOsc);
-    EnvelopeFEG(prg_.CurOsc);
+    if (lower == LowerBands::Now) buildLowerBands();
     adjustSize();
+    madeSize_ = size();
+}
+
+void X_ProgEdit::buildLowerBands() {
+    lowerBuilt_ = true;
+    ProgEditBuilder{*this}.buildLowerBands();
+
+    bindMaster(HS_FEG, {102, 104, 106, 108}, MasterKind::Time);
+    bindMaster(VS_FEG, {101, 103, 105, 107, 109}, MasterKind::FilterLevel);
+    EnvB->DragOver = [this](int marker, QPointF at) { DragEnvelopeMarker(true, marker, at); };
+    EnvelopeFEG(prg_.CurOsc);
 }
 
 }  // namespace velmoray

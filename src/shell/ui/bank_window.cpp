@@ -466,6 +466,8 @@ void BankWindow::PlaceBanks(int mode) {
         return;
     }
     arrange();
+    // The lists and bars shown here paint with the rest of the window, not in a pass of their own.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 void BankWindow::arrange() {

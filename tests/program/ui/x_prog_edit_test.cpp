@@ -446,6 +446,61 @@ TEST(XProgEdit, TheRefreshShowsTheRecordWithoutSending) {
     EXPECT_EQ(Shown(p), onShow);
 }
 
+// A panel that makes its lower bands when they are needed shows in them, once
+// made, what their rows were given before, as a panel made whole does; it
+// makes them when asked where its sections start, when it moves on screen
+// (scrolled), or when the area it is seen in reaches below its upper bands.
+TEST(XProgEdit, LowerBandsMadeWhenNeededShowWhatTheirRowsWereGiven) {
+    PanelRig rig;
+    X_ProgEdit& whole = *rig.panel;
+    Bytes program = InitialPcmPrg();
+    program.set(535 + 2, 0xFB);  // oscillator 1 tune -1200 (pitch band)
+    program.set(535 + 3, 0x50);
+    program.set(515, 131);  // LFO 1: key sync, waveform 3
+    UnpackProgram(rig.ctx(), program);
+
+    X_ProgEdit later(rig.app, rig.prg, rig.tx, &rig.host, nullptr, X_ProgEdit::LowerBands::Later);
+    EXPECT_FALSE(later.AllBandsMade());
+    EXPECT_NE(later.ParLB[131], nullptr);  // amp level: in the first view
+    EXPECT_EQ(later.ParLB[42], nullptr);
+    RefreshProgEdit(rig.app, rig.prg, later, true);
+    // A change from the instrument on a row not made yet, and on one made.
+    for (X_ProgEdit* p : {&whole, &later}) {
+        p->UpdateCon(65, 7, "7");
+        p->UpdateCon(132, 9, "9");
+    }
+    const auto tops = later.ProgEditSectionTops();
+    EXPECT_TRUE(later.AllBandsMade());
+    EXPECT_EQ(tops, whole.ProgEditSectionTops());
+    EXPECT_EQ(later.size(), whole.size());
+    EXPECT_EQ(Shown(later), Shown(whole));
+    EXPECT_EQ(FromLatin1(later.ParLB[42]->text()), "-1200");
+    EXPECT_EQ(later.ParLed[15]->Shown(), 1);
+    EXPECT_TRUE(rig.sent().empty());
+
+    struct Case {
+        const char* what;
+        int areaHeight;
+        bool scroll;
+    };
+    for (const Case c : {Case{"scrolled", 200, true}, Case{"a tall area", 2000, false}}) {
+        SCOPED_TRACE(c.what);
+        QWidget area;
+        area.resize(1400, c.areaHeight);
+        auto* panel = new X_ProgEdit(rig.app, rig.prg, rig.tx, &rig.host, &area, X_ProgEdit::LowerBands::Later);
+        area.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+        QApplication::processEvents();
+        EXPECT_EQ(panel->AllBandsMade(), !c.scroll);
+        if (c.scroll) panel->move(0, -20);
+        EXPECT_TRUE(panel->AllBandsMade());
+        EXPECT_EQ(panel->height(), whole.height());
+        auto* row = panel->findChild<QWidget*>("ParLB_121");
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->isVisible());
+    }
+}
+
 TEST(XProgEdit, NothingIsSentWhileDataIsApplied) {
     PanelRig rig;
     X_ProgEdit& p = *rig.panel;
