@@ -35,7 +35,7 @@ std::size_t SlotProgramLength(const PcgImage& image, int slot) {
 }
 
 // Writes `bytes` into `data` from `pos` (1-based) without lengthening it.
-void PutWithin(Bytes& data, std::uint64_t pos, const Bytes& bytes) {
+void PutWithin(PcgFileBytes& data, std::uint64_t pos, const Bytes& bytes) {
     if (pos == 0 || pos > data.size()) return;
     data.put(static_cast<std::size_t>(pos), bytes);
 }
@@ -377,7 +377,7 @@ namespace {
 // item `first`, as far as the items the chunk really holds reach: its count,
 // bounded by its own data and by 128. Nothing outside those items changes.
 // Tells how many were written when some of the data's were left out.
-void WriteOverChunk(Bytes& fileData, std::uint64_t dataPos, std::uint64_t dataEnd, std::uint64_t count,
+void WriteOverChunk(PcgFileBytes& fileData, std::uint64_t dataPos, std::uint64_t dataEnd, std::uint64_t count,
                     std::uint64_t size, int first, const Bytes& data, const char* what, const MessageSink& showMessage) {
     if (first < 0 || first >= PcgItemsCut || size == 0) return;
     const std::uint64_t held =

@@ -278,8 +278,8 @@ void Cnt_PCG::OpenPcgFile(const std::string& path) {
         message("This PCG File is not supported!\r\n" + path + " is larger than any PCG file.\r\nThis file cannot be loaded.");
         return;
     }
-    Bytes data;
-    if (!length || !ReadSizedFile(path, data, *length)) return;
+    PcgFileBytes data;
+    if (!length || !PcgFileBytes::ReadFile(path, *length, data)) return;
     const MessageSink sink = [this](const std::string& text) { message(text); };
     if (!OpenPcgData(Image(), std::move(data), app_.WorkingSet, sink)) {
         message("This PCG File is not supported!\r\nThis file cannot be loaded.");
