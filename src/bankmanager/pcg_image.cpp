@@ -57,6 +57,17 @@ Bytes ChunkItem(const PcgFileBytes& data, std::uint64_t dataPos, std::uint64_t d
     return WholePiece(data, dataPos + size * k, size);
 }
 
+// The same, sharing the file's bytes.
+PcgItem WholePieceShared(const PcgFileBytes& data, std::uint64_t from, std::uint64_t len) {
+    if (len == 0 || from == 0 || from > data.size() || len > data.size() - from + 1) return {};
+    return PcgItem(data, static_cast<std::size_t>(from), static_cast<std::size_t>(len));
+}
+PcgItem ChunkItemShared(const PcgFileBytes& data, std::uint64_t dataPos, std::uint64_t dataEnd, std::uint64_t size,
+                        std::uint64_t k) {
+    if (k >= PcgChunkItems(dataPos, dataEnd, size)) return {};
+    return WholePieceShared(data, dataPos + size * k, size);
+}
+
 bool ProgramLengthConverts(std::uint64_t n) {
     return n == 812 || n == 876 || n == 540 || n == 604 || n == 804 || n == 868;
 }
@@ -93,8 +104,8 @@ void ClearPcgImage(PcgImage& image) {
     image.FileData.clear();
     for (auto* table : {&image.PrgItems, &image.CmbItems})
         for (auto& slot : *table)
-            for (Bytes& item : slot) item.clear();
-    for (Bytes& kit : image.Kits) kit.clear();
+            for (PcgItem& item : slot) item.clear();
+    for (PcgItem& kit : image.Kits) kit.clear();
     image.KitCount = 0;
     for (auto* pos : {&image.PrgDataPos, &image.CmbDataPos, &image.DrmDataPos, &image.PatDataPos, &image.PrgDataEnd,
                       &image.CmbDataEnd, &image.DrmDataEnd})
@@ -318,12 +329,15 @@ PcgScanReport PcgChunkScan(PcgImage& image, const Bytes& data) {
 void PcgCutPrograms(PcgImage& image, std::size_t s, const PcgFileBytes& data, const BankSet& working) {
     if (s >= PcgSlotCount || !image.PrgPresent[s]) return;
     const std::uint64_t size = image.PrgItemSize[s];
+    // Items already in this instrument's layout (812, 876) share the file's bytes.
+    const bool asTheyAre = size == PcmProgramSize || size == MossProgramSize;
     for (int k = 0; k < PcgItemsCut; ++k) {
-        Bytes& out = image.PrgItems[s][static_cast<std::size_t>(k)];
+        PcgItem& out = image.PrgItems[s][static_cast<std::size_t>(k)];
         out.clear();
         if (!ProgramLengthConverts(size)) continue;
-        out = ConvertPcgProgram(
-            ChunkItem(data, image.PrgDataPos[s], image.PrgDataEnd[s], size, static_cast<std::uint64_t>(k)), working);
+        const auto n = static_cast<std::uint64_t>(k);
+        if (asTheyAre) out = ChunkItemShared(data, image.PrgDataPos[s], image.PrgDataEnd[s], size, n);
+        else out = ConvertPcgProgram(ChunkItem(data, image.PrgDataPos[s], image.PrgDataEnd[s], size, n), working);
     }
 }
 
@@ -331,11 +345,12 @@ void PcgCutCombis(PcgImage& image, std::size_t s, const PcgFileBytes& data, cons
     if (s >= PcgSlotCount || !image.CmbPresent[s]) return;
     const std::uint64_t size = image.CmbItemSize[s];
     for (int k = 0; k < PcgItemsCut; ++k) {
-        Bytes& out = image.CmbItems[s][static_cast<std::size_t>(k)];
+        PcgItem& out = image.CmbItems[s][static_cast<std::size_t>(k)];
         out.clear();
         if (!CombiLengthConverts(size)) continue;
-        out = ConvertPcgCombi(
-            ChunkItem(data, image.CmbDataPos[s], image.CmbDataEnd[s], size, static_cast<std::uint64_t>(k)), working);
+        const auto n = static_cast<std::uint64_t>(k);
+        if (size == CombiSize) out = ChunkItemShared(data, image.CmbDataPos[s], image.CmbDataEnd[s], size, n);
+        else out = ConvertPcgCombi(ChunkItem(data, image.CmbDataPos[s], image.CmbDataEnd[s], size, n), working);
     }
 }
 
@@ -353,13 +368,13 @@ std::uint64_t PcgHeldKits(const PcgImage& image, std::size_t slot) {
 bool PcgCutKits(PcgImage& image, const PcgFileBytes& data) {
     bool cutShort = false;
     image.KitCount = 0;
-    for (Bytes& kit : image.Kits) kit.clear();
+    for (PcgItem& kit : image.Kits) kit.clear();
     for (std::size_t s = 0; s < PcgSlotCount; ++s) {
         if (!image.DrmPresent[s]) continue;
         cutShort = cutShort || image.DrmCut[s];
         const std::uint64_t count = PcgHeldKits(image, s);
         for (std::uint64_t k = 0; k < count && image.KitCount < PcgMaxKits; ++k) {
-            Bytes kit = WholePiece(data, image.DrmDataPos[s] + DrumKitSize * k, DrumKitSize);
+            PcgItem kit = WholePieceShared(data, image.DrmDataPos[s] + DrumKitSize * k, DrumKitSize);
             if (kit.empty()) break;
             image.Kits[static_cast<std::size_t>(image.KitCount++)] = std::move(kit);
         }
@@ -511,18 +526,18 @@ bool CurBankValid(const PcgImage& image) { return image.CurBank >= 0 && image.Cu
 Bytes PcgProgramItem(const PcgImage& image, int n) {
     if (!CurBankValid(image) || n < 0 || n >= PcgItemSlots) return {};
     const std::size_t s = static_cast<std::size_t>(image.CurBank);
-    return image.PrgPresent[s] ? image.PrgItems[s][static_cast<std::size_t>(n)] : Bytes{};
+    return image.PrgPresent[s] ? image.PrgItems[s][static_cast<std::size_t>(n)].bytes() : Bytes{};
 }
 
 Bytes PcgCombiItem(const PcgImage& image, int n) {
     if (!CurBankValid(image) || n < 0 || n >= PcgItemSlots) return {};
     const std::size_t s = static_cast<std::size_t>(image.CurBank);
-    return image.CmbPresent[s] ? image.CmbItems[s][static_cast<std::size_t>(n)] : Bytes{};
+    return image.CmbPresent[s] ? image.CmbItems[s][static_cast<std::size_t>(n)].bytes() : Bytes{};
 }
 
 Bytes PcgKitItem(const PcgImage& image, int n) {
     if (n < 0 || n >= image.KitCount || n >= PcgMaxKits) return {};
-    return image.Kits[static_cast<std::size_t>(n)];
+    return image.Kits[static_cast<std::size_t>(n)].bytes();
 }
 
 bool PcgPartPresent(const PcgImage& image, int kind) {

@@ -1,7 +1,8 @@
 #pragma once
 // Korg PCG files (this instrument's and Triton instruments') read into a PcgImage:
 // the file's bytes, the bank chunks found in them, and their items cut out and
-// converted to this instrument's layouts (812-byte programs, 876-byte MOSS
+// converted to this instrument's layouts (an item already in this instrument's
+// layout shares the file's bytes; see pcg_file_bytes.h) (812-byte programs, 876-byte MOSS
 // programs, 1024-byte combinations, 4112-byte drum kits, the 850-byte global block).
 //
 // The file: byte 5 is the model byte (5Dh this instrument, 50h Triton); chunks
@@ -86,8 +87,8 @@ struct PcgImage {
     PcgSlots<std::uint32_t> PrgItemSize{};
     PcgSlots<std::uint64_t> PrgDataEnd{};  // the position after the chunk's data
     PcgSlots<bool> PrgCut{};               // the chunk runs past the end of the file
-    std::vector<std::vector<Bytes>> PrgItems =
-        std::vector<std::vector<Bytes>>(PcgSlotCount, std::vector<Bytes>(PcgItemSlots));
+    std::vector<std::vector<PcgItem>> PrgItems =
+        std::vector<std::vector<PcgItem>>(PcgSlotCount, std::vector<PcgItem>(PcgItemSlots));
 
     PcgSlots<std::uint64_t> CmbDataPos{};
     PcgSlots<bool> CmbPresent{};
@@ -96,11 +97,11 @@ struct PcgImage {
     PcgSlots<std::uint32_t> CmbItemSize{};
     PcgSlots<std::uint64_t> CmbDataEnd{};
     PcgSlots<bool> CmbCut{};
-    std::vector<std::vector<Bytes>> CmbItems =
-        std::vector<std::vector<Bytes>>(PcgSlotCount, std::vector<Bytes>(PcgItemSlots));
+    std::vector<std::vector<PcgItem>> CmbItems =
+        std::vector<std::vector<PcgItem>>(PcgSlotCount, std::vector<PcgItem>(PcgItemSlots));
 
     // The kits of all present drum slots, slot 0 first, each slot's kits in file order.
-    std::vector<Bytes> Kits = std::vector<Bytes>(PcgMaxKits);
+    std::vector<PcgItem> Kits = std::vector<PcgItem>(PcgMaxKits);
     int KitCount = 0;
     PcgSlots<std::uint64_t> DrmDataPos{};
     PcgSlots<bool> DrmPresent{};

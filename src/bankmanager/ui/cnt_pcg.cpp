@@ -41,7 +41,7 @@ std::string Digits(int n, int width) {
 }
 
 // The first 16 characters of a record (fewer when it is shorter).
-std::string Name16(const Bytes& record) { return record.empty() ? std::string() : record.text(1, 16); }
+std::string Name16(const PcgItem& item) { return item.empty() ? std::string() : item.text(1, 16); }
 
 void Colour(QListWidget* list, const QColor& text, const QColor& back) {
     QPalette pal = list->palette();
