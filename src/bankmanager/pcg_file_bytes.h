@@ -22,7 +22,7 @@ namespace velmoray {
 class PcgByteStore {
 public:
     explicit PcgByteStore(Bytes bytes) : owned_(std::move(bytes)) {}
-    // `n` bytes of fresh memory, none touched yet (zero when read).
+    // `n` zero bytes in fresh memory, none of it touched yet.
     explicit PcgByteStore(std::size_t n);
     ~PcgByteStore();
     PcgByteStore(const PcgByteStore&) = delete;

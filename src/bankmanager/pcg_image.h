@@ -1,9 +1,9 @@
 #pragma once
 // Korg PCG files (this instrument's and Triton instruments') read into a PcgImage:
 // the file's bytes, the bank chunks found in them, and their items cut out and
-// converted to this instrument's layouts (an item already in this instrument's
-// layout shares the file's bytes; see pcg_file_bytes.h) (812-byte programs, 876-byte MOSS
+// converted to this instrument's layouts (812-byte programs, 876-byte MOSS
 // programs, 1024-byte combinations, 4112-byte drum kits, the 850-byte global block).
+// An item already in this instrument's layout shares the file's bytes (pcg_file_bytes.h).
 //
 // The file: byte 5 is the model byte (5Dh this instrument, 50h Triton); chunks
 // start anywhere with a 4-character tag; every number is 32-bit big-endian.
@@ -153,6 +153,7 @@ bool OpenPcgData(PcgImage& image, const Bytes& data, const BankSet& working, con
 // The same for bytes read for the image alone: it keeps them as they are, uncopied
 // (a refused file leaves them with the caller).
 bool OpenPcgData(PcgImage& image, Bytes&& data, const BankSet& working, const MessageSink& showMessage);
+// The same for a file read with PcgFileBytes::ReadFile.
 bool OpenPcgData(PcgImage& image, PcgFileBytes&& data, const BankSet& working, const MessageSink& showMessage);
 // `code` (byte 5) when it is 5Dh or 50h, setting GlobalSize to 850; otherwise
 // shows "This is not valid Triton/Karma PCG File!" and returns 0.
