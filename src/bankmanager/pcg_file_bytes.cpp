@@ -28,7 +28,8 @@ Bytes Piece(const std::uint8_t* p, std::size_t n, std::size_t pos, std::size_t l
 }  // namespace
 
 PcgByteStore::PcgByteStore(std::size_t n) {
-    if (n > 0) {
+    // A file smaller than a large page gains nothing from a mapping of its own.
+    if (n >= LargePage) {
         const std::size_t length = (n + LargePage - 1) / LargePage * LargePage;
         void* p = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p != MAP_FAILED) {
