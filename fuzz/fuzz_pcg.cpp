@@ -72,12 +72,12 @@ std::uint64_t Held(std::uint64_t count, std::uint64_t pos, std::uint64_t end, st
 
 // Every item of a slot taken lies inside its chunk's data; one of this
 // instrument's length is those bytes unchanged.
-void CheckItems(const Bytes& file, const std::vector<Bytes>& items, std::uint64_t pos, std::uint64_t end,
+void CheckItems(const Bytes& file, const std::vector<PcgItem>& items, std::uint64_t pos, std::uint64_t end,
                 std::uint64_t size, std::initializer_list<const char*> tags) {
     if (!TagBefore(file, pos, 20, tags)) Fail("a chunk's data not behind its tag");
     if (end < pos || end > file.size() + 1) Fail("a chunk's data outside the file");
     for (std::uint64_t k = 0; k < PcgItemsCut; ++k) {
-        const Bytes& item = items[k];
+        const PcgItem& item = items[k];
         if (item.empty()) continue;
         if (pos + (k + 1) * size > end) Fail("an item past its chunk's end");
         if (item.size() == size && item != file.mid(static_cast<std::size_t>(pos + k * size), static_cast<std::size_t>(size)))

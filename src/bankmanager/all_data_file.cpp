@@ -70,10 +70,10 @@ std::optional<Bytes> Whole(const Bytes& data, std::size_t pos, std::size_t len, 
 // Stores a bank's records one by one at the bank's length; true when one was
 // stored. A present bank always holds 128 whole records: a slot the file leaves
 // without one keeps the set's record when it fits, else gets the initial record.
-bool PutProgramItems(BankSet& set, int bank, const std::vector<Bytes>& items) {
+bool PutProgramItems(BankSet& set, int bank, const std::vector<PcgItem>& items) {
     bool any = false;
     for (std::size_t n = 0; n < SlotCount && n < items.size(); ++n)
-        if (!items[n].empty() && PutSetProgram(set, bank, static_cast<int>(n), items[n])) any = true;
+        if (!items[n].empty() && PutSetProgram(set, bank, static_cast<int>(n), items[n].bytes())) any = true;
     if (!any) return false;
     const Bytes initial = bank == MossBank ? InitialMossPrg() : InitialPcmPrg();
     for (std::size_t n = 0; n < SlotCount; ++n)
@@ -81,10 +81,10 @@ bool PutProgramItems(BankSet& set, int bank, const std::vector<Bytes>& items) {
     return true;
 }
 
-bool PutCombiItems(BankSet& set, int bank, const std::vector<Bytes>& items) {
+bool PutCombiItems(BankSet& set, int bank, const std::vector<PcgItem>& items) {
     bool any = false;
     for (std::size_t n = 0; n < SlotCount && n < items.size(); ++n)
-        if (!items[n].empty() && PutSetCombi(set, bank, static_cast<int>(n), items[n])) any = true;
+        if (!items[n].empty() && PutSetCombi(set, bank, static_cast<int>(n), items[n].bytes())) any = true;
     if (!any) return false;
     for (std::size_t n = 0; n < SlotCount; ++n)
         if (set.CmbData[static_cast<std::size_t>(bank)][n].size() != CombiSize) {
@@ -525,7 +525,7 @@ bool ImportPcgIntoSet(BankSet& set, const Bytes& data, const BankSet& working, c
         const int kits = std::min(image.KitCount, KitSlotCount);
         Bytes joined;
         joined.reserve(static_cast<std::size_t>(kits) * DrumKitSize);
-        for (int k = 0; k < kits; ++k) joined += image.Kits[static_cast<std::size_t>(k)];
+        for (int k = 0; k < kits; ++k) joined += image.Kits[static_cast<std::size_t>(k)].bytes();
         result.KitsPresent = true;
         result.KitDataSize = joined.size();
         result.LastKit = kits - 1;

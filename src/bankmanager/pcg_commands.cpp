@@ -24,7 +24,7 @@ bool ValidSlot(int slot) { return slot >= 0 && slot < PcgSlotCount; }
 std::size_t SlotProgramLength(const PcgImage& image, int slot) {
     const auto s = static_cast<std::size_t>(slot);
     for (int k = 0; k < PcgItemsCut; ++k) {
-        const Bytes& item = image.PrgItems[s][static_cast<std::size_t>(k)];
+        const PcgItem& item = image.PrgItems[s][static_cast<std::size_t>(k)];
         if (!item.empty()) return item.size();
     }
     switch (image.PrgItemSize[s]) {
@@ -35,7 +35,7 @@ std::size_t SlotProgramLength(const PcgImage& image, int slot) {
 }
 
 // Writes `bytes` into `data` from `pos` (1-based) without lengthening it.
-void PutWithin(Bytes& data, std::uint64_t pos, const Bytes& bytes) {
+void PutWithin(PcgFileBytes& data, std::uint64_t pos, const Bytes& bytes) {
     if (pos == 0 || pos > data.size()) return;
     data.put(static_cast<std::size_t>(pos), bytes);
 }
@@ -60,9 +60,9 @@ PcgBankData PcgProgramBankData(const PcgImage& image, int slot) {
     }
     const Bytes initial = out.recordSize == static_cast<int>(MossProgramSize) ? InitialMossPrg() : InitialPcmPrg();
     for (int k = 0; k < PcgItemsCut; ++k) {
-        const Bytes& item = items[static_cast<std::size_t>(k)];
+        const PcgItem& item = items[static_cast<std::size_t>(k)];
         if (static_cast<int>(item.size()) == out.recordSize) {
-            out.data.append(item);
+            out.data.append(item.bytes());
         } else {
             out.data.append(initial);
             ++out.filled;
@@ -75,14 +75,14 @@ PcgBankData PcgCombiBankData(const PcgImage& image, int slot) {
     PcgBankData out;
     if (!ValidSlot(slot) || !image.CmbPresent[static_cast<std::size_t>(slot)]) return out;
     const auto& items = image.CmbItems[static_cast<std::size_t>(slot)];
-    if (std::none_of(items.begin(), items.begin() + PcgItemsCut, [](const Bytes& b) { return b.size() == CombiSize; }))
+    if (std::none_of(items.begin(), items.begin() + PcgItemsCut, [](const PcgItem& b) { return b.size() == CombiSize; }))
         return out;
     out.recordSize = static_cast<int>(CombiSize);
     const Bytes initial = InitialCmb();
     for (int k = 0; k < PcgItemsCut; ++k) {
-        const Bytes& item = items[static_cast<std::size_t>(k)];
+        const PcgItem& item = items[static_cast<std::size_t>(k)];
         if (item.size() == CombiSize) {
-            out.data.append(item);
+            out.data.append(item.bytes());
         } else {
             out.data.append(initial);
             ++out.filled;
@@ -104,8 +104,8 @@ Bytes PcgAllKitData(const PcgImage& image) {
         if (!image.Kits[static_cast<std::size_t>(k)].empty()) count = k + 1;
     Bytes out;
     for (int k = 0; k < count; ++k) {
-        const Bytes& kit = image.Kits[static_cast<std::size_t>(k)];
-        out.append(kit.size() == DrumKitSize ? kit : InitialDrumKit());
+        const PcgItem& kit = image.Kits[static_cast<std::size_t>(k)];
+        out.append(kit.size() == DrumKitSize ? kit.bytes() : InitialDrumKit());
     }
     return out;
 }
@@ -239,7 +239,7 @@ bool SavePcgPart(AppState& app, const PcgImage& image, int kind, const PcgComman
     int filled = 0;
     switch (kind) {
         case FileKind::SaveProgramBank: {
-            const Bytes& first = image.PrgItems[static_cast<std::size_t>(image.CurBank)][0];
+            const PcgItem& first = image.PrgItems[static_cast<std::size_t>(image.CurBank)][0];
             if (first.size() != PcmProgramSize) {
                 Tell(links.ShowMessage, PcgMossSyxMessage);
                 return false;
@@ -377,7 +377,7 @@ namespace {
 // item `first`, as far as the items the chunk really holds reach: its count,
 // bounded by its own data and by 128. Nothing outside those items changes.
 // Tells how many were written when some of the data's were left out.
-void WriteOverChunk(Bytes& fileData, std::uint64_t dataPos, std::uint64_t dataEnd, std::uint64_t count,
+void WriteOverChunk(PcgFileBytes& fileData, std::uint64_t dataPos, std::uint64_t dataEnd, std::uint64_t count,
                     std::uint64_t size, int first, const Bytes& data, const char* what, const MessageSink& showMessage) {
     if (first < 0 || first >= PcgItemsCut || size == 0) return;
     const std::uint64_t held =

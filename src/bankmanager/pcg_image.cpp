@@ -45,16 +45,27 @@ std::uint64_t Span(std::uint64_t count, std::uint64_t size, std::uint64_t limit)
 }
 
 // The bytes from..from+len-1 of `data` when the file holds them all, else empty.
-Bytes WholePiece(const Bytes& data, std::uint64_t from, std::uint64_t len) {
+Bytes WholePiece(const PcgFileBytes& data, std::uint64_t from, std::uint64_t len) {
     if (len == 0 || from == 0 || from > data.size() || len > data.size() - from + 1) return {};
     return data.mid(static_cast<std::size_t>(from), static_cast<std::size_t>(len));
 }
 
 // Item k of a chunk whose data lie from `dataPos` up to (not including) `dataEnd`,
 // when the chunk holds it whole; else empty.
-Bytes ChunkItem(const Bytes& data, std::uint64_t dataPos, std::uint64_t dataEnd, std::uint64_t size, std::uint64_t k) {
+Bytes ChunkItem(const PcgFileBytes& data, std::uint64_t dataPos, std::uint64_t dataEnd, std::uint64_t size, std::uint64_t k) {
     if (k >= PcgChunkItems(dataPos, dataEnd, size)) return {};
     return WholePiece(data, dataPos + size * k, size);
+}
+
+// The same, sharing the file's bytes.
+PcgItem WholePieceShared(const PcgFileBytes& data, std::uint64_t from, std::uint64_t len) {
+    if (len == 0 || from == 0 || from > data.size() || len > data.size() - from + 1) return {};
+    return PcgItem(data, static_cast<std::size_t>(from), static_cast<std::size_t>(len));
+}
+PcgItem ChunkItemShared(const PcgFileBytes& data, std::uint64_t dataPos, std::uint64_t dataEnd, std::uint64_t size,
+                        std::uint64_t k) {
+    if (k >= PcgChunkItems(dataPos, dataEnd, size)) return {};
+    return WholePieceShared(data, dataPos + size * k, size);
 }
 
 bool ProgramLengthConverts(std::uint64_t n) {
@@ -72,22 +83,29 @@ const Bytes Zero2{0x00, 0x00};
 
 }  // namespace
 
-std::uint32_t ReadBigEndian32(const Bytes& data, std::uint64_t pos) {
+namespace {
+
+// The same over `n` bytes from `bytes`.
+std::uint32_t ReadBigEndian32(const std::uint8_t* bytes, std::uint64_t n, std::uint64_t pos) {
     std::uint32_t v = 0;
     for (std::uint64_t i = 0; i < 4; ++i) {
         const std::uint64_t p = pos + i;
-        v = v * 256u + (p >= 1 && p <= data.size() ? data.at(static_cast<std::size_t>(p)) : 0u);
+        v = v * 256u + (p >= 1 && p <= n ? bytes[p - 1] : 0u);
     }
     return v;
 }
+
+}  // namespace
+
+std::uint32_t ReadBigEndian32(const Bytes& data, std::uint64_t pos) { return ReadBigEndian32(data.data(), data.size(), pos); }
 
 void ClearPcgImage(PcgImage& image) {
     // In place: the tables keep their rows, so a new file costs no new tables.
     image.FileData.clear();
     for (auto* table : {&image.PrgItems, &image.CmbItems})
         for (auto& slot : *table)
-            for (Bytes& item : slot) item.clear();
-    for (Bytes& kit : image.Kits) kit.clear();
+            for (PcgItem& item : slot) item.clear();
+    for (PcgItem& kit : image.Kits) kit.clear();
     image.KitCount = 0;
     for (auto* pos : {&image.PrgDataPos, &image.CmbDataPos, &image.DrmDataPos, &image.PatDataPos, &image.PrgDataEnd,
                       &image.CmbDataEnd, &image.DrmDataEnd})
@@ -141,13 +159,11 @@ void Add(std::vector<std::string>& list, const std::string& text) {
     if (std::find(list.begin(), list.end(), text) == list.end()) list.push_back(text);
 }
 
-// Finds the chunks of `data`; with an image, fills its slot fields (without,
-// only counts what it would take).
-PcgScanReport ScanChunks(const Bytes& data, PcgImage* image) {
+// Finds the chunks of the `n` bytes from `bytes`; with an image, fills its slot
+// fields (without, only counts what it would take).
+PcgScanReport ScanChunks(const std::uint8_t* bytes, std::uint64_t n, PcgImage* image) {
     PcgScanReport report;
-    const std::uint64_t n = data.size();
     if (n < 4) return report;
-    const std::uint8_t* bytes = data.data();
     // Everything before this 0-based offset belongs to a chunk already taken.
     std::uint64_t takenEnd = 0;
     // Whether the whole-file container says the file is all there.
@@ -169,7 +185,7 @@ PcgScanReport ScanChunks(const Bytes& data, PcgImage* image) {
             const int kind = ContainerAt(bytes + t0);
             if (kind < 0) continue;
             // A container's contents are scanned as chunks; only its end is told.
-            const std::uint64_t end = left < 8 ? ~std::uint64_t{0} : 8 + std::uint64_t{ReadBigEndian32(data, T + 4)};
+            const std::uint64_t end = left < 8 ? ~std::uint64_t{0} : 8 + std::uint64_t{ReadBigEndian32(bytes, n, T + 4)};
             if (end > left) {
                 report.CutShort = true;
                 containerCut[kind] = true;
@@ -185,7 +201,7 @@ PcgScanReport ScanChunks(const Bytes& data, PcgImage* image) {
                 Add(report.Missing, "the global data");
                 continue;
             }
-            const std::uint32_t size = ReadBigEndian32(data, T + 4);
+            const std::uint32_t size = ReadBigEndian32(bytes, n, T + 4);
             if (!GlobalSizeTaken(size)) continue;
             if (left - GlobalHeaderSize < GlobalSize) {
                 // The block the file should hold is not all there.
@@ -209,10 +225,10 @@ PcgScanReport ScanChunks(const Bytes& data, PcgImage* image) {
                                                    : "a program bank");
             continue;
         }
-        const std::uint32_t chunkSize = ReadBigEndian32(data, T + 4);
-        const std::uint32_t count = ReadBigEndian32(data, T + 8);
-        const std::uint32_t size = ReadBigEndian32(data, T + 12);
-        const std::uint32_t id = ReadBigEndian32(data, T + 16);
+        const std::uint32_t chunkSize = ReadBigEndian32(bytes, n, T + 4);
+        const std::uint32_t count = ReadBigEndian32(bytes, n, T + 8);
+        const std::uint32_t size = ReadBigEndian32(bytes, n, T + 12);
+        const std::uint32_t id = ReadBigEndian32(bytes, n, T + 16);
         int slot = -1;
         switch (tag) {
             case Tag::PBK1: slot = ChunkSlot(id, 5); break;
@@ -307,30 +323,34 @@ std::string PcgScanMessage(const PcgScanReport& report) {
 PcgScanReport PcgChunkScan(PcgImage& image, const Bytes& data) {
     ClearPcgImage(image);
     image.FileData = data;
-    return ScanChunks(data, &image);
+    return ScanChunks(data.data(), data.size(), &image);
 }
 
-void PcgCutPrograms(PcgImage& image, std::size_t s, const Bytes& data, const BankSet& working) {
+void PcgCutPrograms(PcgImage& image, std::size_t s, const PcgFileBytes& data, const BankSet& working) {
     if (s >= PcgSlotCount || !image.PrgPresent[s]) return;
     const std::uint64_t size = image.PrgItemSize[s];
+    // Items already in this instrument's layout (812, 876) share the file's bytes.
+    const bool asTheyAre = size == PcmProgramSize || size == MossProgramSize;
     for (int k = 0; k < PcgItemsCut; ++k) {
-        Bytes& out = image.PrgItems[s][static_cast<std::size_t>(k)];
+        PcgItem& out = image.PrgItems[s][static_cast<std::size_t>(k)];
         out.clear();
         if (!ProgramLengthConverts(size)) continue;
-        out = ConvertPcgProgram(
-            ChunkItem(data, image.PrgDataPos[s], image.PrgDataEnd[s], size, static_cast<std::uint64_t>(k)), working);
+        const auto n = static_cast<std::uint64_t>(k);
+        if (asTheyAre) out = ChunkItemShared(data, image.PrgDataPos[s], image.PrgDataEnd[s], size, n);
+        else out = ConvertPcgProgram(ChunkItem(data, image.PrgDataPos[s], image.PrgDataEnd[s], size, n), working);
     }
 }
 
-void PcgCutCombis(PcgImage& image, std::size_t s, const Bytes& data, const BankSet& working) {
+void PcgCutCombis(PcgImage& image, std::size_t s, const PcgFileBytes& data, const BankSet& working) {
     if (s >= PcgSlotCount || !image.CmbPresent[s]) return;
     const std::uint64_t size = image.CmbItemSize[s];
     for (int k = 0; k < PcgItemsCut; ++k) {
-        Bytes& out = image.CmbItems[s][static_cast<std::size_t>(k)];
+        PcgItem& out = image.CmbItems[s][static_cast<std::size_t>(k)];
         out.clear();
         if (!CombiLengthConverts(size)) continue;
-        out = ConvertPcgCombi(
-            ChunkItem(data, image.CmbDataPos[s], image.CmbDataEnd[s], size, static_cast<std::uint64_t>(k)), working);
+        const auto n = static_cast<std::uint64_t>(k);
+        if (size == CombiSize) out = ChunkItemShared(data, image.CmbDataPos[s], image.CmbDataEnd[s], size, n);
+        else out = ConvertPcgCombi(ChunkItem(data, image.CmbDataPos[s], image.CmbDataEnd[s], size, n), working);
     }
 }
 
@@ -345,16 +365,16 @@ std::uint64_t PcgHeldKits(const PcgImage& image, std::size_t slot) {
                                    PcgChunkItems(image.DrmDataPos[slot], image.DrmDataEnd[slot], DrumKitSize));
 }
 
-bool PcgCutKits(PcgImage& image, const Bytes& data) {
+bool PcgCutKits(PcgImage& image, const PcgFileBytes& data) {
     bool cutShort = false;
     image.KitCount = 0;
-    for (Bytes& kit : image.Kits) kit.clear();
+    for (PcgItem& kit : image.Kits) kit.clear();
     for (std::size_t s = 0; s < PcgSlotCount; ++s) {
         if (!image.DrmPresent[s]) continue;
         cutShort = cutShort || image.DrmCut[s];
         const std::uint64_t count = PcgHeldKits(image, s);
         for (std::uint64_t k = 0; k < count && image.KitCount < PcgMaxKits; ++k) {
-            Bytes kit = WholePiece(data, image.DrmDataPos[s] + DrumKitSize * k, DrumKitSize);
+            PcgItem kit = WholePieceShared(data, image.DrmDataPos[s] + DrumKitSize * k, DrumKitSize);
             if (kit.empty()) break;
             image.Kits[static_cast<std::size_t>(image.KitCount++)] = std::move(kit);
         }
@@ -362,12 +382,12 @@ bool PcgCutKits(PcgImage& image, const Bytes& data) {
     return cutShort;
 }
 
-void PcgTakeGlobal(PcgImage& image, const Bytes& data) {
+void PcgTakeGlobal(PcgImage& image, const PcgFileBytes& data) {
     image.GlobalData.clear();
     if (image.GlobalPresent) image.GlobalData = WholePiece(data, image.GlobalPos, GlobalSize);
 }
 
-bool PcgSplitItems(PcgImage& image, const Bytes& data, const BankSet& working) {
+bool PcgSplitItems(PcgImage& image, const PcgFileBytes& data, const BankSet& working) {
     for (std::size_t s = 0; s < PcgSlotCount; ++s) {
         PcgCutPrograms(image, s, data, working);
         PcgCutCombis(image, s, data, working);
@@ -380,9 +400,10 @@ bool PcgSplitItems(PcgImage& image, const Bytes& data, const BankSet& working) {
 namespace {
 
 // The file's model code when the file is taken; else its message is shown and -1 returned.
-int AcceptedPcgModel(const Bytes& data, const MessageSink& showMessage) {
+template <class Data>
+int AcceptedPcgModel(const Data& data, const MessageSink& showMessage) {
     const int code = data.size() < ModelBytePos ? -1 : data.at(ModelBytePos);
-    if ((code != PcgModelKarma && code != PcgModelTriton) || ScanChunks(data, nullptr).BankChunks == 0) {
+    if ((code != PcgModelKarma && code != PcgModelTriton) || ScanChunks(data.data(), data.size(), nullptr).BankChunks == 0) {
         if (showMessage) showMessage(PcgNotValidMessage);
         return -1;
     }
@@ -390,11 +411,12 @@ int AcceptedPcgModel(const Bytes& data, const MessageSink& showMessage) {
 }
 
 // The image built of a taken file, whose bytes it keeps as they are handed over.
-void BuildPcgImage(PcgImage& image, int code, Bytes&& data, const BankSet& working, const MessageSink& showMessage) {
+void BuildPcgImage(PcgImage& image, int code, PcgFileBytes&& data, const BankSet& working,
+                   const MessageSink& showMessage) {
     CheckPcgModelByte(image, code, showMessage);
     ClearPcgImage(image);
     image.FileData = std::move(data);
-    const PcgScanReport report = ScanChunks(image.FileData, &image);
+    const PcgScanReport report = ScanChunks(image.FileData.data(), image.FileData.size(), &image);
     image.CutShort = report.CutShort;
     PcgSplitItems(image, image.FileData, working);
     image.CurBank = 0;
@@ -408,11 +430,18 @@ bool OpenPcgData(PcgImage& image, const Bytes& data, const BankSet& working, con
     // Everything that refuses the file is decided before the image is touched.
     const int code = AcceptedPcgModel(data, showMessage);
     if (code < 0) return false;
-    BuildPcgImage(image, code, Bytes(data), working, showMessage);
+    BuildPcgImage(image, code, PcgFileBytes(data), working, showMessage);
     return true;
 }
 
 bool OpenPcgData(PcgImage& image, Bytes&& data, const BankSet& working, const MessageSink& showMessage) {
+    const int code = AcceptedPcgModel(data, showMessage);
+    if (code < 0) return false;
+    BuildPcgImage(image, code, PcgFileBytes(std::move(data)), working, showMessage);
+    return true;
+}
+
+bool OpenPcgData(PcgImage& image, PcgFileBytes&& data, const BankSet& working, const MessageSink& showMessage) {
     const int code = AcceptedPcgModel(data, showMessage);
     if (code < 0) return false;
     BuildPcgImage(image, code, std::move(data), working, showMessage);
@@ -497,18 +526,18 @@ bool CurBankValid(const PcgImage& image) { return image.CurBank >= 0 && image.Cu
 Bytes PcgProgramItem(const PcgImage& image, int n) {
     if (!CurBankValid(image) || n < 0 || n >= PcgItemSlots) return {};
     const std::size_t s = static_cast<std::size_t>(image.CurBank);
-    return image.PrgPresent[s] ? image.PrgItems[s][static_cast<std::size_t>(n)] : Bytes{};
+    return image.PrgPresent[s] ? image.PrgItems[s][static_cast<std::size_t>(n)].bytes() : Bytes{};
 }
 
 Bytes PcgCombiItem(const PcgImage& image, int n) {
     if (!CurBankValid(image) || n < 0 || n >= PcgItemSlots) return {};
     const std::size_t s = static_cast<std::size_t>(image.CurBank);
-    return image.CmbPresent[s] ? image.CmbItems[s][static_cast<std::size_t>(n)] : Bytes{};
+    return image.CmbPresent[s] ? image.CmbItems[s][static_cast<std::size_t>(n)].bytes() : Bytes{};
 }
 
 Bytes PcgKitItem(const PcgImage& image, int n) {
     if (n < 0 || n >= image.KitCount || n >= PcgMaxKits) return {};
-    return image.Kits[static_cast<std::size_t>(n)];
+    return image.Kits[static_cast<std::size_t>(n)].bytes();
 }
 
 bool PcgPartPresent(const PcgImage& image, int kind) {

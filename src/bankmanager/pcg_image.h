@@ -3,6 +3,7 @@
 // the file's bytes, the bank chunks found in them, and their items cut out and
 // converted to this instrument's layouts (812-byte programs, 876-byte MOSS
 // programs, 1024-byte combinations, 4112-byte drum kits, the 850-byte global block).
+// An item already in this instrument's layout shares the file's bytes (pcg_file_bytes.h).
 //
 // The file: byte 5 is the model byte (5Dh this instrument, 50h Triton); chunks
 // start anywhere with a 4-character tag; every number is 32-bit big-endian.
@@ -49,6 +50,7 @@
 #include <vector>
 
 #include "bankmanager/bank_set_parts.h"
+#include "bankmanager/pcg_file_bytes.h"
 #include "core/app_state.h"
 #include "core/bytes.h"
 
@@ -76,7 +78,7 @@ using PcgSlots = std::array<T, PcgSlotCount>;
 
 // One open PCG file. Positions are 1-based byte positions in FileData, 0 for none.
 struct PcgImage {
-    Bytes FileData;
+    PcgFileBytes FileData;
 
     PcgSlots<std::uint64_t> PrgDataPos{};
     PcgSlots<bool> PrgPresent{};
@@ -85,8 +87,8 @@ struct PcgImage {
     PcgSlots<std::uint32_t> PrgItemSize{};
     PcgSlots<std::uint64_t> PrgDataEnd{};  // the position after the chunk's data
     PcgSlots<bool> PrgCut{};               // the chunk runs past the end of the file
-    std::vector<std::vector<Bytes>> PrgItems =
-        std::vector<std::vector<Bytes>>(PcgSlotCount, std::vector<Bytes>(PcgItemSlots));
+    std::vector<std::vector<PcgItem>> PrgItems =
+        std::vector<std::vector<PcgItem>>(PcgSlotCount, std::vector<PcgItem>(PcgItemSlots));
 
     PcgSlots<std::uint64_t> CmbDataPos{};
     PcgSlots<bool> CmbPresent{};
@@ -95,11 +97,11 @@ struct PcgImage {
     PcgSlots<std::uint32_t> CmbItemSize{};
     PcgSlots<std::uint64_t> CmbDataEnd{};
     PcgSlots<bool> CmbCut{};
-    std::vector<std::vector<Bytes>> CmbItems =
-        std::vector<std::vector<Bytes>>(PcgSlotCount, std::vector<Bytes>(PcgItemSlots));
+    std::vector<std::vector<PcgItem>> CmbItems =
+        std::vector<std::vector<PcgItem>>(PcgSlotCount, std::vector<PcgItem>(PcgItemSlots));
 
     // The kits of all present drum slots, slot 0 first, each slot's kits in file order.
-    std::vector<Bytes> Kits = std::vector<Bytes>(PcgMaxKits);
+    std::vector<PcgItem> Kits = std::vector<PcgItem>(PcgMaxKits);
     int KitCount = 0;
     PcgSlots<std::uint64_t> DrmDataPos{};
     PcgSlots<bool> DrmPresent{};
@@ -151,6 +153,8 @@ bool OpenPcgData(PcgImage& image, const Bytes& data, const BankSet& working, con
 // The same for bytes read for the image alone: it keeps them as they are, uncopied
 // (a refused file leaves them with the caller).
 bool OpenPcgData(PcgImage& image, Bytes&& data, const BankSet& working, const MessageSink& showMessage);
+// The same for a file read with PcgFileBytes::ReadFile.
+bool OpenPcgData(PcgImage& image, PcgFileBytes&& data, const BankSet& working, const MessageSink& showMessage);
 // `code` (byte 5) when it is 5Dh or 50h, setting GlobalSize to 850; otherwise
 // shows "This is not valid Triton/Karma PCG File!" and returns 0.
 int CheckPcgModelByte(PcgImage& image, int code, const MessageSink& showMessage);
@@ -160,20 +164,20 @@ void ClearPcgImage(PcgImage& image);
 PcgScanReport PcgChunkScan(PcgImage& image, const Bytes& data);
 // Cuts and converts the items of every present slot and takes the global block.
 // True when a present slot's kits run past the end of `data`.
-bool PcgSplitItems(PcgImage& image, const Bytes& data, const BankSet& working);
+bool PcgSplitItems(PcgImage& image, const PcgFileBytes& data, const BankSet& working);
 // The pieces of PcgSplitItems, also used when bytes are written into FileData:
 // the 128 items of one slot's program or combination chunk cut and converted
 // again (nothing for a slot without one); every kit of the present drum slots
 // cut again (true when they run past the end); the global block taken again.
-void PcgCutPrograms(PcgImage& image, std::size_t slot, const Bytes& data, const BankSet& working);
-void PcgCutCombis(PcgImage& image, std::size_t slot, const Bytes& data, const BankSet& working);
-bool PcgCutKits(PcgImage& image, const Bytes& data);
+void PcgCutPrograms(PcgImage& image, std::size_t slot, const PcgFileBytes& data, const BankSet& working);
+void PcgCutCombis(PcgImage& image, std::size_t slot, const PcgFileBytes& data, const BankSet& working);
+bool PcgCutKits(PcgImage& image, const PcgFileBytes& data);
 // Whole items of `size` bytes in a chunk's data (from `dataPos` up to, not
 // including, `dataEnd`).
 std::uint64_t PcgChunkItems(std::uint64_t dataPos, std::uint64_t dataEnd, std::uint64_t size);
 // The kits a drum slot's chunk really holds: its count, bounded by its data.
 std::uint64_t PcgHeldKits(const PcgImage& image, std::size_t slot);
-void PcgTakeGlobal(PcgImage& image, const Bytes& data);
+void PcgTakeGlobal(PcgImage& image, const PcgFileBytes& data);
 
 // A program item in this instrument's layout, by its length: 812 and 876 as they
 // are; 540 (Triton) and 604 take their KARMA area from program A000 / F000 of

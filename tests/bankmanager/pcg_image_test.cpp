@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "bankmanager/pcg_image.h"
 #include "core/model.h"
 #include "core/records.h"
+#include "core/single_files.h"
 #include "core/working_store.h"
 
 using namespace velmoray;
@@ -316,6 +320,45 @@ TEST_F(PcgReader, BytesHandedOverAreKeptUncopied) {
     EXPECT_FALSE(OpenPcgData(image, std::move(refused), working, sink));
     EXPECT_EQ(refused, refusedCopy);
     EXPECT_EQ(image.FileData.data(), read);
+}
+
+// Items share the file's bytes: writing into the file (as an insert does) changes
+// neither a copy of the image nor the items outside what was written over.
+TEST_F(PcgReader, WritingIntoTheFileLeavesCopiesAndOtherItemsAsTheyWere) {
+    const Bytes file = Pcg(PcgModelKarma, {Chunk("PBK1", 128, 812, 0, Items(812, 128)),
+                                           Chunk("DBK1", 2, 4112, 0, Items(4112, 2, 50))});
+    ASSERT_TRUE(OpenPcgData(image, file, working, sink));
+    const PcgImage copy = image;
+    image.FileData.put(static_cast<std::size_t>(image.PrgDataPos[0] + 5 * 812), Bytes(812, 0xEE));
+    PcgCutPrograms(image, 0, image.FileData, working);
+    EXPECT_EQ(image.PrgItems[0][5], Bytes(812, 0xEE));
+    EXPECT_EQ(image.PrgItems[0][6], Ramp(812, 6));
+    EXPECT_EQ(image.Kits[1], Ramp(4112, 51));
+    EXPECT_EQ(copy.PrgItems[0][5], Ramp(812, 5));
+    EXPECT_EQ(copy.FileData, file);
+    EXPECT_EQ(image.FileData.mid(1, 40), file.mid(1, 40));
+}
+
+// A file is read only when it is a regular file of the length measured before.
+TEST(PcgFileRead, ReadsARegularFileOfTheLengthMeasured) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("velmoray-pcg-read-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const Bytes bytes = Ramp(3 * 1024 * 1024 + 7, 3);
+    ASSERT_TRUE(WriteWholeFile(dir / "a.pcg", bytes));
+    PcgFileBytes read;
+    ASSERT_TRUE(PcgFileBytes::ReadFile(dir / "a.pcg", bytes.size(), read));
+    EXPECT_EQ(read, bytes);
+    const PcgFileBytes before = read;
+    struct Case {
+        std::filesystem::path path;
+        std::uintmax_t expected;
+    } cases[] = {{dir / "a.pcg", bytes.size() - 1}, {dir / "a.pcg", bytes.size() + 1}, {dir, 0}, {dir / "none", 5}};
+    for (const Case& c : cases) {
+        EXPECT_FALSE(PcgFileBytes::ReadFile(c.path, c.expected, read)) << c.path << " " << c.expected;
+        EXPECT_EQ(read, before) << c.path;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PcgReader, NoiseWithAModelByteReadsOnlyTheFile) {

@@ -41,7 +41,7 @@ std::string Digits(int n, int width) {
 }
 
 // The first 16 characters of a record (fewer when it is shorter).
-std::string Name16(const Bytes& record) { return record.empty() ? std::string() : record.text(1, 16); }
+std::string Name16(const PcgItem& item) { return item.empty() ? std::string() : item.text(1, 16); }
 
 void Colour(QListWidget* list, const QColor& text, const QColor& back) {
     QPalette pal = list->palette();
@@ -278,8 +278,8 @@ void Cnt_PCG::OpenPcgFile(const std::string& path) {
         message("This PCG File is not supported!\r\n" + path + " is larger than any PCG file.\r\nThis file cannot be loaded.");
         return;
     }
-    Bytes data;
-    if (!length || !ReadSizedFile(path, data, *length)) return;
+    PcgFileBytes data;
+    if (!length || !PcgFileBytes::ReadFile(path, *length, data)) return;
     const MessageSink sink = [this](const std::string& text) { message(text); };
     if (!OpenPcgData(Image(), std::move(data), app_.WorkingSet, sink)) {
         message("This PCG File is not supported!\r\nThis file cannot be loaded.");
