@@ -47,9 +47,14 @@ void NameOwnerToWindowManager(QWidget* window) {
 
 // Watches one window's shows. The show event comes before the native window is
 // shown, so the owner is named just after it, from the event loop.
+constexpr const char* kOwnerNamerName = "velmorayOwnerNamer";
+
 class OwnerNamer : public QObject {
 public:
-    explicit OwnerNamer(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    explicit OwnerNamer(QWidget* window) : QObject(window) {
+        setObjectName(kOwnerNamerName);
+        window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -65,9 +70,7 @@ protected:
 
 void KeepAboveOwner(QWidget* window) {
     if (!window || !window->isWindow()) return;
-    static const char* const watched = "velmorayOwnerNamed";
-    if (window->property(watched).toBool()) return;
-    window->setProperty(watched, true);
+    if (window->findChild<QObject*>(kOwnerNamerName, Qt::FindDirectChildrenOnly)) return;
     new OwnerNamer(window);
     NameOwnerToWindowManager(window);
 }
