@@ -9,6 +9,7 @@
 #include "core/working_store.h"
 #include "app/application.h"
 #include "app/data_folder_lock.h"
+#include "app/process_setup.h"
 #include "app/signal_close.h"
 #include "shell/main_window.h"
 #include "widgets/message_boxes.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     // that stops must make a write fail, not end the editor with what it holds.
     std::signal(SIGPIPE, SIG_IGN);
 
+    velmoray::GrowTheHeapInLargePages();
+    velmoray::KeepQtSettingsOutOfTheHome();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);  // the splash closes before the main window shows
 
