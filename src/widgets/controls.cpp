@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QStyleOptionSlider>
+#include <QStylePainter>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -200,6 +202,29 @@ void ParamSlider::SetTickCount(int count) {
     }
     setTickPosition(orientation() == Qt::Horizontal ? QSlider::TicksBelow : QSlider::TicksRight);
     setTickInterval(std::max(1, (maximum() - minimum()) / (count - 1)));
+}
+
+// The style keeps the groove and handle it drew, keyed by the palette's identity,
+// and each widget holds a copy of its own of the palette it inherits: sliders of
+// one look would each draw them afresh. The highest ancestor with the same colours
+// lends its palette instead, so the sliders under it share what the style kept
+// (the same colours give the same pixels).
+void ParamSlider::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    if (tickPosition() != NoTicks) option.subControls |= QStyle::SC_SliderTickmarks;
+    const QWidget* lender = nullptr;
+    for (const QWidget* w = parentWidget(); w && w->palette() == option.palette;
+         w = w->isWindow() ? nullptr : w->parentWidget())
+        lender = w;
+    if (lender) {
+        const QPalette::ColorGroup group = option.palette.currentColorGroup();
+        option.palette = lender->palette();
+        option.palette.setCurrentColorGroup(group);
+    }
+    painter.drawComplexControl(QStyle::CC_Slider, option);
 }
 
 void ParamSlider::onChanged(int value) {

@@ -129,6 +129,9 @@ signals:
     // A value the person chose was sent (after Tag is set).
     void sent(int value);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void onChanged(int value);
     void send(int value);
