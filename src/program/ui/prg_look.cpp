@@ -174,8 +174,9 @@ void PaintSkin(QPainter& p, const QRect& area) {
     g.setColorAt(0, QColor(0x2a, 0x36, 0x48));
     g.setColorAt(1, QColor(0x16, 0x1e, 0x2a));
     p.fillRect(area, g);
-    p.setPen(QColor(0x24, 0x30, 0x40));
-    for (int y = area.top() + 3; y < area.bottom(); y += 4) p.drawLine(area.left(), y, area.right(), y);
+    // The rules are one pixel high: filled rows, which the painter does far faster than lines.
+    const QColor rule(0x24, 0x30, 0x40);
+    for (int y = area.top() + 3; y < area.bottom(); y += 4) p.fillRect(QRect(area.left(), y, area.width(), 1), rule);
 }
 
 namespace {
