@@ -424,6 +424,13 @@ std::optional<QString> TypePathIntoOpenDialog(const FileDialogRequest& request, 
         poll->stop();
         QTest::keyClicks(name, path);
         QTest::qWait(QuietMs());  // what the typing shows (the completer) is drawn before the span
+        // The dialog may still have been settling on its folder while the path was
+        // typed, and taken the box back: the path is typed again then.
+        if (name->text() != path) {
+            name->selectAll();
+            QTest::keyClicks(name, path);
+            QTest::qWait(QuietMs());
+        }
         span.emplace();
         QTest::keyClick(name, Qt::Key_Return);
         poll->deleteLater();
