@@ -29,8 +29,8 @@ void GrowTheHeapInLargePages() {
     constexpr int Reserve = 64 << 20;
     // Blocks up to this size come from the heap, not from mappings of their own
     // (which would each be faulted in 4 KB pages, and again after every free).
-    constexpr int OwnMappingFrom = 4 << 20;
-    // The largest block the heap may be asked for (the C library's own limit).
+    // It is the C library's own limit, which its default setting reaches after
+    // the first large blocks have been freed.
     constexpr int Largest = 32 << 20;
     const auto start = reinterpret_cast<std::uintptr_t>(sbrk(0));
     if (start == static_cast<std::uintptr_t>(-1) || mallopt(M_TOP_PAD, Reserve) == 0 ||
@@ -41,7 +41,6 @@ void GrowTheHeapInLargePages() {
     // (Through a volatile pointer: the compiler drops a block freed unused.)
     void* volatile grow = std::malloc(Largest / 2);
     std::free(grow);
-    (void)mallopt(M_MMAP_THRESHOLD, OwnMappingFrom);
     const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
     const std::uintptr_t from = (start + LargePage - 1) & ~(LargePage - 1);
     const std::uintptr_t to = end & ~(LargePage - 1);
