@@ -12,6 +12,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/process_setup.h"
 
@@ -59,24 +61,35 @@ TEST(ProcessSetup, TheHeapGrowsInLargePages) {
     std::getline(modes, mode);
     if (mode.empty() || mode.find("[never]") != std::string::npos) GTEST_SKIP() << "no large pages on this system";
     GrowTheHeapInLargePages();
-    // A block well inside the reserve (the first blocks may still fit below it).
-    auto blocks = std::make_unique<std::unique_ptr<char[]>[]>(4096);
-    for (int i = 0; i < 4096; ++i) blocks[static_cast<std::size_t>(i)] = std::make_unique<char[]>(1024);
-    const auto at = reinterpret_cast<std::uintptr_t>(blocks[4095].get());
+    // Blocks taken afterwards: once the free space below the reserve is used up,
+    // they lie in it.
+    constexpr std::size_t Count = 8192;
+    auto blocks = std::make_unique<std::unique_ptr<char[]>[]>(Count);
+    for (std::size_t i = 0; i < Count; ++i) blocks[i] = std::make_unique<char[]>(1024);
+    // The mappings the kernel lists with the "hg" flag.
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> large;
     std::ifstream maps("/proc/self/smaps");
     std::string line;
-    bool inside = false;
-    std::string flags;
+    std::uintptr_t from = 0, to = 0;
     while (std::getline(maps, line)) {
-        std::uintptr_t from = 0, to = 0;
-        if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2 && line.find('-') < 17) {
-            inside = at >= from && at < to;
-        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
-            flags = line;
-            break;
+        std::uintptr_t a = 0, b = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &a, &b) == 2 && line.find('-') < 17) {
+            from = a;
+            to = b;
+        } else if (line.rfind("VmFlags:", 0) == 0 && line.find(" hg") != std::string::npos) {
+            large.emplace_back(from, to);
         }
     }
-    EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
+    std::size_t inLarge = 0;
+    for (std::size_t i = 0; i < Count; ++i) {
+        const auto at = reinterpret_cast<std::uintptr_t>(blocks[i].get());
+        for (const auto& [a, b] : large)
+            if (at >= a && at < b) {
+                ++inLarge;
+                break;
+            }
+    }
+    EXPECT_GT(inLarge, 0u) << large.size() << " mappings marked for large pages";
 }
 
 }  // namespace
