@@ -8,7 +8,7 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros  # lets ccache keep files built
 PACKAGES=(build-essential cmake ninja-build pkg-config ccache
           qt6-base-dev qt6-svg-dev librtmidi-dev libasound2-dev libjack-dev libsdl2-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          libxcb1-dev  # tells the X window manager which window owns each tool window
+          libxcb1-dev  # tells the X window manager which window owns each owned window
           lld       # links the test programs several times faster than the default linker
           jackd1)   # the real-port test's JACK server (jackd2 conflicts with libjack-dev here)
 # How many compile and test jobs run at once: every core unless VELMORAY_JOBS says otherwise.
