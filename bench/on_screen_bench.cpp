@@ -54,7 +54,6 @@
 #include <string>
 
 #include "app/application.h"
-#include "app/process_setup.h"
 #include "bankmanager/ui/cnt_pcg.h"
 #include "core/model.h"
 #include "core/records.h"
@@ -166,9 +165,6 @@ void MakeApp() {
     static char name[] = "bench_on_screen";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // As the editor's main() does before its QApplication.
-    GrowTheHeapInLargePages();
-    KeepQtSettingsOutOfTheHome();
     BenchAppHolder() = std::make_unique<CountingApp>(argc, argv);
     App()->setQuitOnLastWindowClosed(false);
 }

@@ -15,9 +15,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <thread>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "bankmanager/bank_files.h"
 #include "core/ge_names.h"
@@ -44,22 +41,6 @@
 namespace velmoray {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// The editor reads, splits and lets go of files of several megabytes (a PCG
-// file, the working banks) and builds windows of thousands of small objects.
-// Memory it gives back stays with the process for the next of them: handed back
-// to the system and taken again, every page of it would be a page fault, most
-// of the time a first show or a file's first open takes.
-void KeepFreedMemory() {
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
-#endif
-}
-
-}  // namespace
 
 // ---- Status before the main window exists ----------------------------------------
 
@@ -91,7 +72,6 @@ static const char* const kUnloadOrder[] = {
 // ---- Start-up ---------------------------------------------------------------------
 
 Application::Application(Options options) : options_(std::move(options)) {
-    KeepFreedMemory();
     State.DataDir = options_.DataDir;
     if (!options_.DataDirProblem.empty()) problems_.push_back(options_.DataDirProblem);
     if (!options_.LockProblem.empty()) problems_.push_back(options_.LockProblem);

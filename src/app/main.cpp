@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QTimer>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,12 +26,7 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--open-window") == 0 && i + 1 < argc) openWindows.push_back(argv[++i]);
     }
 
-    // The MIDI system's libraries talk to their servers over sockets: a server
-    // that stops must make a write fail, not end the editor with what it holds.
-    std::signal(SIGPIPE, SIG_IGN);
-
-    velmoray::GrowTheHeapInLargePages();
-    velmoray::KeepQtSettingsOutOfTheHome();
+    velmoray::SetUpTheProcess();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);  // the splash closes before the main window shows
 
