@@ -58,6 +58,7 @@ void StatusRelay::Attach(StatusSink* sink) { sink_ = sink; }
 
 fs::path SettingsPath(const AppState& state) { return state.DataDir / "velmoray.ini"; }
 fs::path RecentFilesPath(const AppState& state) { return state.DataDir / "files.log"; }
+fs::path LastFolderPath(const AppState& state) { return state.DataDir / LastFolderFileName; }
 
 // The windows closed at shutdown, in this order; a window nobody made is skipped.
 static const char* const kUnloadOrder[] = {
@@ -127,8 +128,16 @@ void Application::Main(bool showSplash) {
     BuildFXNames();
     // Whatever the file held, the piano starts at velocity 100.
     State.PlayVelocity = 100;
-    std::error_code ec;
-    LastFolder = fs::current_path(ec);
+    // Every file dialog starts in the folder of the last file chosen, in an
+    // earlier run too; before any file was ever chosen, in the current folder.
+    LastFolder = LoadLastFolder(LastFolderPath(State), &problems_);
+    lastFolderKept_ = !LastFolder.empty();
+    if (lastFolderKept_) {
+        keeper_.Remember(LastFolderFile());
+    } else {
+        std::error_code ec;
+        LastFolder = fs::current_path(ec);
+    }
     LoadMidiWindow();
     HelpFile = State.DataDir / "velmoray.hlp";
     BuildValueTables();
@@ -538,7 +547,14 @@ std::string Application::TakeSettings() {
 
 std::vector<KeptFile> Application::SettingsFiles() {
     const std::string text = TakeSettings();
-    return {{SettingsPath(State), Bytes::fromText(text), {}, true}, PortNamesFile()};
+    std::vector<KeptFile> files = {{SettingsPath(State), Bytes::fromText(text), {}, true}, PortNamesFile()};
+    // The folder is kept once a file has been chosen in it (in this run or before).
+    if (lastFolderKept_ || (Dialog && Dialog->FileChosen())) files.push_back(LastFolderFile());
+    return files;
+}
+
+KeptFile Application::LastFolderFile() const {
+    return {LastFolderPath(State), Bytes::fromText(FormatLastFolder(LastFolder)), {}, false};
 }
 
 KeptFile Application::PortNamesFile() const {

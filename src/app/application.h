@@ -237,6 +237,7 @@ private:
     // beside it, as the run holds them now.
     std::vector<KeptFile> SettingsFiles();
     KeptFile PortNamesFile() const;  // the chosen ports' names as SettingsFile holds them
+    KeptFile LastFolderFile() const;  // LastFolder, for the next run's first dialog
     // Writes the settings file and, when they changed, the chosen ports' names;
     // one line per file that could not be written.
     std::vector<std::string> SaveSettings();
@@ -317,6 +318,7 @@ private:
     std::vector<KeptFile> KeptFiles() const;
     std::vector<KeptFile> SettingsAndKeptFiles();  // in the order the exit writes them
     StoreKeeper keeper_;
+    bool lastFolderKept_ = false;  // LastFolder came from the last-folder file
     std::unique_ptr<QObject> keeperEvents_;  // where the keeper's thread tells how a save went
     int savesUntold_ = 0;                     // saves handed to the keeper and not yet told
     // Tells what a save a moment after a change could not write: each failure
@@ -353,5 +355,6 @@ private:
 // The settings file and the recent-files list beside the program.
 std::filesystem::path SettingsPath(const AppState& state);
 std::filesystem::path RecentFilesPath(const AppState& state);
+std::filesystem::path LastFolderPath(const AppState& state);
 
 }  // namespace velmoray

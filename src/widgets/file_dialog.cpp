@@ -94,6 +94,7 @@ bool FileDialog::RunFileDialog(const std::string& action, std::string& name) {
     name = PathText(file.absoluteFilePath());
     Settings.FileName = name;
     lastFolder_ = fs::path(PathText(file.absolutePath()));
+    fileChosen_ = true;
     return true;
 }
 

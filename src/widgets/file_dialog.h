@@ -2,7 +2,8 @@
 // The one open/save dialog every file command goes through. ShowFileDialog sets
 // it up for a file kind (core/file_kinds.h: default extension, filter, title)
 // and runs it; RunFileDialog runs it as it stands. Every dialog starts in
-// LastFolder, which follows the folder of each file chosen, for the whole run.
+// LastFolder, which follows the folder of each file chosen (the application
+// keeps it for the next run).
 // While the dialog is up the instrument's MIDI input is paused.
 //
 // The dialog itself is a QFileDialog: an open dialog takes existing files only,
@@ -78,11 +79,14 @@ public:
     bool RunFileDialog(const std::string& action, std::string& name);
 
     const std::filesystem::path& LastFolder() const { return lastFolder_; }
+    // True once a file has been chosen in this dialog.
+    bool FileChosen() const { return fileChosen_; }
     // The request the next run would show (also what the chooser is given).
     FileDialogRequest Request(bool open) const;
 
 private:
     std::filesystem::path& lastFolder_;
+    bool fileChosen_ = false;
 };
 
 }  // namespace velmoray

@@ -156,6 +156,17 @@ Settings LoadSettings(const std::filesystem::path& file, std::vector<std::string
     return s;
 }
 
+std::string FormatLastFolder(const std::filesystem::path& folder) { return folder.string() + "\r\n"; }
+
+std::filesystem::path LoadLastFolder(const std::filesystem::path& file, std::vector<std::string>* problems) {
+    std::string text;
+    if (!readText(file, text, problems, "The file dialogs start in the current folder.")) return {};
+    const std::filesystem::path folder = line(SplitTextLines(text), 0);
+    std::error_code ec;
+    if (!folder.is_absolute() || !std::filesystem::is_directory(folder, ec)) return {};
+    return folder;
+}
+
 std::vector<std::string> LoadRecentFiles(const std::filesystem::path& file, std::vector<std::string>* problems) {
     std::string text;
     if (!readText(file, text, problems, "The list of recent files starts empty.")) return {};

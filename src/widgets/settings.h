@@ -55,6 +55,11 @@ inline constexpr const char* PortNamesFileName = "midiports.txt";
 void ParsePortNames(const std::string& text, Settings& settings);
 std::string FormatPortNames(const Settings& settings);
 
+// The file beside velmoray.ini that keeps the folder of the last file chosen in
+// a file dialog, where the first dialog of the next run starts: one line, CR LF.
+inline constexpr const char* LastFolderFileName = "lastfolder.txt";
+std::string FormatLastFolder(const std::filesystem::path& folder);
+
 // A number at the start of a line after any blanks; a fraction goes to the nearest
 // whole number (halves to even). A line with no number, or one outside
 // -32768..32767, reads as 0 — and only that line.
@@ -73,6 +78,10 @@ inline constexpr std::uintmax_t SettingsFileLargest = 64 * 1024;
 // name.bad so that nothing is written over it, and a line telling so goes to
 // `problems`.
 Settings LoadSettings(const std::filesystem::path& file, std::vector<std::string>* problems = nullptr);
+
+// The folder the last-folder file names; empty when the file is missing or the
+// folder is not there any more. Read and set aside as LoadSettings does.
+std::filesystem::path LoadLastFolder(const std::filesystem::path& file, std::vector<std::string>* problems = nullptr);
 
 // files.log: one path per line, newest first; every line is kept when reading.
 // Read and set aside as LoadSettings does.
