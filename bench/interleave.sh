@@ -88,6 +88,9 @@ run_once() {
                    "--benchmark_out=$work/out.csv" --benchmark_out_format=csv)
     [ "$pages" = "off" ] && command=("$nothp" "${command[@]}")
     rm -f "$work/out.csv"
+    # Qt's own user settings (the file dialogs' history) start as new for each run.
+    rm -rf "$work/qt-config"
+    export XDG_CONFIG_HOME="$work/qt-config"
     if [ $on_screen = 0 ]; then
         QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "${command[@]}" >"$work/last.log" 2>&1
     elif [ -n "$display" ]; then

@@ -54,9 +54,13 @@ program="$bin/bench_on_screen"
 
 server=""
 wm=""
+# Each run starts with Qt's own user settings (the file dialogs' history) as new,
+# in a folder of its own: the runs do not depend on one another nor on the home.
+qt_config="$(mktemp -d "${TMPDIR:-/tmp}/on_screen_qt.XXXXXX")"
 finish() {
     [ -n "$wm" ] && kill "$wm" 2>/dev/null
     [ -n "$server" ] && kill "$server" 2>/dev/null
+    rm -rf "$qt_config"
 }
 trap finish EXIT
 if [ -n "$display" ]; then
@@ -77,6 +81,8 @@ run() {
         command=(valgrind --tool=callgrind --toggle-collect='*MeasuredSpan*' --dump-instr=no
                  "--callgrind-out-file=$callgrind/$benchmark.out" "${command[@]}")
     fi
+    rm -rf "$qt_config"/*
+    export XDG_CONFIG_HOME="$qt_config"
     if [ -n "$display" ]; then
         DISPLAY="$display" QT_QPA_PLATFORM=xcb VELMORAY_GRABS="$grabs" VELMORAY_QUIET_MS="$quiet" "${command[@]}"
     else

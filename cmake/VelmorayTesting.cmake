@@ -3,6 +3,9 @@
 # runs on the offscreen platform; otherwise a plain main is used. TIMEOUT bounds
 # each of its tests (ctest's default otherwise). SERIAL runs each of its tests alone.
 include(GoogleTest)
+# Qt keeps its own user settings (the file dialogs' history and sidebar) in the
+# user's configuration folder; the tests give it one in the build tree instead.
+set(VELMORAY_TEST_QT_CONFIG "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-qt-config")
 find_package(GTest REQUIRED)
 
 function(velmoray_add_test)
@@ -27,5 +30,5 @@ function(velmoray_add_test)
     list(APPEND extra RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${extra})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${VELMORAY_TEST_QT_CONFIG}" ${extra})
 endfunction()
