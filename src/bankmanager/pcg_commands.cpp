@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <span>
+#include <vector>
 
 #include "core/bank_store.h"
 #include "core/clipboards.h"
@@ -34,10 +36,17 @@ std::size_t SlotProgramLength(const PcgImage& image, int slot) {
     }
 }
 
-// Writes `bytes` into `data` from `pos` (1-based) without lengthening it.
-void PutWithin(PcgFileBytes& data, std::uint64_t pos, const Bytes& bytes) {
-    if (pos == 0 || pos > data.size()) return;
-    data.put(static_cast<std::size_t>(pos), bytes);
+// Writes `bytes` into the image's file bytes from `pos` (1-based) without
+// lengthening them. The image's items keep sharing the bytes they read from, so
+// the file is not left behind in a copy for each insert.
+void PutWithin(PcgImage& image, std::uint64_t pos, const Bytes& bytes) {
+    if (pos == 0 || pos > image.FileData.size()) return;
+    std::vector<std::span<PcgItem>> holders;
+    holders.reserve(2 * PcgSlotCount + 1);
+    for (auto& items : image.PrgItems) holders.emplace_back(items);
+    for (auto& items : image.CmbItems) holders.emplace_back(items);
+    holders.emplace_back(image.Kits);
+    image.FileData.put(static_cast<std::size_t>(pos), bytes, holders);
 }
 
 bool Confirm(const PcgCommandLinks& links, const std::string& question) {
@@ -366,7 +375,7 @@ bool SEND_Component(AppState& app, const PcgImage& image, int fileType, int from
 
 bool InsertPcgGlobal(PcgImage& image, const Bytes& block) {
     if (image.CurBank != 0 || !image.GlobalPresent || block.size() < GlobalSize) return false;
-    PutWithin(image.FileData, image.GlobalPos, block.mid(1, GlobalSize));
+    PutWithin(image, image.GlobalPos, block.mid(1, GlobalSize));
     PcgTakeGlobal(image, image.FileData);
     return true;
 }
@@ -377,7 +386,7 @@ namespace {
 // item `first`, as far as the items the chunk really holds reach: its count,
 // bounded by its own data and by 128. Nothing outside those items changes.
 // Tells how many were written when some of the data's were left out.
-void WriteOverChunk(PcgFileBytes& fileData, std::uint64_t dataPos, std::uint64_t dataEnd, std::uint64_t count,
+void WriteOverChunk(PcgImage& image, std::uint64_t dataPos, std::uint64_t dataEnd, std::uint64_t count,
                     std::uint64_t size, int first, const Bytes& data, const char* what, const MessageSink& showMessage) {
     if (first < 0 || first >= PcgItemsCut || size == 0) return;
     const std::uint64_t held =
@@ -387,7 +396,7 @@ void WriteOverChunk(PcgFileBytes& fileData, std::uint64_t dataPos, std::uint64_t
     const std::uint64_t written = std::min(room, records);
     if (written > 0) {
         const std::uint64_t bytes = std::min<std::uint64_t>(written * size, data.size());
-        PutWithin(fileData, dataPos + size * static_cast<std::uint64_t>(first), data.mid(1, static_cast<std::size_t>(bytes)));
+        PutWithin(image, dataPos + size * static_cast<std::uint64_t>(first), data.mid(1, static_cast<std::size_t>(bytes)));
     }
     if (written < records)
         Tell(showMessage, std::to_string(written) + " of the " + std::to_string(records) + " " + what +
@@ -405,7 +414,7 @@ bool InsertPcgProgramBank(PcgImage& image, const Bytes& data, int first, const B
     // The record length of a program bank file: 812 bytes (the MOSS bank is 876).
     const std::uint64_t size = data.size() == MossBankSize ? MossProgramSize : PcmProgramSize;
     if (!image.PrgPresent[s] || image.PrgItemSize[s] != size) return false;
-    WriteOverChunk(image.FileData, image.PrgDataPos[s], image.PrgDataEnd[s], image.PrgCount[s], size, first, data,
+    WriteOverChunk(image, image.PrgDataPos[s], image.PrgDataEnd[s], image.PrgCount[s], size, first, data,
                    "programs", showMessage);
     PcgCutPrograms(image, s, image.FileData, working);
     return true;
@@ -417,7 +426,7 @@ bool InsertPcgCombiBank(PcgImage& image, const Bytes& data, int first, const Ban
     if (!ValidSlot(image.CurBank) || data.empty()) return false;
     const auto s = static_cast<std::size_t>(image.CurBank);
     if (!image.CmbPresent[s] || image.CmbItemSize[s] != CombiSize) return false;
-    WriteOverChunk(image.FileData, image.CmbDataPos[s], image.CmbDataEnd[s], image.CmbCount[s], CombiSize, first, data,
+    WriteOverChunk(image, image.CmbDataPos[s], image.CmbDataEnd[s], image.CmbCount[s], CombiSize, first, data,
                    "combinations", showMessage);
     PcgCutCombis(image, s, image.FileData, working);
     return true;
@@ -433,7 +442,7 @@ bool InsertPcgKitBank(PcgImage& image, const Bytes& data, int first, const Messa
     for (std::size_t s = 0; s < PcgSlotCount && next < kits; ++s) {
         const std::uint64_t held = PcgHeldKits(image, s);
         for (std::uint64_t e = 0; e < held && next < kits; ++e, ++next, ++written)
-            PutWithin(image.FileData, image.DrmDataPos[s] + e * DrumKitSize, data.mid(next * DrumKitSize + 1, DrumKitSize));
+            PutWithin(image, image.DrmDataPos[s] + e * DrumKitSize, data.mid(next * DrumKitSize + 1, DrumKitSize));
     }
     if (written + static_cast<std::size_t>(std::max(first, 0)) < kits)
         Tell(showMessage, std::to_string(written) + " of the " + std::to_string(kits) +

@@ -71,14 +71,37 @@ Bytes PcgFileBytes::mid(std::size_t pos, std::size_t len) const { return Piece(d
 
 Bytes PcgFileBytes::from(std::size_t pos) const { return mid(pos, size()); }
 
-void PcgFileBytes::put(std::size_t pos, const Bytes& src) {
+void PcgFileBytes::put(std::size_t pos, const Bytes& src) { put(pos, src, {}); }
+
+void PcgFileBytes::put(std::size_t pos, const Bytes& src, std::span<const std::span<PcgItem>> holders) {
     // As Bytes::put: the bytes that fall on positions 1..size() are written.
     const std::size_t n = size();
     const std::size_t skip = pos == 0 ? 1 : 0;
     if (skip >= src.size() || pos + skip > n) return;
-    // Bytes shared with a copy or with items are copied first: what those hold stays.
-    if (store_.use_count() > 1) store_ = std::make_shared<PcgByteStore>(bytes());
-    std::memcpy(store_->data() + (pos + skip - 1), src.data() + skip, std::min(src.size() - skip, n - (pos + skip) + 1));
+    const std::size_t start = pos + skip - 1;  // 0-based
+    const std::size_t count = std::min(src.size() - skip, n - start);
+    // The holders' items on these bytes: those over the written range take their
+    // own bytes now; the others see no change, wherever the bytes end up.
+    const PcgByteStore* const mine = store_.get();
+    long sharing = 0;
+    for (const std::span<PcgItem> items : holders)
+        for (PcgItem& item : items) {
+            if (item.store_.get() != mine) continue;
+            if (item.offset_ < start + count && start < std::size_t{item.offset_} + item.size_)
+                item = PcgItem(item.bytes());
+            else
+                ++sharing;
+        }
+    // Bytes held by a copy of the file or by other items are copied first: what
+    // those hold stays. The holders' items follow the copy.
+    if (store_.use_count() > 1 + sharing) {
+        auto copy = std::make_shared<PcgByteStore>(bytes());
+        for (const std::span<PcgItem> items : holders)
+            for (PcgItem& item : items)
+                if (item.store_.get() == mine) item.store_ = copy;
+        store_ = std::move(copy);
+    }
+    std::memcpy(store_->data() + start, src.data() + skip, count);
 }
 
 bool operator==(const PcgFileBytes& a, const PcgFileBytes& b) { return SameBytes(a.data(), a.size(), b.data(), b.size()); }

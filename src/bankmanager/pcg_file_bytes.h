@@ -12,11 +12,14 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "core/bytes.h"
 
 namespace velmoray {
+
+class PcgItem;
 
 // Bytes that never move once made: mapped for them alone, or a Bytes taken over.
 class PcgByteStore {
@@ -66,6 +69,11 @@ public:
     Bytes mid(std::size_t pos, std::size_t len) const;
     Bytes from(std::size_t pos) const;
     void put(std::size_t pos, const Bytes& src);
+    // The same for bytes that the items of `holders` (an image's items) may share:
+    // the bytes are copied only when something besides them holds them too, and
+    // those items then move onto the copy, so one copy of the file stays. An item
+    // over the written range keeps what it held, in bytes of its own.
+    void put(std::size_t pos, const Bytes& src, std::span<const std::span<PcgItem>> holders);
     void clear() { store_.reset(); }
 
     // A copy as a Bytes.
@@ -105,6 +113,7 @@ public:
     friend bool operator==(const PcgItem& a, const Bytes& b);
 
 private:
+    friend class PcgFileBytes;
     std::shared_ptr<const PcgByteStore> store_;
     std::uint32_t offset_ = 0;  // where the item starts in the store (0-based)
     std::uint32_t size_ = 0;

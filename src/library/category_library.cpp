@@ -145,10 +145,8 @@ bool CategoryLibrary::ReadLibraryFile(const std::filesystem::path& path, std::ve
     if (fileSize % size == 0) {
         // Straight into the records: a large library is not held twice.
         records.reserve(fileSize / size);
-        bool read = true;
-        for (std::size_t p = 0; p < fileSize && read; p += size)
-            read = file.ReadAt(p, records.emplace_back(size).data(), size);
-        if (read) return true;
+        for (std::size_t p = 0; p < fileSize; p += size) records.emplace_back(size);
+        if (file.ReadAtEach(0, records)) return true;
         records.clear();
         message = "Cannot read the library file " + path.string() + ".";
         return false;

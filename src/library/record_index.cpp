@@ -80,27 +80,53 @@ std::size_t RecordIndex::HashOf(const Bytes& record) {
 }
 
 void RecordIndex::rebuild(const std::vector<Bytes>& list) {
-    byHash_.clear();
-    byHash_.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) byHash_.emplace(HashOf(list[i]), i);
+    hashes_.clear();
+    hashes_.reserve(list.size());
+    for (const Bytes& record : list) hashes_.push_back(HashOf(record));
     stale_ = false;
+    spread();
+}
+
+void RecordIndex::spread() {
+    std::size_t size = 16;
+    while (size < 2 * hashes_.size() + 2) size *= 2;
+    slots_.assign(size, 0);
+    for (std::size_t p = 0; p < hashes_.size(); ++p) place(p);
+}
+
+void RecordIndex::place(std::size_t position) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hashes_[position] & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = static_cast<std::uint32_t>(position + 1);
 }
 
 bool RecordIndex::Holds(const std::vector<Bytes>& list, const Bytes& record, std::size_t hash) {
-    if (stale_) rebuild(list);
-    const auto [first, last] = byHash_.equal_range(hash);
-    for (auto it = first; it != last; ++it)
-        if (it->second < list.size() && list[it->second] == record) return true;
+    if (stale_ || hashes_.size() != list.size()) rebuild(list);
+    if (slots_.empty()) return false;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask; slots_[i] != 0; i = (i + 1) & mask) {
+        const std::size_t p = slots_[i] - 1;
+        if (hashes_[p] == hash && list[p] == record) return true;
+    }
     return false;
 }
 
 void RecordIndex::Appended(const std::vector<Bytes>& list, std::size_t hash) {
     if (stale_ || list.empty()) return;
-    byHash_.emplace(hash, list.size() - 1);
+    if (hashes_.size() + 1 != list.size()) {
+        stale_ = true;
+        return;
+    }
+    hashes_.push_back(hash);
+    if (2 * hashes_.size() + 2 > slots_.size()) spread();
+    else place(hashes_.size() - 1);
 }
 
 void RecordIndex::Clear() {
-    byHash_.clear();
+    // An emptied library gives its index back too.
+    hashes_ = {};
+    slots_ = {};
     stale_ = false;
 }
 

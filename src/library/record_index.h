@@ -15,7 +15,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "core/bytes.h"
@@ -38,8 +37,15 @@ public:
 
 private:
     void rebuild(const std::vector<Bytes>& list);
+    // Lays out the slots again for the hashes held, with room to grow.
+    void spread();
+    void place(std::size_t position);
 
-    std::unordered_multimap<std::size_t, std::size_t> byHash_;  // hash -> position in the list
+    // The hash of each record of the list, by position, and a table of
+    // positions by hash (open addressing, position + 1, 0 when free) kept at
+    // most half full: two arrays instead of a node for each record.
+    std::vector<std::size_t> hashes_;
+    std::vector<std::uint32_t> slots_;
     bool stale_ = false;
 };
 

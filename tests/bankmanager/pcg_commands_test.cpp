@@ -420,6 +420,59 @@ TEST_F(PcgCommands, InsertsWriteIntoTheFileBytesOnly) {
     EXPECT_TRUE(image.PrgItems[0][3].empty());
 }
 
+// The items of the image that hold bytes other than the file's own.
+int ItemsApartFromTheFile(const PcgImage& image) {
+    const std::uint8_t* begin = image.FileData.data();
+    const std::uint8_t* end = begin + image.FileData.size();
+    int apart = 0;
+    const auto count = [&](const std::vector<PcgItem>& items) {
+        for (const PcgItem& item : items)
+            if (!item.empty() && !(item.data() >= begin && item.data() + item.size() <= end)) ++apart;
+    };
+    for (const auto& items : image.PrgItems) count(items);
+    for (const auto& items : image.CmbItems) count(items);
+    count(image.Kits);
+    return apart;
+}
+
+// An insert leaves one copy of the file's bytes, shared by every item cut from
+// it; an item that held bytes written over keeps them, and so does a copy of the
+// image taken before.
+TEST_F(PcgCommands, InsertsKeepOneCopyOfTheFile) {
+    Open(KarmaPcg());
+    image.CmbItems[4][9] = image.PrgItems[0][5];  // an item of bank A held elsewhere
+    const Bytes heldA005 = image.PrgItems[0][5];
+    ASSERT_EQ(ItemsApartFromTheFile(image), 0);
+
+    for (int slot = 0; slot < 5; ++slot) {
+        image.CurBank = slot;
+        ASSERT_TRUE(InsertPcgProgramBank(image, PcgItems(812, "N" + std::to_string(slot), slot), 0, app.WorkingSet,
+                                         links.ShowMessage));
+        EXPECT_EQ(ItemsApartFromTheFile(image), 1) << "after the insert into slot " << slot;
+        EXPECT_EQ(image.PrgItems[static_cast<std::size_t>(slot)][3], NamedRecord(812, "N" + std::to_string(slot) + "003", slot + 3));
+    }
+    EXPECT_EQ(image.CmbItems[4][9], heldA005);
+    image.CurBank = 0;
+    ASSERT_TRUE(InsertPcgGlobal(image, PcgGlobalBlock("Mine")));
+    ASSERT_TRUE(InsertPcgCombiBank(image, PcgItems(1024, "NewC", 1), 0, app.WorkingSet, links.ShowMessage));
+    Bytes kits;
+    for (int k = 0; k < 3; ++k) kits.append(NamedRecord(4112, "NewKit" + Num3(k), k));
+    ASSERT_TRUE(InsertPcgKitBank(image, kits, 0, links.ShowMessage));
+    EXPECT_EQ(ItemsApartFromTheFile(image), 1);
+    EXPECT_EQ(image.Kits[3], NamedRecord(4112, "Kit 003", 3));
+
+    // A copy of the image keeps its bytes; the image's items follow the written ones.
+    const PcgImage before = image;
+    image.CurBank = 1;
+    ASSERT_TRUE(InsertPcgProgramBank(image, PcgItems(812, "Again", 40), 0, app.WorkingSet, links.ShowMessage));
+    EXPECT_EQ(ItemsApartFromTheFile(image), 1);
+    EXPECT_EQ(before.PrgItems[1][0], NamedRecord(812, "N1000", 1));
+    EXPECT_EQ(image.PrgItems[1][0], NamedRecord(812, "Again000", 40));
+    EXPECT_EQ(image.PrgItems[2][0], before.PrgItems[2][0]);
+    EXPECT_NE(image.FileData, before.FileData);
+    EXPECT_EQ(ItemsApartFromTheFile(before), 1);
+}
+
 TEST_F(PcgCommands, LoadFromFileByLength) {
     Open(KarmaPcg());
     WriteAll(dir / "g.gbl", PcgGlobalBlock("Gbl"));

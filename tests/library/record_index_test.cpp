@@ -116,6 +116,34 @@ std::size_t StdHash(const Bytes& r) {
     return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(r.data()), r.size()));
 }
 
+// Every record appended is found again, however far the index has grown since,
+// and after it was told the list changed; a record not in the list is not.
+TEST(RecordIndex, FindsEveryRecordAppendedAsItGrows) {
+    RecordIndex index;
+    std::vector<Bytes> list;
+    const auto holds = [&](const Bytes& r) { return index.Holds(list, r, RecordIndex::HashOf(r)); };
+    for (int i = 0; i < 3000; ++i) {
+        const Bytes r = LibRecord(ProgramLibraryKind, "Sound " + std::to_string(i), 0, i);
+        ASSERT_FALSE(holds(r)) << i;
+        list.push_back(r);
+        index.Appended(list, RecordIndex::HashOf(r));
+    }
+    const auto all = [&] {
+        return std::all_of(list.begin(), list.end(), holds) && !holds(LibRecord(ProgramLibraryKind, "Other", 0, 1));
+    };
+    EXPECT_TRUE(all());
+    std::reverse(list.begin(), list.end());
+    index.Stale();
+    EXPECT_TRUE(all());
+    list.resize(10);
+    index.Stale();
+    EXPECT_TRUE(all());
+    EXPECT_FALSE(holds(LibRecord(ProgramLibraryKind, "Sound 0", 0, 0)));
+    index.Clear();
+    list.clear();
+    EXPECT_FALSE(holds(LibRecord(ProgramLibraryKind, "Sound 2999", 0, 2999)));
+}
+
 // A library file of records that all share the standard hash loads within a few
 // times the time of one of ordinary records of the same count, in each library
 // (an index that falls for the flood takes some twenty times as long).

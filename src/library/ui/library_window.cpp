@@ -27,6 +27,7 @@
 #include "widgets/category_menus.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_boxes.h"
+#include "widgets/window_release.h"
 #include "library/ui/library_grid.h"
 
 namespace velmoray {
@@ -295,6 +296,8 @@ void Lib_PRG::MENUSHORT(int key) {
 void Lib_PRG::NewLibrary() {
     askSaveIfChanged();
     lib_.New();
+    // The records dropped go back to the system.
+    TrimHeapSoon();
 }
 
 void Lib_PRG::LoadLibrary() {
@@ -314,6 +317,9 @@ void Lib_PRG::LoadLibrary() {
     beginBulk();
     lib_.LoadLibrary(name, std::move(records));
     endBulk();
+    // The library it replaced was freed after the new one was read: without this
+    // its memory would stay with the editor, a reload holding the library twice.
+    TrimHeapSoon();
 }
 
 void Lib_PRG::ImportFile() {

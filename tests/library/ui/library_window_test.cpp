@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <string>
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,6 +24,7 @@
 #include "core/clipboards.h"
 #include "library/library_fixtures.h"
 #include "midi/fake_instrument.h"
+#include "widgets/window_release.h"
 #include "widgets/answer_in_turn.h"
 #include "widgets/file_dialog.h"
 #include "transfer/receive_fakes.h"
@@ -193,6 +196,54 @@ TEST(LibraryWindow, ALibraryOfTwentyThousandProgramsLoadsWhole) {
     ASSERT_EQ(rig.window->GridX->rowCount(), 20001);
     EXPECT_EQ(rig.Cell(20000, 1), "Sound 19999     ");
     EXPECT_EQ(rig.window->Stat->currentMessage().toStdString(), " Adding: Sound 19999      -> " + rig.lib().CategoryNames()[0]);
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LIBRARY_TEST_SANITIZER_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define LIBRARY_TEST_SANITIZER_HEAP 1
+#endif
+
+// What the process holds in memory now, in kB.
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+// A library loaded again is held once: the one it replaced goes back to the
+// system a moment after the load, as does a library emptied by New.
+TEST(LibraryWindow, ALibraryLoadedAgainIsHeldOnce) {
+#ifdef LIBRARY_TEST_SANITIZER_HEAP
+    GTEST_SKIP() << "the sanitizer's allocator keeps what is freed";
+#endif
+    LibRig rig(ProgramLibraryKind);
+    constexpr int count = 40000;  // about 33 MB of records
+    {
+        std::vector<Bytes> records;
+        for (int i = 0; i < count; ++i)
+            records.push_back(LibRecord(ProgramLibraryKind, "Sound " + std::to_string(i), i % 16, i));
+        testing::WriteBytes(rig.dir / "large.klp", testing::JoinRecords(records));
+    }
+    rig.window->show();
+    const auto loaded = [&rig] {
+        rig.answers = {QString::fromStdString((rig.dir / "large.klp").string())};
+        rig.window->LoadLibrary();
+        QTest::qWait(2 * HeapTrimDelayMs);
+        return ResidentKb();
+    };
+    const long first = loaded();
+    ASSERT_EQ(rig.lib().TotalCount(), static_cast<std::size_t>(count));
+    const long second = loaded();
+    ASSERT_EQ(rig.lib().TotalCount(), static_cast<std::size_t>(count));
+    EXPECT_LT(second - first, 8 * 1024) << "kB more after the second load";
+    rig.window->NewLibrary();
+    QTest::qWait(2 * HeapTrimDelayMs);
+    EXPECT_LT(ResidentKb(), first - 24 * 1024) << "kB after New";
 }
 
 TEST(LibraryWindow, EditMenuCaptionAndShortcutLetters) {
