@@ -42,21 +42,32 @@ namespace {
 // Another program on the server: one JACK client that takes MIDI ("<name>-in",
 // port "in") and one that sends it ("<name>-out", port "out").
 struct OtherClient {
-    explicit OtherClient(const std::string& name) : Name(name), in(RtMidi::UNIX_JACK, name + "-in"), out(RtMidi::UNIX_JACK, name + "-out") {
-        in.ignoreTypes(false, true, true);
-        in.setCallback(
+    // It lives in the editor's process here: its JACK clients open and close
+    // under the process's one lock, as the editor's own do.
+    explicit OtherClient(const std::string& name) : Name(name) {
+        const auto clients = JackClientLock();
+        in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, name + "-in");
+        out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, name + "-out");
+        in->ignoreTypes(false, true, true);
+        in->setCallback(
             [](double, std::vector<unsigned char>* m, void* self) {
                 auto* c = static_cast<OtherClient*>(self);
                 std::lock_guard lock(c->mutex);
                 c->heard.emplace_back(m->data(), m->size());
             },
             this);
-        in.openVirtualPort("in");
-        out.openVirtualPort("out");
+        in->openVirtualPort("in");
+        out->openVirtualPort("out");
+    }
+    ~OtherClient() {
+        // The ports close (and their callbacks end) before what they write into is freed.
+        const auto clients = JackClientLock();
+        in.reset();
+        out.reset();
     }
     QString InName() const { return QString::fromStdString("JACK: " + Name + "-in:in"); }
     QString OutName() const { return QString::fromStdString("JACK: " + Name + "-out:out"); }
-    void Send(const Bytes& message) { out.sendMessage(message.data(), message.size()); }
+    void Send(const Bytes& message) { out->sendMessage(message.data(), message.size()); }
     bool Heard(const Bytes& message) {
         std::lock_guard lock(mutex);
         return std::find(heard.begin(), heard.end(), message) != heard.end();
@@ -67,13 +78,24 @@ struct OtherClient {
     }
 
     std::string Name;
-    // What JACK's thread writes into is declared first, so that it goes last:
-    // the ports close (and their callbacks end) before it is freed.
     std::mutex mutex;
     std::vector<Bytes> heard;
-    RtMidiIn in;
-    RtMidiOut out;
+    std::unique_ptr<RtMidiIn> in;
+    std::unique_ptr<RtMidiOut> out;
 };
+
+// A keyboard program in the editor's process: one client sending on "out",
+// opened and closed under the process's lock.
+std::unique_ptr<RtMidiOut> MakeKeys(const std::string& name) {
+    const auto clients = JackClientLock();
+    auto keys = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, name);
+    keys->openVirtualPort("out");
+    return keys;
+}
+void DropKeys(std::unique_ptr<RtMidiOut>& keys) {
+    const auto clients = JackClientLock();
+    keys.reset();
+}
 
 // A patchbay program: whether the JACK port `device` ("client:port") is
 // connected to a port `ownPort` of the editor's, and removing that connection
@@ -109,8 +131,20 @@ protected:
         server = MakeServer();
         if (!server->Why().empty()) GTEST_SKIP() << server->Why();
         const std::string pid = std::to_string(getpid());
-        alpha = std::make_unique<OtherClient>("alpha-" + pid);
-        beta = std::make_unique<OtherClient>("beta-" + pid);
+        // JACK1 may refuse a port of a client opened just after a server of
+        // the same name was started again: tried again after a moment.
+        for (int attempt = 1;; ++attempt) {
+            try {
+                alpha = std::make_unique<OtherClient>("alpha-" + pid);
+                beta = std::make_unique<OtherClient>("beta-" + pid);
+                break;
+            } catch (const RtMidiError&) {
+                alpha.reset();
+                beta.reset();
+                if (attempt == 3) throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+        }
         StartEditor();
     }
 
@@ -294,8 +328,7 @@ TEST_F(SetupOnRealPorts, AChosenClientThatLeavesIsToldAndConnectedAgainWhenItRet
 // With the client back, the next start talks to it again.
 TEST_F(SetupOnRealPorts, AStartWithoutTheChosenClientLeavesTheChosenPortsAsTheyWere) {
     const std::string keysName = "keys-" + std::to_string(getpid());
-    auto keys = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, keysName);
-    keys->openVirtualPort("out");
+    auto keys = MakeKeys(keysName);
     setup->hide();
     setup->show();
     Choose(*beta);
@@ -315,7 +348,7 @@ TEST_F(SetupOnRealPorts, AStartWithoutTheChosenClientLeavesTheChosenPortsAsTheyW
     // The client and the keyboard stop; the editor starts, tells the fallback and is closed.
     const std::string name = beta->Name;
     beta.reset();
-    keys.reset();
+    DropKeys(keys);
     messages.clear();
     StartEditor();
     ASSERT_EQ(messages.size(), 2u);
@@ -331,8 +364,7 @@ TEST_F(SetupOnRealPorts, AStartWithoutTheChosenClientLeavesTheChosenPortsAsTheyW
 
     // Back again: the next start opens the chosen ports without a word.
     beta = std::make_unique<OtherClient>(name);
-    keys = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, keysName);
-    keys->openVirtualPort("out");
+    keys = MakeKeys(keysName);
     messages.clear();
     alpha->Forget();
     StartEditor();
@@ -479,8 +511,7 @@ TEST_F(SetupOnRealPorts, AConnectionRemovedElsewhereIsLeftRemovedAndTold) {
 TEST_F(SetupOnRealPorts, AChosenKeyboardThatComesAfterTheStartIsUsed) {
     const std::string keysName = "keys-" + std::to_string(getpid());
     const QString keysPort = QString::fromStdString("JACK: " + keysName + ":out");
-    auto keys = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, keysName);
-    keys->openVirtualPort("out");
+    auto keys = MakeKeys(keysName);
     setup->hide();
     setup->show();
     Choose(*beta);
@@ -490,12 +521,11 @@ TEST_F(SetupOnRealPorts, AChosenKeyboardThatComesAfterTheStartIsUsed) {
     ASSERT_TRUE(app->Midi->Kbd().IsOpen());
     CloseEditor();
 
-    keys.reset();
+    DropKeys(keys);
     StartEditor();
     EXPECT_FALSE(setup->ChKbd->isChecked());
     EXPECT_FALSE(app->Midi->Kbd().IsOpen());
-    keys = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, keysName);
-    keys->openVirtualPort("out");
+    keys = MakeKeys(keysName);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->Midi->Kbd().IsOpen() && setup->ChKbd->isChecked(); }, 10000))
         << StatusLine();
     EXPECT_EQ(setup->cbk->currentText(), keysPort);
