@@ -11,7 +11,13 @@ void Silent(const char*) {}
 void ToErrorOutput(const char* text) { std::fprintf(stderr, "%s\n", text); }
 }  // namespace
 
+std::unique_lock<std::recursive_mutex> JackClientLock() {
+    static std::recursive_mutex clients;
+    return std::unique_lock(clients);
+}
+
 bool JackServerRunning() {
+    const auto lock = JackClientLock();
     // The library's complaints about a missing server are the expected answer here.
     jack_set_error_function(Silent);
     jack_set_info_function(Silent);

@@ -50,6 +50,9 @@ public:
     virtual bool OpenNamed(const std::string& name);
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
+    // The device the default output (Open(-1)) went to, as listed; "" when it
+    // is not open that way or went to no device of the list.
+    virtual std::string DefaultDevice() const { return {}; }
     // JACK's ports are offered too from now on (a JACK server came), or no
     // more (its server went away: a port open on one of them is closed). Ports
     // without JACK ignore it.

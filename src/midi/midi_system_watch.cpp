@@ -3,43 +3,40 @@
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
-#include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <utility>
 #include <cerrno>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 
+#include "midi/jack_probe.h"
 #include "midi/rtmidi_common.h"
 
 namespace velmoray {
-
-namespace fs = std::filesystem;
 
 namespace {
 
 void Silent(const char*) {}
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
-// A server that has just made its socket may not answer yet: it is asked
-// again for a while.
-constexpr int kJackTries = 20;
-constexpr auto kJackTryPause = std::chrono::milliseconds(100);
+// Looking for a server: soon after it went (a restart takes a moment), then
+// less and less often.
+constexpr int kFirstLookMs = 250;
+constexpr int kLongestLookMs = 3000;
 
 }  // namespace
 
-std::string MidiSystemWatch::JackServerFolder(const std::string& tmp) {
-    const char* server = std::getenv("JACK_DEFAULT_SERVER");
-    return (fs::path(tmp) / ("jack-" + std::to_string(getuid())) / (server && *server ? server : "default")).string();
+int MidiSystemWatch::JackLookPauseMs(int looksSoFar) {
+    int pause = kFirstLookMs;
+    for (int i = 0; i < looksSoFar && pause < kLongestLookMs; ++i) pause *= 2;
+    return std::min(pause, kLongestLookMs);
 }
 
 MidiSystemWatch::MidiSystemWatch(std::function<void()> changed, const std::string& ownClient)
     : changed_(std::move(changed)), own_(ownClient) {
     wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    inotify_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    watchFolders();
     openJack();
     snd_lib_error_set_handler(QuietAlsa);
     if (snd_seq_open(&seq_, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK) >= 0) {
@@ -67,7 +64,6 @@ MidiSystemWatch::~MidiSystemWatch() {
     }
     closeJack();
     if (seq_) snd_seq_close(seq_);
-    if (inotify_ >= 0) close(inotify_);
     if (wake_ >= 0) close(wake_);
 }
 
@@ -76,7 +72,14 @@ bool MidiSystemWatch::LookForJack() {
     return openJack();
 }
 
+void MidiSystemWatch::SeekJack(bool on) {
+    if (seek_.exchange(on) == on || wake_ < 0) return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = write(wake_, &one, sizeof one);
+}
+
 bool MidiSystemWatch::openJack() {
+    const auto clients = JackClientLock();
     std::lock_guard lock(jackMutex_);
     if (jack_) return jackUp_;
     // Without a server the library's complaints are the expected answer.
@@ -86,7 +89,11 @@ bool MidiSystemWatch::openJack() {
     jack_client_t* client = jack_client_open((own_ + " watch").c_str(), JackNoStartServer, &status);
     jack_set_info_function(Silent);
     if (!client) return false;
-    const auto tellPort = [](jack_port_id_t, int, void* self) { static_cast<MidiSystemWatch*>(self)->tell(); };
+    const auto tellPort = [](jack_port_id_t id, int registered, void* self) {
+        auto* watch = static_cast<MidiSystemWatch*>(self);
+        if (registered) watch->noteRegistered(id);
+        watch->tell();
+    };
     const auto tellConnection = [](jack_port_id_t, jack_port_id_t, int, void* self) {
         static_cast<MidiSystemWatch*>(self)->tell();
     };
@@ -98,10 +105,12 @@ bool MidiSystemWatch::openJack() {
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t n = write(watch->wake_, &one, sizeof one);
     };
+    heard_ = client;
     jack_set_port_registration_callback(client, tellPort, this);
     jack_set_port_connect_callback(client, tellConnection, this);
     jack_on_shutdown(client, ended, this);
     if (jack_activate(client) != 0) {
+        heard_ = nullptr;
         jack_client_close(client);
         return false;
     }
@@ -112,13 +121,29 @@ bool MidiSystemWatch::openJack() {
 }
 
 void MidiSystemWatch::closeJack() {
+    const auto clients = JackClientLock();
     std::lock_guard lock(jackMutex_);
     if (!jack_) return;
+    heard_ = nullptr;
     if (!jackDead_) jack_deactivate(jack_);
     jack_client_close(jack_);
     jack_ = nullptr;
     jackUp_ = false;
     jackDead_ = false;
+}
+
+void MidiSystemWatch::noteRegistered(jack_port_id_t id) {
+    jack_client_t* client = heard_;
+    jack_port_t* port = client ? jack_port_by_id(client, id) : nullptr;
+    const char* name = port ? jack_port_name(port) : nullptr;
+    if (!name) return;
+    std::lock_guard lock(registeredMutex_);
+    registered_.emplace_back(name);
+}
+
+std::vector<std::string> MidiSystemWatch::TakeRegistered() {
+    std::lock_guard lock(registeredMutex_);
+    return std::exchange(registered_, {});
 }
 
 bool MidiSystemWatch::JackConnected(const std::string& device, const std::string& ownPort) const {
@@ -159,63 +184,41 @@ bool MidiSystemWatch::JackConnect(const std::string& device, const std::string& 
     return result == 0 || result == EEXIST;
 }
 
-// Only the deepest folder on the way to the server's socket that exists is
-// watched: what else happens in the shared memory folder does not wake the editor.
-void MidiSystemWatch::watchFolders() {
-    if (inotify_ < 0) return;
-    const fs::path server = JackServerFolder();
-    std::error_code error;
-    for (const fs::path& folder : {server, server.parent_path(), server.parent_path().parent_path()}) {
-        if (!fs::is_directory(folder, error)) continue;
-        // Watched already: taking the watch off and on again would itself be an event.
-        if (folder == watchedFolder_) return;
-        if (folderWatch_ >= 0) inotify_rm_watch(inotify_, folderWatch_);
-        folderWatch_ = inotify_add_watch(inotify_, folder.c_str(), IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR);
-        watchedFolder_ = folderWatch_ >= 0 ? folder.string() : std::string();
-        return;
-    }
-}
-
 void MidiSystemWatch::run() {
+    pthread_setname_np(pthread_self(), "midi watch");  // as ps and debuggers show it
+    int looks = 0;  // looks for a server that found none, since the last change
     for (;;) {
         std::vector<pollfd> fds{{wake_, POLLIN, 0}};
-        if (inotify_ >= 0) fds.push_back({inotify_, POLLIN, 0});
         const std::size_t seqAt = fds.size();
         if (seq_) {
             const int count = snd_seq_poll_descriptors_count(seq_, POLLIN);
             fds.resize(seqAt + static_cast<std::size_t>(std::max(count, 0)));
             snd_seq_poll_descriptors(seq_, fds.data() + seqAt, static_cast<unsigned>(count), POLLIN);
         }
-        if (poll(fds.data(), fds.size(), -1) < 0) continue;
+        // Without a server the watch wakes only to look for one, and only while
+        // the editor waits for JACK ports.
+        const bool seeking = seek_ && !jackUp_;
+        const int ready = poll(fds.data(), fds.size(), seeking ? JackLookPauseMs(looks) : -1);
+        if (ready < 0) continue;
         if (stop_) return;
         if (fds[0].revents & POLLIN) {
             std::uint64_t count = 0;
             [[maybe_unused]] const ssize_t n = read(wake_, &count, sizeof count);
             if (jackDead_) {
                 closeJack();
+                looks = 0;
                 tell();
             }
+            if (!seek_) looks = 0;
         }
-        if (inotify_ >= 0 && (fds[1].revents & POLLIN)) {
-            alignas(inotify_event) char buffer[4096];
-            for (ssize_t got; (got = read(inotify_, buffer, sizeof buffer)) > 0;) {
-                for (ssize_t at = 0; at < got;) {
-                    const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                    if ((event->mask & IN_IGNORED) && event->wd == folderWatch_) {  // the watched folder went
-                        folderWatch_ = -1;
-                        watchedFolder_.clear();
-                    }
-                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-                }
+        if (ready == 0 && seeking) {
+            ++looks_;
+            if (openJack()) {
+                looks = 0;
+                tell();
+            } else {
+                ++looks;
             }
-            watchFolders();
-            const bool was = jackUp_;
-            bool found = was;
-            for (int i = 0; i < kJackTries && !found && !stop_ && fs::exists(JackServerFolder()); ++i) {
-                if (i > 0) std::this_thread::sleep_for(kJackTryPause);
-                found = openJack();
-            }
-            if (found && !was) tell();
         }
         bool announced = false;
         for (std::size_t i = seqAt; i < fds.size(); ++i) announced = announced || fds[i].revents != 0;

@@ -6,9 +6,12 @@
 //     goes and of every connection made or broken, and of the server's end;
 //   - ALSA: the sequencer's announce port tells of clients and ports that come
 //     and go and of subscriptions;
-//   - a JACK server that is not running: the folder where JACK servers put
-//     their sockets is watched (inotify), and a server that starts there is
-//     taken up as soon as it answers.
+//   - a JACK server that is not there: while the editor waits for JACK ports
+//     (SeekJack), a client is opened without starting a server, as every JACK
+//     (JACK1, JACK2, PipeWire's) allows, a quarter of a second after the
+//     server went and then less and less often, down to once every few
+//     seconds (JackLookPause). Nothing else is looked at: while nothing is
+//     waited for, the watch sleeps until the system tells of something.
 // `changed` is called on a thread of the watch's or of JACK's; it should post
 // one look at the ports to the window thread (PortWatch::Look).
 
@@ -22,6 +25,7 @@
 #include <vector>
 
 typedef struct _jack_client jack_client_t;
+typedef std::uint32_t jack_port_id_t;
 typedef struct _snd_seq snd_seq_t;
 
 namespace velmoray {
@@ -40,6 +44,20 @@ public:
     // Looks for a JACK server at once when none is there (the user asks for the
     // ports); true when one is there afterwards.
     bool LookForJack();
+    // Whether the editor waits for ports on a JACK server: while it does and
+    // no server is there, one is looked for now and then.
+    void SeekJack(bool on);
+    bool SeekingJack() const { return seek_; }
+    // How many times the watch looked for a server on its own so far.
+    std::uint64_t JackLooks() const { return looks_; }
+    // The pause before the look-up after `looksSoFar` looks that found none.
+    static int JackLookPauseMs(int looksSoFar);
+
+    // The JACK ports ("client:port") registered since the last call: the
+    // devices that came, or came back (a connection lost with them is made
+    // again; one removed while they stayed was removed on purpose).
+    std::vector<std::string> TakeRegistered();
+
     // Whether the editor's port `ownPort` (its client being one of the
     // editor's) is connected to the JACK port `device` ("client:port"). True
     // when no JACK server is watched: then nothing can be told.
@@ -49,15 +67,12 @@ public:
     // input closed while data arrives is not safe); false when it cannot.
     bool JackConnect(const std::string& device, const std::string& ownPort);
 
-    // The folder a JACK server of the name JACK_DEFAULT_SERVER (else
-    // "default") keeps its socket in, under `tmp` (libjack's /dev/shm).
-    static std::string JackServerFolder(const std::string& tmp = "/dev/shm");
 
 private:
     void run();
     bool openJack();
     void closeJack();
-    void watchFolders();
+    void noteRegistered(jack_port_id_t id);
     void tell() const {
         ++news_;
         if (changed_) changed_();
@@ -68,13 +83,15 @@ private:
     std::string own_;
     mutable std::mutex jackMutex_;  // the JACK client: opened, asked and closed
     jack_client_t* jack_ = nullptr;
+    std::atomic<jack_client_t*> heard_{nullptr};  // the client JACK's callbacks come on
+    std::mutex registeredMutex_;
+    std::vector<std::string> registered_;
     std::atomic<bool> jackUp_{false};
     std::atomic<bool> jackDead_{false};  // the server went away: the client waits to be closed
     snd_seq_t* seq_ = nullptr;
-    int inotify_ = -1;
-    int folderWatch_ = -1;
-    std::string watchedFolder_;
-    int wake_ = -1;  // eventfd: the server's end, and the watch's own end
+    std::atomic<bool> seek_{false};
+    std::atomic<std::uint64_t> looks_{0};
+    int wake_ = -1;  // eventfd: the server's end, a change of SeekJack, and the watch's own end
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

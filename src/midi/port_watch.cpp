@@ -29,20 +29,54 @@ std::string Joined(const std::vector<std::string>& items) {
 
 }  // namespace
 
+PortNews StepPort(WatchedPort& port, const PortSight& seen, const PortMoves& moves) {
+    if (port.Device.empty()) return PortNews::None;
+    PortNews news = PortNews::None;
+    if (port.Present && !seen.Listed) {
+        moves.Close();
+        port.Present = port.Cut = false;
+        news = PortNews::Gone;
+    } else if (port.Present && !seen.Connected && !seen.Returned) {
+        // Removed in another program while the device stayed: left so.
+        if (!port.Cut) news = PortNews::Cut;
+        port.Cut = true;
+    } else if (port.Present && !seen.Connected) {
+        port.Cut = false;
+        port.Present = moves.Connect(port.Device) || moves.Open(port.Device);
+        news = port.Present ? PortNews::Back : PortNews::Gone;
+    } else if (port.Present && port.Cut) {  // connected again elsewhere
+        port.Cut = false;
+        news = PortNews::Back;
+    } else if (!port.Present && seen.Listed && moves.Open(port.Device)) {
+        port.Present = true;
+        news = PortNews::Back;
+    }
+    if (port.Wanted.empty() || !seen.WantedListed) return news;
+    if (moves.Open(port.Wanted)) {
+        port = WatchedPort{port.Wanted, true, {}, false};
+        return PortNews::Chosen;
+    }
+    if (port.Present && !moves.Open(port.Device)) {  // back on the stand-in
+        port.Present = false;
+        return PortNews::Gone;
+    }
+    return news;
+}
+
 void PortWatch::Watch(MidiPorts ports, const PortChoice& choice, const PortsOpened& opened,
                       const PortChoice& wanted) {
     Forget();
     // A port that opened is watched under its device's name; one chosen by a
     // name that is not listed now waits for that name to come, and the default
     // output, without a MIDI system, for the system.
-    const auto watch = [&opened](Watched& w, bool open, const std::vector<std::string>& list, const std::string& name,
-                                 int index, const std::string& chosen) {
+    const auto watch = [&opened](WatchedPort& w, bool open, const std::vector<std::string>& list,
+                                 const std::string& name, int index, const std::string& chosen) {
         const std::string device = DeviceOf(list, name, index);
         if (device.empty()) return;
         if (open)
-            w = Watched{device, true, {}};
+            w = WatchedPort{device, true, {}, false};
         else if (device == DefaultOutputName ? !opened.Interface : !name.empty() && !Listed(list, name))
-            w = Watched{device, false, {}};
+            w = WatchedPort{device, false, {}, false};
         else
             return;
         if (!chosen.empty() && chosen != device) w.Wanted = chosen;
@@ -50,68 +84,83 @@ void PortWatch::Watch(MidiPorts ports, const PortChoice& choice, const PortsOpen
     watch(in_, opened.In, ports.In.PortNames(), choice.MidiInName, choice.MidiInPort, wanted.MidiInName);
     if (choice.KbdActivate)
         watch(kbd_, opened.Kbd, ports.Kbd.PortNames(), choice.KbdInName, choice.KbdInPort, wanted.KbdInName);
-    // The output's list entry k is device k - 1; entry 0 is the default output.
-    const bool byDefault = choice.MidiOutName.empty() && choice.MidiOutPort == 0;
-    watch(out_, opened.Out, ports.Out.PortNames(), byDefault ? DefaultOutputName : choice.MidiOutName,
+    else if (wanted.KbdActivate && !wanted.KbdInName.empty() && wanted.KbdInName != wanted.MidiInName &&
+             !Listed(ports.Kbd.PortNames(), wanted.KbdInName))
+        kbd_ = WatchedPort{wanted.KbdInName, false, {}, false};  // missing now: opened when it comes
+    // The output's list entry k is device k - 1; entry 0 is the default output,
+    // watched under the device it went to when it went to one.
+    const bool byDefault = (choice.MidiOutName.empty() && choice.MidiOutPort == 0) || choice.MidiOutName == DefaultOutputName;
+    const std::string defaultDevice = byDefault && opened.Out ? ports.Out.DefaultDevice() : std::string();
+    watch(out_, opened.Out, ports.Out.PortNames(),
+          !defaultDevice.empty() ? defaultDevice : byDefault ? std::string(DefaultOutputName) : choice.MidiOutName,
           choice.MidiOutPort - 1, wanted.MidiOutName);
+    if (!defaultDevice.empty() && out_.Wanted == DefaultOutputName) out_.Wanted.clear();
 }
 
-void PortWatch::Forget() { in_ = kbd_ = out_ = Watched{}; }
+void PortWatch::Forget() { in_ = kbd_ = out_ = WatchedPort{}; }
 
-bool PortWatch::Missing() const {
-    const auto gone = [](const Watched& w) { return !w.Name.empty() && !w.Present; };
-    return gone(in_) || gone(kbd_) || gone(out_);
+bool PortWatch::Missing(bool keyboardToo) const {
+    const auto gone = [](const WatchedPort& w) { return !w.Device.empty() && (!w.Present || w.Cut); };
+    return gone(in_) || (keyboardToo && gone(kbd_)) || gone(out_);
 }
 
-PortLook PortWatch::Look(MidiPorts ports, const PortConnectedFn& connected, const PortConnectFn& connect) {
+bool PortWatch::WaitsForJack() const {
+    const auto onJack = [](const std::string& name) { return name.starts_with("JACK: "); };
+    const auto waits = [&onJack](const WatchedPort& w) {
+        if (w.Device.empty()) return false;
+        return onJack(w.Wanted) || (!w.Present && (onJack(w.Device) || w.Device == DefaultOutputName));
+    };
+    return waits(in_) || waits(kbd_) || waits(out_);
+}
+
+PortLook PortWatch::Look(MidiPorts ports, const PortConnectedFn& connected, const PortConnectFn& connect,
+                         const PortReturnedFn& returned) {
     PortLook look;
-    // Whether the device is listed (and connected) now; a change is told under
-    // the port's Tag. The default output is there whenever the MIDI system is.
-    const auto check = [&look, &connected, &connect](Watched& w, const std::vector<std::string>& names, bool ready,
-                                           const std::string& tag, const std::string& ownPort, const auto& close,
-                                           const auto& reopen) {
-        if (w.Name.empty()) return;
-        const bool byDefault = w.Name == DefaultOutputName;
-        const std::string told = tag + " (" + w.Name + ")";
-        const bool listed = byDefault ? ready : Listed(names, w.Name);
-        if (w.Present && !listed) {
-            close();
-            w.Present = false;
-            look.Gone.push_back(told);
-        } else if (w.Present && !byDefault && connected && !connected(w.Name, ownPort)) {
-            // Gone and back between two looks: the connection went with it.
-            w.Present = (connect && connect(w.Name, ownPort)) || reopen(w.Name);
-            (w.Present ? look.Back : look.Gone).push_back(told);
-        } else if (!w.Present && listed && reopen(w.Name)) {
-            w.Present = true;
-            look.Back.push_back(told);
-        }
-        if (!w.Wanted.empty() && Listed(names, w.Wanted)) {
-            if (reopen(w.Wanted)) {
-                w = Watched{w.Wanted, true, {}};
-                look.Chosen.push_back(tag + " (" + w.Name + ")");
-            } else if (w.Present && !reopen(w.Name)) {  // the stand-in again
-                w.Present = false;
-                look.Gone.push_back(told);
-            }
+    // What the look sees of the port's devices, the step, and the news under the port's Tag.
+    const auto look1 = [&look, &connected, &returned](WatchedPort& w, const std::vector<std::string>& names, bool ready,
+                                           const std::string& tag, const std::string& ownPort,
+                                           const PortMoves& moves) {
+        if (w.Device.empty()) return;
+        const bool byDefault = w.Device == DefaultOutputName;
+        PortSight seen;
+        seen.Listed = byDefault ? ready : Listed(names, w.Device);
+        seen.Connected = byDefault || !w.Present || !seen.Listed || !connected || connected(w.Device, ownPort);
+        seen.Returned = !returned || returned(w.Device);
+        seen.WantedListed = !w.Wanted.empty() && Listed(names, w.Wanted);
+        const std::string before = tag + " (" + w.Device + ")";
+        switch (StepPort(w, seen, moves)) {
+            case PortNews::Gone:
+                look.Gone.push_back(before);
+                break;
+            case PortNews::Back:
+                look.Back.push_back(before);
+                break;
+            case PortNews::Cut:
+                look.Cut.push_back(before);
+                break;
+            case PortNews::Chosen:
+                look.Chosen.push_back(tag + " (" + w.Device + ")");
+                break;
+            case PortNews::None:
+                break;
         }
     };
+    const auto connectAs = [&connect](const std::string& ownPort) {
+        return [&connect, ownPort](const std::string& device) { return connect && connect(device, ownPort); };
+    };
     for (auto [port, w] : {std::pair{&ports.In, &in_}, std::pair{&ports.Kbd, &kbd_}}) {
-        if (w->Name.empty()) continue;
+        if (w->Device.empty()) continue;
         MidiInPort& in = *port;
-        check(*w, in.PortNames(), in.InterfaceReady(), in.Tag(), in.Tag(), [&in] { in.Close(); },
-              [&in](const std::string& name) {
-                  // An input paused for a file dialog stays paused.
-                  const bool delivering = in.Delivering();
-                  const bool opened = in.OpenNamed(name);
-                  if (!delivering) in.StopDelivery();
-                  return opened;
-              });
+        look1(*w, in.PortNames(), in.InterfaceReady(), in.Tag(), in.Tag(),
+              PortMoves{[&in] { in.Close(); }, connectAs(in.Tag()),
+                        [&in](const std::string& name) { return in.OpenNamed(name); }});
     }
-    if (!out_.Name.empty()) {
+    if (!out_.Device.empty()) {
         MidiOutPort& out = ports.Out;
-        check(out_, out.PortNames(), out.InterfaceReady(), out.Tag(), OutPortName, [&out] { out.Close(); },
-              [&out](const std::string& name) { return name == DefaultOutputName ? out.Open(-1) : out.OpenNamed(name); });
+        look1(out_, out.PortNames(), out.InterfaceReady(), out.Tag(), OutPortName,
+              PortMoves{[&out] { out.Close(); }, connectAs(OutPortName), [&out](const std::string& name) {
+                            return name == DefaultOutputName ? out.Open(-1) : out.OpenNamed(name);
+                        }});
     }
     return look;
 }
@@ -128,6 +177,12 @@ std::string PortLookText(const PortLook& look) {
         if (!text.empty()) text += "; ";
         text += (look.Back.size() == 1 ? "MIDI port connected again: " : "MIDI ports connected again: ") +
                 Joined(look.Back);
+    }
+    if (!look.Cut.empty()) {
+        if (!text.empty()) text += "; ";
+        text += (look.Cut.size() == 1 ? "MIDI connection removed in another program: "
+                                      : "MIDI connections removed in another program: ") +
+                Joined(look.Cut);
     }
     if (!look.Chosen.empty()) {
         if (!text.empty()) text += "; ";

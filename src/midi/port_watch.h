@@ -14,8 +14,9 @@
 // open (also when the MIDI system itself could not be reached): it is connected
 // once that name comes. A port that fell back to another device for the run
 // because its chosen one was missing moves to the chosen one as soon as it
-// comes. The system's default output follows whatever comes first; it is only
-// watched for the MIDI system itself (gone with it, opened again when it is back).
+// comes. The system's default output is watched under the device it went to,
+// as a chosen one is; when it went to none (a port of its own), only for the
+// MIDI system itself (gone with it, opened again when it is back).
 
 #include <functional>
 #include <string>
@@ -30,14 +31,64 @@ namespace velmoray {
 // device chosen for it.
 struct PortLook {
     std::vector<std::string> Gone, Back, Chosen;
-    bool Changed() const { return !Gone.empty() || !Back.empty() || !Chosen.empty(); }
+    // Each port whose connection was removed in another program (a patchbay):
+    // left so, until its device comes back or the connection is made again.
+    std::vector<std::string> Cut;
+    bool Changed() const { return !Gone.empty() || !Back.empty() || !Chosen.empty() || !Cut.empty(); }
 };
+
+// One port as the watch keeps it.
+struct WatchedPort {
+    std::string Device;   // watched under this device's whole name ("": not watched)
+    bool Present = true;  // open on it, as far as the last look knows
+    std::string Wanted;   // the device the user chose, while Device stands in for it
+    bool Cut = false;     // open, but its connection was removed elsewhere on purpose
+};
+
+// What one look sees of a watched port's devices.
+struct PortSight {
+    bool Listed = false;        // Device is listed (the default output: a MIDI system is there)
+    bool Connected = true;      // Device is still connected to the port (only JACK can tell otherwise)
+    bool Returned = true;       // Device came back since the last look (only JACK can tell otherwise)
+    bool WantedListed = false;  // the chosen device the port waits for is listed
+};
+
+// What the watch can do to a port.
+struct PortMoves {
+    std::function<void()> Close;
+    // Connects the port and the device again without closing the port.
+    std::function<bool(const std::string& device)> Connect;
+    // Opens the port on the device listed under that name (closing it first).
+    std::function<bool(const std::string& device)> Open;
+};
+
+// What a look did to one port, as the status line tells it.
+enum class PortNews { None, Gone, Back, Chosen, Cut };
+
+// The rule for one port at one look, all in one place:
+//   - open and its device no longer listed: closed, told gone (what is sent
+//     meanwhile is refused, not lost without a word);
+//   - open, listed, but no longer connected: when its device came back since
+//     the last look (its program left and returned between two looks), it is
+//     connected again, else opened again, else told gone; when its device
+//     stayed, the connection was removed in another program on purpose: told
+//     once and left so, until the device comes back or the connection is made
+//     again (then told back);
+//   - gone and listed again: opened again and told back (tried again at every
+//     look while it cannot be opened);
+//   - standing in for a chosen device that is listed now: moved to it and
+//     told; when the chosen one cannot be opened it stays on its stand-in (or
+//     is told gone when that cannot be opened again either).
+PortNews StepPort(WatchedPort& port, const PortSight& seen, const PortMoves& moves);
 
 // Whether the editor's port named `ownPort` is connected to `device` (a name
 // as the port lists it) now; true where the MIDI system cannot tell.
 using PortConnectedFn = std::function<bool(const std::string& device, const std::string& ownPort)>;
 // Connects them again without closing the port; false when it cannot.
 using PortConnectFn = PortConnectedFn;
+// Whether `device` was registered (came, or came back) since the last look;
+// true where the MIDI system cannot tell.
+using PortReturnedFn = std::function<bool(const std::string& device)>;
 
 class PortWatch {
 public:
@@ -52,20 +103,21 @@ public:
     // One look at the device lists; `connected`, when given, tells whether a
     // listed device is still connected to the port, and `connect` makes a lost
     // connection again (else the port is opened again on the device).
-    PortLook Look(MidiPorts ports, const PortConnectedFn& connected = {}, const PortConnectFn& connect = {});
-    // Whether a watched device is gone now.
-    bool Missing() const;
+    PortLook Look(MidiPorts ports, const PortConnectedFn& connected = {}, const PortConnectFn& connect = {},
+                  const PortReturnedFn& returned = {});
+    // Whether a watched device is gone now, or its connection removed
+    // elsewhere (of the instrument's two ports only, without `keyboardToo`).
+    bool Missing(bool keyboardToo = true) const;
+    // Whether a port waits for a JACK device: one gone or chosen on JACK, or
+    // the default output waiting for a MIDI system.
+    bool WaitsForJack() const;
     // The devices the instrument's ports are watched under ("": none).
-    const std::string& InDevice() const { return in_.Name; }
-    const std::string& OutDevice() const { return out_.Name; }
+    const std::string& InDevice() const { return in_.Device; }
+    const std::string& OutDevice() const { return out_.Device; }
+    const std::string& KbdDevice() const { return kbd_.Device; }
 
 private:
-    struct Watched {
-        std::string Name;  // empty: not watched
-        bool Present = true;
-        std::string Wanted;  // the device chosen for it, while another stands in
-    };
-    Watched in_, kbd_, out_;
+    WatchedPort in_, kbd_, out_;
 };
 
 // The status line's text for a look that changed something ("" when none did).

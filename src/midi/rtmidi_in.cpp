@@ -2,6 +2,7 @@
 
 #include <RtMidi.h>
 
+#include "midi/jack_probe.h"
 #include "midi/rtmidi_common.h"
 
 #include "core/model.h"
@@ -50,6 +51,8 @@ RtMidiInPort::RtMidiInPort(std::string tag, bool withJack, const std::string& cl
 
 void RtMidiInPort::UseJack(bool on) {
     if (on == (jack_ != nullptr)) return;
+    // RtMidi opens its JACK client when the port is built and closes it when it goes.
+    const auto clients = JackClientLock();
     if (!on) {
         // The server is gone: its client is let go without waiting for an answer.
         if (opened_ == jack_.get()) {
@@ -71,6 +74,7 @@ void RtMidiInPort::UseJack(bool on) {
 }
 
 RtMidiInPort::~RtMidiInPort() {
+    const auto clients = JackClientLock();
     for (auto* in : {in_.get(), jack_.get()}) {
         if (!in) continue;
         try {
@@ -79,6 +83,7 @@ RtMidiInPort::~RtMidiInPort() {
         } catch (const RtMidiError&) {
         }
     }
+    jack_.reset();
 }
 
 void RtMidiInPort::OnMessage(double, std::vector<unsigned char>* message, void* self) {
@@ -101,6 +106,8 @@ std::vector<std::string> RtMidiInPort::PortNames() const {
         names = RtMidiPortNames(in_.get(), client_);
         if (!jack_) return names;
         for (auto& n : names) n = "ALSA: " + n;
+        // RtMidi opens its JACK client again here when it has none.
+        const auto clients = JackClientLock();
         for (const auto& n : RtMidiPortNames(jack_.get(), client_)) names.push_back("JACK: " + n);
     } catch (const RtMidiError&) {
     }
@@ -129,6 +136,8 @@ bool RtMidiInPort::OpenNamed(const std::string& name) {
         device = name.substr(6);
     }
     if (!side || IsOwnPort(device, client_)) return false;
+    std::unique_lock<std::recursive_mutex> clients;
+    if (side == jack_.get()) clients = JackClientLock();
     int found = -1;
     try {
         found = RtMidiPortIndex(side, device);
@@ -157,6 +166,8 @@ bool RtMidiInPort::OpenNamed(const std::string& name) {
 
 void RtMidiInPort::Close() {
     if (opened_ && open_) {
+        std::unique_lock<std::recursive_mutex> clients;
+        if (opened_ == jack_.get()) clients = JackClientLock();
         try {
             opened_->closePort();
         } catch (const RtMidiError&) {

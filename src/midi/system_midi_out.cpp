@@ -2,6 +2,7 @@
 
 #include <RtMidi.h>
 
+#include "midi/jack_probe.h"
 #include "midi/rtmidi_common.h"
 
 namespace velmoray {
@@ -13,6 +14,8 @@ SystemMidiOut::SystemMidiOut(bool withJack, const std::string& clientName) : cli
 
 void SystemMidiOut::UseJack(bool on) {
     if (on == (jack_ != nullptr)) return;
+    // RtMidi opens its JACK client when the port is built and closes it when it goes.
+    const auto clients = JackClientLock();
     if (!on) {
         // The server is gone: a port open on it is closed, its client let go.
         if (side_ == Side::Jack) side_ = Side::None;
@@ -33,7 +36,11 @@ void SystemMidiOut::UseJack(bool on) {
     }
 }
 
-SystemMidiOut::~SystemMidiOut() { Close(); }
+SystemMidiOut::~SystemMidiOut() {
+    Close();
+    const auto clients = JackClientLock();
+    jack_.reset();
+}
 
 void SystemMidiOut::OnJackError(int type, const std::string& text) {
     if (type == RtMidiError::DEBUG_WARNING) return;
@@ -52,6 +59,8 @@ std::vector<std::string> SystemMidiOut::PortNames() const {
     std::vector<std::string> names = alsa_.PortNames();
     if (!jack_) return names;
     for (auto& n : names) n = "ALSA: " + n;
+    // RtMidi opens its JACK client again here when it has none.
+    const auto clients = JackClientLock();
     try {
         for (const auto& n : RtMidiPortNames(jack_.get(), client_)) names.push_back("JACK: " + n);
     } catch (const RtMidiError&) {
@@ -64,9 +73,11 @@ bool SystemMidiOut::Open(int device) {
         // The default output: ALSA's first device, else JACK's first (or a
         // port of our own when neither lists one).
         Close();
-        if (alsa_.Ready() && (!alsa_.PortNames().empty() || !jack_)) {
+        const std::vector<std::string> alsa = alsa_.Ready() ? alsa_.PortNames() : std::vector<std::string>{};
+        if (alsa_.Ready() && (!alsa.empty() || !jack_)) {
             if (!alsa_.Open(-1, OutPortName)) return false;
             side_ = Side::Alsa;
+            if (!alsa.empty()) defaultDevice_ = (jack_ ? "ALSA: " : "") + alsa.front();
             return true;
         }
         return openJack({});
@@ -96,6 +107,7 @@ bool SystemMidiOut::OpenNamed(const std::string& name) {
 // our own when JACK lists none.
 bool SystemMidiOut::openJack(const std::string& name) {
     if (!jack_ || IsOwnPort(name, client_)) return false;
+    const auto clients = JackClientLock();
     jackOpening_ = true;
     jackFailed_ = false;
     bool ok = false;
@@ -108,6 +120,7 @@ bool SystemMidiOut::openJack(const std::string& name) {
         } else if (index >= 0) {
             jack_->openPort(static_cast<unsigned>(index), OutPortName);
             ok = jack_->isPortOpen();
+            if (name.empty()) defaultDevice_ = "JACK: " + listed.front();
         }
     } catch (const RtMidiError&) {
         ok = false;
@@ -125,8 +138,10 @@ bool SystemMidiOut::openJack(const std::string& name) {
 }
 
 void SystemMidiOut::Close() {
+    defaultDevice_.clear();
     if (side_ == Side::Alsa) alsa_.Close();
     if (side_ == Side::Jack) {
+        const auto clients = JackClientLock();
         try {
             jack_->closePort();
         } catch (const RtMidiError&) {

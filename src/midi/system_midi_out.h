@@ -37,6 +37,7 @@ public:
     bool OpenNamed(const std::string& name) override;
     void Close() override;
     bool IsOpen() const override { return side_ != Side::None; }
+    std::string DefaultDevice() const override { return side_ == Side::None ? std::string() : defaultDevice_; }
     void UseJack(bool on) override;
 
 protected:
@@ -51,6 +52,7 @@ private:
     AlsaSeqOut alsa_;
     std::unique_ptr<RtMidiOut> jack_;
     Side side_ = Side::None;
+    std::string defaultDevice_;
     bool jackOpening_ = false;
     bool jackFailed_ = false;
     std::string jackWarning_;

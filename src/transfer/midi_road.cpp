@@ -1,7 +1,11 @@
 #include "transfer/midi_road.h"
 
+#include <algorithm>
+
 #include "midi/jack_probe.h"
 #include "midi/loopback_midi.h"
+#include "midi/midi_system_watch.h"
+#include "midi/port_watch.h"
 #include "midi/rtmidi_in.h"
 #include "midi/system_midi_out.h"
 
@@ -18,7 +22,8 @@ MidiRoad::MidiRoad(AppState& app, StatusSink& status, std::unique_ptr<MidiInPort
       kbd_(std::move(kbd)),
       out_(std::move(out)),
       app_(app),
-      status_(status) {
+      status_(status),
+      watch_(std::make_unique<PortWatch>()) {
     Receive.Links.Transmit = &Transmit;
     Receive.Links.Receive = &BulkRx;
     Receive.Links.Pacing = &BulkTx;
@@ -26,7 +31,7 @@ MidiRoad::MidiRoad(AppState& app, StatusSink& status, std::unique_ptr<MidiInPort
     // The MIDI system tells of every change: while no news has come since the
     // last look, every device that look found in use is still there.
     BulkTx.OutputSeenAt = [this] {
-        if (system_ && system_->News() == newsLookedAt_ && !watch_.Missing())
+        if (system_ && system_->News() == newsLookedAt_ && !watch_->Missing())
             outputSeenAt_ = out_->Outgoing().Now();
         return outputSeenAt_;
     };
@@ -77,11 +82,22 @@ void MidiRoad::SetErrorHandler(const std::function<void(const std::string&)>& sh
 void MidiRoad::WatchSystem(std::function<void()> changed) {
     system_.reset();
     if (systemPorts_ && changed) system_ = std::make_unique<MidiSystemWatch>(std::move(changed));
+    seekJack();
 }
 
-bool MidiRoad::followJack() {
+void MidiRoad::seekJack() {
+    if (system_) system_->SeekJack(!jackPorts_ && watch_->WaitsForJack());
+}
+
+bool MidiRoad::TakeUpJack() {
+    const bool changed = followJack(true);
+    seekJack();
+    return changed;
+}
+
+bool MidiRoad::followJack(bool ask) {
     if (!system_) return false;
-    const bool up = system_->JackUp() || system_->LookForJack();
+    const bool up = system_->JackUp() || (ask && system_->LookForJack());
     if (up == jackPorts_) return false;
     jackPorts_ = up;
     for (MidiInPort* in : {in_.get(), kbd_.get()}) in->UseJack(up);
@@ -91,34 +107,42 @@ bool MidiRoad::followJack() {
 
 PortsOpened MidiRoad::Open(PortChoice& choice, const ShowMessageFn& showMessage) {
     StopOutgoing();
-    followJack();
+    followJack(true);
     const PortsOpened opened = OpenMidiPorts(app_, Ports(), choice, showMessage);
     offLineForSystem_ = !opened.Interface;
-    watch_.Watch(Ports(), choice, opened, Wanted);
+    watch_->Watch(Ports(), choice, opened, Wanted);
+    seekJack();
     return opened;
 }
 
 void MidiRoad::Close() {
     StopOutgoing();
     CloseMidiPorts(Ports());
-    watch_.Forget();
+    watch_->Forget();
+    seekJack();
 }
 
 PortLook MidiRoad::LookAtPorts() {
     if (system_) newsLookedAt_ = system_->News();  // news from now on asks for another look
     const bool wasJack = jackPorts_;
-    const bool jackChanged = followJack();
+    // The watch looks for a server itself while one is waited for.
+    const bool jackChanged = followJack(false);
     // Only JACK tells who is connected to whom.
     const auto onJack = [this](const std::string& device) { return system_ && device.starts_with("JACK: "); };
-    const PortLook look = watch_.Look(
+    const std::vector<std::string> registered = system_ ? system_->TakeRegistered() : std::vector<std::string>{};
+    const PortLook look = watch_->Look(
         Ports(),
         [this, onJack](const std::string& device, const std::string& ownPort) {
             return !onJack(device) || system_->JackConnected(device.substr(6), ownPort);
         },
         [this, onJack](const std::string& device, const std::string& ownPort) {
             return onJack(device) && system_->JackConnect(device.substr(6), ownPort);
+        },
+        [onJack, &registered](const std::string& device) {
+            return !onJack(device) ||
+                   std::find(registered.begin(), registered.end(), device.substr(6)) != registered.end();
         });
-    if (!watch_.Missing()) outputSeenAt_ = out_->Outgoing().Now();
+    if (!watch_->Missing()) outputSeenAt_ = out_->Outgoing().Now();
     // Without the output the editor works off-line, as after a start without a
     // MIDI system; it goes on line again once the output is back.
     if (jackChanged && wasJack && !out_->IsOpen() && !app_.OffLineEditing) {
@@ -137,11 +161,23 @@ PortLook MidiRoad::LookAtPorts() {
     if (!text.empty()) status_.SetStatB(text);
     if (!look.Chosen.empty()) {
         // The run's ports are the chosen ones now.
-        if (!watch_.InDevice().empty()) Choice.MidiInName = watch_.InDevice();
-        if (!watch_.OutDevice().empty()) Choice.MidiOutName = watch_.OutDevice();
+        if (!watch_->InDevice().empty()) Choice.MidiInName = watch_->InDevice();
+        if (!watch_->OutDevice().empty()) Choice.MidiOutName = watch_->OutDevice();
     }
+    if (!Choice.KbdActivate && kbd_->IsOpen()) {
+        // The chosen keyboard, missing at the start, came: it is used from now on.
+        Choice.KbdActivate = true;
+        Choice.KbdInName = watch_->KbdDevice();
+    }
+    seekJack();
     return look;
 }
+
+bool MidiRoad::PortsMissing() const { return watch_->Missing(); }
+
+bool MidiRoad::PortsReady() const { return in_->IsOpen() && out_->IsOpen() && !watch_->Missing(false); }
+
+bool MidiRoad::SeekingJack() const { return system_ && system_->SeekingJack(); }
 
 bool MidiRoad::StopOutgoing() {
     const std::vector<OutDone> given = out_->Outgoing().CancelAll();

@@ -23,14 +23,16 @@
 #include "midi/midi_input.h"
 #include "midi/midi_input_events.h"
 #include "midi/midi_port.h"
-#include "midi/midi_system_watch.h"
 #include "midi/midi_transmit.h"
-#include "midi/port_watch.h"
 #include "transfer/bulk_receive.h"
 #include "transfer/bulk_transmit.h"
 #include "transfer/receive_dispatcher.h"
 
 namespace velmoray {
+
+class MidiSystemWatch;
+class PortWatch;
+struct PortLook;
 
 class MidiRoad {
 public:
@@ -93,8 +95,15 @@ public:
     // chosen one is told in the status line (StatB), and so is the JACK server
     // going away (the editor works off-line meanwhile) or coming.
     PortLook LookAtPorts();
+    // Asks at once whether a JACK server is there (the user looks at the
+    // ports) and offers its ports if so; true when that changed.
+    bool TakeUpJack();
+    // Whether the watch looks for a JACK server now and then.
+    bool SeekingJack() const;
     // Whether a device of the ports in use is gone now.
-    bool PortsMissing() const { return watch_.Missing(); }
+    bool PortsMissing() const;
+    // Whether the instrument's input and output are both open, on devices that are there.
+    bool PortsReady() const;
     // Gives up everything still waiting to go out; the status line names the
     // transfer that did not complete. Returns whether anything was given up.
     bool StopOutgoing();
@@ -106,11 +115,14 @@ private:
     std::unique_ptr<MidiOutPort> out_;
     AppState& app_;
     StatusSink& status_;
-    // Offers JACK's ports on all three ports exactly while a server is there;
-    // returns whether that changed.
-    bool followJack();
+    // Offers JACK's ports on all three ports exactly while a server is there
+    // (asked at once when `ask`); returns whether that changed.
+    bool followJack(bool ask);
+    // Tells the watch whether to look for a JACK server: while none is there
+    // and a port in use waits for a JACK device.
+    void seekJack();
 
-    PortWatch watch_;
+    std::unique_ptr<PortWatch> watch_;  // the ports in use (port_watch.h)
     std::optional<OutTime> outputSeenAt_;  // the last look that found every device in use
     bool systemPorts_ = false;  // the ports are the computer's (WithRtMidi)
     bool jackPorts_ = false;    // they offer JACK's ports now

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <RtMidi.h>
+#include <jack/jack.h>
 #include <unistd.h>
 
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include "core/sample_names.h"
 #include "core/working_store.h"
 #include "editor_folder.h"
+#include "midi/jack_probe.h"
 #include "midi/jack_server.h"
 #include "midi/sysex_messages.h"
 #include "shell/main_window.h"
@@ -40,21 +42,32 @@ namespace {
 // Another program on the server: one JACK client that takes MIDI ("<name>-in",
 // port "in") and one that sends it ("<name>-out", port "out").
 struct OtherClient {
-    explicit OtherClient(const std::string& name) : Name(name), in(RtMidi::UNIX_JACK, name + "-in"), out(RtMidi::UNIX_JACK, name + "-out") {
-        in.ignoreTypes(false, true, true);
-        in.setCallback(
+    // It lives in the editor's process here: its JACK clients open and close
+    // under the process's one lock, as the editor's own do.
+    explicit OtherClient(const std::string& name) : Name(name) {
+        const auto clients = JackClientLock();
+        in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, name + "-in");
+        out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, name + "-out");
+        in->ignoreTypes(false, true, true);
+        in->setCallback(
             [](double, std::vector<unsigned char>* m, void* self) {
                 auto* c = static_cast<OtherClient*>(self);
                 std::lock_guard lock(c->mutex);
                 c->heard.emplace_back(m->data(), m->size());
             },
             this);
-        in.openVirtualPort("in");
-        out.openVirtualPort("out");
+        in->openVirtualPort("in");
+        out->openVirtualPort("out");
+    }
+    ~OtherClient() {
+        // The ports close (and their callbacks end) before what they write into is freed.
+        const auto clients = JackClientLock();
+        in.reset();
+        out.reset();
     }
     QString InName() const { return QString::fromStdString("JACK: " + Name + "-in:in"); }
     QString OutName() const { return QString::fromStdString("JACK: " + Name + "-out:out"); }
-    void Send(const Bytes& message) { out.sendMessage(message.data(), message.size()); }
+    void Send(const Bytes& message) { out->sendMessage(message.data(), message.size()); }
     bool Heard(const Bytes& message) {
         std::lock_guard lock(mutex);
         return std::find(heard.begin(), heard.end(), message) != heard.end();
@@ -65,13 +78,50 @@ struct OtherClient {
     }
 
     std::string Name;
-    // What JACK's thread writes into is declared first, so that it goes last:
-    // the ports close (and their callbacks end) before it is freed.
     std::mutex mutex;
     std::vector<Bytes> heard;
-    RtMidiIn in;
-    RtMidiOut out;
+    std::unique_ptr<RtMidiIn> in;
+    std::unique_ptr<RtMidiOut> out;
 };
+
+// A keyboard program in the editor's process: one client sending on "out",
+// opened and closed under the process's lock.
+std::unique_ptr<RtMidiOut> MakeKeys(const std::string& name) {
+    const auto clients = JackClientLock();
+    auto keys = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, name);
+    keys->openVirtualPort("out");
+    return keys;
+}
+void DropKeys(std::unique_ptr<RtMidiOut>& keys) {
+    const auto clients = JackClientLock();
+    keys.reset();
+}
+
+// A patchbay program: whether the JACK port `device` ("client:port") is
+// connected to a port `ownPort` of the editor's, and removing that connection
+// as a user does there.
+bool ConnectedInJack(const std::string& device, const std::string& ownPort, bool remove = false) {
+    const auto clients = JackClientLock();  // the editor's clients open in this process too
+    jack_client_t* patchbay = jack_client_open("patchbay", JackNoStartServer, nullptr);
+    if (!patchbay) return false;
+    bool found = false;
+    jack_port_t* port = jack_port_by_name(patchbay, device.c_str());
+    if (const char** names = port ? jack_port_get_all_connections(patchbay, port) : nullptr) {
+        for (const char** n = names; *n; ++n) {
+            const std::string other = *n;
+            if (!other.starts_with("Velmoray") || !other.ends_with(":" + ownPort)) continue;
+            found = true;
+            if (!remove) continue;
+            if (jack_port_flags(port) & JackPortIsOutput)
+                jack_disconnect(patchbay, device.c_str(), other.c_str());
+            else
+                jack_disconnect(patchbay, other.c_str(), device.c_str());
+        }
+        jack_free(names);
+    }
+    jack_client_close(patchbay);
+    return found;
+}
 
 class SetupOnRealPorts : public EditorFolderTest {
 protected:
@@ -81,8 +131,20 @@ protected:
         server = MakeServer();
         if (!server->Why().empty()) GTEST_SKIP() << server->Why();
         const std::string pid = std::to_string(getpid());
-        alpha = std::make_unique<OtherClient>("alpha-" + pid);
-        beta = std::make_unique<OtherClient>("beta-" + pid);
+        // JACK1 may refuse a port of a client opened just after a server of
+        // the same name was started again: tried again after a moment.
+        for (int attempt = 1;; ++attempt) {
+            try {
+                alpha = std::make_unique<OtherClient>("alpha-" + pid);
+                beta = std::make_unique<OtherClient>("beta-" + pid);
+                break;
+            } catch (const RtMidiError&) {
+                alpha.reset();
+                beta.reset();
+                if (attempt == 3) throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+        }
         StartEditor();
     }
 
@@ -121,6 +183,7 @@ protected:
             const int at = list->findText(name, Qt::MatchExactly);
             ASSERT_GE(at, 0) << name.toStdString() << " is not listed";
             list->setCurrentIndex(at);
+            emit list->activated(at);  // picked, also when it was the entry shown
         }
     }
 
@@ -265,8 +328,7 @@ TEST_F(SetupOnRealPorts, AChosenClientThatLeavesIsToldAndConnectedAgainWhenItRet
 // With the client back, the next start talks to it again.
 TEST_F(SetupOnRealPorts, AStartWithoutTheChosenClientLeavesTheChosenPortsAsTheyWere) {
     const std::string keysName = "keys-" + std::to_string(getpid());
-    auto keys = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, keysName);
-    keys->openVirtualPort("out");
+    auto keys = MakeKeys(keysName);
     setup->hide();
     setup->show();
     Choose(*beta);
@@ -286,7 +348,7 @@ TEST_F(SetupOnRealPorts, AStartWithoutTheChosenClientLeavesTheChosenPortsAsTheyW
     // The client and the keyboard stop; the editor starts, tells the fallback and is closed.
     const std::string name = beta->Name;
     beta.reset();
-    keys.reset();
+    DropKeys(keys);
     messages.clear();
     StartEditor();
     ASSERT_EQ(messages.size(), 2u);
@@ -302,8 +364,7 @@ TEST_F(SetupOnRealPorts, AStartWithoutTheChosenClientLeavesTheChosenPortsAsTheyW
 
     // Back again: the next start opens the chosen ports without a word.
     beta = std::make_unique<OtherClient>(name);
-    keys = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, keysName);
-    keys->openVirtualPort("out");
+    keys = MakeKeys(keysName);
     messages.clear();
     alpha->Forget();
     StartEditor();
@@ -386,6 +447,94 @@ TEST_F(SetupOnRealPorts, TheChosenClientThatComesAfterTheStartIsUsed) {
             CloseEditor();
         }
     }
+}
+
+// A first start with no ports chosen takes the first input and the default
+// output, which goes to the first device JACK lists: when the program behind
+// them restarts, both are connected again, and "Enable " is green only then.
+TEST_F(SetupOnRealPorts, TheDefaultOutputIsConnectedAgainAsTheInputIs) {
+    ASSERT_EQ(setup->cbo->currentIndex(), 0);
+    ASSERT_EQ(setup->cbi->currentText(), alpha->OutName());
+    if (app->Midi->Out().DefaultDevice() != alpha->InName().toStdString())
+        GTEST_SKIP() << "the default output goes to " << app->Midi->Out().DefaultDevice() << " here";
+    ExpectPollReaches(*alpha, *beta);
+    const std::string name = alpha->Name;
+    for (const int gapMs : {0, 300}) {
+        SCOPED_TRACE(gapMs);
+        app->Window->StatB->clear();
+        alpha.reset();
+        std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+        alpha = std::make_unique<OtherClient>(name);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return StatusLine().find("connected again") != std::string::npos; }, 10000))
+            << StatusLine();
+        EXPECT_NE(StatusLine().find("MIDI OUT Sysex (" + alpha->InName().toStdString() + ")"), std::string::npos)
+            << StatusLine();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return EnableIsGreen(); }, 2000));
+        ExpectPollReaches(*alpha, *beta);
+    }
+}
+
+// A connection removed in another program (a patchbay) is left removed and
+// told, and "Enable " is no longer green; "Enable " makes it again, and so
+// does the device when it comes back.
+TEST_F(SetupOnRealPorts, AConnectionRemovedElsewhereIsLeftRemovedAndTold) {
+    Choose(*beta);
+    QTest::mouseClick(setup->okwc, Qt::LeftButton);
+    ExpectInquiryReaches(*beta, *alpha);
+    const std::string device = beta->Name + "-out:out", in = beta->OutName().toStdString();
+    ASSERT_TRUE(EnableIsGreen());
+    ASSERT_TRUE(ConnectedInJack(device, InstrumentInTag, true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StatusLine().starts_with("MIDI connection removed"); }, 10000))
+        << StatusLine();
+    EXPECT_EQ(StatusLine(), "MIDI connection removed in another program: MIDI IN Sysex (" + in + ")");
+    EXPECT_FALSE(EnableIsGreen());
+    QTest::qWait(1000);
+    EXPECT_FALSE(ConnectedInJack(device, InstrumentInTag));
+
+    QTest::mouseClick(setup->okwc, Qt::LeftButton);
+    EXPECT_TRUE(ConnectedInJack(device, InstrumentInTag));
+    EXPECT_TRUE(EnableIsGreen());
+
+    ASSERT_TRUE(ConnectedInJack(device, InstrumentInTag, true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !EnableIsGreen(); }, 10000));
+    const std::string name = beta->Name;
+    beta.reset();
+    beta = std::make_unique<OtherClient>(name);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EnableIsGreen(); }, 10000)) << StatusLine();
+    EXPECT_TRUE(ConnectedInJack(device, InstrumentInTag));
+    ExpectPollReaches(*beta, *alpha);
+}
+
+// The extra keyboard chosen and activated but missing at the start is opened
+// when its client comes, and MIDI Setup shows it activated; what it plays
+// reaches the instrument.
+TEST_F(SetupOnRealPorts, AChosenKeyboardThatComesAfterTheStartIsUsed) {
+    const std::string keysName = "keys-" + std::to_string(getpid());
+    const QString keysPort = QString::fromStdString("JACK: " + keysName + ":out");
+    auto keys = MakeKeys(keysName);
+    setup->hide();
+    setup->show();
+    Choose(*beta);
+    setup->cbk->setCurrentIndex(setup->cbk->findText(keysPort));
+    QTest::mouseClick(setup->ChKbd, Qt::LeftButton);
+    ExpectInquiryReaches(*beta, *alpha);
+    ASSERT_TRUE(app->Midi->Kbd().IsOpen());
+    CloseEditor();
+
+    DropKeys(keys);
+    StartEditor();
+    EXPECT_FALSE(setup->ChKbd->isChecked());
+    EXPECT_FALSE(app->Midi->Kbd().IsOpen());
+    keys = MakeKeys(keysName);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->Midi->Kbd().IsOpen() && setup->ChKbd->isChecked(); }, 10000))
+        << StatusLine();
+    EXPECT_EQ(setup->cbk->currentText(), keysPort);
+    beta->Forget();
+    const Bytes note{0x90, 0x3C, 0x64};
+    keys->sendMessage(note.data(), note.size());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return beta->Heard(note); }, 5000));
+    CloseEditor();
+    EXPECT_EQ(SplitTextLines(ReadFile("velmoray.ini")).at(29), "1");
 }
 
 namespace {
@@ -499,3 +648,70 @@ TEST_F(SetupOnAServerThatStops, TheEditorRunsOnWhenItsServerStopsAndClosesOnTerm
     EXPECT_GT(std::filesystem::file_size(combis), 0u);
 }
 #endif
+
+// The server is killed, or stopped cleanly while another JACK client of the
+// process lives on: a server started again under the same name is found by
+// the editor itself, the chosen ports are connected again and listed.
+TEST_F(SetupOnAServerThatStops, TheEditorIsBackOnLineByItselfAfterAnyRestartOfItsServer) {
+    Choose(*beta);
+    QTest::mouseClick(setup->okwc, Qt::LeftButton);
+    ExpectInquiryReaches(*beta, *alpha);
+    const std::string name = beta->Name, alphaName = alpha->Name;
+    struct Case {
+        const char* what;
+        int signal;
+        bool otherLivesOn;
+    };
+    for (const Case& c : {Case{"killed", SIGKILL, false}, Case{"stopped under another client", SIGTERM, true},
+                          Case{"killed under another client", SIGKILL, true}}) {
+        SCOPED_TRACE(c.what);
+        if (!c.otherLivesOn) alpha.reset();
+        beta.reset();
+        app->Window->StatB->clear();
+        server->Stop(c.signal);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return StatusLine().starts_with("The MIDI system went away"); }, 10000))
+            << StatusLine();
+        EXPECT_FALSE(EnableIsGreen());
+
+        ASSERT_TRUE(server->Start()) << server->Why();
+        alpha.reset();  // a client of the server that went
+        alpha = std::make_unique<OtherClient>(alphaName);
+        beta = std::make_unique<OtherClient>(name);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return EnableIsGreen(); }, 15000)) << StatusLine();
+        EXPECT_FALSE(app->State.OffLineEditing);
+        ExpectPollReaches(*beta, *alpha);
+        setup->hide();
+        setup->show();
+        EXPECT_GE(setup->cbi->findText(beta->OutName(), Qt::MatchExactly), 0);
+        EXPECT_EQ(setup->cbo->currentText(), beta->InName());
+    }
+}
+
+// "Enable " pressed while no server is there opens what the lists offer for
+// that run only: the chosen ports stay saved, and are connected as soon as a
+// server and their client come.
+TEST_F(SetupOnAServerThatStops, EnableWithoutAServerLeavesTheChosenPortsSaved) {
+    Choose(*beta);
+    QTest::mouseClick(setup->okwc, Qt::LeftButton);
+    ExpectInquiryReaches(*beta, *alpha);
+    CloseEditor();
+    const std::string chosen = ReadFile(PortNamesFileName);
+    const std::string name = beta->Name, alphaName = alpha->Name;
+    alpha.reset();
+    beta.reset();
+    server->Stop();
+
+    StartEditor();
+    QTest::mouseClick(setup->okwc, Qt::LeftButton);
+    EXPECT_FALSE(EnableIsGreen());
+    EXPECT_EQ(ReadFile(PortNamesFileName), chosen);
+
+    ASSERT_TRUE(server->Start()) << server->Why();
+    alpha = std::make_unique<OtherClient>(alphaName);
+    beta = std::make_unique<OtherClient>(name);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EnableIsGreen() && app->Midi->Choice.MidiOutName == beta->InName().toStdString(); }, 15000))
+        << StatusLine();
+    ExpectPollReaches(*beta, *alpha);
+    CloseEditor();
+    EXPECT_EQ(ReadFile(PortNamesFileName), chosen);
+}

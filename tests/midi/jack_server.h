@@ -74,10 +74,11 @@ public:
                             : "no JACK server can start here: jackd with the dummy driver did not answer within 10 s";
         return why_.empty();
     }
-    // Stops the server of the test's own (a server the suite started is left alone).
-    void Stop() {
+    // Stops the server of the test's own (a server the suite started is left
+    // alone): cleanly, or with `signal` SIGKILL as when it crashes.
+    void Stop(int signal = SIGTERM) {
         if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
+        kill(pid_, signal);
         int status = 0;
         for (int i = 0; i < 100 && waitpid(pid_, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(20ms);
         if (waitpid(pid_, &status, WNOHANG) == 0) {

@@ -155,18 +155,22 @@ TEST(PortWatch, AChosenDeviceMissingWhenThePortsOpenIsConnectedWhenItComes) {
 TEST(PortWatch, TheStatusLineSaysWhatWentAndWhatCameBack) {
     const std::vector<std::pair<PortLook, std::string>> cases = {
         {PortLook{}, ""},
-        {PortLook{{"MIDI OUT Sysex (JACK: b:in)"}, {}, {}},
+        {PortLook{{"MIDI OUT Sysex (JACK: b:in)"}, {}, {}, {}},
          "MIDI port gone, connected again when back: MIDI OUT Sysex (JACK: b:in)"},
-        {PortLook{{"MIDI IN Sysex (a)", "MIDI OUT Sysex (b)"}, {}, {}},
+        {PortLook{{"MIDI IN Sysex (a)", "MIDI OUT Sysex (b)"}, {}, {}, {}},
          "MIDI ports gone, connected again when back: MIDI IN Sysex (a), MIDI OUT Sysex (b)"},
-        {PortLook{{}, {"MIDI IN Sysex (a)"}, {}}, "MIDI port connected again: MIDI IN Sysex (a)"},
-        {PortLook{{"MIDI IN - Midi Controller (k)"}, {"MIDI IN Sysex (a)", "MIDI OUT Sysex (b)"}, {}},
+        {PortLook{{}, {"MIDI IN Sysex (a)"}, {}, {}}, "MIDI port connected again: MIDI IN Sysex (a)"},
+        {PortLook{{"MIDI IN - Midi Controller (k)"}, {"MIDI IN Sysex (a)", "MIDI OUT Sysex (b)"}, {}, {}},
          "MIDI port gone, connected again when back: MIDI IN - Midi Controller (k); "
          "MIDI ports connected again: MIDI IN Sysex (a), MIDI OUT Sysex (b)"},
-        {PortLook{{}, {}, {"MIDI OUT Sysex (b)"}}, "MIDI port connected to the chosen device: MIDI OUT Sysex (b)"},
-        {PortLook{{}, {"MIDI IN Sysex (a)"}, {"MIDI IN Sysex (c)", "MIDI OUT Sysex (b)"}},
+        {PortLook{{}, {}, {"MIDI OUT Sysex (b)"}, {}}, "MIDI port connected to the chosen device: MIDI OUT Sysex (b)"},
+        {PortLook{{}, {"MIDI IN Sysex (a)"}, {"MIDI IN Sysex (c)", "MIDI OUT Sysex (b)"}, {}},
          "MIDI port connected again: MIDI IN Sysex (a); "
          "MIDI ports connected to the chosen devices: MIDI IN Sysex (c), MIDI OUT Sysex (b)"},
+        {PortLook{{}, {}, {}, {"MIDI IN Sysex (a)"}}, "MIDI connection removed in another program: MIDI IN Sysex (a)"},
+        {PortLook{{"MIDI IN Sysex (a)"}, {}, {}, {"MIDI OUT Sysex (b)", "MIDI IN - Midi Controller (k)"}},
+         "MIDI port gone, connected again when back: MIDI IN Sysex (a); "
+         "MIDI connections removed in another program: MIDI OUT Sysex (b), MIDI IN - Midi Controller (k)"},
     };
     for (const auto& [look, text] : cases) EXPECT_EQ(PortLookText(look), text);
 }
@@ -270,6 +274,132 @@ TEST(PortWatch, PortsChosenWithoutAMidiSystemAreConnectedWhenItComes) {
         EXPECT_EQ(look.Back.size(), choice.KbdActivate ? 3u : 2u);
         EXPECT_TRUE(r.in.IsOpen() && r.out.IsOpen());
         EXPECT_EQ(r.out.OpenedDevice, choice.MidiOutName == DefaultOutputName ? -1 : 1);
+        EXPECT_FALSE(r.watch.Missing());
+    }
+}
+
+// The rule for one port at one look, case by case: what it does to the port
+// (in order), the state it leaves and what is told.
+TEST(PortWatch, EachPortStepsByOneRule) {
+    using Calls = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        WatchedPort before;
+        PortSight seen;
+        Names opens, connects;  // the devices that open, and that connect again
+        Calls calls;
+        WatchedPort after;
+        PortNews news;
+    };
+    const WatchedPort on{"A", true, {}, false}, gone{"A", false, {}, false}, standIn{"A", true, "W", false};
+    const WatchedPort standInGone{"A", false, "W", false};
+    // Listed, connected, came back since the last look, the chosen one listed.
+    const PortSight listed{true, true, false, false}, unlisted{false, true, false, false};
+    const PortSight cut{true, false, true, false}, cutElsewhere{true, false, false, false};
+    const PortSight chosenToo{true, true, false, true};
+    const WatchedPort leftCut{"A", true, {}, true};
+    const std::vector<Case> cases = {
+        {"not watched", WatchedPort{}, unlisted, {}, {}, {}, WatchedPort{}, PortNews::None},
+        {"there and connected", on, listed, {}, {}, {}, on, PortNews::None},
+        {"its device went", on, unlisted, {}, {}, {"close"}, gone, PortNews::Gone},
+        {"cut with its device, connected again", on, cut, {}, {"A"}, {"connect A"}, on, PortNews::Back},
+        {"cut, opened again", on, cut, {"A"}, {}, {"connect A", "open A"}, on, PortNews::Back},
+        {"cut for good", on, cut, {}, {}, {"connect A", "open A"}, gone, PortNews::Gone},
+        {"cut in another program: left so", on, cutElsewhere, {"A"}, {"A"}, {}, leftCut, PortNews::Cut},
+        {"left cut: told once", leftCut, cutElsewhere, {"A"}, {"A"}, {}, leftCut, PortNews::None},
+        {"left cut, connected again elsewhere", leftCut, listed, {}, {}, {}, on, PortNews::Back},
+        {"left cut, its device came back", leftCut, cut, {}, {"A"}, {"connect A"}, on, PortNews::Back},
+        {"left cut, its device went", leftCut, unlisted, {}, {}, {"close"}, gone, PortNews::Gone},
+        {"back", gone, listed, {"A"}, {}, {"open A"}, on, PortNews::Back},
+        {"back but refusing: tried at the next look", gone, listed, {}, {}, {"open A"}, gone, PortNews::None},
+        {"still away", gone, unlisted, {"A"}, {}, {}, gone, PortNews::None},
+        {"a stand-in while the chosen one is away", standIn, listed, {"A", "W"}, {}, {}, standIn, PortNews::None},
+        {"the chosen one comes", standIn, chosenToo, {"A", "W"}, {}, {"open W"}, WatchedPort{"W", true, {}, false},
+         PortNews::Chosen},
+        {"the chosen one comes to a stand-in that went", standInGone, PortSight{false, true, false, true}, {"W"}, {},
+         {"open W"}, WatchedPort{"W", true, {}, false}, PortNews::Chosen},
+        {"the chosen one refuses", standIn, chosenToo, {"A"}, {}, {"open W", "open A"}, standIn, PortNews::None},
+        {"the chosen one and the stand-in refuse", standIn, chosenToo, {}, {}, {"open W", "open A"}, standInGone,
+         PortNews::Gone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Calls calls;
+        const auto has = [](const Names& names, const std::string& name) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        };
+        const PortMoves moves{[&calls] { calls.push_back("close"); },
+                              [&](const std::string& d) {
+                                  calls.push_back("connect " + d);
+                                  return has(c.connects, d);
+                              },
+                              [&](const std::string& d) {
+                                  calls.push_back("open " + d);
+                                  return has(c.opens, d);
+                              }};
+        WatchedPort port = c.before;
+        EXPECT_EQ(StepPort(port, c.seen, moves), c.news);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(port.Device, c.after.Device);
+        EXPECT_EQ(port.Present, c.after.Present);
+        EXPECT_EQ(port.Wanted, c.after.Wanted);
+        EXPECT_EQ(port.Cut, c.after.Cut);
+    }
+}
+
+// A port waits for JACK (and the watch looks for a server) while it is gone
+// from a JACK device, stands in for a chosen JACK device, or is the default
+// output without a MIDI system; never for a port that is there, nor for ALSA.
+TEST(PortWatch, PortsWaitingForJackAreKnown) {
+    struct Case {
+        const char* what;
+        PortChoice choice, wanted;
+        Names inDevices, outDevices;
+        bool ready, waits;
+    };
+    const PortChoice onJack{0, 1, 0, false, "JACK: k:out", "JACK: k:in", {}};
+    const PortChoice onAlsa{0, 1, 0, false, "ALSA: k:out", "ALSA: k:in", {}};
+    const PortChoice byDefault{0, 0, 0, false, {}, DefaultOutputName, {}};
+    const std::vector<Case> cases = {
+        {"chosen on JACK, there", onJack, onJack, {"JACK: k:out"}, {"JACK: k:in"}, true, false},
+        {"chosen on JACK, away", onJack, onJack, {}, {}, true, true},
+        {"chosen on ALSA, away", onAlsa, onAlsa, {}, {}, true, false},
+        {"an ALSA stand-in for a JACK device", PortChoice{0, 1, 0, false, "ALSA: x", "ALSA: y", {}}, onJack,
+         {"ALSA: x"}, {"ALSA: y"}, true, true},
+        {"the default output without a MIDI system", byDefault, byDefault, {}, {}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r;
+        r.in.Devices = r.kbd.Devices = c.inDevices;
+        r.out.Devices = c.outDevices;
+        r.in.Ready = r.kbd.Ready = r.out.Ready = c.ready;
+        PortChoice run = c.choice;
+        r.watch.Watch(r.Ports(), run, OpenMidiPorts(r.app, r.Ports(), run, {}), c.wanted);
+        EXPECT_EQ(r.watch.WaitsForJack(), c.waits);
+    }
+}
+
+// The extra keyboard chosen and activated but missing when the ports open is
+// off for the moment, and opened on its device once that comes; one on the
+// instrument's own input stays off.
+TEST(PortWatch, AChosenKeyboardMissingWhenThePortsOpenIsOpenedWhenItComes) {
+    for (const bool onInstrumentInput : {false, true}) {
+        SCOPED_TRACE(onInstrumentInput ? "on the instrument's input" : "a keyboard of its own");
+        Rig r;
+        r.in.Devices = r.kbd.Devices = {"Karma In"};
+        PortChoice wanted = kByName;
+        if (onInstrumentInput) wanted.KbdInName = "Karma In";
+        PortChoice run = wanted;
+        run.KbdActivate = false;  // as the Setup window leaves it for the run
+        r.watch.Watch(r.Ports(), run, OpenMidiPorts(r.app, r.Ports(), run, {}), wanted);
+        EXPECT_FALSE(r.kbd.IsOpen());
+        EXPECT_EQ(r.watch.Missing(), !onInstrumentInput);
+
+        r.in.Devices = r.kbd.Devices = {"Karma In", "Keys"};
+        const PortLook look = r.watch.Look(r.Ports());
+        EXPECT_EQ(look.Back, onInstrumentInput ? Names{} : Names{"MIDI IN - Midi Controller (Keys)"});
+        EXPECT_EQ(r.kbd.IsOpen(), !onInstrumentInput);
         EXPECT_FALSE(r.watch.Missing());
     }
 }

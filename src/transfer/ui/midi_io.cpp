@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "core/app_state.h"
+#include "midi/port_watch.h"
 #include "midi/sysex_messages.h"
 #include "widgets/controls.h"
 #include "widgets/message_boxes.h"
@@ -186,6 +187,14 @@ void MIDI_IO::build() {
     connect(welcl, &QPushButton::clicked, this, [this] { CloseSetup(); });
     connect(TestTimer, &QTimer::timeout, this, [this] { TestTimer_Timer(); });
 
+    // A pick in a list is the user's choice (also of the entry it showed): it
+    // is saved at the next "Enable ".
+    for (int which = 0; which < 3; ++which) {
+        connect(Lists()[which], &QComboBox::currentIndexChanged, this, [this, which] {
+            if (!loading_) standIn_[which] = false;
+        });
+        connect(Lists()[which], &QComboBox::activated, this, [this, which] { standIn_[which] = false; });
+    }
     connect(ChKbd, &QCheckBox::toggled, this, [this] { activateClicked(); });
     connect(Check1, &QCheckBox::toggled, this, [this](bool on) {
         if (links_.Midi) links_.Midi->Input.Options.KbdChannelThru = on;
@@ -244,28 +253,47 @@ void MIDI_IO::LoadWindow() {
     };
     const PortFallback in = CheckSavedPort(ins, saved(ins, s->MidiInName, s->MidiInPort), "IN");
     if (!in.Message.empty()) message(in.Message);
-    cbi->setCurrentIndex(ins.empty() ? -1 : in.Index);
+    select(cbi, ins.empty() ? -1 : in.Index);
+    standIn_[0] = !in.Message.empty();
     s->MidiInPort = run.MidiInPort = in.Index;
     if (!in.Message.empty()) run.MidiInName = ins.front();
 
     const int kbd = s->KbdInName.empty() ? s->KbdInPort : cbk->findText(Latin1(s->KbdInName), Qt::MatchExactly);
     if (kbd >= 0 && kbd < cbk->count()) {
-        cbk->setCurrentIndex(kbd);
+        select(cbk, kbd);
         s->KbdInPort = run.KbdInPort = kbd;
     } else {
         showActivate(false);
         run.KbdActivate = false;
+        standIn_[1] = !s->KbdInName.empty();
     }
 
     const PortFallback out = CheckSavedPort(outList, saved(outList, s->MidiOutName, s->MidiOutPort), "OUT");
     if (!out.Message.empty()) message(out.Message);
-    cbo->setCurrentIndex(out.Index);
+    select(cbo, out.Index);
+    standIn_[2] = !out.Message.empty();
     s->MidiOutPort = run.MidiOutPort = out.Index;
     if (!out.Message.empty()) run.MidiOutName = outList.front();
     links_.Midi->Choice = run;
 }
 
+void MIDI_IO::select(QComboBox* list, int index) {
+    const bool was = loading_;
+    loading_ = true;
+    list->setCurrentIndex(index);
+    loading_ = was;
+}
+
+std::string* MIDI_IO::savedName(int list) const {
+    Settings* s = links_.SettingsFile;
+    if (!s) return nullptr;
+    return list == 0 ? &s->MidiInName : list == 1 ? &s->KbdInName : &s->MidiOutName;
+}
+
 void MIDI_IO::fillLists(std::vector<std::string>& ins, std::vector<std::string>& outList) {
+    // Filling the lists is no choice of the user's.
+    const bool was = loading_;
+    loading_ = true;
     cbi->clear();
     cbo->clear();
     cbk->clear();
@@ -277,6 +305,7 @@ void MIDI_IO::fillLists(std::vector<std::string>& ins, std::vector<std::string>&
     for (const std::string& name : ins) cbi->addItem(Latin1(name));
     const std::vector<std::string> kbds = links_.Midi->Kbd().PortNames();
     for (const std::string& name : kbds) cbk->addItem(Latin1(name));
+    loading_ = was;
 }
 
 void MIDI_IO::RefreshLists() {
@@ -284,16 +313,29 @@ void MIDI_IO::RefreshLists() {
     const QString in = cbi->currentText(), out = cbo->currentText(), kbd = cbk->currentText();
     std::vector<std::string> ins, outs;
     fillLists(ins, outs);
-    const auto keep = [](QComboBox* list, const QString& shown) {
+    // A list standing in for a saved port that is missing shows the saved one
+    // again once it is listed; one whose device went stands in from now on.
+    const auto keep = [this](int which, const QString& shown) {
+        QComboBox* list = Lists()[which];
+        const std::string* saved = savedName(which);
+        const int chosen = standIn_[which] && saved ? list->findText(Latin1(*saved), Qt::MatchExactly) : -1;
+        if (chosen >= 0) {
+            select(list, chosen);
+            standIn_[which] = false;
+            return;
+        }
         const int at = list->findText(shown, Qt::MatchExactly);
-        list->setCurrentIndex(at >= 0 ? at : list->count() > 0 ? 0 : -1);
+        if (at < 0 && !shown.isEmpty()) standIn_[which] = true;
+        select(list, at >= 0 ? at : list->count() > 0 ? 0 : -1);
     };
-    keep(cbi, in);
-    keep(cbo, out);
-    keep(cbk, kbd);
+    keep(0, in);
+    keep(1, kbd);
+    keep(2, out);
 }
 
 void MIDI_IO::showEvent(QShowEvent* event) {
+    // A JACK server that started since the last look is offered in the lists.
+    if (links_.Midi && links_.Midi->TakeUpJack()) WatchPorts();
     RefreshLists();
     QDialog::showEvent(event);
 }
@@ -327,33 +369,55 @@ void MIDI_IO::closeEvent(QCloseEvent* event) {
 void MIDI_IO::takeListChoices() {
     Settings* s = links_.SettingsFile;
     if (!s) return;
-    // The devices are remembered by the names the lists show now, as well as by number.
-    if (cbi->currentIndex() >= 0) {
+    // The devices are remembered by the names the lists show now, as well as by
+    // number; a list that stands in for a missing saved port leaves it saved.
+    if (cbi->currentIndex() >= 0 && !standIn_[0]) {
         s->MidiInPort = cbi->currentIndex();
         s->MidiInName = FromLatin1(cbi->currentText());
     }
-    if (cbo->currentIndex() >= 0) {
+    if (cbo->currentIndex() >= 0 && !standIn_[2]) {
         s->MidiOutPort = cbo->currentIndex();
         s->MidiOutName = FromLatin1(cbo->currentText());
     }
+}
+
+PortChoice MIDI_IO::runChoice() const {
+    // What the user chose, with the stand-ins the lists show for this run.
+    PortChoice run = ChoiceOf(*links_.SettingsFile);
+    if (standIn_[0] && cbi->currentIndex() >= 0) {
+        run.MidiInPort = cbi->currentIndex();
+        run.MidiInName = FromLatin1(cbi->currentText());
+    }
+    if (standIn_[1]) run.KbdActivate = false;
+    if (standIn_[2] && cbo->currentIndex() >= 0) {
+        run.MidiOutPort = cbo->currentIndex();
+        run.MidiOutName = FromLatin1(cbo->currentText());
+    }
+    return run;
 }
 
 void MIDI_IO::Enable() {
     Settings* s = links_.SettingsFile;
     if (!s) return;
     takeListChoices();
-    if (cbk->currentIndex() >= 0) {
-        s->KbdInPort = cbk->currentIndex();
-        s->KbdInName = FromLatin1(cbk->currentText());
+    if (!standIn_[1]) {
+        // A keyboard that stands in for a missing saved one leaves it saved, activated or not.
+        if (cbk->currentIndex() >= 0) {
+            s->KbdInPort = cbk->currentIndex();
+            s->KbdInName = FromLatin1(cbk->currentText());
+        }
+        s->KbdRelayOn = ChKbd->isChecked() ? 1 : 0;
     }
-    s->KbdRelayOn = ChKbd->isChecked() ? 1 : 0;
-    if (links_.Midi) links_.Midi->Choice = links_.Midi->Wanted = ChoiceOf(*s);
+    if (links_.Midi) {
+        links_.Midi->Wanted = ChoiceOf(*s);
+        links_.Midi->Choice = runChoice();
+    }
     const bool opened = links_.OpenPorts && links_.OpenPorts();
     // The captions show the state the ports are really in.
     setCaptionColour(okwc, opened ? "green" : "black");
     setCaptionColour(cex2, "black");
     // The extra keyboard stays off on the instrument's own input.
-    showActivate(s->KbdRelayOn != 0);
+    showActivate(s->KbdRelayOn != 0 && !standIn_[1]);
     if (links_.SaveSettings) links_.SaveSettings();
     PollKarma();
 }
@@ -401,6 +465,7 @@ void MIDI_IO::ToggleBankMap() {
 
 void MIDI_IO::activateClicked() {
     if (loading_) return;
+    standIn_[1] = false;  // the user activates the keyboard the list shows
     if (links_.AllNotesOff) links_.AllNotesOff();
     Enable();
 }
@@ -409,15 +474,27 @@ void MIDI_IO::CloseSetup() { close(); }
 
 void MIDI_IO::WatchPorts() {
     if (!links_.Midi) return;
+    const bool wasReady = links_.Midi->PortsReady();
     const PortLook look = links_.Midi->LookAtPorts();
-    if (!look.Changed()) return;
-    // "Enable " is green only while every chosen device is there.
-    setCaptionColour(okwc, links_.Midi->PortsMissing() ? "black" : "green");
+    // "Enable " is green only while both of the instrument's ports are open
+    // and connected to their devices.
+    const bool ready = links_.Midi->PortsReady();
+    if (look.Changed() || ready != wasReady) setCaptionColour(okwc, ready ? "green" : "black");
+    if (!ChKbd->isChecked() && links_.Midi->Kbd().IsOpen() && links_.Midi->Choice.KbdActivate) {
+        // The chosen keyboard came after the start: shown as activated.
+        RefreshLists();
+        const int at = cbk->findText(Latin1(links_.Midi->Choice.KbdInName), Qt::MatchExactly);
+        if (at >= 0) select(cbk, at);
+        standIn_[1] = false;
+        showActivate(true);
+    }
     if (look.Chosen.empty()) return;
     RefreshLists();
-    for (auto [list, name] : {std::pair{cbi, links_.Midi->Choice.MidiInName}, std::pair{cbo, links_.Midi->Choice.MidiOutName}}) {
-        const int at = list->findText(Latin1(name), Qt::MatchExactly);
-        if (at >= 0) list->setCurrentIndex(at);
+    for (auto [which, name] : {std::pair{0, links_.Midi->Choice.MidiInName}, std::pair{2, links_.Midi->Choice.MidiOutName}}) {
+        const int at = Lists()[which]->findText(Latin1(name), Qt::MatchExactly);
+        if (at < 0) continue;
+        select(Lists()[which], at);
+        if (const std::string* saved = savedName(which)) standIn_[which] = *saved != name;
     }
 }
 

@@ -13,11 +13,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <string>
 
 #include "core/bytes.h"
 #include "midi/device_identity.h"
+#include "midi/midi_input_events.h"
 
 namespace velmoray {
 
@@ -108,6 +110,13 @@ private:
     void build();
     void message(const std::string& text);
     void takeListChoices();
+    PortChoice runChoice() const;
+    // Selects an entry as the window's own doing (not the user's choice).
+    void select(QComboBox* list, int index);
+    // The instrument's input, the keyboard's input and the output lists, and
+    // the settings' names of what the user chose in them.
+    std::array<QComboBox*, 3> Lists() const { return {cbi, cbk, cbo}; }
+    std::string* savedName(int list) const;
     void fillLists(std::vector<std::string>& ins, std::vector<std::string>& outs);
     void showActivate(bool on);
     void activateClicked();
@@ -116,6 +125,9 @@ private:
     CommunicationTest test_;
     bool loading_ = false;      // the window sets "Activate" itself: its click handler stays quiet
     bool toMessageBox_ = false; // the last deactivation went to a message box
+    // Per list (Lists()): it shows a stand-in for a saved port that is missing,
+    // not a choice of the user's, until the user picks in it.
+    std::array<bool, 3> standIn_{};
 };
 
 }  // namespace velmoray
