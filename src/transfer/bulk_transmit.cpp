@@ -400,7 +400,6 @@ void BulkTransmit::Resume() {
     if (due && state_ == State::Waiting) sendNext();
 }
 
-
 void BulkTransmit::drained() {
     if (TransmitJob == TransmitJobs::AllData && TransmitAllState < AllDataStepEnd)
         NextBulkStep();
