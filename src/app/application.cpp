@@ -324,6 +324,7 @@ void Application::LoadMainWindow() {
     MainWindowLinks links;
     links.Transmit = &Midi->Transmit;
     links.Receive = &Midi->Receive;
+    links.Actions.MayClose = [this] { return MayClose(); };
     links.Actions.Shutdown = [this] { Shutdown(); };
     links.Actions.ReceiveAllData = [this] {
         if (Bulk) Bulk->Receive(35);
@@ -615,6 +616,8 @@ void Application::TellSaveFailures(const std::vector<std::string>& failed) {
 
 void Application::UnloadAllWindows() {
     if (!Window) return;
+    // A close that did not ask yet (on a signal: the questions are only noted) asks now.
+    if (!closeQuestionsAnswered_) AskSaveQuestions();
     ReleaseGlobalWindows();
     ReleaseBankWindows();
     ReleaseLibraryWindows();
@@ -750,18 +753,37 @@ std::string Application::ClosingLine(int signal, const std::vector<std::string>&
     return line;
 }
 
+void Application::noteLeftUnsaved(const std::string& question) {
+    std::string line;  // the question on one line
+    for (char c : question) {
+        const bool lineBreak = c == '\r' || c == '\n';
+        if (!lineBreak) line += c;
+        else if (!line.empty() && line.back() != ' ') line += ' ';
+    }
+    leftUnsaved_.push_back(line);
+}
+
 bool Application::askBeforeWriting(const std::string& text) {
     if (closeSignal_ != 0) {
-        std::string line;  // the question on one line
-        for (char c : text) {
-            const bool lineBreak = c == '\r' || c == '\n';
-            if (!lineBreak) line += c;
-            else if (!line.empty() && line.back() != ' ') line += ' ';
-        }
-        leftUnsaved_.push_back(line);
+        noteLeftUnsaved(text);
         return false;
     }
     return AskConfirm(MessageText(text), true, false, Window.get()) == ConfirmOK;
+}
+
+SaveAnswer Application::askSaveWork(const std::string& text) {
+    if (closeSignal_ != 0) {
+        noteLeftUnsaved(text);
+        return SaveAnswer::Discard;
+    }
+    return AskSaveChanges(MessageText(text), Window.get());
+}
+
+bool Application::MayClose() {
+    if (ended_ || closeSignal_ != 0) return true;
+    closeQuestionsAnswered_ = AskSaveQuestions();
+    // A signal that came while a question was up has closed the editor already.
+    return closeQuestionsAnswered_ || ended_;
 }
 
 void Application::CloseOnSignal(int signal) {

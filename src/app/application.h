@@ -36,6 +36,7 @@
 #include "widgets/category_menus.h"
 #include "shell/file_commands.h"
 #include "widgets/file_dialog.h"
+#include "widgets/message_boxes.h"
 #include "widgets/settings.h"
 #include "transfer/combi_editor_link.h"
 #include "transfer/midi_road.h"
@@ -112,6 +113,11 @@ public:
     // for, unless the user stops it), notes off, settings, banks, windows, ports.
     // A save that fails is told, and the user tries again or closes without it.
     void Shutdown();
+    // Before the close: each changed library and phantom bank asks once whether
+    // to save it; false when the user went back (Cancel), and the editor stays.
+    bool MayClose();
+    // The questions themselves, window by window (library_windows.cpp); false at the first Cancel.
+    bool AskSaveQuestions();
     // What the close saves without asking (settings and chosen ports, working
     // banks, drum kits, user GEs, global data), written now where it changed
     // since it was read or last written. Runs a moment after any input; a failed
@@ -276,17 +282,16 @@ private:
     // The Drum Kits window and the drum sample picker (global_windows.cpp).
     void RegisterDrumWindows();
     DrumKitsLinks DrumWindowLinks();
-    // The category libraries (library_windows.cpp); Release asks each changed
-    // library's save question and writes the index files at shutdown.
+    // The category libraries (library_windows.cpp); Release writes the index
+    // files at shutdown, after the close's questions (AskSaveQuestions).
     void RegisterLibraryWindows();
     void ReleaseLibraryWindows();
     void RegisterGeneticsWindow();  // genetics_window.cpp
     // The effect-system library "PhanFX" (effect_library_window.cpp); Release
-    // asks its save question when changed and writes "fx_lib.ini" at shutdown.
+    // writes "fx_lib.ini" at shutdown.
     void RegisterEffectLibraryWindow();
     void ReleaseEffectLibraryWindow();
-    // The phantom banks (phantom_windows.cpp); Release asks each changed bank's
-    // save question at shutdown.
+    // The phantom banks (phantom_windows.cpp).
     void RegisterPhantomWindows();
     void ReleasePhantomWindows();
     // Opens the ports from SettingsFile; true when the instrument's input and output both opened.
@@ -335,6 +340,11 @@ private:
     // The OK/Cancel question of the windows that ask before they write a file;
     // while closing on a signal it answers Cancel and keeps the question.
     bool askBeforeWriting(const std::string& text);
+    // The question that guards unsaved work (Save, Don't Save, Cancel); while
+    // closing on a signal it answers Don't Save and keeps the question.
+    SaveAnswer askSaveWork(const std::string& text);
+    void noteLeftUnsaved(const std::string& question);
+    bool closeQuestionsAnswered_ = false;  // the close asked about every changed library
     std::unique_ptr<QTimer> outTimer_;
     std::unique_ptr<QObject> midiEvents_;  // where the MIDI threads' calls are delivered
     std::unique_ptr<QObject> portEvents_;  // where the MIDI system's news of its ports is delivered

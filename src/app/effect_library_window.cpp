@@ -26,6 +26,7 @@ void Application::RegisterEffectLibraryWindow() {
         links.Write = options_.Write;
         links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
         links.AskConfirm = [this](const std::string& text) { return askBeforeWriting(text); };
+        links.AskSave = [this](const std::string& text) { return askSaveWork(text); };
         links.PasteMFX = [this](const Bytes& block, int slot) { return Effects && Effects->PasteMFX(block, slot); };
         return new PhanFX(State, std::move(links), Window.get());
     });

@@ -146,6 +146,7 @@ void Application::RegisterDrumWindows() {
         };
         links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
         links.Confirm = [this](const std::string& text) { return askBeforeWriting(text); };
+        links.AskSave = [this](const std::string& text) { return askSaveWork(text); };
         return new PhanDrm(State, Drums, std::move(links), Window.get());
     });
     library.menuShort = [&windows](int key) {
@@ -160,7 +161,6 @@ void Application::ReleaseGlobalWindows() {
         if (auto* global = qobject_cast<A_Cnt_Glb*>(entry->widget.data())) global->GlobalWinLoaded = false;
     if (RegisteredWindow* entry = Window->Windows().Find("PhanDrm"))
         if (auto* library = qobject_cast<PhanDrm*>(entry->widget.data())) {
-            library->AskSaveAtShutdown();
             library->DrumLibLoaded = 0;
         }
     if (RegisteredWindow* entry = Window->Windows().Find("BANKS_Drm"))

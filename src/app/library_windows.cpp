@@ -1,9 +1,13 @@
 // The category libraries "Lib_PRG", "Lib_CMB" and "Lib_MOSS", registered by
-// name; the category menus' library Tags and the MOSS library's reply road.
+// name; the category menus' library Tags and the MOSS library's reply road; the
+// close's questions of every library and phantom bank window.
 #include <QWidget>
 
 #include "app/application.h"
+#include "global/ui/drum_library_window.h"
+#include "library/ui/effect_library_window.h"
 #include "library/ui/library_window.h"
+#include "library/ui/phantom_window.h"
 #include "shell/main_window.h"
 
 namespace velmoray {
@@ -30,6 +34,7 @@ void Application::RegisterLibraryWindows() {
             links.Write = options_.Write;
             links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
             links.AskConfirm = [this](const std::string& text) { return askBeforeWriting(text); };
+            links.AskSave = [this](const std::string& text) { return askSaveWork(text); };
             links.GetCurrentData = [this, kind] {
                 return kind->Combination ? Midi->Transmit.Hooks.GetCombiData()
                                          : Midi->Transmit.Hooks.GetProgramData();
@@ -74,6 +79,25 @@ void Application::RegisterLibraryWindows() {
     Midi->Receive.Links.MossLibraryPasteAdd = [this](const Bytes& program) {
         if (Lib_PRG* w = LibraryWindow(Window->Windows(), "Lib_MOSS")) w->PasteAdd(program);
     };
+}
+
+bool Application::AskSaveQuestions() {
+    if (!Window) return true;
+    WindowRegistry& windows = Window->Windows();
+    // Each window is looked up again after every question: a signal may close
+    // the editor while one is up, and nothing more is asked then.
+    const bool endedBefore = ended_;
+    const auto go = [this, endedBefore](auto* w) { return !w || (ended_ && !endedBefore) || w->AskSaveBeforeClose(); };
+    if (RegisteredWindow* entry = windows.Find("PhanDrm"))
+        if (!go(qobject_cast<PhanDrm*>(entry->widget.data()))) return false;
+    for (const LibraryKind* kind : LibraryKinds())
+        if (!go(LibraryWindow(windows, kind->WindowName))) return false;
+    if (RegisteredWindow* entry = windows.Find("PhanFX"))
+        if (!go(qobject_cast<PhanFX*>(entry->widget.data()))) return false;
+    for (const PhantomKind* kind : PhantomKinds())
+        if (RegisteredWindow* entry = windows.Find(kind->WindowName))
+            if (!go(qobject_cast<Phan_PRG*>(entry->widget.data()))) return false;
+    return true;
 }
 
 void Application::ReleaseLibraryWindows() {

@@ -31,6 +31,7 @@ void Application::RegisterPhantomWindows() {
             links.Write = options_.Write;
             links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
             links.AskConfirm = [this](const std::string& text) { return askBeforeWriting(text); };
+            links.AskSave = [this](const std::string& text) { return askSaveWork(text); };
             links.GetCurrentData = [this, kind] {
                 return kind->Sound == SoundKind::Combination ? Midi->Transmit.Hooks.GetCombiData()
                                                              : Midi->Transmit.Hooks.GetProgramData();
@@ -69,10 +70,7 @@ void Application::RegisterPhantomWindows() {
 void Application::ReleasePhantomWindows() {
     if (!Window) return;
     for (const PhantomKind* kind : PhantomKinds())
-        if (Phan_PRG* w = PhantomWindow(Window->Windows(), kind->WindowName)) {
-            const std::string problem = w->Unload();
-            if (!problem.empty()) problems_.push_back(problem);
-        }
+        if (Phan_PRG* w = PhantomWindow(Window->Windows(), kind->WindowName)) w->Unload();
 }
 
 }  // namespace velmoray

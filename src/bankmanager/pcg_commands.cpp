@@ -385,7 +385,7 @@ namespace {
 // Writes the records of `data` (of `size` bytes each) over a chunk's items from
 // item `first`, as far as the items the chunk really holds reach: its count,
 // bounded by its own data and by 128. Nothing outside those items changes.
-// Tells how many were written when some of the data's were left out.
+// Tells how many were written and how many left out.
 void WriteOverChunk(PcgImage& image, std::uint64_t dataPos, std::uint64_t dataEnd, std::uint64_t count,
                     std::uint64_t size, int first, const Bytes& data, const char* what, const MessageSink& showMessage) {
     if (first < 0 || first >= PcgItemsCut || size == 0) return;
@@ -398,10 +398,12 @@ void WriteOverChunk(PcgImage& image, std::uint64_t dataPos, std::uint64_t dataEn
         const std::uint64_t bytes = std::min<std::uint64_t>(written * size, data.size());
         PutWithin(image, dataPos + size * static_cast<std::uint64_t>(first), data.mid(1, static_cast<std::size_t>(bytes)));
     }
+    const std::string told = std::to_string(written) + " of the " + std::to_string(records) + " " + what + " were written";
     if (written < records)
-        Tell(showMessage, std::to_string(written) + " of the " + std::to_string(records) + " " + what +
-                              " were written: this bank of the PCG file holds only " + std::to_string(held) + "; " +
+        Tell(showMessage, told + ": this bank of the PCG file holds only " + std::to_string(held) + "; " +
                               std::to_string(records - written) + " were left out.");
+    else
+        Tell(showMessage, told + "; none were left out.");
 }
 
 }  // namespace
@@ -444,11 +446,13 @@ bool InsertPcgKitBank(PcgImage& image, const Bytes& data, int first, const Messa
         for (std::uint64_t e = 0; e < held && next < kits; ++e, ++next, ++written)
             PutWithin(image, image.DrmDataPos[s] + e * DrumKitSize, data.mid(next * DrumKitSize + 1, DrumKitSize));
     }
+    const std::string told = std::to_string(written) + " of the " + std::to_string(kits) + " drum kits were written";
     if (written + static_cast<std::size_t>(std::max(first, 0)) < kits)
-        Tell(showMessage, std::to_string(written) + " of the " + std::to_string(kits) +
-                              " drum kits were written: the drum kit banks of the PCG file hold no more; " +
+        Tell(showMessage, told + ": the drum kit banks of the PCG file hold no more; " +
                               std::to_string(kits - written - static_cast<std::size_t>(std::max(first, 0))) +
                               " were left out.");
+    else
+        Tell(showMessage, told + "; none were left out.");
     PcgCutKits(image, image.FileData);
     return true;
 }

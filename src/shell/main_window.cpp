@@ -370,7 +370,12 @@ bool MainWindow::FilesDropped(const QList<QUrl>& urls) {
 
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // Closing never stops: the shutdown sequence runs and the program ends.
+    // Only a Cancel in a question about unsaved work stops the close; past it the
+    // shutdown sequence runs and the program ends.
+    if (links_.Actions.MayClose && !links_.Actions.MayClose()) {
+        event->ignore();
+        return;
+    }
     if (links_.Actions.Shutdown) links_.Actions.Shutdown();
     event->accept();
 }

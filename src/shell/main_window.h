@@ -62,7 +62,9 @@ struct MainWindowActions {
     std::function<void(int bank)> RefreshCombiBankNames;
     // A file dropped on the window (kind 29: all-data or PCG file).
     std::function<void(const QString& path, int kind)> OpenDroppedDataFile;
-    // Closing the window: the shutdown sequence.
+    // Closing the window: first the questions about unsaved work (false: the
+    // user went back and the editor stays open), then the shutdown sequence.
+    std::function<bool()> MayClose;
     std::function<void()> Shutdown;
     // F7 and F8 of the PC piano in the Program modes: take a snapshot, show the Snapshots window.
     std::function<void()> TakeSnapshot;

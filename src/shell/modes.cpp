@@ -99,6 +99,12 @@ void ModeSwitcher::ChangeMode(int m) {
     // A window kept for the change it asked for is kept for that change only.
     if (m != keepMode_) keepName_.clear();
     keepMode_ = -1;
+    const auto programModes = [](int mode) { return mode == ModeProgram || mode == ModeProgramEdit; };
+    if (programModes(state_.CurrentMode) && !programModes(m)) {
+        const RegisteredWindow* snapshots = windows_.Find("SNAP");
+        snapshotsLeftOpen_ = snapshotsLeftOpen_ || (snapshots && snapshots->widget && snapshots->widget->isVisible());
+        if (snapshotsLeftOpen_) windows_.HideIfOpen("SNAP");
+    }
     HideWindowsOfMode(state_.CurrentMode);
     if (m == ModeGlobal) {
         keepName_.clear();
@@ -116,6 +122,8 @@ void ModeSwitcher::ChangeMode(int m) {
     case ModeProgramEdit:
         ShowBankWindow("BANKS_Prg", m);
         if (ShowEditPanel) ShowEditPanel(m == ModeProgramEdit);
+        if (snapshotsLeftOpen_) windows_.ShowRestored("SNAP");
+        snapshotsLeftOpen_ = false;
         break;
     case ModeCombi:
     case ModeCombiEdit:

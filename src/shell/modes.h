@@ -77,6 +77,9 @@ private:
     // The window that asked for the next mode change, and for which mode.
     QString keepName_;
     int keepMode_ = -1;
+    // The Snapshots window belongs to the Program modes: it was open when they
+    // were left, and is shown again on the return.
+    bool snapshotsLeftOpen_ = false;
 };
 
 }  // namespace velmoray

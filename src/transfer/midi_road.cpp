@@ -109,7 +109,14 @@ bool MidiRoad::followJack(bool ask) {
 PortsOpened MidiRoad::Open(PortChoice& choice, const ShowMessageFn& showMessage) {
     StopOutgoing();
     followJack(true);
-    const PortsOpened opened = OpenMidiPorts(app_, Ports(), choice, showMessage);
+    // Without a MIDI system (or without ALSA's) the status line says so in plain
+    // words, once, instead of a box with the system's own error.
+    const bool system = in_->InterfaceReady() && kbd_->InterfaceReady() && out_->InterfaceReady();
+    const PortsOpened opened = OpenMidiPorts(app_, Ports(), choice, system ? showMessage : ShowMessageFn());
+    const bool alsa = in_->InterfaceErrorNumber() == 0 && out_->InterfaceErrorNumber() == 0;
+    const std::string told = !system ? NoMidiSystemText : !alsa ? NoAlsaWithJackText : std::string();
+    if (!told.empty() && told != systemTold_) status_.SetStatB(told);
+    systemTold_ = told;
     offLineForSystem_ = !opened.Interface;
     watch_->Watch(Ports(), choice, opened, Wanted);
     seekJack();

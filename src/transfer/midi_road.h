@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/app_state.h"
 #include "midi/midi_input.h"
@@ -33,6 +34,12 @@ namespace velmoray {
 class MidiSystemWatch;
 class PortWatch;
 struct PortLook;
+
+// What the status line says when the ports are opened without the ALSA
+// sequencer: with a JACK server the editor uses JACK's ports, else it works off-line.
+inline constexpr const char* NoMidiSystemText =
+    "No ALSA MIDI on this computer and no JACK server: the editor works off-line";
+inline constexpr const char* NoAlsaWithJackText = "No ALSA MIDI on this computer: the editor uses the JACK server's MIDI ports";
 
 class MidiRoad {
 public:
@@ -127,6 +134,7 @@ private:
     bool systemPorts_ = false;  // the ports are the computer's (WithRtMidi)
     bool jackPorts_ = false;    // they offer JACK's ports now
     bool offLineForSystem_ = false;  // OFF-LINE Editing was raised for want of a MIDI system
+    std::string systemTold_;         // what the status line last said about the MIDI system
     std::unique_ptr<MidiSystemWatch> system_;
     std::uint64_t newsLookedAt_ = 0;  // the system's news the last look had heard of
     int refusals_ = 0;

@@ -212,6 +212,7 @@ SaveAnswer AskSaveChanges(const QString& text, QWidget* parent) {
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
         box.setObjectName("AskSave");
         box.setProperty("noPianoKeys", true);
+        box.button(QMessageBox::Discard)->setText("Don't Save");
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
         QApplication::beep();
@@ -221,6 +222,14 @@ SaveAnswer AskSaveChanges(const QString& text, QWidget* parent) {
     if (answer == QMessageBox::Save) return SaveAnswer::Save;
     if (answer == QMessageBox::Discard) return SaveAnswer::Discard;
     return SaveAnswer::Cancel;
+}
+
+bool SaveBeforeGoingOn(const SaveQuestion& ask, const std::string& text, const std::function<bool()>& save,
+                       QWidget* parent) {
+    const SaveAnswer answer = ask ? ask(text) : AskSaveChanges(MessageText(text), parent);
+    if (answer == SaveAnswer::Cancel) return false;
+    if (answer == SaveAnswer::Discard) return true;
+    return save && save();
 }
 
 }  // namespace velmoray

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
+#include <string>
 
 #include "core/model.h"
 
@@ -61,6 +63,18 @@ int AskConfirm(const QString& text, bool cancelShown = true, bool checkShown = f
 // Cancel; Esc and closing the box count as Cancel.
 enum class SaveAnswer { Save, Discard, Cancel };
 SaveAnswer AskSaveChanges(const QString& text, QWidget* parent = nullptr);
+
+// What stands in for AskSaveChanges where a caller supplies its own answer (the
+// close on a signal, a test); the text is Latin-1 with CR LF between lines.
+using SaveQuestion = std::function<SaveAnswer(const std::string& text)>;
+
+// The question that guards unsaved work before it is replaced or left: asked
+// through `ask` when set, else with AskSaveChanges; on Save it runs `save`.
+// True when the caller may go on (the work was saved, or the user chose not to
+// save it); false on Cancel and when the save did not complete, so that the
+// caller goes back with nothing lost.
+bool SaveBeforeGoingOn(const SaveQuestion& ask, const std::string& text, const std::function<bool()>& save,
+                       QWidget* parent = nullptr);
 
 // Message texts come from the model as Latin-1 bytes with CR LF or LF between lines.
 QString MessageText(const std::string& text);

@@ -538,11 +538,11 @@ TEST_F(ApplicationTest, ThePhantomBanksOpenFromTheBankWindowsAndReachTheCategory
     EXPECT_FALSE(prg->isVisible());
     EXPECT_EQ(moss->windowTitle(), "Program Phantom MOSS  Banks");
 
-    // At shutdown each changed bank (0 and 4) asks whether to save it: No.
+    // At shutdown each changed bank (0 and 4) asks whether to save it: Don't Save.
     std::vector<std::string> asked;
-    prg->Links().AskConfirm = [&](const std::string& q) {
+    prg->Links().AskSave = [&](const std::string& q) {
         asked.push_back(q);
-        return false;
+        return SaveAnswer::Discard;
     };
     a.Shutdown();
     EXPECT_EQ(asked.size(), 2u);

@@ -401,8 +401,10 @@ TEST_F(PcgCommands, InsertsWriteIntoTheFileBytesOnly) {
     EXPECT_FALSE(InsertPcgProgramBank(image, bank, 0, app.WorkingSet, links.ShowMessage));
     EXPECT_EQ(image.FileData, fileBefore);
     EXPECT_EQ(image.FileData.size(), length);
-    EXPECT_EQ(shown, std::vector<std::string>{"40 of the 64 drum kits were written: the drum kit banks of the PCG "
-                                              "file hold no more; 24 were left out."});
+    EXPECT_EQ(shown, (std::vector<std::string>{"128 of the 128 programs were written; none were left out.",
+                                               "128 of the 128 combinations were written; none were left out.",
+                                               "40 of the 64 drum kits were written: the drum kit banks of the PCG "
+                                               "file hold no more; 24 were left out."}));
 
     // A Triton file's 540-byte items take nothing.
     Open(PcgFile(0x50, {PcgChunk("PBK1", 128, 540, 0, PcgItems(540, "T", 3))}));
@@ -486,9 +488,12 @@ TEST_F(PcgCommands, LoadFromFileByLength) {
     EXPECT_EQ(kinds, (std::vector<int>{17, 17})) << "another length opens the dialog again";
     EXPECT_EQ(image.GlobalData, PcgGlobalBlock("Gbl"));
 
+    // A full bank is written whole, and told so.
+    shown.clear();
     answers = {Path("a.kpb")};
     EXPECT_EQ(LoadFileIntoPcg(app, image, links), PcgInserted::Programs);
     EXPECT_EQ(image.PrgItems[0][5].text(1, 7), "File005");
+    EXPECT_EQ(shown, std::vector<std::string>{"128 of the 128 programs were written; none were left out."});
     answers = {Path("c.kcb")};
     EXPECT_EQ(LoadFileIntoPcg(app, image, links), PcgInserted::Combis);
     EXPECT_EQ(image.CmbItems[0][5].text(1, 8), "FileC005");

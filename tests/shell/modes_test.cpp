@@ -40,7 +40,7 @@ struct ModeRig : TransmitRig {
                                "A_Cnt_EQ", "FXWindows0", "FXWindows6", "BANKS_Prg", "Phan_PRG", "Lib_PRG", "PhanFX",
                                "GENE", "Cmb_Common", "Cmb_Flow", "Cmb_PrgSel", "BANKS_Cmb", "Phan_CMB", "Phan_MOSS",
                                "Lib_CMB", "Seq_Main", "Seq_Cnt", "KDial", "Krmc_Chord", "Krm_Com", "Krm_Sw",
-                               "Krm_GE", "Krm_Mod"};
+                               "Krm_GE", "Krm_Mod", "SNAP"};
         for (const char* n : names) {
             auto w = std::make_unique<QWidget>();
             w->setAttribute(Qt::WA_DontShowOnScreen);
@@ -156,6 +156,35 @@ TEST(Modes, GlobalOnlyHidesAndALaterChangeStillHidesFromTheOldMode) {
     EXPECT_FALSE(rig.owned["BANKS_Cmb"]->isVisible());  // Combination Edit -> Program hides both
     EXPECT_FALSE(rig.owned["Cmb_Common"]->isVisible());
     EXPECT_EQ(rig.sent(), std::vector<Bytes>{ModeChange(ModeProgram)});
+}
+
+// The Snapshots window belongs to the Program modes: it leaves with them (it
+// would stay in front of the combination windows) and comes back with them
+// when it was open.
+TEST(Modes, TheSnapshotsWindowLeavesWithTheProgramModesAndComesBack) {
+    struct Case {
+        const char* name;
+        int from;
+        bool open;
+        std::vector<std::pair<int, bool>> steps;  // the mode changed to, the window shown after it
+    };
+    const Case cases[] = {
+        {"away and back", ModeProgram, true, {{ModeCombi, false}, {ModeSequencer, false}, {ModeProgramEdit, true}}},
+        {"closed stays closed", ModeProgram, false, {{ModeCombi, false}, {ModeProgram, false}}},
+        {"within the Program modes", ModeProgramEdit, true, {{ModeProgram, true}, {ModeProgramEdit, true}}},
+        {"over Global", ModeProgram, true, {{ModeGlobal, false}, {ModeProgram, true}}},
+        {"Global, then away", ModeProgram, true, {{ModeGlobal, false}, {ModeCombiEdit, false}, {ModeProgram, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModeRig rig;
+        rig.state.CurrentMode = c.from;
+        if (c.open) rig.owned["SNAP"]->show();
+        for (const auto& [mode, shown] : c.steps) {
+            rig.modes.ChangeMode(mode);
+            EXPECT_EQ(rig.owned["SNAP"]->isVisible(), shown) << "after mode " << mode;
+        }
+    }
 }
 
 TEST(Modes, EveryChangeButGlobalPutsTheKarmaWindowsAway) {

@@ -69,6 +69,52 @@ TEST(MidiRoad, TheShellsEntryPointsDriveTheWholeRoad) {
     EXPECT_FALSE(road.In().IsOpen() || road.Kbd().IsOpen() || road.Out().IsOpen());
 }
 
+namespace {
+// An input whose ALSA side failed while JACK's ports are there.
+class JackOnlyIn : public LoopbackMidiIn {
+public:
+    using LoopbackMidiIn::LoopbackMidiIn;
+    int InterfaceErrorNumber() const override { return 8; }
+    std::string InterfaceErrorText() const override { return "MidiInAlsa::initialize: error creating ALSA sequencer"; }
+};
+}  // namespace
+
+// Opening the ports without ALSA's sequencer: one plain line on the status line,
+// told once however often the ports are opened, and never a message box.
+TEST(MidiRoad, WithoutAlsaTheStatusLineSaysWhatTheEditorDoesInstead) {
+    struct Case {
+        const char* name;
+        bool ready, alsa;
+        std::string told;  // the status line, "" for nothing
+        bool offLine;
+    };
+    const Case cases[] = {
+        {"no MIDI system", false, false, NoMidiSystemText, true},
+        {"JACK without ALSA", true, false, NoAlsaWithJackText, false},
+        {"ALSA there", true, true, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState app;
+        RecordingStatus status;
+        std::unique_ptr<LoopbackMidiIn> in = c.alsa ? std::make_unique<LoopbackMidiIn>(InstrumentInTag)
+                                                    : std::make_unique<JackOnlyIn>(InstrumentInTag);
+        auto fake = std::make_unique<FakeInstrument>(*in);
+        in->Ready = c.ready;
+        in->Devices = {"Karma"};
+        MidiRoad road(app, status, std::move(in), std::make_unique<LoopbackMidiIn>(KeyboardInTag), std::move(fake));
+        std::vector<std::string> shown;
+        for (int time = 1; time <= 2; ++time) {
+            PortChoice choice{0, 1, 1, false, {}, {}, {}};
+            road.Open(choice, [&](const std::string& t) { shown.push_back(t); });
+            EXPECT_EQ(status.StatB, c.told);
+            EXPECT_EQ(status.Writes, c.told.empty() ? 0 : 1) << "time " << time;
+            EXPECT_EQ(app.OffLineEditing, c.offLine);
+        }
+        EXPECT_TRUE(shown.empty()) << shown.front();
+    }
+}
+
 TEST(MidiRoad, OnRtMidiWithoutAlsaItStaysOffLine) {
     AppState app;
     RecordingStatus status;
@@ -86,7 +132,9 @@ TEST(MidiRoad, OnRtMidiWithoutAlsaItStaysOffLine) {
     PortChoice choice;
     road->Open(choice, [&](const std::string& t) { shown.push_back(t); });
     EXPECT_TRUE(app.OffLineEditing);
-    EXPECT_EQ(shown.size(), 1u);
+    // No box with the system's own error: the status line says it in plain words.
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    EXPECT_EQ(status.StatB, NoMidiSystemText);
     // Off-line editing goes on: an edit's own echo still reaches the dispatcher.
     RecordingProgram program(app);
     road->Receive.Links.Program = &program;

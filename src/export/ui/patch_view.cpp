@@ -246,11 +246,9 @@ void PatchView::CreateCubaseScript() {
     Settings* s = links_.SettingsFile;
     if (!s || !links_.State) return;
     // A default name is only proposed: the setting changes when a file is chosen.
+    // Where the script went is told once it is written, by the folder chosen here.
     QString proposed = QString::fromStdString(s->CubaseScriptPath);
-    if (PathLength(s->CubaseScriptPath) < 5) {
-        message("Cubase script should be created in \r\n...\\CubaseXX\\Scripts\\patchnames folder");
-        proposed = QString(ModelName) + ".txt";
-    }
+    if (PathLength(s->CubaseScriptPath) < 5) proposed = QString(ModelName) + ".txt";
     const auto chosen =
         askSavePath({"Create Cubase Patchname File", "Cubase Patchname File (*.txt)", "txt", proposed});
     if (!chosen) return;

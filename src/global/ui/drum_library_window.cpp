@@ -380,8 +380,7 @@ bool PhanDrm::Load_Lib_Files(const std::string& path) {
 bool PhanDrm::askSave(const std::string& question) {
     // True when the caller may go on: nothing to save, the user declined, or the library was saved.
     if (!lib_.Changed) return true;
-    if (!links_.Confirm || !links_.Confirm(question + "\r\n" + lib_.Path)) return true;
-    return Save();
+    return SaveBeforeGoingOn(links_.AskSave, question + "\r\n" + lib_.Path, [this] { return Save(); }, this);
 }
 
 void PhanDrm::New() {
@@ -426,10 +425,10 @@ bool PhanDrm::SaveAs() {
     return false;
 }
 
-void PhanDrm::AskSaveAtShutdown() {
-    if (!lib_.Changed || !links_.Confirm) return;
+bool PhanDrm::AskSaveBeforeClose() {
+    if (!lib_.Changed) return true;
     const std::string where = lib_.Path.empty() ? std::string() : "\r\n" + lib_.Path;
-    if (links_.Confirm("Save Drum Sound Library?" + where)) Save();
+    return SaveBeforeGoingOn(links_.AskSave, "Save Drum Sound Library?" + where, [this] { return Save(); }, this);
 }
 
 void PhanDrm::Unload() {

@@ -20,6 +20,7 @@
 #include "global/drum_kit_model.h"
 #include "global/drum_library.h"
 #include "widgets/controls.h"
+#include "widgets/message_boxes.h"
 
 namespace velmoray {
 
@@ -34,6 +35,8 @@ struct DrumLibraryLinks {
     std::function<WriteResult(const std::filesystem::path&, const std::vector<std::string>&)> WriteIndex;
     std::function<void(const std::string&)> ShowMessage;
     std::function<bool(const std::string&)> Confirm;  // true for OK
+    // The question that guards unsaved work (Save, Don't Save, Cancel). Unset: the shared box.
+    SaveQuestion AskSave;
 };
 
 class PhanDrm : public QWidget {
@@ -77,8 +80,9 @@ public:
     void StartRename(int row);
     void EndRename();
     bool Renaming() const { return ReText->isVisible(); }
-    // Shutdown: a library with unsaved changes asks once whether to save it.
-    void AskSaveAtShutdown();
+    // The close's question when the library has changed: false when the user
+    // went back (Cancel, or the save did not complete).
+    bool AskSaveBeforeClose();
     // The final unload: the index lines written back.
     void Unload();
     void FillDrumLibGrid();

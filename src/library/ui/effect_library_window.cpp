@@ -366,8 +366,9 @@ void PhanFX::message(const std::string& text) { LibShowMessage(links_.ShowMessag
 
 bool PhanFX::renaming() const { return ReText->isVisible(); }
 
-void PhanFX::askSaveIfChanged() {
-    if (lib_.FXLibChanged() == 1 && askConfirm(lib_.SaveQuestion())) Save();
+bool PhanFX::askSaveIfChanged() {
+    if (lib_.FXLibChanged() != 1) return true;
+    return SaveBeforeGoingOn(links_.AskSave, lib_.SaveQuestion(), [this] { return Save(); }, this);
 }
 
 void PhanFX::MENUSHORT(int key) {
@@ -384,15 +385,14 @@ void PhanFX::MENUSHORT(int key) {
 }
 
 void PhanFX::NewLibrary() {
-    askSaveIfChanged();
+    if (!askSaveIfChanged()) return;
     lib_.New();
     ShowLibrary();
     setCaption();
 }
 
 void PhanFX::LoadLibrary() {
-    if (renaming()) return;
-    askSaveIfChanged();
+    if (renaming() || !askSaveIfChanged()) return;
     if (!links_.Dialog) return;
     std::string name = lib_.FXLibPath();
     if (!links_.Dialog->ShowFileDialog(FileKind::LoadMFXLibrary, name, "open")) return;
@@ -414,7 +414,7 @@ bool PhanFX::Load_Lib_Files(const std::filesystem::path& path) {
         return false;
     }
     // The dropped file replaces the library: a changed one may be saved first.
-    askSaveIfChanged();
+    if (!askSaveIfChanged()) return false;
     GridX->hide();
     const bool ok = lib_.Load_Lib_Files(path, problem);
     ShowLibrary();
@@ -615,7 +615,6 @@ void PhanFX::closeEvent(QCloseEvent* event) {
 
 std::string PhanFX::Unload() {
     FXLoaded = false;
-    if (lib_.FXLibChanged() == 1 && askConfirm(lib_.SaveQuestion())) Save();
     const WriteResult r = lib_.WriteIndex(links_.DataDir);
     return r.ok ? std::string() : "The index file " + std::string(EffectLibrary::IndexFile) + " was not written: " + r.message;
 }

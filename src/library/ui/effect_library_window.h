@@ -8,8 +8,8 @@
 // the program or combination being edited.
 //
 // Closing (Esc, "&Exit", "Exit", the close box) only hides the window while it
-// is loaded; at shutdown the composition root calls Unload, which asks the save
-// question of a changed library once and writes "fx_lib.ini" back.
+// is loaded; at the editor's close the composition root asks the save question
+// of a changed library once (AskSaveBeforeClose), then Unload writes "fx_lib.ini" back.
 
 #include <QMainWindow>
 #include <array>
@@ -20,6 +20,7 @@
 
 #include "core/working_store.h"
 #include "library/effect_library.h"
+#include "widgets/message_boxes.h"
 
 class QAction;
 class QCheckBox;
@@ -42,6 +43,8 @@ struct EffectLibraryLinks {
     FileWriter Write = WriteWholeFile;
     // The OK/Cancel question; true on OK. Unset: the shared message box.
     std::function<bool(const std::string& text)> AskConfirm;
+    // The question that guards unsaved work (Save, Don't Save, Cancel). Unset: the shared box.
+    SaveQuestion AskSave;
     // Unset: the shared message box.
     std::function<void(const std::string& text)> ShowMessage;
     // Writes 20 bytes over effect slot `slot` of the program or combination
@@ -152,8 +155,10 @@ public:
     void ShowLibrary();
     void ShowSource();
 
-    // Shutdown: the save question once when changed, then the index file;
-    // returns a problem text or "".
+    // The close's question when the library has changed: false when the user
+    // went back (Cancel, or the save did not complete).
+    bool AskSaveBeforeClose() { return askSaveIfChanged(); }
+    // Shutdown, after the close's question: the index file; returns a problem text or "".
     std::string Unload();
 
 protected:
@@ -167,7 +172,7 @@ private:
     void setFocusGrid(Focus f);
     bool askConfirm(const std::string& text);
     void message(const std::string& text);
-    void askSaveIfChanged();
+    bool askSaveIfChanged();
     bool renaming() const;
     void setCaption();
     void insertEntries(const std::vector<Bytes>& entries);

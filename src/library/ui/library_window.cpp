@@ -279,8 +279,7 @@ bool Lib_PRG::renaming() const { return ReText->isVisible(); }
 
 bool Lib_PRG::askSaveIfChanged() {
     if (lib_.LibChanged() != 1) return true;
-    if (askConfirm(lib_.SaveQuestion())) return Save();
-    return true;
+    return SaveBeforeGoingOn(links_.AskSave, lib_.SaveQuestion(), [this] { return Save(); }, this);
 }
 
 void Lib_PRG::MENUSHORT(int key) {
@@ -294,15 +293,14 @@ void Lib_PRG::MENUSHORT(int key) {
 }
 
 void Lib_PRG::NewLibrary() {
-    askSaveIfChanged();
+    if (!askSaveIfChanged()) return;
     lib_.New();
     // The records dropped go back to the system.
     TrimHeapSoon();
 }
 
 void Lib_PRG::LoadLibrary() {
-    if (renaming()) return;
-    askSaveIfChanged();
+    if (renaming() || !askSaveIfChanged()) return;
     if (!links_.Dialog) return;
     std::string name = lib_.LibFile();
     if (!links_.Dialog->ShowFileDialog(Kind().OpenKind, name, "open")) return;
@@ -313,7 +311,6 @@ void Lib_PRG::LoadLibrary() {
         message(problem);
         return;
     }
-    askSaveIfChanged();
     beginBulk();
     lib_.LoadLibrary(name, std::move(records));
     endBulk();
@@ -565,7 +562,6 @@ void Lib_PRG::closeEvent(QCloseEvent* event) {
 std::string Lib_PRG::Unload() {
     LibLoaded = false;
     dropPending();
-    if (lib_.LibChanged() == 1 && askConfirm(lib_.SaveQuestion())) Save();
     const WriteResult r = lib_.WriteIndex(links_.DataDir);
     return r.ok ? std::string() : "The index file " + std::string(Kind().IndexFile) + " was not written: " + r.message;
 }

@@ -23,6 +23,7 @@
 #include "library/category_library.h"
 #include "library/library_send.h"
 #include "library/ui/library_entries.h"
+#include "widgets/message_boxes.h"
 
 class QAction;
 class QCheckBox;
@@ -48,6 +49,8 @@ struct LibraryWindowLinks {
     FileWriter Write = WriteWholeFile;
     // The OK/Cancel question; true on OK. Unset: the shared message box.
     std::function<bool(const std::string& text)> AskConfirm;
+    // The question that guards unsaved work (Save, Don't Save, Cancel). Unset: the shared box.
+    SaveQuestion AskSave;
     // Unset: the shared message box.
     std::function<void(const std::string& text)> ShowMessage;
     // The sound being edited, packed (programs and combinations).
@@ -142,8 +145,10 @@ public:
     void OpenRename(int row);
     void FinishRename();
 
-    // Shutdown: the save question once when changed (true unless it was asked
-    // and saving failed), then the index file; returns a problem text or "".
+    // The close's question when the library has changed: false when the user
+    // went back (Cancel, or the save did not complete).
+    bool AskSaveBeforeClose() { return askSaveIfChanged(); }
+    // Shutdown, after the close's question: the index file; returns a problem text or "".
     std::string Unload();
 
     void ShowAllEntries();

@@ -295,7 +295,7 @@ void Phan_PRG::MENUSHORT(int key) {
 }
 
 void Phan_PRG::LoadBankData() {
-    if (renaming() || !links_.Dialog) return;
+    if (renaming() || !links_.Dialog || !askSaveBank(bank_)) return;
     for (;;) {
         std::string name;
         if (!links_.Dialog->ShowFileDialog(Kind().OpenKind, name, "open")) return;
@@ -558,21 +558,28 @@ void Phan_PRG::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-std::string Phan_PRG::Unload() {
-    PhanLoaded = false;
-    std::string problems;
-    for (int bank : banks_.ChangedBanks()) {
-        const PhantomBank& b = banks_.Bank(bank);
-        if (!askConfirm("The phantom bank " + b.Caption + " (" + Kind().Title + ") has changed.\r\nSave it?")) continue;
-        if (b.BankFile.empty()) {
-            SaveBankAs(bank);
-            continue;
-        }
-        const PhantomSaveOutcome out = banks_.SaveBank(bank, b.BankFile, app_.SysExHeader(), links_.Write);
-        if (!out.saved) problems += (problems.empty() ? "" : "\n") + out.message;
-    }
-    return problems;
+bool Phan_PRG::saveBank(int bank) {
+    const PhantomBank& b = banks_.Bank(bank);
+    if (b.BankFile.empty()) return SaveBankAs(bank);
+    const PhantomSaveOutcome out = banks_.SaveBank(bank, b.BankFile, app_.SysExHeader(), links_.Write);
+    if (!out.saved) message(out.message);
+    return out.saved;
 }
+
+bool Phan_PRG::askSaveBank(int bank) {
+    if (!banks_.Bank(bank).Changed) return true;
+    const std::string text =
+        "The phantom bank " + banks_.Bank(bank).Caption + " (" + Kind().Title + ") has changed.\r\nSave it?";
+    return SaveBeforeGoingOn(links_.AskSave, text, [this, bank] { return saveBank(bank); }, this);
+}
+
+bool Phan_PRG::AskSaveBeforeClose() {
+    for (int bank : banks_.ChangedBanks())
+        if (!askSaveBank(bank)) return false;
+    return true;
+}
+
+void Phan_PRG::Unload() { PhanLoaded = false; }
 
 // ---- Mouse, drops and the rename box ---------------------------------------------------
 

@@ -19,6 +19,7 @@
 
 #include "core/working_store.h"
 #include "library/phantom_bank.h"
+#include "widgets/message_boxes.h"
 
 class QAction;
 class QCheckBox;
@@ -44,6 +45,8 @@ struct PhantomWindowLinks {
     FileWriter Write = WriteWholeFile;
     // The OK/Cancel question; true on OK. Unset: the shared message box.
     std::function<bool(const std::string& text)> AskConfirm;
+    // The question that guards unsaved work (Save, Don't Save, Cancel). Unset: the shared box.
+    SaveQuestion AskSave;
     // Unset: the shared message box.
     std::function<void(const std::string& text)> ShowMessage;
     // The sound being edited, packed.
@@ -142,8 +145,11 @@ public:
     // Whether the window serves the current program bank.
     bool FitsCurrentBank() const;
 
-    // Shutdown: each changed bank's save question once. Returns problems, one a line.
-    std::string Unload();
+    // The close's question for each changed bank, once: false when the user
+    // went back (Cancel, or a save that did not complete).
+    bool AskSaveBeforeClose();
+    // Shutdown, after the close's questions.
+    void Unload();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -162,6 +168,9 @@ private:
     void setRow(int slot);
     void showStatus();
     bool askConfirm(const std::string& text);
+    // A changed bank's question: true when the caller may go on (saved, or not to be saved).
+    bool askSaveBank(int bank);
+    bool saveBank(int bank);
     void message(const std::string& text);
     bool renaming() const;
     std::vector<Bytes>* workingBank(int bank);

@@ -206,8 +206,11 @@ void WRITE_Edit::WriteToLocation(int bank) {
     } else {
         return;
     }
-    Combo1->item(slot)->setText(QString("%1%2 ").arg(QChar('A' + bank)).arg(slot, 3, 10, QChar('0')) +
-                                scnam->text().left(16).leftJustified(16, ' '));
+    // The line and the ">>>" line under the list both show the slot's new name.
+    QListWidgetItem* line = Combo1->item(slot);
+    line->setText(QString("%1%2 ").arg(QChar('A' + bank)).arg(slot, 3, 10, QChar('0')) +
+                  scnam->text().left(16).leftJustified(16, ' '));
+    Label2->setText("  >>> " + line->text());
 }
 
 void WRITE_Edit::showEvent(QShowEvent* event) {

@@ -478,7 +478,8 @@ TEST(PcgManager, InsertingGlobalAndBankFiles) {
     rig.window->mnuGlbLoad->trigger();
     EXPECT_EQ(rig.images.Current().FileData, triton);
     EXPECT_EQ(rig.Row(0, 0), "000 Tri000          ");
-    EXPECT_TRUE(rig.messages.empty());
+    // The whole bank that went in is told; the Triton file's bank takes nothing and says nothing.
+    EXPECT_EQ(rig.messages, std::vector<std::string>{"128 of the 128 programs were written; none were left out."});
 }
 
 TEST(PcgManager, ClosingOnlyHidesWhileLoaded) {

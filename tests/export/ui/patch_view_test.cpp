@@ -164,11 +164,10 @@ TEST(PatchView, TheCubaseButtonAsksForAFileOnlyWhileNoPathIsStored) {
     TempFolder folder;
     PatchView& v = *rig.view;
     v.show();
-    const std::string hint = "Cubase script should be created in \r\n...\\CubaseXX\\Scripts\\patchnames folder";
 
-    // Cancel: the default name was only proposed; nothing written or changed.
+    // Cancel: the default name was only proposed; nothing written, changed or told.
     QTest::mouseClick(v.Command1, Qt::LeftButton);
-    EXPECT_EQ(rig.messages, std::vector<std::string>{hint});
+    EXPECT_TRUE(rig.messages.empty());
     ASSERT_EQ(rig.dialogs.asked.size(), 1u);
     const SaveDialogRequest& asked = rig.dialogs.asked[0];
     EXPECT_EQ(asked.title, "Create Cubase Patchname File");
@@ -187,7 +186,8 @@ TEST(PatchView, TheCubaseButtonAsksForAFileOnlyWhileNoPathIsStored) {
     EXPECT_EQ(rig.settings.CubaseScriptPath, path);
     const std::string script = BuildCubaseScript(rig.state, 0, 0).text;
     EXPECT_EQ(ReadWholeFile(path), script);
-    EXPECT_EQ(rig.messages, (std::vector<std::string>{hint, "Cubase script created in: \r\n" + path}));
+    // The one note names the folder the script went to, as this system writes it.
+    EXPECT_EQ(rig.messages, (std::vector<std::string>{"Cubase script created in: \r\n" + path}));
     EXPECT_EQ(v.ShownText(), script.substr(0, 32000) + "\r\n--------------Cut--------------");
 
     // With a stored path the button writes at once, with the layout and map in force.

@@ -75,6 +75,10 @@ protected:
             questions.push_back(text);
             return answer;
         };
+        links.AskSave = [this](const std::string& text) {
+            questions.push_back(text);
+            return answer ? SaveAnswer::Save : SaveAnswer::Discard;
+        };
         window = std::make_unique<PhanDrm>(rig.app, drums, links);
         window->show();
         return *window;
@@ -353,7 +357,7 @@ TEST_F(DrumLibraryWindowTest, IndexFileAndShutdown) {
     EXPECT_EQ(w.IndexLines, (std::vector<std::string>{"one", "two", "three"}));
     library.Changed = true;
     answer = false;
-    w.AskSaveAtShutdown();
+    EXPECT_TRUE(w.AskSaveBeforeClose());
     EXPECT_EQ(questions.size(), 1u);
     w.DrumLibLoaded = 0;
     w.close();

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
@@ -79,6 +80,10 @@ struct FXRig : testing::InstrumentRig {
         links.AskConfirm = [this](const std::string& q) {
             questions.push_back(q);
             return confirm;
+        };
+        links.AskSave = [this](const std::string& q) {
+            questions.push_back(q);
+            return confirm ? SaveAnswer::Save : SaveAnswer::Discard;
         };
         links.ShowMessage = [this](const std::string& m) { messages.push_back(m); };
         links.PasteMFX = [this](const Bytes& block, int slot) {
@@ -368,7 +373,7 @@ TEST(EffectLibraryWindow, FilesLoadSaveAndAskBeforeAChangedLibraryIsReplaced) {
     damaged.set(97, 0xFF);
     WriteBytes(rig.dir / "damaged.lfx", damaged);
 
-    // Load Library with a changed library: the question first, Cancel only skips saving.
+    // Load Library with a changed library: the question first, Don't Save only skips saving.
     rig.Fill(1);
     rig.lib().SetFXLibChanged(1);
     rig.answers = {PathQString(good.string())};
@@ -433,7 +438,7 @@ TEST(EffectLibraryWindow, FilesLoadSaveAndAskBeforeAChangedLibraryIsReplaced) {
     w.DropOnLibrary(folder.get());
     EXPECT_EQ(rig.lib().Count(), 1u);
 
-    // New: the question (OK saves), then an empty library.
+    // New: the question (Save saves), then an empty library.
     rig.questions.clear();
     rig.confirm = true;
     w.NewLibrary();
@@ -458,6 +463,7 @@ TEST(EffectLibraryWindow, ShutdownAsksOnceWhenChangedAndWritesTheIndexFile) {
     FXRig rig;
     rig.Fill(2);
     rig.lib().SetFXLibChanged(1);
+    EXPECT_TRUE(rig.window->AskSaveBeforeClose());
     EXPECT_EQ(rig.window->Unload(), "");
     EXPECT_EQ(rig.questions.size(), 1u);
     EXPECT_FALSE(rig.window->FXLoaded);
@@ -468,18 +474,19 @@ TEST(EffectLibraryWindow, ShutdownAsksOnceWhenChangedAndWritesTheIndexFile) {
     unchanged.window.reset();
     EffectLibraryLinks links;
     links.DataDir = unchanged.dir.path();
-    links.AskConfirm = [&](const std::string& q) {
+    links.AskSave = [&](const std::string& q) {
         unchanged.questions.push_back(q);
-        return false;
+        return SaveAnswer::Discard;
     };
     PhanFX again(unchanged.app, links);
     EXPECT_EQ(again.Library().IndexLines(), std::vector<std::string>{"keep"});
+    EXPECT_TRUE(again.AskSaveBeforeClose());
     EXPECT_EQ(again.Unload(), "");
     EXPECT_TRUE(unchanged.questions.empty());
     EXPECT_EQ(ReadBytes(unchanged.dir / "fx_lib.ini"), Bytes::fromText("keep\r\n"));
 }
 
-TEST(EffectLibraryWindow, OKInTheSharedQuestionBoxSavesTheChangedLibrary) {
+TEST(EffectLibraryWindow, SaveInTheSharedQuestionBoxSavesTheChangedLibrary) {
     TempFolder dir;
     AppState app;
     EffectLibraryLinks links;
@@ -489,17 +496,18 @@ TEST(EffectLibraryWindow, OKInTheSharedQuestionBoxSavesTheChangedLibrary) {
     window.Library().AddToLib(Entry("one"), 0);
     ASSERT_EQ(window.Library().SaveAs(path.string()).kind, LibraryOutcome::Done);
     window.Library().AddToLib(Entry("two"), 1);
-    // OK is clicked as soon as the box is up (the box blocks its caller).
+    // Save is clicked as soon as the box is up (the box blocks its caller).
     auto* poll = new QTimer;
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, [poll] {
-        if (auto* box = qobject_cast<MsOK*>(QApplication::activeModalWidget())) {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             poll->stop();
             poll->deleteLater();
-            box->cmdOK[1]->click();
+            box->button(QMessageBox::Save)->click();
         }
     });
     poll->start();
+    EXPECT_TRUE(window.AskSaveBeforeClose());
     EXPECT_EQ(window.Unload(), "");
     EXPECT_EQ(ReadBytes(path).size(), 2 * EffectEntrySize);
     EXPECT_EQ(window.Library().FXLibChanged(), 0);

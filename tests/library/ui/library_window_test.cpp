@@ -59,6 +59,10 @@ struct LibRig : testing::InstrumentRig {
             questions.push_back(q);
             return confirm;
         };
+        links.AskSave = [this](const std::string& q) {
+            questions.push_back(q);
+            return confirm ? SaveAnswer::Save : SaveAnswer::Discard;
+        };
         links.ShowMessage = [this](const std::string& m) { messages.push_back(m); };
         links.GetCurrentData = [this] { return program.Record; };
         links.RequestCurrentProgram = [this] {
@@ -416,6 +420,7 @@ TEST(LibraryWindow, SaveNewAndShutdownQuestions) {
     EXPECT_EQ(rig.questions[0], "Save Program Library? \r\n" + (rig.dir / "lib.klp").string());
     rig.lib().PasteAdd(LibRecord(ProgramLibraryKind, "Again", 2));
     rig.lib().RenameEntry(1, "Renamed");
+    EXPECT_TRUE(rig.window->AskSaveBeforeClose());
     EXPECT_EQ(rig.window->Unload(), "");
     EXPECT_EQ(rig.questions.size(), 2u);
     EXPECT_FALSE(rig.window->LibLoaded);
@@ -423,7 +428,7 @@ TEST(LibraryWindow, SaveNewAndShutdownQuestions) {
 
     LibRig cmb(CombiLibraryKind);
     cmb.lib().PasteAdd(LibRecord(CombiLibraryKind, "C", 1));
-    EXPECT_EQ(cmb.window->Unload(), "");
+    EXPECT_TRUE(cmb.window->AskSaveBeforeClose());
     ASSERT_EQ(cmb.questions.size(), 1u);
     EXPECT_EQ(cmb.questions[0], "Save Combination Library? \r\n");
 }

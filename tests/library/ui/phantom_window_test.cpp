@@ -69,6 +69,10 @@ struct PhanRig : testing::InstrumentRig {
             questions.push_back(q);
             return confirm;
         };
+        links.AskSave = [this](const std::string& q) {
+            questions.push_back(q);
+            return confirm ? SaveAnswer::Save : SaveAnswer::Discard;
+        };
         links.ShowMessage = [this](const std::string& m) { messages.push_back(m); };
         links.GetCurrentData = [] { return Bytes{}; };
         links.DragBuffer = &dragBuffer;
@@ -492,7 +496,8 @@ TEST(PhantomWindow, ShutdownAsksOncePerChangedBank) {
     EXPECT_EQ(rig.Cell(0, 1), "Twenty character");
 
     rig.confirm = true;
-    EXPECT_EQ(rig.window->Unload(), "");
+    EXPECT_TRUE(rig.window->AskSaveBeforeClose());
+    rig.window->Unload();
     ASSERT_EQ(rig.questions.size(), 1u);
     EXPECT_NE(rig.questions[0].find("003 three"), std::string::npos);
     EXPECT_EQ(PhantomBanks::NameOf(ReadBytes(rig.dir / "three.kpb")), "Twenty character");
@@ -507,13 +512,13 @@ TEST(PhantomWindow, ShutdownAsksOncePerChangedBank) {
     sorted.window->mnuSort->trigger();
     sorted.confirm = true;
     sorted.Answer(sorted.dir / "sorted.kpb");
-    EXPECT_EQ(sorted.window->Unload(), "");
+    EXPECT_TRUE(sorted.window->AskSaveBeforeClose());
     EXPECT_EQ(sorted.questions.size(), 1u);
     EXPECT_EQ(ReadBytes(sorted.dir / "sorted.kpb").size(), 103936u);
 
     // Nothing changed: nothing asked.
     PhanRig quiet(CombiPhantomKind);
-    EXPECT_EQ(quiet.window->Unload(), "");
+    EXPECT_TRUE(quiet.window->AskSaveBeforeClose());
     EXPECT_TRUE(quiet.questions.empty());
 }
 

@@ -129,6 +129,8 @@ TEST(WriteDialog, TheNameAndTheStoredSlotFollowADirectWrite) {
     w.Pump();
     EXPECT_EQ(w.karma.Programs[1][10], stored);  // the instrument took it
     EXPECT_TRUE(w.dialog->Combo1->item(10)->text().startsWith("B010 Ten  Chars"));
+    // The line under the list names the slot as it is now, not as it was clicked.
+    EXPECT_EQ(w.dialog->Label2->text(), "  >>> B010 Ten  Chars      ");
     EXPECT_TRUE(w.dialog->isVisible());  // the dialog stays open
 }
 
