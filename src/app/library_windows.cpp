@@ -3,6 +3,8 @@
 #include <QWidget>
 
 #include "app/application.h"
+#include "core/list_files.h"
+#include "library/ui/effect_library_window.h"
 #include "library/ui/library_window.h"
 #include "shell/main_window.h"
 
@@ -74,6 +76,15 @@ void Application::RegisterLibraryWindows() {
     Midi->Receive.Links.MossLibraryPasteAdd = [this](const Bytes& program) {
         if (Lib_PRG* w = LibraryWindow(Window->Windows(), "Lib_MOSS")) w->PasteAdd(program);
     };
+}
+
+void Application::SetAsideOddLibraryIndexes() {
+    std::vector<std::string> names{EffectLibrary::IndexFile, DrumLibraryIndexFile};
+    for (const LibraryKind* kind : LibraryKinds()) names.emplace_back(kind->IndexFile);
+    for (const std::string& name : names) {
+        std::string line = SetAsideOddIndexFile(State.DataDir / name);
+        if (!line.empty()) problems_.push_back(std::move(line));
+    }
 }
 
 void Application::ReleaseLibraryWindows() {

@@ -163,8 +163,8 @@ struct KeptFile {
 };
 
 // The working store as the working set holds it now, in the order the exit
-// writes it: program banks A..F and combination banks A..F (written at every
-// exit), then the user drum kits (64 kits) and the global block. A bank with a
+// writes what changed of it: program banks A..F and combination banks A..F,
+// then the user drum kits (64 kits) and the global block. A bank with a
 // record of the wrong size, kits that do not make 64 whole kits or a global block
 // of the wrong size are refused, so the file keeps what start-up can read.
 std::vector<KeptFile> WorkingStoreFiles(const AppState& state);
