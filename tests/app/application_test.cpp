@@ -430,6 +430,8 @@ TEST_F(ApplicationTest, GlobalSettingsOpensFromTheMenuCtrlGAndTheToolbarAndOnlyH
     global->SaveItem->trigger();
     ASSERT_EQ(fileRequests.size(), 1u);
     EXPECT_EQ(fileRequests[0].Title, "Save Global Settings [Karma]");
+    // The keeper's thread writes it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !a.SavePending(); }, 10000));
     ASSERT_TRUE(fs::exists(dir / "mine.gbl"));
     EXPECT_EQ(fs::file_size(dir / "mine.gbl"), 850u);
     EXPECT_EQ(a.State.WorkingSet.GlobalData.at(2), 0xF4);

@@ -204,7 +204,7 @@ TEST_F(MidiWindowsApp, ActivatingTheKeyboardOnTheInstrumentsInputLeavesItOff) {
     const std::vector<Bytes> shorts = karma->HeardShort();
     ASSERT_GE(shorts.size(), 16u);
     for (int c = 0; c < 16; ++c) EXPECT_EQ(shorts[c], (Bytes{static_cast<std::uint8_t>(0xB0 + c), 0x7B, 0x00}));
-    // The ports were opened again, without the keyboard, and the settings saved.
+    // The ports were opened again, without the keyboard, and so the settings keep it.
     EXPECT_EQ(in.OpenedDevice, 0);
     EXPECT_TRUE(in.IsOpen());
     EXPECT_TRUE(a.Midi->Out().IsOpen());
@@ -212,8 +212,10 @@ TEST_F(MidiWindowsApp, ActivatingTheKeyboardOnTheInstrumentsInputLeavesItOff) {
     EXPECT_FALSE(a.State.OffLineEditing);
     EXPECT_FALSE(w->ChKbd->isChecked());
     EXPECT_EQ(a.SettingsFile.KbdRelayOn, 0);
-    EXPECT_NE(std::find(writes.begin(), writes.end(), "velmoray.ini"), writes.end());
     EXPECT_EQ(karma->HeardSysex().back(), (Bytes{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}));
+    ASSERT_TRUE(Written(a));
+    a.Shutdown();
+    EXPECT_EQ(LoadSettings(dir / "velmoray.ini").KbdRelayOn, 0);
 }
 
 TEST_F(MidiWindowsApp, TheBankMapButtonSwitchesAndSaves) {
