@@ -76,6 +76,7 @@ Application::Application(Options options) : options_(std::move(options)) {
     State.DataDir = options_.DataDir;
     if (!options_.DataDirProblem.empty()) problems_.push_back(options_.DataDirProblem);
     if (!options_.LockProblem.empty()) problems_.push_back(options_.LockProblem);
+    keeperEvents_ = std::make_unique<QObject>();
 }
 
 Application::~Application() {
@@ -161,7 +162,10 @@ void Application::LoadSettings() {
 
 void Application::BuildGENames() {
     BuildPresetGENames(State.WorkingSet);
-    LoadUserGEs(State.WorkingSet, State.DataDir, &problems_);
+    const std::size_t told = problems_.size();
+    const int taken = LoadUserGEs(State.WorkingSet, State.DataDir, &problems_);
+    // A damaged file was told and set aside: what was taken from it becomes the new file.
+    userGEsToWriteBack_ = taken > 0 && problems_.size() > told;
     KarmaNameIDs = BuildIDNames();
 }
 
@@ -285,19 +289,24 @@ void Application::SplashStage(int tick) {
             const StoreReport report = LoadWorkingStore(State);
             storeRead_ = true;
             problems_.insert(problems_.end(), report.problems.begin(), report.problems.end());
+            SetAsideOddLibraryIndexes();
             if (options_.DataDirProblem.empty()) {
                 const std::string unwritable = DataDirWriteProblem(State.DataDir);
                 if (!unwritable.empty()) problems_.push_back(unwritable);
             }
             // From here on a change is written a moment after it is made.
-            keeper_.Remember(KeptFiles());
-            keeperEvents_ = std::make_unique<QObject>();
+            // The working store counts as written where the folder holds it already;
+            // the user GEs as read, unless what was taken must become the new file.
+            const bool storeThere = keeper_.RememberWhatIsThere(WorkingStoreFiles(State));
+            if (!userGEsToWriteBack_) keeper_.Remember(UserGEsFile());
             changeWatch_ = std::make_unique<ChangeWatch>(options_.SaveQuiet, options_.SaveLatest,
                                                          [this] { SaveWhatChanged(); });
-            // What the instrument sends may change the working set too.
-            changeWatch_->WatchCallsTo(midiEvents_.get());
+            // What the instrument sends, or any other call queued to the window
+            // thread, may change the working set too; the save's own reports do not.
+            changeWatch_->IgnoreCallsTo(keeperEvents_.get());
             // And so may a load, a receive or a send that no input of the user's follows.
             State.KeptChanged = [this] { changeWatch_->Poke(); };
+            if (userGEsToWriteBack_ || !storeThere) changeWatch_->Poke();
             break;
         }
         case 3:
@@ -562,11 +571,13 @@ KeptFile Application::PortNamesFile() const {
     return {State.DataDir / PortNamesFileName, Bytes::fromText(FormatPortNames(SettingsFile)), {}, false};
 }
 
-std::vector<std::string> Application::SaveSettings() { return keeper_.Save(SettingsFiles(), options_.Write, true); }
+KeptFile Application::UserGEsFile() const {
+    return {State.DataDir / GEUserFileName, UserGEFileBytes(State.WorkingSet), {}, false};
+}
 
 std::vector<KeptFile> Application::KeptFiles() const {
     std::vector<KeptFile> files = WorkingStoreFiles(State);
-    files.push_back({State.DataDir / GEUserFileName, UserGEFileBytes(State.WorkingSet), {}, false});
+    files.push_back(UserGEsFile());
     return files;
 }
 
@@ -588,6 +599,21 @@ void Application::SaveWhatChanged() {
         QMetaObject::invokeMethod(
             context, [this, failed = std::move(failed)] { TellSaveFailures(failed); }, Qt::QueuedConnection);
     });
+}
+
+WriteResult Application::WriteOnKeeper(const fs::path& path, const Bytes& bytes) {
+    ++savesUntold_;
+    QObject* context = keeperEvents_.get();
+    keeper_.WriteLater(path, bytes, options_.Write, [this, context](WriteResult w) {
+        QMetaObject::invokeMethod(
+            context,
+            [this, w = std::move(w)] {
+                --savesUntold_;
+                if (!w && !ended_) ShowMessage(w.message);
+            },
+            Qt::QueuedConnection);
+    });
+    return {true, {}};
 }
 
 bool Application::SavePending() const { return savesUntold_ > 0 || (changeWatch_ && changeWatch_->Armed()); }
@@ -690,15 +716,12 @@ void Application::FlushOutput(std::chrono::milliseconds limit) {
 // fails the user is asked to try again or to close without it; closing on a
 // signal, or with nobody to ask, the failures are told instead.
 std::vector<std::string> Application::SaveAtExit() {
-    const int signalBefore = closeSignal_;
     for (;;) {
         const std::vector<std::string> failed = keeper_.Save(SettingsAndKeptFiles(), options_.Write, true);
         if (failed.empty()) return {};
         if (closeSignal_ != 0 || options_.Quiet || !Window) {
             problems_.insert(problems_.end(), failed.begin(), failed.end());
             if (closeSignal_ != 0) leftUnsaved_.insert(leftUnsaved_.end(), failed.begin(), failed.end());
-            if (closeSignal_ != signalBefore)  // the signal came while the question was up
-                std::fprintf(stderr, "%s\n", ClosingLine(closeSignal_, leftUnsaved_).c_str());
             return {};
         }
         QApplication::restoreOverrideCursor();
@@ -727,8 +750,15 @@ void Application::Shutdown() {
         SendAllNotesOff(&Midi->Transmit);
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int signalBefore = closeSignal_;
     const std::vector<std::string> closedWithout = SaveAtExit();
+    const std::size_t beforeUnload = problems_.size();
     UnloadAllWindows();
+    // Closing on a signal, what the windows could not write (a library's index)
+    // was left unsaved too: the closing line names it.
+    if (closeSignal_ != 0)
+        leftUnsaved_.insert(leftUnsaved_.end(), problems_.begin() + static_cast<std::ptrdiff_t>(beforeUnload),
+                            problems_.end());
     FlushOutput(std::chrono::seconds(2));
     Midi->Close();
     QApplication::restoreOverrideCursor();
@@ -739,6 +769,8 @@ void Application::Shutdown() {
     }
     // What the user chose to close without is not told again, but the run ends with it.
     problems_.insert(problems_.end(), closedWithout.begin(), closedWithout.end());
+    if (closeSignal_ != 0 && signalBefore == 0)  // the signal came while the close was asking
+        std::fprintf(stderr, "%s\n", ClosingLine(closeSignal_, leftUnsaved_).c_str());
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
@@ -784,6 +816,11 @@ bool Application::MayClose() {
     closeQuestionsAnswered_ = AskSaveQuestions();
     // A signal that came while a question was up has closed the editor already.
     return closeQuestionsAnswered_ || ended_;
+}
+
+int Application::ExitStatus() const {
+    if (closeSignal_ != 0) return leftUnsaved_.empty() ? 0 : 1;  // as the closing line says
+    return problems_.empty() ? 0 : 1;
 }
 
 void Application::CloseOnSignal(int signal) {

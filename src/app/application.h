@@ -123,6 +123,9 @@ public:
     // since it was read or last written. Runs a moment after any input; a failed
     // write is told once and tried again after the next change.
     void SaveWhatChanged();
+    // A file the user chose, handed to the keeper's thread: written after what
+    // was handed over before, and a failure told then. Always answers "ok".
+    WriteResult WriteOnKeeper(const std::filesystem::path& path, const Bytes& bytes);
     // True while a save is due, or being written and its failures not yet told.
     bool SavePending() const;
     // SIGTERM, SIGINT or SIGHUP: the same close as File > Exit, but nothing is
@@ -130,6 +133,9 @@ public:
     // ask about stays unsaved, and the closing line on the error output names it.
     // Before the working store is read nothing is written at all.
     void CloseOnSignal(int signal);
+    // What the program's exit status says: 1 when the run ended with something
+    // unsaved or a problem untold (closing on a signal: as its closing line says).
+    int ExitStatus() const;
     // The questions a close on a signal left unanswered (so unsaved), in order.
     const std::vector<std::string>& LeftUnsaved() const { return leftUnsaved_; }
     // The output queue's timer: sends what is due, shows the progress of a long
@@ -244,9 +250,6 @@ private:
     std::vector<KeptFile> SettingsFiles();
     KeptFile PortNamesFile() const;  // the chosen ports' names as SettingsFile holds them
     KeptFile LastFolderFile() const;  // LastFolder, for the next run's first dialog
-    // Writes the settings file and, when they changed, the chosen ports' names;
-    // one line per file that could not be written.
-    std::vector<std::string> SaveSettings();
     void BuildGENames();
     void LoadMidiWindow();
     void LoadMainWindow();
@@ -286,6 +289,9 @@ private:
     // files at shutdown, after the close's questions (AskSaveQuestions).
     void RegisterLibraryWindows();
     void ReleaseLibraryWindows();
+    // At start-up: a library index file that is no file the editor can read is
+    // told once and set aside (library_windows.cpp).
+    void SetAsideOddLibraryIndexes();
     void RegisterGeneticsWindow();  // genetics_window.cpp
     // The effect-system library "PhanFX" (effect_library_window.cpp); Release
     // writes "fx_lib.ini" at shutdown.
@@ -316,11 +322,13 @@ private:
     std::vector<std::string> problems_;
     bool ended_ = false;
     bool storeRead_ = false;  // the working store was read (splash tick 2)
+    bool userGEsToWriteBack_ = false;  // geuser.dat was set aside with GEs taken from it
     int closeSignal_ = 0;     // the signal the editor is closing on, 0: none
     std::vector<std::string> leftUnsaved_;
     // What is written without asking: the working store and the user GEs as the
     // working set holds them now, and what the data folder was last known to hold.
     std::vector<KeptFile> KeptFiles() const;
+    KeptFile UserGEsFile() const;
     std::vector<KeptFile> SettingsAndKeptFiles();  // in the order the exit writes them
     StoreKeeper keeper_;
     bool lastFolderKept_ = false;  // LastFolder came from the last-folder file

@@ -46,7 +46,7 @@ bool ChangeWatch::eventFilter(QObject* watched, QEvent* event) {
             Poke();
             break;
         case QEvent::MetaCall:
-            if (calls_ && watched == calls_) Poke();
+            if (watched != ignored_) Poke();
             break;
         default:
             break;

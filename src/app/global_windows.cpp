@@ -41,6 +41,7 @@ void Application::RegisterGlobalWindows() {
         links.Windows = &Window->Windows();
         links.Categories = &Categories;
         links.Dialog = Dialog.get();
+        links.Write = [this](const fs::path& path, const Bytes& bytes) { return WriteOnKeeper(path, bytes); };
         links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
         return new A_Cnt_Glb(State, std::move(links), Window.get());
     });

@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "global/ui/drum_library_window.h"
+#include "core/list_files.h"
 #include "library/ui/effect_library_window.h"
 #include "library/ui/library_window.h"
 #include "library/ui/phantom_window.h"
@@ -98,6 +99,15 @@ bool Application::AskSaveQuestions() {
         if (RegisteredWindow* entry = windows.Find(kind->WindowName))
             if (!go(qobject_cast<Phan_PRG*>(entry->widget.data()))) return false;
     return true;
+}
+
+void Application::SetAsideOddLibraryIndexes() {
+    std::vector<std::string> names{EffectLibrary::IndexFile, DrumLibraryIndexFile};
+    for (const LibraryKind* kind : LibraryKinds()) names.emplace_back(kind->IndexFile);
+    for (const std::string& name : names) {
+        std::string line = SetAsideOddIndexFile(State.DataDir / name);
+        if (!line.empty()) problems_.push_back(std::move(line));
+    }
 }
 
 void Application::ReleaseLibraryWindows() {

@@ -67,5 +67,5 @@ int main(int argc, char** argv) {
         poll->start(50);
     }
     const int rc = app.exec();
-    return rc != 0 ? rc : (editor.Problems().empty() ? 0 : 1);
+    return rc != 0 ? rc : editor.ExitStatus();
 }

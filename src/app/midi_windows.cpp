@@ -22,9 +22,8 @@ void Application::RegisterMidiWindows() {
         links.Midi = Midi.get();
         links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
         links.OpenPorts = [this] { return OpenPorts(); };
-        links.SaveSettings = [this] {
-            for (const std::string& failed : SaveSettings()) ShowMessage(failed);
-        };
+        // The settings and the chosen ports go to the keeper's thread at once.
+        links.SaveSettings = [this] { SaveWhatChanged(); };
         links.AllNotesOff = [this] { Window->Piano().AllNotesOff(); };
         // "Close": the Program bank window offers its bank F list exactly while the board is set.
         links.MossBankShown = [this](bool mossBoard) {

@@ -97,7 +97,9 @@ struct AppState {
 
 // Calls the state's KeptChanged when the scope ends, on whichever path it ends:
 // for a routine that may change what the editor keeps. A call that changed
-// nothing only has the editor look again.
+// nothing only has the editor look again. The editor also looks after every
+// input and every call queued to its window thread, so a routine without a
+// scope is saved all the same; a scope covers a change that neither follows.
 class KeptChangeScope {
 public:
     explicit KeptChangeScope(const AppState& app) : app_(app) {}

@@ -36,6 +36,17 @@ inline constexpr std::size_t IndexFileLineCount = 1024;
 // end adds no empty item.
 BoundedRead ReadLinesFile(const std::filesystem::path& path, std::vector<std::string>& list, std::size_t maxLines);
 
+// Reads an index file beside the program into `lines` (none when it is missing
+// or cannot be taken). True when the file is there but was not taken (too large,
+// or no file that can be read): it is then left as it is, never written over.
+bool ReadIndexFile(const std::filesystem::path& path, std::vector<std::string>& lines);
+
+// At start-up: an index file that is there but is no file the editor can read
+// (a named pipe, a folder, a link to a device, a file without read permission)
+// is set aside, so the library starts with an empty index and writes a new one.
+// Returns the line that tells so; empty when the file is fine or missing.
+std::string SetAsideOddIndexFile(const std::filesystem::path& path);
+
 // Empties `target`, then appends items min(a, b) .. max(a, b) of `source` in
 // order (items numbered from 1; numbers outside the list are skipped).
 template <class T>

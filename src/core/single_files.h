@@ -20,6 +20,7 @@
 #include <string>
 
 #include "core/bytes.h"
+#include "core/disk_files.h"
 #include "core/working_store.h"
 
 namespace velmoray {
@@ -27,61 +28,6 @@ namespace velmoray {
 inline constexpr std::size_t ProgramDumpFileSize = 935;   // 6 + packed 812 + 1
 inline constexpr std::size_t CombiDumpFileSize = 1178;    // 6 + packed 1024 + 1
 inline constexpr std::size_t SingleDumpHeaderSize = 6;
-
-// The file's length, or nothing when it is missing, not a file or unreadable.
-std::optional<std::uintmax_t> FileLength(const std::filesystem::path& path);
-
-// A file opened for reading only when it is a regular file (after its links):
-// a named pipe, a device, a socket or a folder is never opened in a way that
-// could wait for a writer or touch a device, so a reader never hangs on one.
-class RegularFile {
-public:
-    explicit RegularFile(const std::filesystem::path& path);
-    ~RegularFile();
-    RegularFile(const RegularFile&) = delete;
-    RegularFile& operator=(const RegularFile&) = delete;
-
-    bool IsOpen() const { return fd_ >= 0; }
-    // The length when it was opened.
-    std::uintmax_t Size() const { return size_; }
-    // Reads exactly `n` bytes at `offset` into `to`; false when fewer are there.
-    bool ReadAt(std::uintmax_t offset, void* to, std::size_t n) const;
-    // Reads the bytes from `offset` on into `pieces`, one after the other, each
-    // filled whole; false when fewer are there. Many small pieces (the records of
-    // a library) cost a read call for a thousand of them, not one each.
-    bool ReadAtEach(std::uintmax_t offset, std::span<Bytes> pieces) const;
-    // True when the file still ends where it did when opened.
-    bool EndsAt(std::uintmax_t length) const;
-
-private:
-    int fd_ = -1;
-    std::uintmax_t size_ = 0;
-};
-
-// When the file exists and is exactly `expected` bytes long, reads it whole into
-// `bytes` and returns true; otherwise returns false and leaves `bytes` as it was.
-bool ReadSizedFile(const std::filesystem::path& path, Bytes& bytes, std::uintmax_t expected);
-// The same as a function: empty with ok false when the length differs or reading fails.
-Bytes GetSizedFile(const std::filesystem::path& path, std::uintmax_t expected, bool& ok);
-
-// How a whole-file read with an upper bound went. `length` is the file's length
-// as measured before reading (also for a file refused as too large).
-struct BoundedRead {
-    enum Status { Read, Unreadable, TooLarge } status = Unreadable;
-    std::uintmax_t length = 0;
-    explicit operator bool() const { return status == Read; }
-};
-// Reads a whole file of at most `largest` bytes into `bytes`. The length is
-// measured first: a larger file is refused at once, before a byte of it is read
-// or room is taken for it. A missing file, a folder, a device or a file that
-// changes its length while it is read is Unreadable. `bytes` changes only on Read.
-BoundedRead ReadFileUpTo(const std::filesystem::path& path, std::uintmax_t largest, Bytes& bytes);
-// The same into a text of 8-bit characters.
-BoundedRead ReadTextUpTo(const std::filesystem::path& path, std::uintmax_t largest, std::string& text);
-// Reads a file's first `largest` bytes, or all of a shorter one, into `text`:
-// Read for the whole file, TooLarge when the file goes on past them (`text`
-// then holds those first bytes), Unreadable as above (`text` unchanged).
-BoundedRead ReadTextHead(const std::filesystem::path& path, std::uintmax_t largest, std::string& text);
 
 // The common writer of the save commands: `bytes` become the whole file, which
 // is replaced only once the new content is safely written (a failed write keeps

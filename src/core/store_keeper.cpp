@@ -5,6 +5,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+
+#include "core/single_files.h"
 
 namespace velmoray {
 namespace fs = std::filesystem;
@@ -28,6 +31,16 @@ void StoreKeeper::Remember(std::vector<KeptFile> files) {
     for (KeptFile& f : files) known_[f.path] = {std::make_shared<const Bytes>(std::move(f.bytes)), 0};
 }
 
+bool StoreKeeper::RememberWhatIsThere(const std::vector<KeptFile>& files) {
+    bool all = true;
+    for (const KeptFile& f : files) {
+        Bytes there;
+        if (ReadSizedFile(f.path, there, f.bytes.size()) && there == f.bytes) Remember(f);
+        else all = false;
+    }
+    return all;
+}
+
 bool StoreKeeper::Changed(const KeptFile& file) const {
     const std::lock_guard lock(mutex_);
     return ChangedLocked(file);
@@ -39,27 +52,39 @@ bool StoreKeeper::ChangedLocked(const KeptFile& file) const {
 }
 
 StoreKeeper::Problems StoreKeeper::Save(const std::vector<KeptFile>& files, const FileWriter& write, bool atExit) {
-    Wait();
-    Problems problems;
-    for (const KeptFile& f : files) {
-        if (!(atExit && f.everyExit) && !Changed(f)) continue;
-        if (!f.refused.empty()) {
-            problems.push_back(f.refused);
-            continue;
-        }
-        const WriteResult w = write(f.path, f.bytes);
-        if (w) Remember(f);
-        else problems.push_back(w.message.empty() ? "Could not save " + f.path.string() + "." : w.message);
-    }
-    return problems;
+    Wait();  // a write handed over earlier that failed counts as changed again
+    // What changed goes first: a change made just before the exit is not kept
+    // waiting behind files that are written only because it is the exit.
+    std::vector<KeptFile> ordered;
+    for (const KeptFile& f : files)
+        if (Changed(f)) ordered.push_back(f);
+    for (const KeptFile& f : files)
+        if (atExit && f.everyExit && !Changed(f)) ordered.push_back(f);
+    // The writes are made on the keeper's thread all the same; the caller waits for them.
+    std::mutex doneMutex;
+    std::condition_variable doneWake;
+    std::optional<Problems> problems;
+    Hand(std::move(ordered), true, write, [&](Problems p) {
+        const std::lock_guard lock(doneMutex);
+        problems = std::move(p);
+        doneWake.notify_all();
+    });
+    std::unique_lock lock(doneMutex);
+    doneWake.wait(lock, [&] { return problems.has_value(); });
+    return std::move(*problems);
 }
 
 void StoreKeeper::SaveLater(std::vector<KeptFile> files, FileWriter write, std::function<void(Problems)> done) {
+    Hand(std::move(files), false, std::move(write), std::move(done));
+}
+
+void StoreKeeper::Hand(std::vector<KeptFile> files, bool evenUnchanged, FileWriter write,
+                       std::function<void(Problems)> done) {
     {
         const std::lock_guard lock(mutex_);
-        Later later{++lastId_, {}, {}, std::move(write), std::move(done)};
+        Later later{++lastId_, {}, {}, std::move(write), std::move(done), {}};
         for (KeptFile& f : files) {
-            if (!ChangedLocked(f)) continue;
+            if (!evenUnchanged && !ChangedLocked(f)) continue;
             if (!f.refused.empty()) {
                 later.problems.push_back(std::move(f.refused));
                 continue;
@@ -68,6 +93,17 @@ void StoreKeeper::SaveLater(std::vector<KeptFile> files, FileWriter write, std::
             known_[f.path] = {bytes, later.id};
             later.files.emplace_back(std::move(f.path), std::move(bytes));
         }
+        queue_.push_back(std::move(later));
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    }
+    wake_.notify_one();
+}
+
+void StoreKeeper::WriteLater(fs::path path, Bytes bytes, FileWriter write, std::function<void(WriteResult)> done) {
+    {
+        const std::lock_guard lock(mutex_);
+        Later later{++lastId_, {}, {}, std::move(write), {}, std::move(done)};
+        later.files.emplace_back(std::move(path), std::make_shared<const Bytes>(std::move(bytes)));
         queue_.push_back(std::move(later));
         if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     }
@@ -90,6 +126,10 @@ void StoreKeeper::Run() {
         lock.unlock();
         for (const auto& [path, bytes] : later.files) {
             const WriteResult w = later.write(path, *bytes);
+            if (later.written) {
+                later.written(w);
+                continue;
+            }
             if (w) continue;
             later.problems.push_back(w.message.empty() ? "Could not save " + path.string() + "." : w.message);
             const std::lock_guard relock(mutex_);

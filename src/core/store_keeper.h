@@ -2,11 +2,11 @@
 // What the editor writes without asking (the working store, the settings, the
 // user GEs) goes out a moment after it changes, so a crash costs seconds. The
 // keeper remembers what each of those files was last known to hold (the bytes
-// read at start-up or last handed to the writer), so that only a file whose
-// bytes changed is written again; the working banks are also written at every
-// exit. Writes made a moment after a change run on the keeper's own thread, one
-// file at a time and in the order they were handed over, so a slow disk never
-// holds up the caller; a write made now first waits for those.
+// it found there at start-up or last handed to the writer), so that only a file
+// whose bytes changed is written again, also at the exit. Every other write goes
+// through the keeper's own thread too, one file at a time and in the order they
+// were handed over, so a slow disk never holds up the window; only the exit's
+// save waits for them.
 
 #include <condition_variable>
 #include <cstdint>
@@ -38,12 +38,19 @@ public:
     // Takes these bytes as what the files hold now; nothing is written.
     void Remember(const KeptFile& file);
     void Remember(std::vector<KeptFile> files);
+    // Takes these bytes as what the files hold where the files hold exactly
+    // them now (each is read back); a file that is missing or holds anything
+    // else counts as changed, so the next save writes it. True when every file
+    // held its bytes.
+    bool RememberWhatIsThere(const std::vector<KeptFile>& files);
     // True when the bytes differ from those last remembered for the file's path
     // (a path never remembered counts as changed).
     bool Changed(const KeptFile& file) const;
-    // Writes each file whose bytes changed (at exit also each file marked for
-    // every exit) and remembers what was written. A refused file is not written.
-    // Runs on the caller's thread once the writes handed over earlier have ended.
+    // Writes each file whose bytes changed and remembers what was written; at
+    // exit, once those are written, also each unchanged file marked for every
+    // exit. A refused file is not written. The writes are made on the keeper's
+    // thread once those handed over earlier have ended, and the caller waits for
+    // them all: for the exit, never for a click.
     Problems Save(const std::vector<KeptFile>& files, const FileWriter& write, bool atExit = false);
     // The same choice of files, written on the keeper's thread after what was
     // handed over before; `done` is then called there with the lines of this
@@ -51,6 +58,10 @@ public:
     // over; one whose write fails counts as changed again, unless newer bytes
     // for it were handed over since.
     void SaveLater(std::vector<KeptFile> files, FileWriter write, std::function<void(Problems)> done);
+    // A file the user chose (not one the keeper keeps): `bytes` are written to
+    // it on the keeper's thread after what was handed over before, whatever the
+    // file holds; `done` is then called there with the write's result.
+    void WriteLater(std::filesystem::path path, Bytes bytes, FileWriter write, std::function<void(WriteResult)> done);
     // Returns once every write handed over has ended.
     void Wait();
 
@@ -65,8 +76,12 @@ private:
         Problems problems;  // the refusals, told with the writes' failures
         FileWriter write;
         std::function<void(Problems)> done;
+        std::function<void(WriteResult)> written;  // a file the user chose: its result
     };
     bool ChangedLocked(const KeptFile& file) const;
+    // Queues a save for the keeper's thread: the files whose bytes changed, or
+    // all of them when `evenUnchanged`.
+    void Hand(std::vector<KeptFile> files, bool evenUnchanged, FileWriter write, std::function<void(Problems)> done);
     void Run();
 
     mutable std::mutex mutex_;

@@ -231,7 +231,7 @@ void MarkWorkingSetPresent(BankSet& set) {
 namespace {
 
 KeptFile ProgramBankFile(const AppState& state, int bank) {
-    KeptFile f{ProgramStorePath(state, bank), JoinBankSlots(state.WorkingSet.PrgData[bank]), {}, true};
+    KeptFile f{ProgramStorePath(state, bank), JoinBankSlots(state.WorkingSet.PrgData[bank]), {}, false};
     if (f.bytes.size() != SlotsPerBank * ProgramSizeForBank(bank))
         f.refused = Unwritable(f.path, std::string("Program ") + PrgBankNames[bank] +
                                            " holds a record of the wrong size; the file there was left as it was.")
@@ -240,7 +240,7 @@ KeptFile ProgramBankFile(const AppState& state, int bank) {
 }
 
 KeptFile CombiBankFile(const AppState& state, int bank) {
-    KeptFile f{CombiStorePath(state, bank), JoinBankSlots(state.WorkingSet.CmbData[bank]), {}, true};
+    KeptFile f{CombiStorePath(state, bank), JoinBankSlots(state.WorkingSet.CmbData[bank]), {}, false};
     if (f.bytes.size() != CmbBankSize)
         f.refused = Unwritable(f.path, std::string("Combination ") + CmbBankNames[bank] +
                                            " holds a record of the wrong size; the file there was left as it was.")

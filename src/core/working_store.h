@@ -21,34 +21,9 @@
 
 #include "core/app_state.h"
 #include "core/bytes.h"
+#include "core/disk_files.h"
 
 namespace velmoray {
-
-// ---- Writing files -------------------------------------------------------------
-
-struct WriteResult {
-    bool ok = false;
-    std::string message;  // what went wrong; empty on success
-    explicit operator bool() const { return ok; }
-};
-
-// Replaces the whole file at `path` with `bytes` (temporary file + rename).
-// A link is written through to the file it leads to (a relative link read from
-// the link's own folder) and stays a link. Only a regular file is replaced, or
-// a name not there yet made: a device, named pipe, socket or folder, also at the
-// end of a link, is left exactly as it is, and so is a read-only file; the
-// result says why. The temporary
-// file's name stays within the folder's name limit, also for the longest names.
-[[nodiscard]] WriteResult WriteWholeFile(const std::filesystem::path& path, const Bytes& bytes);
-
-// A write cut short (a kill, a power cut) leaves its temporary file behind.
-// Removes from `folder` the temporary files of this editor's writes whose
-// process no longer runs and returns their names. The next write of the same
-// file removes those left beside it as well.
-std::vector<std::string> RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder);
-
-// The writer the store's save routines use; tests pass one that fails or records.
-using FileWriter = std::function<WriteResult(const std::filesystem::path&, const Bytes&)>;
 
 // ---- The data folder -----------------------------------------------------------
 
@@ -163,8 +138,8 @@ struct KeptFile {
 };
 
 // The working store as the working set holds it now, in the order the exit
-// writes it: program banks A..F and combination banks A..F (written at every
-// exit), then the user drum kits (64 kits) and the global block. A bank with a
+// writes what changed of it: program banks A..F and combination banks A..F,
+// then the user drum kits (64 kits) and the global block. A bank with a
 // record of the wrong size, kits that do not make 64 whole kits or a global block
 // of the wrong size are refused, so the file keeps what start-up can read.
 std::vector<KeptFile> WorkingStoreFiles(const AppState& state);

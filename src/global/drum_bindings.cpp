@@ -17,7 +17,18 @@ bool WorkingDrumKitStore::SaveDrumKitStore(int kit) {
         problem_ = "kit " + std::to_string(kit) + " is not a user kit.";
         return false;
     }
+    if (HandedToKeeper()) return true;
     return done(velmoray::SaveDrumKitStore(state_, kit, write_));
+}
+
+bool WorkingDrumKitStore::HandedToKeeper() {
+    // While the editor keeps its store, its keeper writes the kits a moment
+    // later on its own thread (a receive of 64 kits one by one makes one write)
+    // and tells what it could not write.
+    if (!state_.KeptChanged) return false;
+    state_.KeptChanged();
+    problem_.clear();
+    return true;
 }
 
 bool WorkingDrumKitStore::WriteDrumKitFile(const Bytes& allUserKits) {
@@ -25,6 +36,7 @@ bool WorkingDrumKitStore::WriteDrumKitFile(const Bytes& allUserKits) {
         problem_ = "the user kits are not " + std::to_string(DrumKitBankSize) + " bytes.";
         return false;
     }
+    if (allUserKits == JoinUserDrumKits(state_.WorkingSet) && HandedToKeeper()) return true;
     return done(write_(DrumKitStorePath(state_), allUserKits));
 }
 

@@ -40,6 +40,7 @@ public:
 
 private:
     bool done(const WriteResult& result);
+    bool HandedToKeeper();
 
     AppState& state_;
     FileWriter write_;

@@ -57,6 +57,8 @@ public:
 };
 
 // The largest .dtl file read: a library of LibraryItemLimit items.
+// The drum sound library's index file in the data folder.
+inline constexpr const char* DrumLibraryIndexFile = "drm_lib.ini";
 inline constexpr std::size_t DrumLibraryLargest = LibraryItemLimit * DrumLibItemSize;
 
 // Reads a .dtl file: true with the items when the file could be read and its

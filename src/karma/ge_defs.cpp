@@ -165,6 +165,12 @@ void NextUserGE(AppState& app, KarmaState& st, int n) {
         return;
     }
     if (st.Receive) st.Receive->close();
+    // While the editor keeps its store, its keeper writes geuser.dat a moment
+    // later on its own thread and tells what it could not write.
+    if (app.KeptChanged) {
+        app.KeptChanged();
+        return;
+    }
     const std::string error = WriteUserGEs(app.WorkingSet, app.DataDir);
     if (!error.empty() && st.ShowMessage) {
         st.ShowMessage(error + "\r\nThe received user GEs stay in memory until the program ends.");

@@ -343,12 +343,11 @@ bool CategoryLibrary::PasteClipboard(const AppState& app) {
 }
 
 void CategoryLibrary::ReadIndex(const std::filesystem::path& dataDir) {
-    indexKept_ = ReadLinesFile(dataDir / kind_.IndexFile, indexLines_, IndexFileLineCount).status ==
-                 BoundedRead::TooLarge;
+    indexKept_ = ReadIndexFile(dataDir / kind_.IndexFile, indexLines_);
 }
 
 WriteResult CategoryLibrary::WriteIndex(const std::filesystem::path& dataDir) const {
-    // An index file too large to be read is left as it is, not replaced by no lines.
+    // An index file that was there but not read is left as it is, not replaced by no lines.
     if (indexKept_) return {true, {}};
     return WriteLinesFile(dataDir / kind_.IndexFile, indexLines_);
 }

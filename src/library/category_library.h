@@ -199,7 +199,7 @@ private:
     std::string caption_;
     std::string status_;
     std::vector<std::string> indexLines_;
-    bool indexKept_ = false;  // the index file was too large to read: it is not written back
+    bool indexKept_ = false;  // the index file was there but not read (too large, no file): it is not written back
 };
 
 }  // namespace velmoray

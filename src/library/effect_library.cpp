@@ -269,11 +269,11 @@ LibraryOutcome EffectLibrary::SaveAs(const std::string& path, const FileWriter& 
 std::string EffectLibrary::SaveQuestion() const { return "Save Effect System Library? \r\n" + path_; }
 
 void EffectLibrary::ReadIndex(const std::filesystem::path& dataDir) {
-    indexKept_ = ReadLinesFile(dataDir / IndexFile, indexLines_, IndexFileLineCount).status == BoundedRead::TooLarge;
+    indexKept_ = ReadIndexFile(dataDir / IndexFile, indexLines_);
 }
 
 WriteResult EffectLibrary::WriteIndex(const std::filesystem::path& dataDir) const {
-    // An index file too large to be read is left as it is, not replaced by no lines.
+    // An index file that was there but not read is left as it is, not replaced by no lines.
     if (indexKept_) return {true, {}};
     return WriteLinesFile(dataDir / IndexFile, indexLines_);
 }

@@ -158,7 +158,7 @@ private:
     int changed_ = 0;
     std::string caption_ = LoadCaption;
     std::vector<std::string> indexLines_;
-    bool indexKept_ = false;  // the index file was too large to read: it is not written back
+    bool indexKept_ = false;  // the index file was there but not read (too large, no file): it is not written back
 };
 
 // The source list beside the library.

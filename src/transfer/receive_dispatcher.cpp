@@ -201,6 +201,9 @@ Dispatch MIDI_Receive::onGlobalDump(const Bytes& message) {
     set.GlobalData = std::move(global);
     set.GlobalPresent = true;
     ApplyGlobalDump(set.GlobalData);
+    // While the editor keeps its store, its keeper writes tkbglb.dat a moment
+    // later on its own thread; without one it is written now.
+    if (app_.KeptChanged) return Dispatch::Taken;
     const WriteResult saved = SaveGlobalStore(app_, WriteFile);
     if (!saved) tell(saved.message);
     return Dispatch::Taken;

@@ -182,7 +182,9 @@ TEST_F(ApplicationTest, ShutdownRunsInItsOrder) {
     for (int ch = 0; ch < 16; ++ch)
         EXPECT_EQ(out->Sent[before + ch], (Bytes{static_cast<std::uint8_t>(0xB0 + ch), 123, 0}));
 
-    // Then the settings, the program banks and the combination banks, with the ports still open.
+    // Then what the folder does not hold as the editor does (here, all of it): the
+    // settings, the program banks, the combination banks, the drum kits and the
+    // global block, with the ports still open.
     std::vector<std::string> order;
     for (const Write& w : writes) {
         order.push_back(w.file);
@@ -192,7 +194,7 @@ TEST_F(ApplicationTest, ShutdownRunsInItsOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"velmoray.ini", "tkbprg0.dat", "tkbprg1.dat", "tkbprg2.dat",
                                                "tkbprg3.dat", "tkbprg4.dat", "tkbprg5.dat", "tkbcmb0.dat",
                                                "tkbcmb1.dat", "tkbcmb2.dat", "tkbcmb3.dat", "tkbcmb4.dat",
-                                               "tkbcmb5.dat"}));
+                                               "tkbcmb5.dat", "tkbdrk.dat", "tkbglb.dat"}));
     // The ports close last.
     EXPECT_FALSE(out->IsOpen());
 
@@ -203,8 +205,7 @@ TEST_F(ApplicationTest, ShutdownRunsInItsOrder) {
     for (int i = 44; i <= 50; ++i) EXPECT_EQ(ini[i], "'(x)");
     EXPECT_EQ(ini[24], "100");
     EXPECT_EQ(ini[33], "1") << "the setup has been offered once";
-    EXPECT_FALSE(fs::exists(dir / "tkbglb.dat"));
-    EXPECT_FALSE(fs::exists(dir / "tkbdrk.dat"));
+    EXPECT_FALSE(fs::exists(dir / "geuser.dat")) << "the user GEs are written once they change";
 }
 
 TEST_F(ApplicationTest, SettingsComeBackAndVelocityStartsAt100) {
@@ -429,6 +430,8 @@ TEST_F(ApplicationTest, GlobalSettingsOpensFromTheMenuCtrlGAndTheToolbarAndOnlyH
     global->SaveItem->trigger();
     ASSERT_EQ(fileRequests.size(), 1u);
     EXPECT_EQ(fileRequests[0].Title, "Save Global Settings [Karma]");
+    // The keeper's thread writes it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !a.SavePending(); }, 10000));
     ASSERT_TRUE(fs::exists(dir / "mine.gbl"));
     EXPECT_EQ(fs::file_size(dir / "mine.gbl"), 850u);
     EXPECT_EQ(a.State.WorkingSet.GlobalData.at(2), 0xF4);

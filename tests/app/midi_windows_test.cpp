@@ -52,6 +52,8 @@ protected:
             return std::make_unique<MidiRoad>(state, status, std::move(in),
                                               std::make_unique<LoopbackMidiIn>(KeyboardInTag), std::move(out));
         };
+        o.SaveQuiet = std::chrono::milliseconds(40);
+        // The keeper's thread writes; the test looks once it is through (Written).
         o.Write = [this](const fs::path& path, const Bytes& bytes) {
             writes.push_back(path.filename().string());
             return WriteWholeFile(path, bytes);
@@ -65,7 +67,10 @@ protected:
         a.Main(false);
         for (int tick = 1; tick <= 8; ++tick) a.SplashStage(tick);
         Settle();
+        Written(a);
     }
+    // Once what was changed has gone through the keeper's thread: true.
+    static bool Written(Application& a) { return QTest::qWaitFor([&] { return !a.SavePending(); }, 10000); }
 
     // Lets queued input and timers run for a moment.
     static void Settle() {
@@ -131,6 +136,7 @@ TEST_F(MidiWindowsApp, ReceiveAllDataTakesTheInstrumentsWholeMemory) {
         ASSERT_EQ(set.GEData[g], karma->GE(g)) << g;
         ges += karma->GE(g);
     }
+    ASSERT_TRUE(Written(a));
     EXPECT_EQ(ReadFile("tkbdrk.dat"), kits.text(1, kits.size()));
     EXPECT_EQ(ReadFile(GEUserFileName), ges.text(1, ges.size()));
     EXPECT_EQ(karma->HeardSysex().size(), 6u * 128 + 6u * 128 + 64 + 320);
@@ -198,7 +204,7 @@ TEST_F(MidiWindowsApp, ActivatingTheKeyboardOnTheInstrumentsInputLeavesItOff) {
     const std::vector<Bytes> shorts = karma->HeardShort();
     ASSERT_GE(shorts.size(), 16u);
     for (int c = 0; c < 16; ++c) EXPECT_EQ(shorts[c], (Bytes{static_cast<std::uint8_t>(0xB0 + c), 0x7B, 0x00}));
-    // The ports were opened again, without the keyboard, and the settings saved.
+    // The ports were opened again, without the keyboard, and so the settings keep it.
     EXPECT_EQ(in.OpenedDevice, 0);
     EXPECT_TRUE(in.IsOpen());
     EXPECT_TRUE(a.Midi->Out().IsOpen());
@@ -206,8 +212,10 @@ TEST_F(MidiWindowsApp, ActivatingTheKeyboardOnTheInstrumentsInputLeavesItOff) {
     EXPECT_FALSE(a.State.OffLineEditing);
     EXPECT_FALSE(w->ChKbd->isChecked());
     EXPECT_EQ(a.SettingsFile.KbdRelayOn, 0);
-    EXPECT_NE(std::find(writes.begin(), writes.end(), "velmoray.ini"), writes.end());
     EXPECT_EQ(karma->HeardSysex().back(), (Bytes{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}));
+    ASSERT_TRUE(Written(a));
+    a.Shutdown();
+    EXPECT_EQ(LoadSettings(dir / "velmoray.ini").KbdRelayOn, 0);
 }
 
 TEST_F(MidiWindowsApp, TheBankMapButtonSwitchesAndSaves) {
@@ -220,10 +228,12 @@ TEST_F(MidiWindowsApp, TheBankMapButtonSwitchesAndSaves) {
     QTest::mouseClick(w->BankM, Qt::LeftButton);
     EXPECT_EQ(w->BankM->text(), "Korg");
     EXPECT_EQ(a.Midi->Transmit.BankMap, 1);
+    ASSERT_TRUE(Written(a));
     ASSERT_EQ(writes, std::vector<std::string>{"velmoray.ini"});
     EXPECT_EQ(SplitTextLines(ReadFile("velmoray.ini")).at(37), "1");
     QTest::mouseClick(w->BankM, Qt::LeftButton);
     EXPECT_EQ(w->BankM->text(), "GM");
+    ASSERT_TRUE(Written(a));
     EXPECT_EQ(SplitTextLines(ReadFile("velmoray.ini")).at(37), "0");
 }
 
@@ -274,6 +284,7 @@ TEST_F(MidiWindowsApp, PortsAreChosenAndOpenedByTheirWholeNames) {
     QTest::mouseClick(w->okwc, Qt::LeftButton);
     EXPECT_EQ(loopback->OpenedDevice, 0);
     EXPECT_TRUE(loopback->IsOpen());
+    ASSERT_TRUE(Written(a));
     EXPECT_NE(std::find(writes.begin(), writes.end(), PortNamesFileName), writes.end());
     EXPECT_EQ(ReadFile(PortNamesFileName), "Loopback In\r\nOut A\r\nLoopback In\r\n");
     EXPECT_EQ(SplitTextLines(ReadFile("velmoray.ini")).at(5), std::to_string(a.SettingsFile.MidiOutPort));

@@ -33,6 +33,7 @@
 #include "bankmanager/bank_manager.h"
 #include "library/library_send.h"
 #include "editor_folder.h"
+#include "kept_files.h"
 #include "karma/ge_defs.h"
 #include "midi/loopback_midi.h"
 #include "midi/midi_input.h"
@@ -60,66 +61,6 @@ Bytes NamedCombiBank(const std::string& prefix) {
     }
     return bank;
 }
-
-class KeptFilesTest : public EditorFolderTest {
-protected:
-    // An editor without ports whose writes, refusals and messages are recorded;
-    // `quiet`: nobody is asked at exit.
-    Application& Start(bool quiet = true, std::chrono::milliseconds saveQuiet = 40ms,
-                       std::chrono::milliseconds saveLatest = 400ms) {
-        Application::Options o;
-        o.DataDir = dir;
-        o.Quiet = quiet;
-        o.MakeMidi = MidiRoad::WithoutPorts;
-        o.SaveQuiet = saveQuiet;
-        o.SaveLatest = saveLatest;
-        // Saves a moment after a change come from the keeper's thread.
-        o.Write = [this](const fs::path& path, const Bytes& bytes) {
-            const std::string name = path.filename().string();
-            if (hold) hold(name);
-            const std::lock_guard lock(mutex);
-            if (failing.count(name)) return WriteResult{false, "Could not save " + name + ": the disk is full."};
-            written.push_back(name);
-            return WriteWholeFile(path, bytes);
-        };
-        o.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
-        o.ChooseFile = [this](const FileDialogRequest&) { return chosen; };
-        app = std::make_unique<Application>(std::move(o));
-        app->Main(false);
-        for (int tick = 1; tick <= 8; ++tick) app->SplashStage(tick);
-        return *app;
-    }
-    // A key let go in the main window, as after any edit by the user.
-    void Touch() { QTest::keyClick(app->Window.get(), Qt::Key_Shift); }
-    bool Wrote(const std::string& name) {
-        const std::lock_guard lock(mutex);
-        return std::find(written.begin(), written.end(), name) != written.end();
-    }
-    std::vector<std::string> Written() {
-        const std::lock_guard lock(mutex);
-        return written;
-    }
-    void Fail(std::set<std::string> names) {
-        const std::lock_guard lock(mutex);
-        failing = std::move(names);
-    }
-    void ForgetWrites() {
-        const std::lock_guard lock(mutex);
-        written.clear();
-    }
-    // Until the save a change armed was written and told (or nothing was due).
-    bool Settle() { return QTest::qWaitFor([&] { return !app->SavePending(); }, 5000); }
-    bool WaitForWrite(const std::string& name) {
-        return QTest::qWaitFor([&] { return Wrote(name); }, 5000);
-    }
-
-    std::mutex mutex;
-    std::vector<std::string> written;
-    std::set<std::string> failing;
-    std::function<void(const std::string&)> hold;  // runs before each write, on the writer's thread
-    std::vector<std::string> messages;
-    std::optional<QString> chosen;  // the open dialog's answer
-};
 
 }  // namespace
 
@@ -219,6 +160,24 @@ TEST_F(KeptFilesTest, WhatALoadOrASendBringsIsWrittenWithNoInputAfterIt) {
     }
     EXPECT_EQ(FileBytes(dir / "tkbprg1.dat").mid(3 * 812 + 1, 812), record);
     EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// A change that reaches the window from another thread, on a path that tells
+// nobody it changed anything, is written a moment later all the same.
+TEST_F(KeptFilesTest, AChangeOnAPathThatTellsNobodyIsWrittenToo) {
+    Application& a = Start();
+    Touch();
+    ASSERT_TRUE(Settle());
+    ForgetWrites();
+    std::thread other([&] {
+        QMetaObject::invokeMethod(
+            a.Window.get(), [&] { a.State.WorkingSet.CmbData[3][7].set(1, 'Q'); }, Qt::QueuedConnection);
+    });
+    other.join();
+    ASSERT_TRUE(WaitForWrite("tkbcmb3.dat"));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Written(), std::vector<std::string>{"tkbcmb3.dat"});
+    EXPECT_EQ(FileBytes(dir / "tkbcmb3.dat"), JoinBankSlots(a.State.WorkingSet.CmbData[3]));
 }
 
 // Input that never stops for long does not put the save off for ever.

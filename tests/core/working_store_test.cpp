@@ -648,21 +648,26 @@ TEST(DataDir, IsCreatedWhenMissing) {
     fs::remove_all(tmpl);
 }
 
-// What the keeper writes: only files whose bytes changed, the working banks at
-// every exit, and never a file start-up could not read back (the old one stays).
+// What the keeper writes: the files the folder does not hold yet, then only
+// files whose bytes changed (at the exit too), and never a file start-up could
+// not read back (the old one stays).
 TEST_F(StoreFolder, TheKeeperWritesWhatChangedAndRefusesWhatCouldNotBeReadBack) {
     LoadWorkingStore(state);
     StoreKeeper keeper;
-    keeper.Remember(WorkingStoreFiles(state));
     std::vector<std::string> written;
     const FileWriter write = [&](const fs::path& p, const Bytes& b) {
         written.push_back(p.filename().string());
         return WriteWholeFile(p, b);
     };
+    EXPECT_FALSE(keeper.RememberWhatIsThere(WorkingStoreFiles(state))) << "the folder holds none of them yet";
     EXPECT_TRUE(keeper.Save(WorkingStoreFiles(state), write).empty());
-    EXPECT_TRUE(written.empty());
-    EXPECT_TRUE(keeper.Save(WorkingStoreFiles(state), write, true).empty());
-    EXPECT_EQ(written.size(), 12u) << "the banks at exit, nothing else unchanged";
+    EXPECT_EQ(written.size(), 14u);
+    written.clear();
+    StoreKeeper next;
+    EXPECT_TRUE(next.RememberWhatIsThere(WorkingStoreFiles(state)));
+    EXPECT_TRUE(next.Save(WorkingStoreFiles(state), write).empty());
+    EXPECT_TRUE(next.Save(WorkingStoreFiles(state), write, true).empty());
+    EXPECT_TRUE(written.empty()) << "unchanged banks are not written again, not even at the exit";
 
     Put("tkbglb.dat", InitialGlobal());
     Put("tkbdrk.dat", Bytes(DrumKitBankSize, 7));

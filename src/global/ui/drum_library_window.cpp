@@ -172,8 +172,7 @@ PhanDrm::PhanDrm(AppState& app, DrumState& drums, DrumLibraryLinks links, QWidge
 
     GridX->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     resize(3675 / kTwips + 120, 4425 / kTwips);
-    IndexKept = ReadLinesFile(app_.DataDir / "drm_lib.ini", IndexLines, IndexFileLineCount).status ==
-                BoundedRead::TooLarge;
+    IndexKept = ReadIndexFile(app_.DataDir / DrumLibraryIndexFile, IndexLines);
     FillDrumLibGrid();
 }
 
@@ -432,9 +431,9 @@ bool PhanDrm::AskSaveBeforeClose() {
 }
 
 void PhanDrm::Unload() {
-    // An index file too large to be read is left as it is, not replaced by no lines.
+    // An index file that was there but not read is left as it is, not replaced by no lines.
     if (!links_.WriteIndex || IndexKept) return;
-    const WriteResult written = links_.WriteIndex(app_.DataDir / "drm_lib.ini", IndexLines);
+    const WriteResult written = links_.WriteIndex(app_.DataDir / DrumLibraryIndexFile, IndexLines);
     if (!written) message(written.message);
 }
 

@@ -56,7 +56,7 @@ public:
 
     int DrumLibLoaded = 1;                // cleared at shutdown; while set, closing hides
     std::vector<std::string> IndexLines;  // drm_lib.ini, read at load, written back at the final unload
-    bool IndexKept = false;               // drm_lib.ini was too large to read: it is not written back
+    bool IndexKept = false;               // drm_lib.ini was there but not read: it is not written back
 
     // Ctrl+O, S, C, X, V and Ctrl+Delete (46).
     void MENUSHORT(int key);

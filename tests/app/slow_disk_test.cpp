@@ -1,0 +1,204 @@
+// A slow disk (each write held as a slow fsync would hold it) never holds up the
+// window: every write the editor makes goes through the keeper's thread, and the
+// window answers while it is held.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "global/ui/global_settings_window.h"
+#include "karma/ge_defs.h"
+#include "kept_files.h"
+#include "midi/sysex_messages.h"
+#include "transfer/ui/midi_io.h"
+
+using namespace velmoray;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SlowDiskTest : public KeptFilesTest {
+protected:
+    Application& StartOnLoopback() {
+        makeMidi = [](AppState& state, StatusSink& status) {
+            return std::make_unique<MidiRoad>(state, status, std::make_unique<LoopbackMidiIn>(),
+                                              std::make_unique<LoopbackMidiIn>(KeyboardInTag),
+                                              std::make_unique<LoopbackMidi>());
+        };
+        Application& a = Start();
+        // Every write is counted by its thread and, once `slow`, held as long
+        // as a slow disk's fsync.
+        hold = [this](const std::string&) {
+            if (std::this_thread::get_id() == windowThread) ++onWindowThread;
+            if (!slow) return;
+            holding = true;
+            std::this_thread::sleep_for(300ms);
+            holding = false;
+        };
+        return a;
+    }
+    void Inject(const Bytes& message) { static_cast<LoopbackMidiIn&>(app->Midi->In()).Inject(message); }
+
+    // Time from a queued call to the window until the window ran it, and
+    // whether a write was held meanwhile.
+    bool AnswersWhileHeld(std::chrono::steady_clock::duration& took) {
+        bool answered = false, whileHeld = false;
+        const auto posted = std::chrono::steady_clock::now();
+        QMetaObject::invokeMethod(
+            app->Window.get(),
+            [&] {
+                took = std::chrono::steady_clock::now() - posted;
+                whileHeld = holding;
+                answered = true;
+            },
+            Qt::QueuedConnection);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+        return whileHeld;
+    }
+
+    std::thread::id windowThread = std::this_thread::get_id();
+    std::atomic<int> onWindowThread{0};
+    std::atomic<bool> holding{false};
+    std::atomic<bool> slow{false};
+};
+
+}  // namespace
+
+// Each write the editor makes on the user's click or on what the instrument
+// sends: the click (or the message) returns before the file is touched, the
+// keeper's thread writes it, and the window answers while that write is held.
+TEST_F(SlowDiskTest, TheWindowAnswersWhileEachWriteIsHeld) {
+    Application& a = StartOnLoopback();
+    BankSet& set = a.State.WorkingSet;
+    Touch();
+    ASSERT_TRUE(Settle());
+    slow = true;
+    auto* setup = qobject_cast<MIDI_IO*>(a.Window->Windows().Get("MIDI_IO"));
+    ASSERT_NE(setup, nullptr);
+    auto* global = qobject_cast<A_Cnt_Glb*>(a.Window->Windows().Get("A_Cnt_Glb"));
+    ASSERT_NE(global, nullptr);
+    Bytes kit = set.DrumKits[5];
+    kit.set(1, 'R');
+    Bytes newGlobal = set.GlobalData;
+    newGlobal.set(20, newGlobal.at(20) ^ 1);
+    Bytes ge = set.GEData[LastUserGE];
+    ge.put(1, Bytes::fromText("Received last GE"));
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;  // on the window thread
+        fs::path file;
+        std::function<Bytes()> want;  // what the file holds once written
+    };
+    const Case cases[] = {
+        {"MIDI Setup \"Enable \" after a setting changed",
+         [&] {
+             a.State.PlayVelocity = 64;
+             QTest::mouseClick(setup->okwc, Qt::LeftButton);
+         },
+         dir / "velmoray.ini", [&] { return Bytes(); }},
+        {"\"Use BANK MAP\"", [&] { QTest::mouseClick(setup->BankM, Qt::LeftButton); }, dir / "velmoray.ini",
+         [&] { return Bytes(); }},
+        {"a global dump received",
+         [&] {
+             Inject(BuildGlobalDump(a.State.SysExHeader(), newGlobal));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return set.GlobalData == newGlobal; }, 5000));
+         },
+         dir / "tkbglb.dat", [&] { return newGlobal; }},
+        {"a single drum kit received",
+         [&] {
+             Inject(BuildDrumKitDump(a.State.SysExHeader(), kit, 5));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return set.DrumKits[5] == kit; }, 5000));
+         },
+         dir / "tkbdrk.dat", [&] { return JoinUserDrumKits(set); }},
+        {"the last of the user GEs received",
+         [&] {
+             ASSERT_TRUE(StoreGEDef(set, LastUserGE, ge));
+             NextUserGE(a.State, a.Karma, LastUserGE);
+         },
+         dir / "geuser.dat", [&] { return UserGEFileBytes(set); }},
+        {"a drum kit sent without echo",
+         [&] {
+             set.DrumKits[9].set(1, 'S');
+             ASSERT_TRUE(a.Midi->Transmit.SendDrumKitDump(set.DrumKits[9], 9, false));
+         },
+         dir / "tkbdrk.dat", [&] { return JoinUserDrumKits(set); }},
+        {"Global Settings saved to a file",
+         [&] {
+             chosen = QString::fromStdString((dir / "mine.glb").string());
+             global->SaveGlobalSettings();
+         },
+         dir / "mine.glb", [&] { return set.GlobalData; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Settle());
+        ForgetWrites();
+        onWindowThread = 0;
+        const Bytes before = FileBytes(c.file);
+        c.act();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(FileBytes(c.file), before) << "written before the window went on";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return holding.load(); }, 5000)) << "nothing was written";
+        std::chrono::steady_clock::duration took{};
+        EXPECT_TRUE(AnswersWhileHeld(took)) << "the window waited for the disk";
+        EXPECT_LT(took, 200ms) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(onWindowThread.load(), 0) << "a write was made on the window thread";
+        EXPECT_TRUE(Wrote(c.file.filename().string()));
+        const Bytes want = c.want();
+        if (!want.empty()) {
+            EXPECT_EQ(FileBytes(c.file), want);
+        }
+        EXPECT_NE(FileBytes(c.file), before);
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// The 64 user kits received one by one are written a few times at most, not
+// once for each kit.
+TEST_F(SlowDiskTest, KitsReceivedOneByOneAreNotEachWrittenWhole) {
+    Application& a = StartOnLoopback();
+    Touch();
+    ASSERT_TRUE(Settle());
+    ForgetWrites();
+    onWindowThread = 0;
+    for (int k = 0; k <= LastUserKit; ++k) {
+        Bytes kit = a.State.WorkingSet.DrumKits[static_cast<std::size_t>(k)];
+        kit.set(1, 'A' + k % 26);
+        Inject(BuildDrumKitDump(a.State.SysExHeader(), kit, k));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.State.WorkingSet.DrumKits[LastUserKit].at(1) == 'A' + LastUserKit % 26; },
+                                10000));
+    ASSERT_TRUE(Settle());
+    const std::vector<std::string> w = Written();
+    const auto kits = std::count(w.begin(), w.end(), std::string("tkbdrk.dat"));
+    EXPECT_GE(kits, 1);
+    EXPECT_LT(kits, 10) << "tkbdrk.dat written " << kits << " times";
+    EXPECT_EQ(onWindowThread.load(), 0);
+    EXPECT_EQ(FileBytes(dir / "tkbdrk.dat"), JoinUserDrumKits(a.State.WorkingSet));
+}
+
+// The exit writes what changed first, on the keeper's thread, and leaves
+// unchanged banks as they are.
+TEST_F(SlowDiskTest, TheExitWritesOnlyWhatChangedAndThatFirst) {
+    Application& a = StartOnLoopback();
+    Touch();
+    ASSERT_TRUE(Settle());
+    ForgetWrites();
+    onWindowThread = 0;
+    a.State.WorkingSet.CmbData[4][2].set(1, 'X');
+    a.Window->close();
+    ASSERT_TRUE(a.Ended());
+    const std::vector<std::string> w = Written();
+    ASSERT_FALSE(w.empty());
+    EXPECT_EQ(w.front(), "tkbcmb4.dat");
+    for (const std::string& name : w) EXPECT_TRUE(name == "tkbcmb4.dat" || name == "velmoray.ini") << name;
+    EXPECT_EQ(onWindowThread.load(), 0) << "the exit wrote on the window thread";
+}
