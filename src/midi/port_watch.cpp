@@ -96,9 +96,14 @@ PortLook PortWatch::Look(MidiPorts ports, const PortConnectedFn& connected, cons
             }
         }
     };
+    // Whether the instrument's own ports (not the extra keyboard's) came back since `before`.
+    const auto comeBack = [&look](std::size_t before) {
+        if (look.Back.size() + look.Chosen.size() > before) look.InstrumentBack = true;
+    };
     for (auto [port, w] : {std::pair{&ports.In, &in_}, std::pair{&ports.Kbd, &kbd_}}) {
         if (w->Name.empty()) continue;
         MidiInPort& in = *port;
+        const std::size_t before = look.Back.size() + look.Chosen.size();
         check(*w, in.PortNames(), in.InterfaceReady(), in.Tag(), in.Tag(), [&in] { in.Close(); },
               [&in](const std::string& name) {
                   // An input paused for a file dialog stays paused.
@@ -107,11 +112,14 @@ PortLook PortWatch::Look(MidiPorts ports, const PortConnectedFn& connected, cons
                   if (!delivering) in.StopDelivery();
                   return opened;
               });
+        if (port == &ports.In) comeBack(before);
     }
     if (!out_.Name.empty()) {
         MidiOutPort& out = ports.Out;
+        const std::size_t before = look.Back.size() + look.Chosen.size();
         check(out_, out.PortNames(), out.InterfaceReady(), out.Tag(), OutPortName, [&out] { out.Close(); },
               [&out](const std::string& name) { return name == DefaultOutputName ? out.Open(-1) : out.OpenNamed(name); });
+        comeBack(before);
     }
     return look;
 }

@@ -30,7 +30,11 @@ namespace velmoray {
 // device chosen for it.
 struct PortLook {
     std::vector<std::string> Gone, Back, Chosen;
-    bool Changed() const { return !Gone.empty() || !Back.empty() || !Chosen.empty(); }
+    // The instrument's input or output was connected again or moved to its
+    // chosen device (or the editor went on line again with the MIDI system):
+    // the instrument may be on any slot now.
+    bool InstrumentBack = false;
+    bool Changed() const { return !Gone.empty() || !Back.empty() || !Chosen.empty() || InstrumentBack; }
 };
 
 // Whether the editor's port named `ownPort` is connected to `device` (a name

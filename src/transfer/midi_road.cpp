@@ -93,6 +93,7 @@ PortsOpened MidiRoad::Open(PortChoice& choice, const ShowMessageFn& showMessage)
     StopOutgoing();
     followJack();
     const PortsOpened opened = OpenMidiPorts(app_, Ports(), choice, showMessage);
+    Input.ForgetBankSelect();
     offLineForSystem_ = !opened.Interface;
     watch_.Watch(Ports(), choice, opened, Wanted);
     return opened;
@@ -110,7 +111,7 @@ PortLook MidiRoad::LookAtPorts() {
     const bool jackChanged = followJack();
     // Only JACK tells who is connected to whom.
     const auto onJack = [this](const std::string& device) { return system_ && device.starts_with("JACK: "); };
-    const PortLook look = watch_.Look(
+    PortLook look = watch_.Look(
         Ports(),
         [this, onJack](const std::string& device, const std::string& ownPort) {
             return !onJack(device) || system_->JackConnected(device.substr(6), ownPort);
@@ -127,7 +128,9 @@ PortLook MidiRoad::LookAtPorts() {
     } else if (offLineForSystem_ && out_->IsOpen()) {
         app_.OffLineEditing = false;
         offLineForSystem_ = false;
+        look.InstrumentBack = true;
     }
+    if (look.InstrumentBack) Input.ForgetBankSelect();
     std::string text = PortLookText(look);
     if (jackChanged) {
         const std::string system = wasJack ? "The MIDI system went away (the JACK server stopped): working off-line"

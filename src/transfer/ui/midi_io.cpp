@@ -407,18 +407,19 @@ void MIDI_IO::activateClicked() {
 
 void MIDI_IO::CloseSetup() { close(); }
 
-void MIDI_IO::WatchPorts() {
-    if (!links_.Midi) return;
+PortLook MIDI_IO::WatchPorts() {
+    if (!links_.Midi) return {};
     const PortLook look = links_.Midi->LookAtPorts();
-    if (!look.Changed()) return;
+    if (!look.Changed()) return look;
     // "Enable " is green only while every chosen device is there.
     setCaptionColour(okwc, links_.Midi->PortsMissing() ? "black" : "green");
-    if (look.Chosen.empty()) return;
+    if (look.Chosen.empty()) return look;
     RefreshLists();
     for (auto [list, name] : {std::pair{cbi, links_.Midi->Choice.MidiInName}, std::pair{cbo, links_.Midi->Choice.MidiOutName}}) {
         const int at = list->findText(Latin1(name), Qt::MatchExactly);
         if (at >= 0) list->setCurrentIndex(at);
     }
+    return look;
 }
 
 void MIDI_IO::OnDeviceIdentity(const Bytes& reply) {
