@@ -302,7 +302,8 @@ void BankWindow::buildLists() {
         fillList(b);
         connect(list, &QTableWidget::currentCellChanged, this, [this, b, list](int row, int, int oldRow, int) {
             if (oldRow >= 0) setBold(b, oldRow, false);
-            if (row >= 0 && list->ByUser()) enterCell(b, row);
+            // A click on the other column of the current row is told by OnCurrentRowClicked.
+            if (row >= 0 && row != oldRow && list->ByUser()) enterCell(b, row);
         });
         list->OnCurrentRowClicked = [this, b](int row) { enterCell(b, row); };
         connect(list, &QTableWidget::cellDoubleClicked, this, [this, b](int row, int) { doubleClickCell(b, row); });
