@@ -523,6 +523,8 @@ bool Application::OpenPorts() {
     const PortsOpened opened = Midi->Open(choice, [this](const std::string& text) { ShowMessage(text); });
     // The extra keyboard on the instrument's own input stays off, in the settings too.
     if (relay && !choice.KbdActivate) SettingsFile.KbdRelayOn = 0;
+    // Whatever the instrument was left on, it now plays the slot the header names.
+    if (Window && opened.Out) Window->InstrumentSlotUnknown();
     return opened.Interface && opened.In && opened.Out;
 }
 

@@ -142,6 +142,10 @@ public:
     // message on the main window's progress bar and sets itself for the next piece.
     void TickOutput();
     QTimer* OutputTimer() const { return outTimer_.get(); }
+    // One look at the MIDI system and the ports in use, after it told of a
+    // change (posted by the system's watch): an instrument that came back is
+    // put on the slot the header names.
+    void LookAtPorts();
 
     void ShowMessage(const std::string& text);
     // The drum sample picker's "Make Cakewalk Drum Map": the note-name map of the
@@ -302,8 +306,6 @@ private:
     void ReleasePhantomWindows();
     // Opens the ports from SettingsFile; true when the instrument's input and output both opened.
     bool OpenPorts();
-    // One look at the MIDI system and the ports in use, after it told of a change.
-    void LookAtPorts();
     void ShowMainWindow();
     void UnloadAllWindows();
     void ShowOutputProgress();

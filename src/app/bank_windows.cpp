@@ -8,6 +8,8 @@
 #include "app/application.h"
 #include "combination/ui/routing_windows.h"
 #include "core/file_kinds.h"
+#include "core/model.h"
+#include "midi/channel_messages.h"
 #include "moss/ui/moss_cnt.h"
 #include "program/program_pack.h"
 #include "program/ui/prog_edit_host.h"
@@ -157,6 +159,16 @@ void Application::RegisterBankWindows() {
         OpenDroppedDataFile(path.toStdString(), kind);
     };
     Window->SetLinks(links);
+    // A sound the instrument chose itself: the header of its mode follows.
+    Midi->Input.InstrumentSelected = [this, &windows](int msb, int lsb, int program) {
+        const bool programs = State.CurrentMode == ModeProgram || State.CurrentMode == ModeProgramEdit;
+        const bool combis = State.CurrentMode == ModeCombi || State.CurrentMode == ModeCombiEdit;
+        if (!programs && !combis) return;
+        const int bank = programs ? SelectedPrgBank(msb, lsb, State.CurPrgBank) : SelectedCmbBank(msb, lsb, State.CurCmbBank);
+        if (bank < 0) return;
+        if (auto* w = qobject_cast<BankWindow*>(windows.Get(programs ? "BANKS_Prg" : "BANKS_Cmb")))
+            w->FollowInstrument(bank, program);
+    };
     // The Program window's edit panel (VScroll1) shows in Program Edit only.
     Window->Modes().ShowEditPanel = [&windows](bool visible) {
         if (BankWindow* w = Existing(windows, "BANKS_Prg"))

@@ -69,7 +69,10 @@ void Application::RegisterMidiWindows() {
 
 void Application::LookAtPorts() {
     if (ended_ || !Window) return;
-    if (auto* setup = qobject_cast<MIDI_IO*>(Window->Windows().Get("MIDI_IO"))) setup->WatchPorts();
+    auto* setup = qobject_cast<MIDI_IO*>(Window->Windows().Get("MIDI_IO"));
+    // An instrument that was away, or on the other end of a MIDI system that
+    // was, may be on any slot now.
+    if (setup && setup->WatchPorts().InstrumentBack) Window->InstrumentSlotUnknown();
 }
 
 }  // namespace velmoray

@@ -45,4 +45,21 @@ std::vector<ShortMsg> IntCmbSelectMessages(int channel, int bank, int program, i
     return Select(channel, MapMsb(bankMap), bank, program);
 }
 
+namespace {
+
+int SelectedBank(int msb, int lsb, int current, int banks) {
+    if (msb < 0 && lsb < 0) return current;
+    if ((msb == 0 || msb == 63) && In(lsb, 0, banks - 1)) return lsb;
+    return -1;
+}
+
+}  // namespace
+
+int SelectedPrgBank(int msb, int lsb, int current) {
+    if (msb == 121 && lsb == 0) return GMBankIndex;
+    return SelectedBank(msb, lsb, current, PrgBankCount);
+}
+
+int SelectedCmbBank(int msb, int lsb, int current) { return SelectedBank(msb, lsb, current, CmbBankCount); }
+
 }  // namespace velmoray

@@ -32,4 +32,11 @@ std::vector<ShortMsg> ExbPrgSelectMessages(int channel, int bank, int program, i
 std::vector<ShortMsg> CmbSelectMessages(int channel, int bank, int program, int bankMap);
 std::vector<ShortMsg> IntCmbSelectMessages(int channel, int bank, int program, int bankMap);
 
+// The other way: the bank a bank select from the instrument names. MSB 0 or 63
+// (either map) with LSB 0..5 is that bank; for a program also MSB 121 LSB 0 the
+// GM bank. Without a bank select (both -1) the bank stays `current`; anything
+// else names no bank the editor lists (-1).
+int SelectedPrgBank(int msb, int lsb, int current);
+int SelectedCmbBank(int msb, int lsb, int current);
+
 }  // namespace velmoray

@@ -26,14 +26,26 @@ int MidiInputHandler::OnInstrumentInput(MidiInPort& in) {
         try {
             if (message.at(1) == 0xF0) {
                 if (!app_.OffLineEditing) road_.ReceiveSysex(message);
-            } else if (Options.LocalThru == 1 && isChannelMessage(message)) {
-                out_->SendShort(message.at(1), data7(message.at(2)), data7(message.at(3)));
+            } else if (isChannelMessage(message)) {
+                follow(message);
+                if (Options.LocalThru == 1) out_->SendShort(message.at(1), data7(message.at(2)), data7(message.at(3)));
             }
         } catch (const std::exception&) {
             // That message is abandoned; the next one is handled as usual.
         }
     }
     return taken;
+}
+
+void MidiInputHandler::follow(const Bytes& message) {
+    const int status = message.at(1);
+    if ((status & 0x0F) != (app_.GlobalChannel & 0x0F)) return;
+    if ((status & 0xF0) == 0xB0 && message.size() >= 3) {
+        if (message.at(2) == 0) bankMsb_ = message.at(3);
+        if (message.at(2) == 32) bankLsb_ = message.at(3);
+    } else if ((status & 0xF0) == 0xC0 && message.size() >= 2 && !app_.OffLineEditing && InstrumentSelected) {
+        InstrumentSelected(bankMsb_, bankLsb_, message.at(2));
+    }
 }
 
 int MidiInputHandler::OnKeyboardInput(MidiInPort& kbd) {

@@ -39,12 +39,20 @@ public:
 
     MidiInputOptions Options;
     KeyboardLinks Keyboard;
+    // The instrument chose a sound of its own accord (its front panel, or a
+    // program change it took from elsewhere): the program change on the global
+    // channel, with the bank select (controllers 0 and 32) that came before it
+    // on that channel (-1 for a controller not received since the ports opened).
+    std::function<void(int msb, int lsb, int program)> InstrumentSelected;
 
     // Data arrival on the instrument's input: every queued message in turn.
     // System-exclusive ones go to ReceiveSysex unless OFF-LINE Editing is on;
+    // a program change on the global channel goes to InstrumentSelected on line;
     // channel messages are echoed when LocalThru is 1 (also off-line), else dropped.
     // Returns how many messages were taken off the queue.
     int OnInstrumentInput(MidiInPort& in);
+    // Forgets the bank select heard so far (the ports opened again).
+    void ForgetBankSelect() { bankMsb_ = bankLsb_ = -1; }
 
     // Data arrival on the extra keyboard's input: channel messages only are
     // relayed to the instrument (also off-line), on channel 1 unless
@@ -54,6 +62,9 @@ public:
 
 private:
     void relay(const Bytes& message, int& lastValue);
+    void follow(const Bytes& message);
+
+    int bankMsb_ = -1, bankLsb_ = -1;  // the last bank select on the global channel
 
     AppState& app_;
     MidiOutPort* out_;

@@ -148,19 +148,27 @@ PortLook PortWatch::Look(MidiPorts ports, const PortConnectedFn& connected, cons
     const auto connectAs = [&connect](const std::string& ownPort) {
         return [&connect, ownPort](const std::string& device) { return connect && connect(device, ownPort); };
     };
+    // Whether the instrument's own ports (not the extra keyboard's) came back since `before`.
+    const auto comeBack = [&look](std::size_t before) {
+        if (look.Back.size() + look.Chosen.size() > before) look.InstrumentBack = true;
+    };
     for (auto [port, w] : {std::pair{&ports.In, &in_}, std::pair{&ports.Kbd, &kbd_}}) {
         if (w->Device.empty()) continue;
         MidiInPort& in = *port;
+        const std::size_t before = look.Back.size() + look.Chosen.size();
         look1(*w, in.PortNames(), in.InterfaceReady(), in.Tag(), in.Tag(),
               PortMoves{[&in] { in.Close(); }, connectAs(in.Tag()),
                         [&in](const std::string& name) { return in.OpenNamed(name); }});
+        if (port == &ports.In) comeBack(before);
     }
     if (!out_.Device.empty()) {
         MidiOutPort& out = ports.Out;
+        const std::size_t before = look.Back.size() + look.Chosen.size();
         look1(out_, out.PortNames(), out.InterfaceReady(), out.Tag(), OutPortName,
               PortMoves{[&out] { out.Close(); }, connectAs(OutPortName), [&out](const std::string& name) {
                             return name == DefaultOutputName ? out.Open(-1) : out.OpenNamed(name);
                         }});
+        comeBack(before);
     }
     return look;
 }

@@ -34,7 +34,11 @@ struct PortLook {
     // Each port whose connection was removed in another program (a patchbay):
     // left so, until its device comes back or the connection is made again.
     std::vector<std::string> Cut;
-    bool Changed() const { return !Gone.empty() || !Back.empty() || !Chosen.empty() || !Cut.empty(); }
+    // The instrument's input or output was connected again or moved to its
+    // chosen device (or the editor went on line again with the MIDI system):
+    // the instrument may be on any slot now.
+    bool InstrumentBack = false;
+    bool Changed() const { return !Gone.empty() || !Back.empty() || !Chosen.empty() || !Cut.empty() || InstrumentBack; }
 };
 
 // One port as the watch keeps it.

@@ -67,6 +67,11 @@ MainWindow::MainWindow(AppState& state, MainWindowLinks links, QWidget* parent)
 
     modes_.Transmit = links_.Transmit;
     modes_.View = this;
+    // The first entry into a kind's modes since the instrument's slot became
+    // unknown puts the instrument on that kind's header slot.
+    modes_.ModeChanged.push_back([this](int) {
+        if ((inProgramModes() && !programSlotKnown_) || (inCombiModes() && !combiSlotKnown_)) putInstrumentOnHeaderSlot();
+    });
     if (const ModeLook* look = ModeLookOf(state_.CurrentMode)) ShowModeLook(*look);
 
     piano_ = std::make_unique<PcPiano>(state_, *this);

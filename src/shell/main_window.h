@@ -153,11 +153,17 @@ public:
     void MENUSHORT(int key);
     void ToggleVPiano();
     void ShowHelp(int context);
-    // "OFF-LINE Editing" on or off. Leaving it selects on the instrument the
-    // slot the bank window of the current mode names (bank select and program
-    // change on the global channel, then the request for the current sound),
-    // so that the header, the editor and the instrument agree again.
+    // "OFF-LINE Editing" on or off. Leaving it is one of the moments when the
+    // editor cannot know the instrument's slot (InstrumentSlotUnknown).
     void SetOffLine(bool on);
+    // The instrument may be on any slot now (the ports just opened, the
+    // instrument or the MIDI system came back, OFF-LINE Editing was left): on
+    // line, the instrument is put on the slot the header of the current mode
+    // names (bank select and program change on the global channel, then the
+    // request for the current sound), so that the header, the editor and the
+    // instrument agree again. The other kind of sound follows the same way the
+    // first time its mode is entered.
+    void InstrumentSlotUnknown();
     // Files dropped from the desktop: the first one opens in the Bank Manager.
     bool FilesDropped(const QList<QUrl>& urls);
     HelpWindow* Help() const { return help_; }
@@ -193,6 +199,9 @@ private:
     void helpContents();
     bool inProgramModes() const;
     bool inCombiModes() const;
+    // Selects the header's slot of the current mode's kind on the instrument
+    // and asks for its sound (on line only).
+    void putInstrumentOnHeaderSlot();
     void popupPlayModes(const QPoint& at);
     PopupLinks popupLinks();
     void linkPiano();
@@ -203,6 +212,9 @@ private:
     MainWindowLinks links_;
     WindowRegistry windows_;
     ModeSwitcher modes_;
+    // Whether the instrument is known to be on the slot the header names, by
+    // kind (until InstrumentSlotUnknown says otherwise).
+    bool programSlotKnown_ = true, combiSlotKnown_ = true;
     ShortcutDispatcher shortcuts_;
     ShortcutFilter* filter_ = nullptr;
     WindowPlacer* placer_ = nullptr;

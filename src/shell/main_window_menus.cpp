@@ -168,15 +168,32 @@ void MainWindow::SetOffLine(bool on) {
     const bool leaving = state_.OffLineEditing && !on;
     state_.OffLineEditing = on;
     OffLineItem->setChecked(on);
+    // The instrument still plays what was chosen before going off-line, or
+    // whatever was chosen on it meanwhile.
+    if (leaving) InstrumentSlotUnknown();
+}
+
+void MainWindow::InstrumentSlotUnknown() {
+    programSlotKnown_ = combiSlotKnown_ = false;
+    // Its mode is unknown too: the selection lands in the kind the header
+    // names only with the instrument in the editor's mode.
     MIDI_Transmit* transmit = links_.Transmit;
-    if (!leaving || !transmit) return;
-    // The instrument still plays what was chosen before going off-line.
+    if (transmit && !state_.OffLineEditing && transmit->Port().IsOpen() && (inProgramModes() || inCombiModes()))
+        transmit->SendModeChange(state_.CurrentMode);
+    putInstrumentOnHeaderSlot();
+}
+
+void MainWindow::putInstrumentOnHeaderSlot() {
+    MIDI_Transmit* transmit = links_.Transmit;
+    if (!transmit || state_.OffLineEditing || !transmit->Port().IsOpen()) return;
     if (inProgramModes()) {
         transmit->SendPrgSelect(state_.GlobalChannel, state_.CurPrgBank, state_.CurPrgNo);
         transmit->RequestDump(Request::CurrentProgram, 0, 0);
+        programSlotKnown_ = true;
     } else if (inCombiModes()) {
         transmit->SendCmbSelect(state_.GlobalChannel, state_.CurCmbBank, state_.CurCmbNo);
         transmit->RequestDump(Request::CurrentCombi, 0, 0);
+        combiSlotKnown_ = true;
     }
 }
 

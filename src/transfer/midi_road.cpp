@@ -117,6 +117,7 @@ PortsOpened MidiRoad::Open(PortChoice& choice, const ShowMessageFn& showMessage)
     const std::string told = !system ? NoMidiSystemText : !alsa ? NoAlsaWithJackText : std::string();
     if (!told.empty() && told != systemTold_) status_.SetStatB(told);
     systemTold_ = told;
+    Input.ForgetBankSelect();
     offLineForSystem_ = !opened.Interface;
     watch_->Watch(Ports(), choice, opened, Wanted);
     seekJack();
@@ -138,7 +139,7 @@ PortLook MidiRoad::LookAtPorts() {
     // Only JACK tells who is connected to whom.
     const auto onJack = [this](const std::string& device) { return system_ && device.starts_with("JACK: "); };
     const std::vector<std::string> registered = system_ ? system_->TakeRegistered() : std::vector<std::string>{};
-    const PortLook look = watch_->Look(
+    PortLook look = watch_->Look(
         Ports(),
         [this, onJack](const std::string& device, const std::string& ownPort) {
             return !onJack(device) || system_->JackConnected(device.substr(6), ownPort);
@@ -159,7 +160,9 @@ PortLook MidiRoad::LookAtPorts() {
     } else if (offLineForSystem_ && out_->IsOpen()) {
         app_.OffLineEditing = false;
         offLineForSystem_ = false;
+        look.InstrumentBack = true;
     }
+    if (look.InstrumentBack) Input.ForgetBankSelect();
     std::string text = PortLookText(look);
     if (jackChanged) {
         const std::string system = wasJack ? "The MIDI system went away (the JACK server stopped): working off-line"

@@ -99,9 +99,15 @@ protected:
         return *app;
     }
 
+    // The splash stages; what the start sent (the instrument put on the
+    // header's slot) is kept apart in `started`.
     void RunStages(Application& a) {
         for (int tick = 1; tick <= 8; ++tick) a.SplashStage(tick);
+        if (!out) return;
+        started = out->Sent;
+        out->Clear();
     }
+    std::vector<Bytes> started;
 
     std::vector<std::string> IniLines() const {
         std::ifstream in(dir / "velmoray.ini", std::ios::binary);
@@ -160,7 +166,13 @@ TEST_F(ApplicationTest, FirstStartRunsItsStagesInOrder) {
     EXPECT_FALSE(a.Window->isVisible());
     a.SplashStage(8);
     EXPECT_TRUE(a.Window->isVisible());
-    EXPECT_TRUE(out->Sent.empty()) << "nothing is sent at start-up";
+    // The instrument is put in the editor's mode (Combination) and on the slot
+    // the header names, and asked for its sound; nothing else is sent.
+    EXPECT_EQ(out->Sent, (std::vector<Bytes>{{0xF0, 0x42, 0x30, 0x5D, 0x4E, 0x00, 0xF7},
+                                             {0xB0, 0x00, 0x3F},
+                                             {0xB0, 0x20, 0x00},
+                                             {0xC0, 0x00},
+                                             {0xF0, 0x42, 0x30, 0x5D, 0x19, 0x00, 0xF7}}));
     EXPECT_TRUE(messages.empty());
 }
 

@@ -64,6 +64,7 @@ public:
         o.ChooseFile = [this](const FileDialogRequest&) { return answer; };
         app = std::make_unique<Application>(std::move(o));
         app->Main(false);
+        if (beforePorts) beforePorts();
         for (int tick = 1; tick <= 8; ++tick) app->SplashStage(tick);
         app->Midi->Rx.MossBoard = true;
         app->Window->show();
@@ -105,6 +106,7 @@ public:
     }
 
     FakeInstrument* karma = nullptr;
+    std::function<void()> beforePorts;  // runs before the ports open at the start
     std::vector<std::string> messages;
     std::optional<QString> answer;  // what the shared file dialog answers
 };
@@ -275,6 +277,9 @@ TEST_F(CurrentSound, ASwitchFromAnEditViewSendsOneModeChange) {
         for (const bool onPanel : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (onPanel ? ", focus on the editor panel" : ", focus on the list"));
             Start();
+            // Both modes were entered once: the instrument is on their header's slots.
+            Bank(!c.program)->Me_show(c.program ? ModeCombi : ModeProgram);
+            Settle();
             BankWindow* w = Bank(c.program);
             w->Me_show(c.program ? ModeProgram : ModeCombi);
             Settle();
@@ -405,9 +410,10 @@ protected:
     }
 };
 
-// A fresh start shows the initial program and combination, in whichever order
-// the windows are made and viewed.
+// A fresh start whose instrument does not answer shows the initial program
+// and combination, in whichever order the windows are made and viewed.
 TEST_F(SoundShown, TheStartUpSoundIsShown) {
+    beforePorts = [this] { karma->Answers = false; };
     for (const bool programFirst : {true, false}) {
         SCOPED_TRACE(programFirst ? "program window first" : "combination window first");
         Application& a = Start();
@@ -914,9 +920,9 @@ TEST_F(CurrentSound, TheHeaderNamesTheCurrentSlotFromTheStart) {
 }
 
 // A slot chosen off line is selected on the instrument when OFF-LINE Editing
-// is left, by the main window's item or the bank window's own: bank select
-// and program change on the global channel, then the request, so that EDIT
-// shows that slot with the sound the instrument answers.
+// is left, by the main window's item or the bank window's own: the editor's
+// mode, bank select and program change on the global channel, then the
+// request, so that EDIT shows that slot with the sound the instrument answers.
 TEST_F(CurrentSound, LeavingOffLineSelectsTheSlotTheHeaderNames) {
     struct Way {
         const char* name;
@@ -948,7 +954,9 @@ TEST_F(CurrentSound, LeavingOffLineSelectsTheSlotTheHeaderNames) {
             Settle();
             EXPECT_FALSE(a.State.OffLineEditing);
             EXPECT_FALSE(a.Window->OffLineItem->isChecked());
-            EXPECT_EQ(Hex(karma->Heard), Hex(SelectAndRequest(k.program, 1, 9, a.Midi->Transmit.BankMap)));
+            std::vector<Bytes> heard{ModeChange(k.program ? ModeProgram : ModeCombi)};
+            for (const Bytes& m : SelectAndRequest(k.program, 1, 9, a.Midi->Transmit.BankMap)) heard.push_back(m);
+            EXPECT_EQ(Hex(karma->Heard), Hex(heard));
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
                     return (k.program ? a.State.WorkingSet.CurProgram : a.State.WorkingSet.CurCombi) ==

@@ -141,6 +141,38 @@ void FakeInstrument::take(const Bytes& bytes) {
         return;
     }
     Heard.push_back(bytes);
+    hearChannelMessage(bytes);
+}
+
+void FakeInstrument::SitOn(bool program, int bank, int slot, bool tell) {
+    if (bank < 0 || slot < 0 || slot >= SlotsPerBank) return;
+    if (program && bank < PrgBankCount) {
+        ProgramSlot = {bank, slot};
+        CurrentProgram = Programs[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)];
+    } else if (!program && bank < CmbBankCount) {
+        CombiSlot = {bank, slot};
+        CurrentCombi = Combis[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)];
+    } else {
+        return;
+    }
+    if (!tell) return;
+    const int channel = GlobalChannel & 0x0F;
+    InjectShort(0xB0 + channel, 0, 0);
+    InjectShort(0xB0 + channel, 32, bank);
+    InjectShort(0xC0 + channel, slot, 0);
+}
+
+void FakeInstrument::hearChannelMessage(const Bytes& m) {
+    if (!FollowsSelection || m.size() < 2 || (m.at(1) & 0x0F) != (GlobalChannel & 0x0F)) return;
+    const int kind = m.at(1) & 0xF0;
+    if (kind == 0xB0 && m.size() >= 3) {
+        if (m.at(2) == 0) bankMsb_ = m.at(3);
+        if (m.at(2) == 32) bankLsb_ = m.at(3);
+    } else if (kind == 0xC0 && (bankMsb_ == 0 || bankMsb_ == 63)) {
+        // Bank select MSB 0 (Korg map) or 63 (GM map), LSB the bank.
+        const bool program = Mode == ModeProgram || Mode == ModeProgramEdit;
+        if (program || Mode == ModeCombi || Mode == ModeCombiEdit) SitOn(program, bankLsb_, m.at(2));
+    }
 }
 
 std::vector<Bytes> FakeInstrument::HeardSysex() const {

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "core/app_state.h"
@@ -52,6 +53,17 @@ public:
     int SystemNumber = 1;
     int OsVersion = 2;
 
+    // The slot it plays in the Program and in the Combination modes. With
+    // FollowsSelection a bank select and program change on its global channel
+    // moves the slot of the kind of its Mode there and loads that slot's sound
+    // into its edit buffer, as the real one does; without, they are only heard.
+    bool FollowsSelection = false;
+    std::pair<int, int> ProgramSlot{0, 0}, CombiSlot{0, 0};
+    // The user chose a slot on its front panel: it plays that slot's sound, and
+    // sends the bank select and program change when `tell` (as with its MIDI
+    // filter for program changes on).
+    void SitOn(bool program, int bank, int slot, bool tell = false);
+
     bool Answers = true;  // false: the instrument stays silent (a reply that never comes)
     std::vector<Bytes> Heard;  // every message the editor sent, in order
     int Acknowledged = 0;      // 23h replies given
@@ -70,7 +82,9 @@ public:
 
     // MidiOutPort.
     bool InterfaceReady() const override { return true; }
-    std::vector<std::string> PortNames() const override { return {"Fake KARMA"}; }
+    // The device it is listed as (none: unplugged).
+    std::vector<std::string> Devices{"Fake KARMA"};
+    std::vector<std::string> PortNames() const override { return Devices; }
     bool Open(int) override { return open_ = true; }
     void Close() override { open_ = false; }
     bool IsOpen() const override { return open_; }
@@ -94,6 +108,7 @@ protected:
 
 private:
     void answer(const Bytes& message);
+    void hearChannelMessage(const Bytes& message);
     void acknowledge();
     void take(const Bytes& bytes);
 
@@ -104,6 +119,7 @@ private:
     std::size_t buffered_ = 0;
     std::uint64_t written_ = 0;
     OutArrival account_;
+    int bankMsb_ = 0, bankLsb_ = 0;  // the bank select heard last
 };
 
 // Records which of the main window's timers the dispatcher switched on.

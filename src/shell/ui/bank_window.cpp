@@ -302,7 +302,8 @@ void BankWindow::buildLists() {
         fillList(b);
         connect(list, &QTableWidget::currentCellChanged, this, [this, b, list](int row, int, int oldRow, int) {
             if (oldRow >= 0) setBold(b, oldRow, false);
-            if (row >= 0 && list->ByUser()) enterCell(b, row);
+            // A click on the other column of the current row is told by OnCurrentRowClicked.
+            if (row >= 0 && row != oldRow && list->ByUser()) enterCell(b, row);
         });
         list->OnCurrentRowClicked = [this, b](int row) { enterCell(b, row); };
         connect(list, &QTableWidget::cellDoubleClicked, this, [this, b](int row, int) { doubleClickCell(b, row); });
@@ -465,6 +466,8 @@ void BankWindow::PlaceBanks(int mode) {
     } else {
         return;
     }
+    // A click in the edit view's list only moves its cursor: each view marks the current slot.
+    markRow(curBank(), curNo());
     arrange();
     // The lists and bars shown here paint with the rest of the window, not in a pass of their own.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
@@ -620,11 +623,31 @@ void BankWindow::showSlot(int bank, int slot) {
     boldRow_ = slot;
     PBnCom->setText(BnPanel[static_cast<size_t>(bank)]->text());
     CurSndN->setText(PrGrid[static_cast<size_t>(bank)]->item(slot, 0)->text());
+    markRow(bank, slot);
+}
+
+void BankWindow::markRow(int bank, int slot) {
+    for (int b = 0; b < BankCount(); ++b) {
+        QTableWidget* list = PrGrid[static_cast<size_t>(b)];
+        const QSignalBlocker quiet(list);
+        if (b == bank && slot >= 0 && slot < list->rowCount()) {
+            if (list->currentRow() != slot) list->setCurrentCell(slot, 0);
+        } else if (list->currentIndex().isValid() || list->selectionModel()->hasSelection()) {
+            list->setCurrentIndex(QModelIndex());
+            list->clearSelection();
+        }
+    }
 }
 
 void BankWindow::Change_Selection(int bank, int slot) {
     // The current slot too is selected and loaded again: the editor may hold
     // another sound than the one stored there.
+    select(bank, slot, true);
+}
+
+void BankWindow::FollowInstrument(int bank, int slot) { select(bank, slot, false); }
+
+void BankWindow::select(int bank, int slot, bool onInstrument) {
     if (bank < 0 || bank >= BankCount() || slot < 0 || slot >= SlotsPerBank) return;
     showSlot(bank, slot);
     if (Actions.PropertyOpen && Actions.PropertyOpen() && Actions.ShowProperty) Actions.ShowProperty(bank, slot);
@@ -632,12 +655,12 @@ void BankWindow::Change_Selection(int bank, int slot) {
 
     MIDI_Transmit* tx = main_.links().Transmit;
     if (program()) {
-        if (tx) tx->SendPrgSelect(state_.GlobalChannel, bank, slot);
+        if (tx && onInstrument) tx->SendPrgSelect(state_.GlobalChannel, bank, slot);
         changeBank(bank);
         state_.CurPrgNo = slot;
         if (tx) tx->RequestDump(Request::CurrentProgram, 0, 0);
     } else {
-        if (tx) tx->SendCmbSelect(state_.GlobalChannel, bank, slot);
+        if (tx && onInstrument) tx->SendCmbSelect(state_.GlobalChannel, bank, slot);
         state_.CurCmbBank = bank;
         state_.CurCmbNo = slot;
         if (tx) tx->RequestDump(Request::CurrentCombi, 0, 0);

@@ -201,6 +201,9 @@ public:
     void Me_show(int mode);
     void PlaceBanks(int mode);
     void Change_Selection(int bank, int slot);
+    // The instrument chose this slot itself: the header follows and the editor
+    // asks for the sound, as a selection does, without selecting it again.
+    void FollowInstrument(int bank, int slot);
     void MENUSHORT(int key);
     // Rewrites column 1 of a list row (a slot or a bank changed).
     void ShowSlotName(int bank, int slot, const std::string& name);
@@ -287,6 +290,9 @@ private:
     void showCatGridGeometry();
     // The slot marked in its list and named in the header.
     void showSlot(int bank, int slot);
+    // The lists mark that slot and no other (no selection is made).
+    void markRow(int bank, int slot);
+    void select(int bank, int slot, bool onInstrument);
     void changeBank(int bank);
     void enterCell(int bank, int row);
     void doubleClickCell(int bank, int row);

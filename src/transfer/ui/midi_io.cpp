@@ -472,8 +472,8 @@ void MIDI_IO::activateClicked() {
 
 void MIDI_IO::CloseSetup() { close(); }
 
-void MIDI_IO::WatchPorts() {
-    if (!links_.Midi) return;
+PortLook MIDI_IO::WatchPorts() {
+    if (!links_.Midi) return {};
     const bool wasReady = links_.Midi->PortsReady();
     const PortLook look = links_.Midi->LookAtPorts();
     // "Enable " is green only while both of the instrument's ports are open
@@ -488,7 +488,7 @@ void MIDI_IO::WatchPorts() {
         standIn_[1] = false;
         showActivate(true);
     }
-    if (look.Chosen.empty()) return;
+    if (look.Chosen.empty()) return look;
     RefreshLists();
     for (auto [which, name] : {std::pair{0, links_.Midi->Choice.MidiInName}, std::pair{2, links_.Midi->Choice.MidiOutName}}) {
         const int at = Lists()[which]->findText(Latin1(name), Qt::MatchExactly);
@@ -496,6 +496,7 @@ void MIDI_IO::WatchPorts() {
         select(Lists()[which], at);
         if (const std::string* saved = savedName(which)) standIn_[which] = *saved != name;
     }
+    return look;
 }
 
 void MIDI_IO::OnDeviceIdentity(const Bytes& reply) {

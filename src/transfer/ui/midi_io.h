@@ -20,6 +20,7 @@
 #include "core/bytes.h"
 #include "midi/device_identity.h"
 #include "midi/midi_input_events.h"
+#include "midi/port_watch.h"
 
 namespace velmoray {
 
@@ -97,8 +98,9 @@ public:
     // One look at the ports in use, whenever the MIDI system tells of a change
     // (the composition root posts it): a device that went away or came back is
     // told in the status line, "Enable " is green only while all are there,
-    // and a port moved to its chosen device shows it in its list.
-    void WatchPorts();
+    // and a port moved to its chosen device shows it in its list. Returns what
+    // the look found.
+    PortLook WatchPorts();
 
 protected:
     void changeEvent(QEvent* event) override;

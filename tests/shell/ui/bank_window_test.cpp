@@ -276,6 +276,34 @@ TEST(BankWindows, InEditViewASingleClickSendsNothingAndADoubleClickLoads) {
     EXPECT_EQ(r.app.CurPrgNo, 6);
 }
 
+// A click in the edit view's list only moves its cursor; the bank view then
+// marks the current slot, and only that one in all its lists.
+TEST(BankWindows, TheBankViewMarksTheCurrentSlotAfterAClickInTheEditView) {
+    for (const bool program : {true, false}) {
+        SCOPED_TRACE(program ? "Program window" : "Combination window");
+        BankRig r(program ? ModeProgram : ModeCombi);
+        BankWindow* w = program ? r.programs : r.combis;
+        w->Me_show(program ? ModeProgram : ModeCombi);
+        r.click(w, 0, 3);
+        r.click(w, 1, 7);
+        QTest::mouseClick(w->SEdit, Qt::LeftButton);
+        ASSERT_EQ(w->SEdit->text(), "BANKS");
+        r.click(w, 1, 5);
+        QTest::mouseClick(w->SEdit, Qt::LeftButton);
+        ASSERT_EQ(w->SEdit->text(), "EDIT");
+        EXPECT_EQ(program ? std::pair(r.app.CurPrgBank, r.app.CurPrgNo) : std::pair(r.app.CurCmbBank, r.app.CurCmbNo),
+                  std::pair(1, 7));
+        EXPECT_EQ(w->CurSndN->text().toStdString(), "B007");
+        for (int b = 0; b < w->BankCount(); ++b) {
+            QTableWidget* list = w->PrGrid[static_cast<std::size_t>(b)];
+            QStringList marked;
+            for (const QModelIndex& i : list->selectionModel()->selectedRows()) marked << list->item(i.row(), 0)->text();
+            EXPECT_EQ(marked.join(" ").toStdString(), b == 1 ? "B007" : "") << "list " << b;
+            EXPECT_EQ(list->currentRow(), b == 1 ? 7 : -1) << "list " << b;
+        }
+    }
+}
+
 TEST(BankWindows, TheViewSwitchAndTheFocusTellTheInstrumentsMode) {
     BankRig r(ModeProgram);
     r.programs->Me_show(ModeProgram);

@@ -1,0 +1,267 @@
+// The slot the header names is the slot the instrument plays. Whenever the
+// editor cannot know the instrument's slot (an on-line start, "Enable ", the
+// instrument's ports coming back) it selects the header's slot on the
+// instrument and asks for its sound; afterwards the header follows the program
+// changes the instrument sends. So SENDdump stores a sound only into the slot
+// it came from. The whole editor runs with the simulated instrument, which
+// sits on C013 of its own when the editor starts.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "core/model.h"
+#include "core/records.h"
+#include "editor_folder.h"
+#include "midi/channel_messages.h"
+#include "midi/fake_instrument.h"
+#include "midi/midi_port.h"
+#include "shell/main_window.h"
+#include "shell/ui/bank_window.h"
+#include "transfer/ui/midi_io.h"
+
+using namespace velmoray;
+using namespace velmoray::testing;
+
+namespace {
+
+struct Kind {
+    const char* name;
+    bool program;
+    Qt::Key modeKey;
+};
+const Kind kKinds[] = {{"Program mode", true, Qt::Key_F3}, {"Combination mode", false, Qt::Key_F4}};
+
+std::string Hex(const std::vector<Bytes>& messages) {
+    std::string text;
+    for (const Bytes& m : messages) {
+        for (std::size_t i = 1; i <= m.size(); ++i) {
+            static const char* digits = "0123456789ABCDEF";
+            text += digits[m.at(i) >> 4];
+            text += digits[m.at(i) & 15];
+            text += ' ';
+        }
+        text += "| ";
+    }
+    return text;
+}
+
+std::vector<Bytes> Select(bool program, int bank, int slot, int bankMap) {
+    std::vector<Bytes> heard;
+    for (const ShortMsg& m : program ? PrgSelectMessages(0, bank, slot, bankMap) : CmbSelectMessages(0, bank, slot, bankMap))
+        heard.push_back(ShortMessageBytes(static_cast<std::uint8_t>(m.status), static_cast<std::uint8_t>(m.data1),
+                                          static_cast<std::uint8_t>(m.data2)));
+    return heard;
+}
+
+Bytes AskForSound(bool program) { return {0xF0, 0x42, 0x30, 0x5D, static_cast<std::uint8_t>(program ? 0x10 : 0x19), 0x00, 0xF7}; }
+
+// Whether `heard` holds the selection of (bank, slot) directly followed by the request for the current sound.
+bool SelectsAndAsks(const std::vector<Bytes>& heard, bool program, int bank, int slot, int bankMap) {
+    std::vector<Bytes> wanted = Select(program, bank, slot, bankMap);
+    wanted.push_back(AskForSound(program));
+    return std::search(heard.begin(), heard.end(), wanted.begin(), wanted.end()) != heard.end();
+}
+
+class InstrumentSlot : public EditorFolderTest {
+protected:
+    // The user's own bank A in the data folder, both kinds: slot s is "USER" and its number.
+    void PutUserBanks() {
+        for (const bool program : {true, false}) {
+            Bytes file;
+            for (int s = 0; s < SlotsPerBank; ++s) {
+                const std::string name = "USER " + std::to_string(s);
+                file += program ? FakeRecord(PcmProgramSize, name, 300 + s) : FakeCombi(name, 300 + s);
+            }
+            PutFile(dir / (program ? "tkbprg0.dat" : "tkbcmb0.dat"), file);
+        }
+    }
+    // The editor starts while the instrument plays C013 in both kinds.
+    Application& Start() {
+        PutUserBanks();
+        Application::Options o;
+        o.DataDir = dir;
+        o.Quiet = true;
+        o.MakeMidi = FakeInstrumentRoad(&karma);
+        o.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
+        app = std::make_unique<Application>(std::move(o));
+        app->Main(false);
+        karma->FollowsSelection = true;
+        karma->SitOn(true, 2, 13);
+        karma->SitOn(false, 2, 13);
+        for (int tick = 1; tick <= 8; ++tick) app->SplashStage(tick);
+        app->Window->show();
+        app->Window->activateWindow();
+        Settle();
+        return *app;
+    }
+    static void Settle() {
+        for (int i = 0; i < 5; ++i) QTest::qWait(5);
+    }
+    void Press(Qt::Key key) {
+        QWidget* to = QApplication::focusWidget();
+        if (!to) to = QApplication::activeWindow();
+        if (!to) to = app->Window.get();
+        QTest::keyClick(to, key);
+        Settle();
+    }
+    BankWindow* Bank(bool program) {
+        return qobject_cast<BankWindow*>(app->Window->Windows().Get(program ? "BANKS_Prg" : "BANKS_Cmb"));
+    }
+    int BankMap() const { return app->Midi->Transmit.BankMap; }
+    std::pair<int, int> Current(bool program) const {
+        const AppState& s = app->State;
+        return program ? std::pair{s.CurPrgBank, s.CurPrgNo} : std::pair{s.CurCmbBank, s.CurCmbNo};
+    }
+    std::pair<int, int> KarmaSlot(bool program) const { return program ? karma->ProgramSlot : karma->CombiSlot; }
+    const Bytes& Held(bool program) const {
+        return program ? app->State.WorkingSet.CurProgram : app->State.WorkingSet.CurCombi;
+    }
+    const Bytes& Working(bool program, int bank, int slot) const {
+        const auto& banks = program ? app->State.WorkingSet.PrgData : app->State.WorkingSet.CmbData;
+        return banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)];
+    }
+    const Bytes& KarmaRecord(bool program, int bank, int slot) const {
+        return program ? karma->Programs[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)]
+                       : karma->Combis[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)];
+    }
+    static std::string Name(bool program, const Bytes& record) {
+        std::string name = program ? ProgramName(record) : CombiName(record);
+        return name.erase(name.find_last_not_of(' ') + 1);
+    }
+    // The header of the kind's bank window: slot label and name.
+    std::string Header(bool program) {
+        BankWindow* w = Bank(program);
+        return w->CurSndN->text().toStdString() + " " + w->CurSndT->text().trimmed().toStdString();
+    }
+    // SENDdump, then: the slot the header names holds what the editor holds,
+    // and no other working slot of the kind changed.
+    void ExpectSendDumpStoresOnlyIntoItsSlot(bool program, std::pair<int, int> from) {
+        const int banks = program ? PrgBankCount : CmbBankCount;
+        std::vector<Bytes> before;
+        for (int b = 0; b < banks; ++b)
+            for (int s = 0; s < SlotsPerBank; ++s) before.push_back(Working(program, b, s));
+        app->Window->Button("SENDdump")->trigger();
+        Settle();
+        EXPECT_EQ(Current(program), from);
+        EXPECT_EQ(Working(program, from.first, from.second), Held(program));
+        for (int b = 0; b < banks; ++b)
+            for (int s = 0; s < SlotsPerBank; ++s)
+                if (std::pair(b, s) != from && Working(program, b, s) != before[static_cast<std::size_t>(b * SlotsPerBank + s)])
+                    ADD_FAILURE() << "SENDdump wrote slot " << b << "/" << s << ": " << Name(program, Working(program, b, s));
+    }
+
+    FakeInstrument* karma = nullptr;
+    std::vector<std::string> messages;
+};
+
+}  // namespace
+
+// On an on-line start the instrument is put on the slot the header names
+// (A000), whatever it played before; F3 or F4 and EDIT show the instrument's
+// A000 under "A000", and SENDdump stores it into A000 and nowhere else.
+TEST_F(InstrumentSlot, AnOnLineStartPutsTheInstrumentOnTheHeadersSlot) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.name);
+        Application& a = Start();
+        ASSERT_FALSE(a.State.OffLineEditing);
+        Press(k.modeKey);
+        BankWindow* w = Bank(k.program);
+        ASSERT_TRUE(w && w->isVisible());
+        // The start selects the slot of the mode it starts in (Combination);
+        // the first entry into Program mode selects the program slot.
+        EXPECT_TRUE(SelectsAndAsks(karma->Heard, false, 0, 0, BankMap())) << Hex(karma->Heard);
+        EXPECT_TRUE(SelectsAndAsks(karma->Heard, k.program, 0, 0, BankMap())) << Hex(karma->Heard);
+        std::vector<Bytes> shorts = Select(false, 0, 0, BankMap());
+        if (k.program) for (const Bytes& m : Select(true, 0, 0, BankMap())) shorts.push_back(m);
+        EXPECT_EQ(Hex(karma->HeardShort()), Hex(shorts));
+        EXPECT_EQ(KarmaSlot(k.program), std::pair(0, 0));
+        const std::string a000 = "A000 " + Name(k.program, KarmaRecord(k.program, 0, 0));
+        EXPECT_EQ(Header(k.program), a000);
+
+        QTest::mouseClick(w->SEdit, Qt::LeftButton);
+        Settle();
+        EXPECT_EQ(w->SEdit->text().toStdString(), "BANKS");
+        EXPECT_EQ(Header(k.program), a000);
+        EXPECT_EQ(Held(k.program), KarmaRecord(k.program, 0, 0));
+
+        ExpectSendDumpStoresOnlyIntoItsSlot(k.program, {0, 0});
+        EXPECT_NE(Name(k.program, Working(k.program, 0, 0)), Name(k.program, KarmaRecord(k.program, 2, 13)));
+        EXPECT_TRUE(messages.empty());
+        app.reset();
+    }
+}
+
+// A sound chosen on the instrument itself (its front panel sends the bank
+// select and program change) moves the header there and loads it; SENDdump
+// then stores into that slot.
+TEST_F(InstrumentSlot, TheHeaderFollowsTheInstrumentsProgramChanges) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.name);
+        Application& a = Start();
+        Press(k.modeKey);
+        BankWindow* w = Bank(k.program);
+        ASSERT_TRUE(w && w->isVisible());
+        karma->Heard.clear();
+        karma->SitOn(k.program, 1, 7, true);
+        Settle();
+        EXPECT_EQ(Current(k.program), std::pair(1, 7));
+        EXPECT_EQ(Header(k.program), "B007 " + Name(k.program, KarmaRecord(k.program, 1, 7)));
+        EXPECT_EQ(Held(k.program), KarmaRecord(k.program, 1, 7));
+        EXPECT_EQ(w->PrGrid[1]->currentRow(), 7) << "the list marks the slot";
+        EXPECT_EQ(Hex(karma->Heard), Hex(std::vector<Bytes>{AskForSound(k.program)})) << "asked for the sound, selected nothing";
+        ExpectSendDumpStoresOnlyIntoItsSlot(k.program, {1, 7});
+        EXPECT_EQ(a.State.CurrentMode, k.program ? ModeProgram : ModeCombi);
+        app.reset();
+    }
+}
+
+// "Enable " in the MIDI Setup window, and the instrument's port coming back
+// after it went away, put the instrument on the header's slot again.
+TEST_F(InstrumentSlot, EnableAndAReconnectPutTheInstrumentOnTheHeadersSlot) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.name);
+        Application& a = Start();
+        Press(k.modeKey);
+        BankWindow* w = Bank(k.program);
+        ASSERT_TRUE(w && w->isVisible());
+        auto* setup = qobject_cast<MIDI_IO*>(a.Window->Windows().Get("MIDI_IO"));
+        ASSERT_NE(setup, nullptr);
+        const int fake = setup->cbo->findText("Fake KARMA");
+        ASSERT_GE(fake, 0);
+        setup->cbo->setCurrentIndex(fake);
+
+        const auto expectOnHeadersSlot = [&](const char* step) {
+            SCOPED_TRACE(step);
+            EXPECT_TRUE(SelectsAndAsks(karma->Heard, k.program, 0, 0, BankMap())) << Hex(karma->Heard);
+            EXPECT_EQ(KarmaSlot(k.program), std::pair(0, 0));
+            EXPECT_EQ(Held(k.program), KarmaRecord(k.program, 0, 0));
+            EXPECT_EQ(Header(k.program), "A000 " + Name(k.program, KarmaRecord(k.program, 0, 0)));
+        };
+        karma->SitOn(k.program, 3, 5);  // chosen on its panel, with program changes not sent
+        karma->Heard.clear();
+        QTest::mouseClick(setup->okwc, Qt::LeftButton);
+        Settle();
+        expectOnHeadersSlot("Enable ");
+
+        karma->Devices.clear();  // unplugged
+        a.LookAtPorts();
+        karma->SitOn(k.program, 3, 5);
+        karma->Heard.clear();
+        karma->Devices = {"Fake KARMA"};
+        a.LookAtPorts();
+        Settle();
+        expectOnHeadersSlot("back");
+        ExpectSendDumpStoresOnlyIntoItsSlot(k.program, {0, 0});
+        app.reset();
+    }
+}
