@@ -182,14 +182,26 @@ TEST_F(DataFolderLockTest, ALockNamingARunningProcessButNotLockedIsTakenOver) {
     const fs::path file = dir / DataFolderLockName;
     char host[256] = {};
     ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    // Another program that runs meanwhile.
+    const pid_t sleeper = ::fork();
+    if (sleeper == 0) {
+        ::execlp("sleep", "sleep", "60", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(sleeper, 0);
+    ::usleep(100000);  // until it runs `sleep`
     const struct {
         const char* what;
         pid_t pid;
-    } cases[] = {{"this editor's own id", ::getpid()}, {"a running program's id", ::getppid()}, {"the id 1", 1}};
+    } cases[] = {{"this editor's own id", ::getpid()},
+                 {"the id of the program that started it", ::getppid()},
+                 {"another running program's id", sleeper}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // The file names the process by its program's name too, as a lock it made would.
+        const std::string program = fs::read_symlink("/proc/" + std::to_string(c.pid) + "/exe").filename().string();
         std::ofstream(file, std::ios::binary | std::ios::trunc)
-            << std::to_string(c.pid) + "\nvelmoray\n" + std::string(host) + "\n";
+            << std::to_string(c.pid) + "\n" + program + "\n" + std::string(host) + "\n";
         const Outcome o = StartOn(dir);
         EXPECT_TRUE(o.held);
         EXPECT_FALSE(o.inUse) << o.refused;
@@ -197,6 +209,8 @@ TEST_F(DataFolderLockTest, ALockNamingARunningProcessButNotLockedIsTakenOver) {
         EXPECT_EQ(o.told, "");
         EXPECT_FALSE(fs::exists(file)) << "let go at its end";
     }
+    ::kill(sleeper, SIGKILL);
+    ::waitpid(sleeper, nullptr, 0);
 }
 
 // A stale lock the user cannot write (another user's, left readable to all) or
