@@ -215,6 +215,23 @@ private:
     // Whether the section that follows at `next` is one the writer puts after a
     // section of `kind` at `pos` (a later bank of the same kind, the next heading...).
     bool FollowsInOrder(std::size_t pos, Section kind, std::size_t next) const;
+    // Where the writer puts a section of `kind` at `pos`: a later section has a
+    // higher place (a bank's place counts its index).
+    int WriterPlace(std::size_t pos, Section kind) const {
+        switch (kind) {
+            case Section::Global: return 1 * 256;
+            case Section::Programs: return 2 * 256;
+            case Section::ProgramBank: return 3 * 256 + data_.at(pos + 9);
+            case Section::ProgramExp: return 4 * 256 + data_.at(pos + 9);
+            case Section::Combis: return 5 * 256;
+            case Section::CombiBank: return 6 * 256 + data_.at(pos + 9);
+            case Section::CombiExp: return 7 * 256 + data_.at(pos + 9);
+            case Section::Kits: return 8 * 256;
+            case Section::UserGEs: return 9 * 256;
+            case Section::None: break;
+        }
+        return 0;
+    }
     bool Boundary(std::size_t pos) const { return pos == end_ || SectionAt(data_, pos, end_) != Section::None; }
     // A tag of an internal bank whose index names none of the banks A..F.
     bool NamesNoBank(std::size_t pos, Section kind) const {
@@ -431,6 +448,10 @@ bool AllDataReader::Read(std::size_t pos) {
     // After a damaged section the reader looks for the next tag whose section is
     // whole; a tag text that does not start one is passed over without a word.
     bool searching = false;
+    // The section read follows a bank tag that names no bank: no length put it
+    // there, so it counts only where the writer's order of sections puts it.
+    bool afterNoBank = false;
+    int lastTaken = -1;  // the writer's place of the last section taken
     while (pos != 0 && pos < end_) {
         const Section kind = SectionAt(data_, pos, end_);
         std::size_t next = kind == Section::None ? 0 : WholeEnd(pos, kind);
@@ -441,8 +462,17 @@ bool AllDataReader::Read(std::size_t pos) {
             (!FollowsInOrder(pos, kind, next) ||
              (kind == Section::UserGEs && next - (pos + TagSize) != UserGECount * GEDefSize)))
             next = 0;
+        if (next != 0 && afterNoBank && (!FollowsInOrder(pos, kind, next) || WriterPlace(pos, kind) <= lastTaken)) {
+            // Out of the writer's order: damaged, and nothing after it is taken
+            // (it would stand in for a section taken before it).
+            Damaged(pos, kind);
+            if (next < end_) Note(refused_, "all that follows it");
+            break;
+        }
+        afterNoBank = false;
         if (next != 0) {
             Take(pos, kind, next);
+            lastTaken = WriterPlace(pos, kind);
             pos = next;
             searching = false;
             continue;
@@ -452,6 +482,7 @@ bool AllDataReader::Read(std::size_t pos) {
             Note(refused_, std::string(kind == Section::ProgramBank ? "a program" : "a combination") +
                                " bank numbered " + std::to_string(data_.at(pos + 9)));
             pos += TagSize;
+            afterNoBank = true;
             continue;
         }
         if (!searching && kind != Section::None) Damaged(pos, kind);

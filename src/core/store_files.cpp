@@ -163,7 +163,13 @@ WriteResult WriteWholeFile(const fs::path& path, const Bytes& bytes) {
     const int fd = ::mkstemps(tmpl.data(), static_cast<int>(sizeof(kTemporaryMark) - 1));
     if (fd < 0) return Failed(path, "no temporary file could be made in " + dir.string(), errno);
 
-    // The new file keeps the permissions of the one it replaces.
+    // The new file keeps the owner, group and permissions of the one it replaces
+    // (an editor run once as root leaves the user's files the user's); what the
+    // process may not set stays its own.
+    if (replacing && ::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Neither: the file is then this user's, as any new one.
+    }
     ::fchmod(fd, replacing ? (old.st_mode & 07777) : 0644);
 
     if (!WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {

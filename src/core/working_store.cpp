@@ -2,6 +2,10 @@
 
 #include "core/working_store.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <initializer_list>
 #include <system_error>
 
@@ -94,17 +98,31 @@ WriteResult Unwritable(const fs::path& path, const std::string& why) {
 }  // namespace
 
 std::string SetFileAside(const fs::path& path, const std::string& otherwise, const std::string& otherwiseIfNotAFile) {
-    fs::path bad = path;
-    bad += ".bad";
-    fs::path older = path;
-    older += ".bad.1";
+    // The first name not taken: name.bad, then name.bad.1, name.bad.2, … Nothing
+    // set aside before is moved or written over.
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(bad, ec))) {
-        fs::remove_all(older, ec);
-        fs::rename(bad, older, ec);
+    fs::path bad;
+    for (int generation = 0; generation < 100000; ++generation) {
+        bad = path;
+        bad += generation == 0 ? std::string(".bad") : ".bad." + std::to_string(generation);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, bad.c_str(), RENAME_NOREPLACE) == 0) {
+            ec.clear();
+            break;
+        }
+        int err = errno;
+        if (err == EINVAL || err == ENOSYS) {
+            // A file system that cannot refuse to replace: look first.
+            if (fs::exists(fs::symlink_status(bad, ec))) err = EEXIST;
+            else if (::rename(path.c_str(), bad.c_str()) == 0) err = 0;
+            else err = errno;
+            if (err == 0) {
+                ec.clear();
+                break;
+            }
+        }
+        ec = std::error_code(err, std::generic_category());
+        if (err != EEXIST && err != ENOTEMPTY) break;
     }
-    ec.clear();
-    fs::rename(path, bad, ec);
     if (ec) {
         // The writer never replaces what is not a file (a device, a pipe, a folder a link leads to).
         std::error_code typeError;

@@ -91,13 +91,13 @@ struct StoreReport {
 
 // Loads the whole store into state.WorkingSet from state.DataDir. A missing file
 // gives initial data; a refused file gives initial data too and, when it is one
-// this program writes back, is renamed aside (name.bad, an older one kept as
-// name.bad.1) so that nothing overwrites it. The report says which.
+// this program writes back, is renamed aside (name.bad, or name.bad.1, .bad.2, …
+// when older ones are there) so that nothing overwrites it. The report says which.
 StoreReport LoadWorkingStore(AppState& state);
 
-// Renames a file the editor could not use to name.bad (an older name.bad kept
-// as name.bad.1), so that nothing new is written over it. Returns the sentence
-// that tells where it went (" It was set aside as name.bad."), or that it could
+// Renames a file the editor could not use to the first free name of name.bad,
+// name.bad.1, name.bad.2, … (nothing set aside is lost or written over). Returns
+// the sentence that tells where it went (" It was set aside as name.bad.2."), or that it could
 // not be moved and then `otherwise` (" It could not be set aside (why) and
 // <otherwise>."; when what the name leads to is no file, which the editor never
 // writes over, `otherwiseIfNotAFile` instead).

@@ -242,6 +242,9 @@ TEST_F(CurrentSound, WhatTheInstrumentSendsWhileTheOpenDialogIsUpArrivesWhenItCl
     a.Window->Button("Open")->trigger();
     EXPECT_FALSE(arrivedWhileOpen);
     EXPECT_EQ(a.Midi->Transmit.Hooks.GetProgramData(), sent);
+    // The parameter change waits for its timer whatever came first; the status
+    // line shows the last message handled: the change, not the dump.
+    EXPECT_EQ(a.Window->StatB->text().toStdString(), " SYSEX SIZE: 13") << "the dump was handled last";
     Settle();
     const Bytes shown = a.Midi->Transmit.Hooks.GetProgramData();
     EXPECT_EQ(ProgramName(shown), ProgramName(sent));

@@ -4,7 +4,10 @@
 // killed editor's save left half-written.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QProcess>
@@ -44,6 +47,59 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     return out;
 }
 
+// What a start on `dir` made of its lock: held, in use, whether a second start
+// was then refused, and what it told.
+struct Outcome {
+    bool held = false;
+    bool inUse = false;
+    bool secondInUse = false;
+    std::string told;
+    std::string refused;
+};
+
+Outcome StartOn(const fs::path& dir) {
+    const DataFolderLock lock(dir);
+    const DataFolderLock second(dir);
+    return {lock.Held(), lock.InUse(), second.InUse(), lock.Told(), lock.InUseMessage()};
+}
+
+// Runs `start` as a user that is not the owner of the test's files. Run as root,
+// a child process takes the id of the user "nobody" (65534) first; run as
+// anyone else, the files the test made are its own but their modes refuse it
+// just the same (the owner of a 0444 file cannot open it for writing either).
+Outcome AsAnotherUser(const std::function<Outcome()>& start) {
+    if (::geteuid() != 0) return start();
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        const Outcome o = start();
+        const std::string text = std::string(o.held ? "1" : "0") + (o.inUse ? "1" : "0") + (o.secondInUse ? "1" : "0") +
+                                 o.told + '\0' + o.refused;
+        const ssize_t written = ::write(pipeFds[1], text.data(), text.size());
+        ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 3);
+    }
+    ::close(pipeFds[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user's start ended with " << status;
+    Outcome o;
+    if (text.size() < 3) return o;
+    o.held = text[0] == '1';
+    o.inUse = text[1] == '1';
+    o.secondInUse = text[2] == '1';
+    const std::size_t end = text.find('\0', 3);
+    o.told = text.substr(3, end - 3);
+    if (end != std::string::npos) o.refused = text.substr(end + 1);
+    return o;
+}
+
 }  // namespace
 
 TEST_F(DataFolderLockTest, TheFolderIsHeldByOneAtATime) {
@@ -53,7 +109,16 @@ TEST_F(DataFolderLockTest, TheFolderIsHeldByOneAtATime) {
         const DataFolderLock second(dir);
         EXPECT_FALSE(second.Held());
         EXPECT_TRUE(second.InUse());
-        EXPECT_EQ(second.InUseMessage(), "Velmoray is already running with the data folder " + dir.string() + ".");
+        // The message names the process that holds the lock: here this one.
+        EXPECT_EQ(second.InUseMessage().rfind("Velmoray is already running with the data folder " + dir.string() +
+                                                  ". Process " + std::to_string(::getpid()) + " (",
+                                              0),
+                  0u)
+            << second.InUseMessage();
+        EXPECT_NE(second.InUseMessage().find("If that is no editor of yours, end process " +
+                                             std::to_string(::getpid()) + " and start again"),
+                  std::string::npos)
+            << second.InUseMessage();
         EXPECT_TRUE(first.InUseMessage().empty());
     }
     {
@@ -109,7 +174,134 @@ TEST_F(DataFolderLockTest, ALockNoEditorHereHoldsIsToldAndReplaced) {
     }
 }
 
+// Only the system's lock on the file says an editor holds it: the process id
+// the file names is no proof (a container gives the next editor the id of the
+// one that crashed; a crash leaves an id that another program takes later).
+// Such a lock, left by an editor of this computer, is taken over without a word.
+TEST_F(DataFolderLockTest, ALockNamingARunningProcessButNotLockedIsTakenOver) {
+    const fs::path file = dir / DataFolderLockName;
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    // Another program that runs meanwhile.
+    const pid_t sleeper = ::fork();
+    if (sleeper == 0) {
+        ::execlp("sleep", "sleep", "60", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(sleeper, 0);
+    ::usleep(100000);  // until it runs `sleep`
+    const struct {
+        const char* what;
+        pid_t pid;
+    } cases[] = {{"this editor's own id", ::getpid()},
+                 {"the id of the program that started it", ::getppid()},
+                 {"another running program's id", sleeper}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The file names the process by its program's name too, as a lock it made would.
+        const std::string program = fs::read_symlink("/proc/" + std::to_string(c.pid) + "/exe").filename().string();
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            << std::to_string(c.pid) + "\n" + program + "\n" + std::string(host) + "\n";
+        const Outcome o = StartOn(dir);
+        EXPECT_TRUE(o.held);
+        EXPECT_FALSE(o.inUse) << o.refused;
+        EXPECT_TRUE(o.secondInUse);
+        EXPECT_EQ(o.told, "");
+        EXPECT_FALSE(fs::exists(file)) << "let go at its end";
+    }
+    ::kill(sleeper, SIGKILL);
+    ::waitpid(sleeper, nullptr, 0);
+}
+
+// A stale lock the user cannot write (another user's, left readable to all) or
+// cannot read, in a folder the user may write, is set aside and replaced; the
+// same lock held by that user's running editor refuses the start.
+TEST_F(DataFolderLockTest, AnotherUsersOrUnreadableStaleLockIsSetAsideAndOnlyARunningOneRefuses) {
+    const fs::path file = dir / DataFolderLockName;
+    fs::permissions(dir, fs::perms::all);  // a folder shared by both users
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    const std::string stale = "4000000\nvelmoray\n" + std::string(host) + "\n";
+    const struct {
+        const char* what;
+        fs::perms mode;
+        const char* said;
+    } cases[] = {
+        {"another user's, readable to all", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+         "is held by no running editor but cannot be written by this user"},
+        {"unreadable", fs::perms::none, "cannot be read (Permission denied), so no editor holds it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        std::ofstream(file, std::ios::binary) << stale;
+        fs::permissions(file, c.mode);
+        const Outcome o = AsAnotherUser([this] { return StartOn(dir); });
+        EXPECT_TRUE(o.held) << o.told;
+        EXPECT_TRUE(o.secondInUse) << "a second editor on the folder is refused";
+        EXPECT_NE(o.told.find(std::string("velmoray.lock in ") + dir.string() + " " + c.said), std::string::npos)
+            << o.told;
+        EXPECT_NE(o.told.find("It was set aside as velmoray.lock.bad."), std::string::npos) << o.told;
+        fs::permissions(dir / "velmoray.lock.bad", fs::perms::owner_read);
+        EXPECT_EQ(FileBytes(dir / "velmoray.lock.bad"), Bytes::fromText(stale)) << "kept as it was";
+        EXPECT_FALSE(fs::exists(file)) << "the other user's editor let go at its end";
+    }
+
+    // The lock of a running editor (this one) refuses the other user's start,
+    // and says which process holds it.
+    for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    const DataFolderLock running(dir);
+    ASSERT_TRUE(running.Held());
+    const Outcome o = AsAnotherUser([this] { return StartOn(dir); });
+    EXPECT_FALSE(o.held);
+    EXPECT_TRUE(o.inUse);
+    EXPECT_NE(o.refused.find("Process " + std::to_string(::getpid())), std::string::npos) << o.refused;
+    EXPECT_FALSE(fs::exists(dir / "velmoray.lock.bad"));
+}
+
 #ifdef VELMORAY_EDITOR
+// An editor in its own process-id namespace (a container, a sandbox) is
+// process 1 there, and so is the next one after a crash: the lock the first
+// left names the second's own id. The second starts all the same.
+TEST_F(DataFolderLockTest, TheNextEditorInAContainerStartsAfterACrash) {
+    QProcess probe;
+    probe.start("unshare", {"--pid", "--fork", "--mount-proc", "--kill-child", "true"});
+    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "no process-id namespace can be made here (unshare needs the right to make one)";
+    const auto startContained = [this](QProcess& editor, const QStringList& args) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("VELMORAY_HOME", QString::fromStdString(dir.string()));
+        editor.setProcessEnvironment(env);
+        editor.start("unshare", QStringList{"--pid", "--fork", "--mount-proc", "--kill-child", VELMORAY_EDITOR} + args);
+        return editor.waitForStarted(10000);
+    };
+    QProcess first;
+    ASSERT_TRUE(startContained(first, {"--open-window", "MIDI_IO"}));
+    QByteArray out;
+    ASSERT_TRUE(WaitUntilOpened(first, "MIDI_IO", out)) << out.toStdString();
+    const fs::path file = dir / DataFolderLockName;
+    ASSERT_EQ(FileBytes(file).text(1, 2), "1\n") << "the editor is process 1 in its namespace";
+    first.kill();  // unshare, and with it the editor
+    ASSERT_TRUE(first.waitForFinished(10000));
+    // Until the system has let go of the killed editor's lock.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (bool free = false; !free && std::chrono::steady_clock::now() < until;) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << "the killed editor's lock stays";
+        free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::close(fd);
+        if (!free) ::usleep(50000);
+    }
+    QProcess second;
+    ASSERT_TRUE(startContained(second, {"--quit-after-start"}));
+    ASSERT_TRUE(second.waitForFinished(60000));
+    const std::string err = second.readAllStandardError().toStdString();
+    EXPECT_EQ(second.exitCode(), 0) << err;
+    EXPECT_EQ(err.find("already running"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(file)) << "the second let go at its end";
+}
+
 TEST_F(DataFolderLockTest, ASecondEditorOnTheFolderEndsWithTheMessageAndTheNextStartAfterAKillWorks) {
     QProcess first;
     ASSERT_TRUE(StartEditor(first, dir, {"--open-window", "MIDI_IO"}));

@@ -294,8 +294,8 @@ TEST(AllDataFile, ABankTagOfNoBankIsSkippedAndTheSectionAfterItRead) {
         bool rest;  // bank A and the user GEs are read too
     };
     const Case cases[] = {
-        {"program bank 9, the global block, the end", header + tag("PrgBank I", 9) + global + Bytes::fromText("EndDataI"),
-         "a program bank numbered 9", false},
+        {"program bank 9, the global block, the rest", header + tag("PrgBank I", 9) + global + rest,
+         "a program bank numbered 9", true},
         {"combination bank 200, the global block, the rest", header + tag("CmbBank I", 200) + global + rest,
          "a combination bank numbered 200", true},
         {"two of them, the global block, the rest", header + tag("PrgBank I", 6) + tag("CmbBank I", 7) + global + rest,
@@ -317,6 +317,61 @@ TEST(AllDataFile, ABankTagOfNoBankIsSkippedAndTheSectionAfterItRead) {
         EXPECT_EQ(shown[0].rfind("This file is damaged and was loaded only in part.\r\nLoaded: the global block", 0), 0u)
             << shown[0];
         EXPECT_NE(shown[0].find("Not loaded: " + std::string(c.named) + "."), std::string::npos) << shown[0];
+    }
+}
+
+// What follows a bank tag of no bank stands where no length put it: it is
+// taken only where the writer's order puts it, after what was taken before
+// it and followed by what the writer puts after it. One out of that order is
+// told as damaged and nothing from it on is taken, so it cannot stand in for
+// a section taken before it (three kits do not become one).
+TEST(AllDataFile, ASectionOutOfOrderAfterABankTagOfNoBankEndsTheReading) {
+    BankSet set;
+    PutSetGlobal(set, Ramp(850, 9));
+    FillProgramBank(set, 0, 1);
+    FillUserGEs(set);
+    const Bytes whole = BuildAllDataFile(set, Stamp);
+    const Bytes header = whole.mid(1, 50);
+    const Bytes global = whole.mid(51, 860);
+    const Bytes rest = whole.from(911);  // "ProgKarma" up to the end tag
+    const Bytes end = Bytes::fromText("EndDataI");
+    const auto tag = [](const char* text, int index) { return Bytes::fromText(text).append(static_cast<std::uint8_t>(index)); };
+    const auto kits = [](int count, int first) {
+        return Bytes::fromText("DrmKitI" + std::to_string(count - 1) + "  ") + Items(DrumKitSize, count, first);
+    };
+    struct Case {
+        const char* what;
+        Bytes file;
+        const char* told;       // the damaged section's message
+        const char* notLoaded;  // what the partial load names as not loaded
+        int kits;               // the kits taken (0: none)
+    };
+    const Case cases[] = {
+        {"3 kits, bank 7, 1 kit, the end", header + kits(3, 1) + tag("PrgBank I", 7) + kits(1, 99) + end,
+         "Invalid Drum Kit data!", "a program bank numbered 7, the drum kits.", 3},
+        {"3 kits, bank 7, 1 kit, the user GEs", header + kits(3, 1) + tag("CmbBank I", 7) + kits(1, 99) +
+             whole.from(Find(whole, "KarmaUsrGE")),
+         "Invalid Drum Kit data!", "a combination bank numbered 7, the drum kits, all that follows it.", 3},
+        {"the global block, bank 7, the global block again and the rest",
+         header + global + tag("PrgBank I", 7) + Bytes::fromText("GlobI850  ") + Ramp(850, 40) + rest,
+         "Invalid Global data!", "a program bank numbered 7, the global block, all that follows it.", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> shown;
+        BankSet back;
+        ASSERT_TRUE(Read(back, c.file, &shown));
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0], c.told);
+        EXPECT_NE(shown[1].find("Not loaded: " + std::string(c.notLoaded)), std::string::npos) << shown[1];
+        EXPECT_FALSE(back.UserGEPresent) << "nothing after the damaged section is taken";
+        EXPECT_FALSE(back.PrgBankPresent[0]);
+        if (c.kits != 0) {
+            EXPECT_EQ(back.LastKit, c.kits - 1);
+            EXPECT_EQ(JoinUserDrumKits(back), Items(DrumKitSize, c.kits, 1));
+        } else {
+            EXPECT_EQ(GetSetGlobal(back), GetSetGlobal(set)) << "the first global block stays";
+        }
     }
 }
 

@@ -229,21 +229,38 @@ TEST_F(StoreFolder, AcceptedAndRefusedSizesPerFile) {
     }
 }
 
-TEST_F(StoreFolder, SettingAsideKeepsOneOlderCopy) {
-    Put("tkbcmb0.dat", Bytes::fromText("oldest"));
+// Nothing set aside is ever deleted or moved again: each start that sets a
+// file aside takes the first name not taken and says which.
+TEST_F(StoreFolder, SettingAsideKeepsEveryGeneration) {
+    const char* const names[] = {"tkbprg0.dat.bad", "tkbprg0.dat.bad.1", "tkbprg0.dat.bad.2"};
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        fs::create_directories(dir / "tkbprg0.dat" / "sub");
+        std::ofstream(dir / "tkbprg0.dat" / "sub" / ("notes-" + std::to_string(n) + ".txt")) << "notes " << n;
+        const StoreReport report = LoadWorkingStore(state);
+        ASSERT_EQ(report.problems.size(), 1u);
+        EXPECT_NE(report.problems[0].find(std::string("It was set aside as ") + names[n - 1] + "."), std::string::npos)
+            << report.problems[0];
+    }
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(Get(std::string(names[n - 1]) + "/sub/notes-" + std::to_string(n) + ".txt"),
+                  Bytes::fromText("notes " + std::to_string(n)));
+
     Put("tkbcmb0.dat.bad", Bytes::fromText("older"));
     Put("tkbcmb0.dat.bad.1", Bytes::fromText("oldest kept so far"));
     Put("tkbcmb0.dat", Bytes::fromText("newest"));
     const StoreReport report = LoadWorkingStore(state);
     ASSERT_EQ(report.problems.size(), 1u);
-    EXPECT_NE(report.problems[0].find("tkbcmb0.dat.bad"), std::string::npos) << report.problems[0];
-    EXPECT_EQ(Get("tkbcmb0.dat.bad"), Bytes::fromText("newest"));
-    EXPECT_EQ(Get("tkbcmb0.dat.bad.1"), Bytes::fromText("older"));
+    EXPECT_NE(report.problems[0].find("It was set aside as tkbcmb0.dat.bad.2."), std::string::npos)
+        << report.problems[0];
+    EXPECT_EQ(Get("tkbcmb0.dat.bad"), Bytes::fromText("older"));
+    EXPECT_EQ(Get("tkbcmb0.dat.bad.1"), Bytes::fromText("oldest kept so far"));
+    EXPECT_EQ(Get("tkbcmb0.dat.bad.2"), Bytes::fromText("newest"));
 
     // At exit the bank is written anew; the refused bytes stay where they were put.
     EXPECT_TRUE(SaveBanksAtExit(state).ok());
     EXPECT_EQ(Get("tkbcmb0.dat").size(), 131072u);
-    EXPECT_EQ(Get("tkbcmb0.dat.bad"), Bytes::fromText("newest"));
+    EXPECT_EQ(Get("tkbcmb0.dat.bad.2"), Bytes::fromText("newest"));
 }
 
 TEST_F(StoreFolder, AFolderInPlaceOfAFileIsSetAside) {
@@ -297,7 +314,13 @@ TEST_F(StoreFolder, AWriteThroughALinkReplacesTheFileItLeadsTo) {
         {"relative link", dir / "tkbprg1.dat", "elsewhere/bank-b.dat", elsewhere / "bank-b.dat"},
         {"link to a link", dir / "tkbprg2.dat", "tkbprg0.dat", elsewhere / "bank-a.dat"},
         {"link to a file not there yet", dir / "tkbprg3.dat", elsewhere / "new.dat", elsewhere / "new.dat"},
+        // Each relative hop leads from the folder of the link that holds it.
+        {"relative link to a relative link in another folder", dir / "tkbprg4.dat", "elsewhere/hop-c.dat",
+         elsewhere / "bank-c.dat"},
     };
+    fs::create_symlink("bank-c.dat", elsewhere / "hop-c.dat");
+    Put("elsewhere/bank-c.dat", Bytes::fromText("old C"));
+    Put("bank-c.dat", Bytes::fromText("an unrelated file of the same name"));
     Put("elsewhere/bank-a.dat", Bytes::fromText("old A"));
     fs::permissions(elsewhere / "bank-a.dat", fs::perms(0640));
     Put("elsewhere/bank-b.dat", Bytes::fromText("old B"));
@@ -314,8 +337,9 @@ TEST_F(StoreFolder, AWriteThroughALinkReplacesTheFileItLeadsTo) {
     }
     EXPECT_EQ(fs::status(elsewhere / "bank-a.dat").permissions(), fs::perms(0640));
     EXPECT_EQ(fs::directory_iterator(elsewhere) == fs::directory_iterator(), false);
-    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 3)
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 5)
         << "no temporary file is left beside the targets";
+    EXPECT_EQ(Get("bank-c.dat"), Bytes::fromText("an unrelated file of the same name"));
 
     // Links that lead round in a circle: nothing is written and the links stay.
     fs::create_symlink("loop-b", dir / "loop-a");
@@ -395,6 +419,27 @@ TEST_F(StoreFolder, ARelativeLinkLeadsFromItsOwnFolder) {
     ASSERT_TRUE(w) << w.message;
     EXPECT_EQ(Get("data/banks/bank-a.dat"), Bytes::fromText("new"));
     EXPECT_EQ(Get("cwd/banks/bank-a.dat"), Bytes::fromText("an unrelated file"));
+}
+
+// Run as root (sudo), a save leaves the user's file the user's: the new file
+// takes the owner, group and mode of the one it replaces.
+TEST_F(StoreFolder, AReplacedFileKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    Put("tkbprg0.dat", Bytes::fromText("the user's bank"));
+    ASSERT_EQ(::chown((dir / "tkbprg0.dat").c_str(), 65534, 65534), 0);
+    fs::permissions(dir / "tkbprg0.dat", fs::perms(0640));
+    const WriteResult w = WriteWholeFile(dir / "tkbprg0.dat", Bytes::fromText("saved by root"));
+    ASSERT_TRUE(w) << w.message;
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "tkbprg0.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Get("tkbprg0.dat"), Bytes::fromText("saved by root"));
+    // A file made new is root's, as anything root makes.
+    ASSERT_TRUE(WriteWholeFile(dir / "tkbprg1.dat", Bytes::fromText("new")));
+    ASSERT_EQ(::stat((dir / "tkbprg1.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
 }
 
 // A file the user made read-only is not replaced behind their back: it is left

@@ -250,6 +250,9 @@ TEST_F(RealRoad, WhatArrivesWhileTheInputIsHeldComesInOrderAfterwards) {
         EXPECT_EQ(road->In().Queue().Size(), 2u);
     }
     EXPECT_EQ(road->OnInstrumentInput(), 2);
+    // The parameter change waits for its timer whatever came first; the status
+    // line shows the last message handled: the change, not the dump.
+    EXPECT_EQ(status.StatB, " SYSEX SIZE: " + std::to_string(change.size())) << "the dump was handled last";
     EXPECT_EQ(road->ParTmrTick(), 1);
     const Bytes shown = editor->GetProgramData();
     EXPECT_EQ(ProgramName(shown), ProgramName(program));
