@@ -58,8 +58,10 @@ StoreKeeper::Problems StoreKeeper::Save(const std::vector<KeptFile>& files, cons
     std::vector<KeptFile> ordered;
     for (const KeptFile& f : files)
         if (Changed(f)) ordered.push_back(f);
+    // At the exit also what another program removed or cut since it was written.
+    const auto goneFromDisk = [](const KeptFile& f) { return FileLength(f.path) != std::uintmax_t{f.bytes.size()}; };
     for (const KeptFile& f : files)
-        if (atExit && f.everyExit && !Changed(f)) ordered.push_back(f);
+        if (atExit && !Changed(f) && (f.everyExit || goneFromDisk(f))) ordered.push_back(f);
     // The writes are made on the keeper's thread all the same; the caller waits for them.
     std::mutex doneMutex;
     std::condition_variable doneWake;

@@ -32,6 +32,7 @@
 #include "midi/sysex_messages.h"
 #include "shell/main_window.h"
 #include "widgets/settings.h"
+#include "transfer/midi_road.h"
 #include "transfer/ui/midi_io.h"
 
 using namespace velmoray;
@@ -593,9 +594,9 @@ TEST_F(SetupOnAServerThatStops, AStartWithoutAMidiSystemFindsAServerStartedLater
     messages.clear();
     StartEditor();
     if (!app->Midi->Out().InterfaceReady()) {
-        std::string told;
-        for (const std::string& m : messages) told += m + "\n";
-        EXPECT_NE(told.find("Midi Interface is not setup or available at this time"), std::string::npos) << told;
+        // Told once on the status line, in plain words, not in a box.
+        EXPECT_EQ(StatusLine(), NoMidiSystemText);
+        for (const std::string& m : messages) EXPECT_EQ(m.find("Midi Interface is not setup"), std::string::npos) << m;
     }
     EXPECT_FALSE(EnableIsGreen());
 

@@ -203,7 +203,8 @@ TEST_F(RealRoad, LargeMessagesArriveWholeOnARealPort) {
     EXPECT_TRUE(heard[0] == bank);
     EXPECT_EQ(heard[1].size(), kits.size());
     EXPECT_TRUE(heard[1] == kits);
-    EXPECT_TRUE(status.StatB.empty()) << status.StatB;
+    // Nothing went wrong; where the machine has no ALSA sequencer the line only says so.
+    EXPECT_TRUE(status.StatB.empty() || status.StatB == NoAlsaWithJackText) << status.StatB;
 }
 
 // A program dump from the instrument, delivered in pieces, reaches the
@@ -396,7 +397,9 @@ private:
 // the run stops, and the Transmit window and the status line name the same
 // record, never one later than the first the instrument did not get whole.
 TEST(RealRoadKilled, AnInstrumentKilledDuringABankTransmitIsNamedFromTheFirstRecordItMissed) {
-    JackServer server;
+    // A server of its own: a killed client holds up every client of its server
+    // for the server's timeout, and the other real-port tests run beside this one.
+    JackServer server("velmoray-killed-" + std::to_string(getpid()));
     if (!server.Why().empty()) GTEST_SKIP() << server.Why();
     const std::string client = "karma-killed-" + std::to_string(getpid());
     KarmaProcess karma(client);
