@@ -61,7 +61,7 @@ StoreKeeper::Problems StoreKeeper::Save(const std::vector<KeptFile>& files, cons
     // At the exit also what another program removed or cut since it was written.
     const auto goneFromDisk = [](const KeptFile& f) { return FileLength(f.path) != std::uintmax_t{f.bytes.size()}; };
     for (const KeptFile& f : files)
-        if (atExit && !Changed(f) && (f.everyExit || goneFromDisk(f))) ordered.push_back(f);
+        if (atExit && !Changed(f) && (f.everyExit || (f.alwaysThere && goneFromDisk(f)))) ordered.push_back(f);
     // The writes are made on the keeper's thread all the same; the caller waits for them.
     std::mutex doneMutex;
     std::condition_variable doneWake;

@@ -340,6 +340,8 @@ std::vector<KeptFile> WorkingStoreFiles(const AppState& state) {
         global.refused =
             Unwritable(global.path, "the global block has the wrong size; the file there was left as it was.").message;
     files.push_back(std::move(global));
+    // The instrument's memory is always on disk: what another program removed is written again at the exit.
+    for (KeptFile& f : files) f.alwaysThere = true;
     return files;
 }
 

@@ -135,6 +135,7 @@ struct KeptFile {
     Bytes bytes;
     std::string refused;  // why these bytes are not written (the file stays as it is); empty: they may be
     bool everyExit = false;  // written at every exit, changed or not
+    bool alwaysThere = false;  // written again at the exit when the file is missing or cut short
 };
 
 // The working store as the working set holds it now, in the order the exit
