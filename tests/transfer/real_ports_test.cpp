@@ -399,7 +399,7 @@ private:
 TEST(RealRoadKilled, AnInstrumentKilledDuringABankTransmitIsNamedFromTheFirstRecordItMissed) {
     // A server of its own: a killed client holds up every client of its server
     // for the server's timeout, and the other real-port tests run beside this one.
-    JackServer server("velmoray-killed-" + std::to_string(getpid()));
+    JackServer server("velmoray-killed", JackServer::FirstFreeName{});
     if (!server.Why().empty()) GTEST_SKIP() << server.Why();
     const std::string client = "karma-killed-" + std::to_string(getpid());
     KarmaProcess karma(client);
