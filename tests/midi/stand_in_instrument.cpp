@@ -141,6 +141,8 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     signal(SIGTERM, onSignal);
     signal(SIGINT, onSignal);
+    // A server killed under it makes the next write to it fail: the shutdown handler tells.
+    signal(SIGPIPE, SIG_IGN);
 
     Ports p;
     jack_status_t status{};
