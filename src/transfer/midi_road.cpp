@@ -36,7 +36,8 @@ MidiRoad::MidiRoad(AppState& app, StatusSink& status, std::unique_ptr<MidiInPort
         return outputSeenAt_;
     };
     refusals_ = out_->Outgoing().AddListener([this](const OutDone& done) {
-        if (done.Outcome == OutOutcome::Refused) status_.SetStatB(NotSentText(done));
+        // A record of a bulk transmit is told by the run itself.
+        if (done.Outcome == OutOutcome::Refused && !BulkTx.Tells(done.Id)) status_.SetStatB(NotSentText(done));
     });
 }
 
@@ -192,7 +193,7 @@ bool MidiRoad::SeekingJack() const { return system_ && system_->SeekingJack(); }
 bool MidiRoad::StopOutgoing() {
     const std::vector<OutDone> given = out_->Outgoing().CancelAll();
     if (given.empty()) return false;
-    status_.SetStatA(NotCompletedText(given.front()));
+    if (!BulkTx.Tells(given.front().Id)) status_.SetStatA(NotCompletedText(given.front()));
     return true;
 }
 
