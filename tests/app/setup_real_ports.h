@@ -148,6 +148,19 @@ inline bool JackDisconnect(const std::string& device, const std::string& other) 
     return result == 0;
 }
 
+// JACK1 may refuse a port of a client opened just after a server of the same
+// name was started again: tried again after a moment.
+inline std::unique_ptr<OtherClient> StartOther(const std::string& name) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return std::make_unique<OtherClient>(name);
+        } catch (const RtMidiError&) {
+            if (attempt == 3) throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    }
+}
+
 class SetupOnRealPorts : public EditorFolderTest {
 protected:
     void SetUp() override {
@@ -156,20 +169,8 @@ protected:
         server = MakeServer();
         if (!server->Why().empty()) GTEST_SKIP() << server->Why();
         const std::string pid = std::to_string(getpid());
-        // JACK1 may refuse a port of a client opened just after a server of
-        // the same name was started again: tried again after a moment.
-        for (int attempt = 1;; ++attempt) {
-            try {
-                alpha = std::make_unique<OtherClient>("alpha-" + pid);
-                beta = std::make_unique<OtherClient>("beta-" + pid);
-                break;
-            } catch (const RtMidiError&) {
-                alpha.reset();
-                beta.reset();
-                if (attempt == 3) throw;
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            }
-        }
+        alpha = StartOther("alpha-" + pid);
+        beta = StartOther("beta-" + pid);
         StartEditor();
     }
 

@@ -350,8 +350,8 @@ TEST_F(SetupOnAServerThatStops, TheEditorOutlivesItsServerAndReconnectsWhenOneCo
     QTest::mouseClick(setup->Gtt, Qt::LeftButton);  // nothing to send to: nothing happens
 
     ASSERT_TRUE(server->Start()) << server->Why();
-    alpha = std::make_unique<OtherClient>(alphaName);
-    beta = std::make_unique<OtherClient>(name);
+    alpha = StartOther(alphaName);
+    beta = StartOther(name);
     ASSERT_TRUE(QTest::qWaitFor([&] { return EnableIsGreen(); }, 15000)) << StatusLine();
     EXPECT_FALSE(app->State.OffLineEditing);
     ExpectPollReaches(*beta, *alpha);
@@ -379,8 +379,8 @@ TEST_F(SetupOnAServerThatStops, AStartWithoutAMidiSystemFindsAServerStartedLater
     EXPECT_FALSE(EnableIsGreen());
 
     ASSERT_TRUE(server->Start()) << server->Why();
-    alpha = std::make_unique<OtherClient>(alphaName);
-    beta = std::make_unique<OtherClient>(name);
+    alpha = StartOther(alphaName);
+    beta = StartOther(name);
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->Midi->In().IsOpen() && app->Midi->Out().IsOpen(); }, 15000))
         << StatusLine();
     EXPECT_FALSE(app->State.OffLineEditing);
@@ -454,8 +454,8 @@ TEST_F(SetupOnAServerThatStops, TheEditorIsBackOnLineByItselfAfterAnyRestartOfIt
 
         ASSERT_TRUE(server->Start()) << server->Why();
         alpha.reset();  // a client of the server that went
-        alpha = std::make_unique<OtherClient>(alphaName);
-        beta = std::make_unique<OtherClient>(name);
+        alpha = StartOther(alphaName);
+        beta = StartOther(name);
         ASSERT_TRUE(QTest::qWaitFor([&] { return EnableIsGreen(); }, 15000)) << StatusLine();
         EXPECT_FALSE(app->State.OffLineEditing);
         ExpectPollReaches(*beta, *alpha);
@@ -486,8 +486,8 @@ TEST_F(SetupOnAServerThatStops, EnableWithoutAServerLeavesTheChosenPortsSaved) {
     EXPECT_EQ(ReadFile(PortNamesFileName), chosen);
 
     ASSERT_TRUE(server->Start()) << server->Why();
-    alpha = std::make_unique<OtherClient>(alphaName);
-    beta = std::make_unique<OtherClient>(name);
+    alpha = StartOther(alphaName);
+    beta = StartOther(name);
     ASSERT_TRUE(QTest::qWaitFor([&] { return EnableIsGreen() && app->Midi->Choice.MidiOutName == beta->InName().toStdString(); }, 15000))
         << StatusLine();
     ExpectPollReaches(*beta, *alpha);
