@@ -23,6 +23,20 @@ namespace velmoray {
 
 // ---- Reading -------------------------------------------------------------------
 
+// Tells one state of a file from another: which file it is (its device and
+// inode), its length and the time of its last write, to the nanosecond. A file
+// replaced by another (a save through a temporary file), written again or cut
+// shorter has a different stamp.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uintmax_t length = 0;
+    std::int64_t writtenNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the regular file at `path` (after its links), or nothing.
+std::optional<FileStamp> StampOf(const std::filesystem::path& path);
+
 // The file's length, or nothing when it is missing, not a file or unreadable.
 std::optional<std::uintmax_t> FileLength(const std::filesystem::path& path);
 
@@ -47,6 +61,11 @@ public:
     bool ReadAtEach(std::uintmax_t offset, std::span<Bytes> pieces) const;
     // True when the file still ends where it did when opened.
     bool EndsAt(std::uintmax_t length) const;
+    // The open file's stamp now (it stays the same file when its name is
+    // removed or given to another file meanwhile).
+    std::optional<FileStamp> Stamp() const;
+    // Measures the length again, for a file that was written since it was opened.
+    void Remeasure();
 
 private:
     int fd_ = -1;

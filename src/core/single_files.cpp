@@ -25,6 +25,20 @@ std::optional<std::uintmax_t> FileLength(const fs::path& path) {
     return size;
 }
 
+namespace {
+FileStamp StampFrom(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uintmax_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+}  // namespace
+
+std::optional<FileStamp> StampOf(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return StampFrom(st);
+}
+
 RegularFile::RegularFile(const fs::path& path) {
     // The type is looked at before opening, so no device is opened at all, and
     // the file is opened without waiting, in case it was swapped meanwhile.
@@ -96,6 +110,16 @@ bool RegularFile::ReadAtEach(std::uintmax_t offset, std::span<Bytes> pieces) con
 bool RegularFile::EndsAt(std::uintmax_t length) const {
     char more = 0;
     return fd_ >= 0 && ::pread(fd_, &more, 1, static_cast<off_t>(length)) == 0;
+}
+
+std::optional<FileStamp> RegularFile::Stamp() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
+    return StampFrom(st);
+}
+
+void RegularFile::Remeasure() {
+    if (const std::optional<FileStamp> now = Stamp()) size_ = now->length;
 }
 
 bool ReadSizedFile(const fs::path& path, Bytes& bytes, std::uintmax_t expected) {

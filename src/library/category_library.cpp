@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "core/app_state.h"
 #include "core/clipboards.h"
@@ -91,6 +92,7 @@ void CategoryLibrary::Changed() {
 }
 
 AddOutcome CategoryLibrary::PasteAdd(Bytes record) {
+    Restore();
     libChanged_ = 1;
     if (record.size() != kind_.RecordSize) return AddOutcome::Refused;
     const int c = CategoryOf(record);
@@ -106,6 +108,7 @@ AddOutcome CategoryLibrary::PasteAdd(Bytes record) {
     SetStatus(" Adding: " + EntryName(record) + " -> " + Pad16(catName));
     list.push_back(std::move(record));
     held.Appended(list, hash);
+    edited();
     if (listener_) listener_->EntryAdded(c);
     return AddOutcome::Added;
 }
@@ -114,6 +117,7 @@ int CategoryLibrary::SortItOut(const std::vector<Bytes>& records) { return SortI
 
 int CategoryLibrary::SortItOut(std::vector<Bytes>&& records) {
     if (records.empty()) return -1;
+    Restore();
     libChanged_ = 1;
     const Bytes& last = records.back();
     const int lastCategory = last.size() == kind_.RecordSize ? CategoryOf(last) : -1;
@@ -126,11 +130,24 @@ std::uintmax_t CategoryLibrary::LargestFile() const {
 }
 
 bool CategoryLibrary::ReadLibraryFile(const std::filesystem::path& path, std::vector<Bytes>& records,
-                                      std::string& message) const {
+                                      std::string& message, std::optional<FileStamp>* stamp) const {
     records.clear();
     // Only a regular file is opened; one larger than the largest library is
     // refused from its length, unread.
     const RegularFile file(path);
+    const std::optional<FileStamp> before = file.Stamp();
+    if (!readRecords(file, path.string(), records, message)) return false;
+    if (stamp) {
+        *stamp = file.Stamp();
+        if (*stamp != before) stamp->reset();
+    }
+    return true;
+}
+
+bool CategoryLibrary::readRecords(const RegularFile& file, const std::string& name, std::vector<Bytes>& records,
+                                  std::string& message) const {
+    records.clear();
+    const std::filesystem::path path(name);
     if (!file.IsOpen()) {
         message = "Cannot read the library file " + path.string() + ".";
         return false;
@@ -173,6 +190,9 @@ bool CategoryLibrary::ReadLibraryFile(const std::filesystem::path& path, std::ve
 bool CategoryLibrary::Load_Lib_Files(const std::filesystem::path& path, bool takeAsFile, std::string& message) {
     std::vector<Bytes> records;
     if (!ReadLibraryFile(path, records, message)) return false;
+    Restore();
+    // Added to what was there, the records are no file's any more.
+    edited();
     if (takeAsFile) SetCaption(std::string(ModelName) + kind_.ReadCaption + path.string());
     SortItOut(std::move(records));
     if (takeAsFile) libFile_ = path.string();
@@ -182,16 +202,20 @@ bool CategoryLibrary::Load_Lib_Files(const std::filesystem::path& path, bool tak
 
 bool CategoryLibrary::LoadLibrary(const std::filesystem::path& path, std::string& message) {
     std::vector<Bytes> records;
-    if (!ReadLibraryFile(path, records, message)) return false;
-    LoadLibrary(path, std::move(records));
+    std::optional<FileStamp> stamp;
+    if (!ReadLibraryFile(path, records, message, &stamp)) return false;
+    LoadLibrary(path, std::move(records), stamp);
     return true;
 }
 
-void CategoryLibrary::LoadLibrary(const std::filesystem::path& path, std::vector<Bytes>&& records) {
+void CategoryLibrary::LoadLibrary(const std::filesystem::path& path, std::vector<Bytes>&& records,
+                                  std::optional<FileStamp> stamp) {
     New();
     libFile_ = path.string();
     SetCaption(std::string(ModelName) + kind_.ReadCaption + path.string());
     SortItOut(std::move(records));
+    // Reading the file again gives these very lists (a record met twice is kept once both times).
+    fileStamp_ = stamp;
     Changed();
 }
 
@@ -212,19 +236,26 @@ Bytes CategoryLibrary::JoinAll() const {
 
 SaveOutcome CategoryLibrary::Save(const FileWriter& write) {
     if (!NameFits(libFile_)) return {SaveOutcome::NeedsSaveAs, {}};
-    const WriteResult r = write(libFile_, JoinAll());
+    Restore();
+    const Bytes all = JoinAll();
+    const WriteResult r = write(libFile_, all);
     if (!r.ok) {
         libChanged_ = 1;
+        fileStamp_.reset();
         return {SaveOutcome::Failed, "The library could not be saved to " + libFile_ + ": " + r.message +
                                          "\r\nThe file on disk was kept as it was."};
     }
     SetCaption(std::string(ModelName) + kind_.SavedCaption + libFile_);
     libChanged_ = 0;
+    // The file now holds the records back to back, in the order they are read again.
+    fileStamp_ = StampOf(libFile_);
+    if (fileStamp_ && fileStamp_->length != all.size()) fileStamp_.reset();
     return {SaveOutcome::Saved, {}};
 }
 
 SaveOutcome CategoryLibrary::SaveAs(const std::string& path, const FileWriter& write) {
     if (!NameFits(path)) return {SaveOutcome::NeedsSaveAs, {}};
+    Restore();
     const std::string old = libFile_;
     libFile_ = path;
     SaveOutcome out = Save(write);
@@ -235,6 +266,8 @@ SaveOutcome CategoryLibrary::SaveAs(const std::string& path, const FileWriter& w
 std::string CategoryLibrary::SaveQuestion() const { return std::string(kind_.SaveQuestion) + "\r\n" + libFile_; }
 
 void CategoryLibrary::New() {
+    released_.reset();
+    fileStamp_.reset();
     libFile_.clear();
     libChanged_ = 0;
     for (auto& l : lists_) l.clear();
@@ -245,23 +278,27 @@ void CategoryLibrary::New() {
 
 void CategoryLibrary::ShowCategory(int k) {
     if (k < 0 || k > 15) return;
+    Restore();
     shownCat_ = k;
     Changed();
 }
 
 void CategoryLibrary::ChangeCategory(int row, int newCat) {
+    Restore();
     auto& list = shown();
     if (row < 1 || row > static_cast<int>(list.size()) || newCat < 0 || newCat > 15) return;
     Bytes record = list[static_cast<std::size_t>(row - 1)];
     if (CategoryOf(record) == newCat) return;
     list.erase(list.begin() + (row - 1));
     shownIndex().Stale();
+    edited();
     record.setBits(kind_.CategoryPos, 3, 0, static_cast<unsigned>(newCat));
     Changed();
     PasteAdd(record);
 }
 
 void CategoryLibrary::SortShown() {
+    Restore();
     auto& list = shown();
     std::vector<std::pair<std::string, std::size_t>> keys;
     keys.reserve(list.size());
@@ -276,11 +313,13 @@ void CategoryLibrary::SortShown() {
     for (const auto& k : keys) sorted.push_back(std::move(list[k.second]));
     list = std::move(sorted);
     shownIndex().Stale();
+    edited();
     libChanged_ = 1;
     Changed();
 }
 
 void CategoryLibrary::DeleteEntries(int r1, int r2) {
+    Restore();
     auto& list = shown();
     const int first = std::max(std::min(r1, r2), 1);
     const int last = std::min(std::max(r1, r2), static_cast<int>(list.size()));
@@ -288,25 +327,30 @@ void CategoryLibrary::DeleteEntries(int r1, int r2) {
     libChanged_ = 1;
     list.erase(list.begin() + (first - 1), list.begin() + last);
     shownIndex().Stale();
+    edited();
     Changed();
 }
 
 bool CategoryLibrary::SwapEntries(int p, int q) {
+    Restore();
     auto& list = shown();
     const int n = static_cast<int>(list.size());
     if (n < 2 || p < 1 || q < 1 || p > n || q > n || p == q) return false;
     std::swap(list[static_cast<std::size_t>(p - 1)], list[static_cast<std::size_t>(q - 1)]);
     shownIndex().Stale();
+    edited();
     libChanged_ = 1;
     Changed();
     return true;
 }
 
 void CategoryLibrary::RenameEntry(int row, const std::string& text) {
+    Restore();
     auto& list = shown();
     if (row < 1 || row > static_cast<int>(list.size())) return;
     list[static_cast<std::size_t>(row - 1)].put(1, Bytes::fromText(Pad16(text)));
     shownIndex().Stale();
+    edited();
     libChanged_ = 1;
     Changed();
 }
@@ -340,6 +384,46 @@ bool CategoryLibrary::PasteClipboard(const AppState& app) {
     for (int i = 0; i < clip.Count && i < ClipboardItemCount; ++i) PasteAdd(clip.Items[static_cast<std::size_t>(i)]);
     libChanged_ = 1;
     return true;
+}
+
+bool CategoryLibrary::Release() {
+    if (released_ || !fileStamp_ || libFile_.empty()) return false;
+    auto file = std::make_unique<RegularFile>(libFile_);
+    if (!file->IsOpen() || file->Stamp() != fileStamp_) return false;
+    released_ = std::move(file);
+    // Emptied down to their arrays, so the records' memory can go back to the system.
+    for (auto& l : lists_) std::vector<Bytes>().swap(l);
+    for (auto& h : held_) h.Clear();
+    return true;
+}
+
+void CategoryLibrary::Restore() {
+    if (!released_) return;
+    const std::unique_ptr<RegularFile> file = std::move(released_);
+    // The file kept open is the one the records came from, even when its name was
+    // removed or given to another file since; only a write into it changes it.
+    const std::optional<FileStamp> now = file->Stamp();
+    if (now != fileStamp_) file->Remeasure();
+    std::vector<Bytes> records;
+    std::string message;
+    const bool read = readRecords(*file, libFile_, records, message);
+    const bool steady = read && file->Stamp() == now;
+    CategoryLibraryListener* const listener = std::exchange(listener_, nullptr);
+    const int changed = libChanged_;
+    const std::string status = status_;
+    const std::optional<FileStamp> stamp = fileStamp_;
+    for (auto& r : records) PasteAdd(std::move(r));
+    libChanged_ = changed;
+    status_ = status;
+    listener_ = listener;
+    if (steady && now == stamp) {
+        fileStamp_ = stamp;
+        return;
+    }
+    fileStamp_ = steady ? now : std::nullopt;
+    SetStatus(" The library file " + libFile_ + " was written by another program while its window was closed: " +
+              (read ? "it is shown as it is now." : message));
+    Changed();
 }
 
 void CategoryLibrary::ReadIndex(const std::filesystem::path& dataDir) {

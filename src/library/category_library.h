@@ -14,10 +14,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/disk_files.h"
 #include "core/working_store.h"
 #include "library/record_index.h"
 #include "library/sound_kind.h"
@@ -123,8 +126,10 @@ public:
     // system-exclusive bank file of this kind. False with a message naming the
     // file for an unreadable file or any other length; `records` then empty.
     // A file larger than LargestFile() is refused before it is read.
+    // `stamp`, when given, gets the stamp of the file read (nothing when it
+    // changed while it was read).
     bool ReadLibraryFile(const std::filesystem::path& path, std::vector<Bytes>& records,
-                         std::string& message) const;
+                         std::string& message, std::optional<FileStamp>* stamp = nullptr) const;
     // Reads a file and adds its records. `takeAsFile`: the file becomes the
     // library's file and names the caption (Load Library, a desktop drop);
     // otherwise (Import) the file and caption stay. A refused file changes
@@ -133,8 +138,10 @@ public:
     // Load Library after the question: checks the file first, then empties the
     // library and adds the file's records, which becomes the library's file.
     bool LoadLibrary(const std::filesystem::path& path, std::string& message);
-    // The same with the records of that file already read (ReadLibraryFile).
-    void LoadLibrary(const std::filesystem::path& path, std::vector<Bytes>&& records);
+    // The same with the records of that file already read (ReadLibraryFile),
+    // and the stamp of the file they were read from.
+    void LoadLibrary(const std::filesystem::path& path, std::vector<Bytes>&& records,
+                     std::optional<FileStamp> stamp = std::nullopt);
 
     // Save writes LibFile when its name fits this library; otherwise NeedsSaveAs.
     // A failed write keeps the old file, the mark and the caption.
@@ -175,6 +182,21 @@ public:
     // Adds every item of the clipboard; false when it holds nothing.
     bool PasteClipboard(const AppState& app);
 
+    // ---- Letting go of the records while nobody looks at them -----------------
+    // When the store holds exactly what reading its file gives (loaded or saved,
+    // nothing done to it since) and the file is still the one read or written,
+    // the records go and the file is kept open; true then. Otherwise (changes,
+    // never saved, the file written or replaced meanwhile) nothing happens.
+    // Nothing is told to the listener: the window is closed.
+    bool Release();
+    bool Released() const { return released_ != nullptr; }
+    // Reads the records back from the file kept open, as they were: the same
+    // lists, the shown category, caption, status and changed mark, told to
+    // nobody. A file written over in place meanwhile is read as it is now, and
+    // the status says so (told to the listener). Every command that reads or
+    // changes the records does this first; the window does it when it shows.
+    void Restore();
+
     // ---- The index file ----------------------------------------------------
     const std::vector<std::string>& IndexLines() const { return indexLines_; }
     void ReadIndex(const std::filesystem::path& dataDir);
@@ -184,6 +206,10 @@ private:
     void SetStatus(const std::string& text);
     void SetCaption(const std::string& text);
     void Changed();
+    // The records changed: they no longer are what the file holds.
+    void edited() { fileStamp_.reset(); }
+    bool readRecords(const RegularFile& file, const std::string& name, std::vector<Bytes>& records,
+                     std::string& message) const;
     std::vector<Bytes>& shown() { return lists_[static_cast<std::size_t>(shownCat_)]; }
     RecordIndex& shownIndex() { return held_[static_cast<std::size_t>(shownCat_)]; }
 
@@ -199,6 +225,11 @@ private:
     std::string caption_;
     std::string status_;
     std::vector<std::string> indexLines_;
+    // The stamp of the library's file while the records are exactly what
+    // reading it gives; nothing once they were changed.
+    std::optional<FileStamp> fileStamp_;
+    // The library's file, kept open while the records are let go.
+    std::unique_ptr<RegularFile> released_;
     bool indexKept_ = false;  // the index file was there but not read (too large, no file): it is not written back
 };
 

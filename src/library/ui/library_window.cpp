@@ -175,7 +175,7 @@ void Lib_PRG::build() {
     mnuSave = mnuF->addAction("Save\tCtrl+S", this, [this] { Save(); });
     mnuSL = mnuF->addAction("&Save Library As...", this, [this] { SaveAs(); });
     mnuF->addSeparator();
-    mnuEX = mnuF->addAction("&Exit", this, [this] { hide(); });
+    mnuEX = mnuF->addAction("&Exit", this, [this] { hideClosed(); });
 
     mnuEd = new QMenu("&Edit", this);
     mnuEd->setObjectName("mnuEd");
@@ -307,12 +307,13 @@ void Lib_PRG::LoadLibrary() {
     // The file is read (and a refused one named) before the library is emptied.
     std::string problem;
     std::vector<Bytes> records;
-    if (!lib_.ReadLibraryFile(name, records, problem)) {
+    std::optional<FileStamp> stamp;
+    if (!lib_.ReadLibraryFile(name, records, problem, &stamp)) {
         message(problem);
         return;
     }
     beginBulk();
-    lib_.LoadLibrary(name, std::move(records));
+    lib_.LoadLibrary(name, std::move(records), stamp);
     endBulk();
     // The library it replaced was freed after the new one was read: without this
     // its memory would stay with the editor, a reload holding the library twice.
@@ -538,8 +539,24 @@ void Lib_PRG::Activate() {
 }
 
 void Lib_PRG::showEvent(QShowEvent* event) {
+    // A library let go at the close is read back before anything of it shows.
+    if (lib_.Released()) {
+        lib_.Restore();
+        ShowAllEntries();
+    }
     QMainWindow::showEvent(event);
     Activate();
+}
+
+// Closed, the window only hides; a library that its file holds as it is lets go
+// of its records, which are read back from the file when the window shows again.
+// The grid is not told: shown again, it has the same rows, the same current cell
+// and selection, scrolled as it was.
+void Lib_PRG::hideClosed() {
+    hide();
+    // A rename still open or an added program still awaited keeps the records.
+    if (renaming() || addPending_) return;
+    if (lib_.Release()) TrimHeapSoon();
 }
 
 void Lib_PRG::changeEvent(QEvent* event) {
@@ -553,7 +570,7 @@ void Lib_PRG::changeEvent(QEvent* event) {
 void Lib_PRG::closeEvent(QCloseEvent* event) {
     if (LibLoaded) {
         event->ignore();
-        hide();
+        hideClosed();
         return;
     }
     QMainWindow::closeEvent(event);

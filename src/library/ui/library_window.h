@@ -7,7 +7,8 @@
 // name renames it; dragging in the number column swaps two entries.
 //
 // Closing (Esc, "&Exit", the close box) only hides the window while it is
-// loaded; at shutdown the composition root clears `LibLoaded`, asks the save
+// loaded (a library its file holds as it is lets go of its records until the
+// window shows again); at shutdown the composition root clears `LibLoaded`, asks the save
 // question of a changed library and writes the index file back.
 
 #include <QMainWindow>
@@ -178,6 +179,7 @@ private:
     bool askSaveIfChanged();
     bool renaming() const;
     void dropPending();
+    void hideClosed();
     SoundKind soundKind() const;
 
     AppState& app_;

@@ -433,6 +433,172 @@ TEST(LibraryWindow, SaveNewAndShutdownQuestions) {
     EXPECT_EQ(cmb.questions[0], "Save Combination Library? \r\n");
 }
 
+// A library file of `count` programs over the first three categories, one of
+// them twice (read, it is kept once).
+std::vector<Bytes> ClosingFixture(LibRig& rig, const std::string& file, int count, int seed = 0) {
+    std::vector<Bytes> records;
+    for (int i = 0; i < count; ++i)
+        records.push_back(LibRecord(ProgramLibraryKind, "Sound " + std::to_string(i), i % 3, i + seed));
+    records.push_back(records[4]);
+    testing::WriteBytes(rig.dir / file, testing::JoinRecords(records));
+    return records;
+}
+
+// What a person sees of a library window: caption, status, counts, the shown
+// category, the current cell, the selection and every name of the shown list.
+std::vector<std::string> Seen(LibRig& rig) {
+    Lib_PRG& w = *rig.window;
+    std::vector<std::string> seen{w.windowTitle().toStdString(), w.Stat->currentMessage().toStdString(),
+                                  std::to_string(rig.lib().LibChanged()), std::to_string(rig.lib().ShownCat()),
+                                  std::to_string(w.GridX->currentRow()) + "," + std::to_string(w.GridX->currentColumn()),
+                                  std::to_string(w.GridX->selectionModel()->selectedIndexes().size())};
+    for (int k = 1; k <= 16; ++k) seen.push_back(w.CatGrid->item(k, 2)->text().toStdString());
+    for (int r = 1; r < w.GridX->rowCount(); ++r) seen.push_back(rig.Cell(r, 1).toStdString());
+    return seen;
+}
+
+// Closing a library window lets go of a library its file holds as it is (loaded
+// or saved, nothing done since): shown again, it is read back as it was, down to
+// the shown category and the selection. A library with changes, or whose file
+// was written or replaced while the window was open, stays in memory.
+TEST(LibraryWindow, ClosingLetsGoOfALibraryItsFileHolds) {
+    struct Case {
+        const char* what;
+        std::function<void(LibRig&)> after;  // after the load, before the close
+        bool released;
+    };
+    const Case cases[] = {
+        {"loaded", [](LibRig&) {}, true},
+        {"saved after an edit",
+         [](LibRig& rig) {
+             rig.lib().RenameEntry(2, "Renamed");
+             EXPECT_TRUE(rig.window->Save());
+         },
+         true},
+        {"renamed entry", [](LibRig& rig) { rig.lib().RenameEntry(2, "Renamed"); }, false},
+        {"sorted", [](LibRig& rig) { rig.window->SortEntries(); }, false},
+        {"entry added", [](LibRig& rig) { rig.lib().PasteAdd(LibRecord(ProgramLibraryKind, "New one", 1, 99)); }, false},
+        {"file imported", [](LibRig& rig) {
+             ClosingFixture(rig, "more.klp", 6, 50);
+             std::string problem;
+             rig.lib().Load_Lib_Files(rig.dir / "more.klp", false, problem);
+         }, false},
+        {"file written meanwhile", [](LibRig& rig) { ClosingFixture(rig, "lib.klp", 20, 7); }, false},
+        {"file replaced meanwhile",
+         [](LibRig& rig) {
+             ClosingFixture(rig, "other.klp", 30, 7);
+             std::filesystem::rename(rig.dir / "other.klp", rig.dir / "lib.klp");
+         },
+         false},
+        {"file removed", [](LibRig& rig) { std::filesystem::remove(rig.dir / "lib.klp"); }, false},
+        {"New", [](LibRig& rig) { rig.window->NewLibrary(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LibRig rig(ProgramLibraryKind);
+        ClosingFixture(rig, "lib.klp", 30);
+        rig.window->show();
+        rig.answers = {QString::fromStdString((rig.dir / "lib.klp").string())};
+        rig.window->LoadLibrary();
+        ASSERT_EQ(rig.lib().TotalCount(), 30u);
+        c.after(rig);
+        // The second category, its entries 3 to 5 selected.
+        rig.window->CatGrid->setCurrentCell(2, 1);
+        rig.window->GridX->setCurrentCell(3, 1);
+        rig.window->GridX->selectCells(3, 1, 5, 1);
+        const std::vector<std::string> before = Seen(rig);
+        const std::size_t count = rig.lib().TotalCount();
+
+        rig.window->close();
+        EXPECT_FALSE(rig.window->isVisible());
+        EXPECT_EQ(rig.lib().Released(), c.released);
+        EXPECT_EQ(rig.lib().TotalCount(), c.released ? 0u : count);
+
+        rig.window->show();
+        EXPECT_FALSE(rig.lib().Released());
+        EXPECT_EQ(rig.lib().TotalCount(), count);
+        EXPECT_EQ(Seen(rig), before);
+        EXPECT_TRUE(rig.messages.empty());
+    }
+}
+
+// A library let go at the close is the file's as it was read: removing or
+// replacing the file does not change it, the save question at shutdown writes
+// it whole, and so does every command that reads or changes it while the window
+// is closed. Only a file written over in place is read as it is now, and the
+// status says so.
+TEST(LibraryWindow, ALibraryLetGoIsTheFileAsItWasRead) {
+    // The library as loaded: what is seen of it and the bytes Save writes.
+    struct Loaded {
+        std::vector<std::string> seen;
+        Bytes joined;
+    };
+    const auto closedAfterLoad = [](LibRig& rig) {
+        rig.window->show();
+        rig.answers = {QString::fromStdString((rig.dir / "lib.klp").string())};
+        rig.window->LoadLibrary();
+        const Loaded loaded{Seen(rig), rig.lib().JoinAll()};
+        rig.window->close();
+        EXPECT_TRUE(rig.lib().Released());
+        return loaded;
+    };
+    for (const bool removed : {true, false}) {
+        SCOPED_TRACE(removed ? "removed" : "replaced");
+        LibRig rig(ProgramLibraryKind);
+        ClosingFixture(rig, "lib.klp", 30);
+        const Loaded loaded = closedAfterLoad(rig);
+        if (removed) {
+            std::filesystem::remove(rig.dir / "lib.klp");
+        } else {
+            ClosingFixture(rig, "other.klp", 5, 7);
+            std::filesystem::rename(rig.dir / "other.klp", rig.dir / "lib.klp");
+        }
+        rig.window->show();
+        EXPECT_EQ(Seen(rig), loaded.seen);
+        rig.window->close();
+        EXPECT_FALSE(rig.lib().Released()) << "the file is no longer the one read";
+        // The shutdown's question, answered Save, writes the library whole.
+        rig.confirm = true;
+        EXPECT_TRUE(rig.window->AskSaveBeforeClose());
+        EXPECT_EQ(rig.questions.size(), 1u);
+        EXPECT_EQ(testing::ReadBytes(rig.dir / "lib.klp"), loaded.joined);
+    }
+    {
+        SCOPED_TRACE("saved at shutdown while let go");
+        LibRig rig(ProgramLibraryKind);
+        ClosingFixture(rig, "lib.klp", 30);
+        const Loaded loaded = closedAfterLoad(rig);
+        rig.confirm = true;
+        EXPECT_TRUE(rig.window->AskSaveBeforeClose());
+        EXPECT_EQ(testing::ReadBytes(rig.dir / "lib.klp"), loaded.joined);
+        EXPECT_EQ(rig.lib().TotalCount(), 30u);
+    }
+    {
+        SCOPED_TRACE("commands while closed");
+        LibRig rig(ProgramLibraryKind);
+        ClosingFixture(rig, "lib.klp", 30);
+        closedAfterLoad(rig);
+        rig.window->SortItOut({LibRecord(ProgramLibraryKind, "From Genetics", 0, 77)});
+        EXPECT_EQ(rig.lib().TotalCount(), 31u);
+        EXPECT_EQ(rig.lib().Count(0), 11u);
+        rig.window->close();
+        EXPECT_FALSE(rig.lib().Released()) << "a changed library stays";
+    }
+    {
+        SCOPED_TRACE("written over in place");
+        LibRig rig(ProgramLibraryKind);
+        ClosingFixture(rig, "lib.klp", 30);
+        closedAfterLoad(rig);
+        ClosingFixture(rig, "lib.klp", 5, 7);
+        rig.window->show();
+        EXPECT_EQ(rig.lib().TotalCount(), 5u);
+        EXPECT_EQ(rig.window->Stat->currentMessage().toStdString(),
+                  " The library file " + (rig.dir / "lib.klp").string() +
+                      " was written by another program while its window was closed: it is shown as it is now.");
+        EXPECT_EQ(rig.window->GridX->rowCount(), static_cast<int>(rig.lib().ShownList().size()) + 1);
+    }
+}
+
 TEST(LibraryWindow, ARefusedLibraryFileIsNamedAndChangesNothing) {
     LibRig rig(ProgramLibraryKind);
     rig.lib().PasteAdd(LibRecord(ProgramLibraryKind, "Stay", 0));
