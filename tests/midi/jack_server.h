@@ -6,7 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +17,6 @@
 #include <vector>
 
 #include "midi/jack_probe.h"
-
-extern char** environ;
 
 namespace velmoray::testing {
 
@@ -57,21 +55,28 @@ public:
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        const int err = posix_spawnp(&pid_, "jackd", &quiet, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&quiet);
-        if (err != 0) {
-            pid_ = -1;
-            why_ = "no JACK server can start here: jackd is not installed (package jackd1)";
+        // The server goes with the test's process: one that dies (a crash, a sanitizer's
+        // stop) leaves no server behind to take a place in JACK's list of servers.
+        const pid_t test = getpid();
+        pid_ = fork();
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != test) _exit(kNotStarted);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            execvp("jackd", argv.data());
+            _exit(kNotStarted);
+        }
+        if (pid_ < 0) {
+            why_ = "no JACK server can start here: no process can be started";
             return false;
         }
         if (!WaitForAnswer())
-            why_ = pid_ < 0 ? "no JACK server can start here: jackd with the dummy driver stopped at once (exit " +
-                                  std::to_string(exit_) + ")"
-                            : "no JACK server can start here: jackd with the dummy driver did not answer within 10 s";
+            why_ = pid_ >= 0  ? "no JACK server can start here: jackd with the dummy driver did not answer within 10 s"
+                   : exit_ == kNotStarted ? "no JACK server can start here: jackd is not installed (package jackd1)"
+                                          : "no JACK server can start here: jackd with the dummy driver stopped at once (exit " +
+                                                std::to_string(exit_) + ")";
         return why_.empty();
     }
     // Stops the server of the test's own (a server the suite started is left
@@ -89,8 +94,12 @@ public:
     }
     // Empty when a server answers.
     const std::string& Why() const { return why_; }
+    // The server of the test's own; -1 when it is the suite's, or stopped.
+    pid_t Pid() const { return pid_; }
 
 private:
+    static constexpr int kNotStarted = 127;  // as a shell says of a program it cannot run
+
     bool WaitForAnswer() {
         for (const auto until = Clock::now() + 10s; Clock::now() < until; std::this_thread::sleep_for(50ms)) {
             int status = 0;
