@@ -48,6 +48,8 @@ defaults=(BM_StartUp BM_ProgramWindowFromF3 BM_PcgManagerFirstOpen)
 defaults+=(BM_PcgManagerCtrlO)
 # The first EDIT after F3.
 defaults+=(BM_ProgramEditFromF3)
+# The first load of a 100,000-program library through the Program library window.
+defaults+=(BM_ProgramLibraryLoad)
 [ ${#benchmarks[@]} -gt 0 ] || benchmarks=("${defaults[@]}")
 program="$bin/bench_on_screen"
 [ -x "$program" ] || { echo "$program is not built" >&2; exit 2; }

@@ -14,6 +14,10 @@
 //                           Return; the time runs from Return
 //   BM_ProgramEditFromF3    EDIT clicked in the Program bank window F3 showed
 //                           until the program's edit view is painted
+//   BM_ProgramLibraryLoad   a 100,000-program library file written by another
+//                           process, loaded as the user does it in a fresh
+//                           editor: F3, Lib, Ctrl+O, the path typed into the
+//                           open dialog, Return; the time runs from Return
 // The time runs from the user's action until the last paint of the span is on
 // the display server (the span ends once nothing has painted for a while).
 // Beside it: the CPU time of the span (process_cpu_ms; for the start-up also
@@ -58,6 +62,7 @@
 #include "core/model.h"
 #include "core/records.h"
 #include "core/working_store.h"
+#include "library/ui/library_window.h"
 #include "shell/main_window.h"
 #include "widgets/file_dialog.h"
 #include "shell/ui/bank_window.h"
@@ -491,3 +496,66 @@ static void BM_ProgramEditFromF3(benchmark::State& st) {
     SaveGrab(banks->parentWidget() ? banks->parentWidget() : banks, "program_edit_view");
 }
 BENCHMARK(BM_ProgramEditFromF3)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- The first load of a 100,000-program library through the Program library window ------
+
+namespace {
+
+// `count` programs over 16 categories written by a child process.
+bool WriteLibraryInChild(const fs::path& file, int count) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Bytes all;
+        for (int i = 0; i < count; ++i) {
+            Bytes r = BenchProgram(i);
+            r.set(479, i % 16);
+            all.append(r);
+        }
+        ::_exit(WriteWholeFile(file, all) ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+static void BM_ProgramLibraryLoad(benchmark::State& st) {
+    constexpr int Programs = 100000;
+    Desk d;
+    const fs::path file = d.home / "hundred_thousand.klp";
+    if (!WriteLibraryInChild(file, Programs)) {
+        st.SkipWithError("the child process did not write the library file");
+        return;
+    }
+    QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : d.editor->Window.get();
+    QTest::keyClick(to, Qt::Key_F3);
+    RunUntilQuiet();
+    const RegisteredWindow* registered = d.editor->Window->Windows().Find("BANKS_Prg");
+    auto* banks = qobject_cast<BankWindow*>(registered ? registered->widget.data() : nullptr);
+    if (!banks || !banks->isVisible()) {
+        st.SkipWithError("F3 did not show the Program bank window");
+        return;
+    }
+    QTest::mouseClick(banks->SSCommandmx, Qt::LeftButton);
+    RunUntilQuiet();
+    const RegisteredWindow* entry = d.editor->Window->Windows().Find("Lib_PRG");
+    auto* library = qobject_cast<Lib_PRG*>(entry ? entry->widget.data() : nullptr);
+    if (!library || !library->isVisible()) {
+        st.SkipWithError("Lib did not show the Program library");
+        return;
+    }
+    std::optional<Span> span;
+    d.editor->Dialog->Chooser = [&](const FileDialogRequest& request) {
+        return TypePathIntoOpenDialog(request, library, QString::fromStdString(file.string()), span);
+    };
+    for (auto _ : st) {
+        MeasuredSpanCtrlOAndReturn(QApplication::focusWidget() ? QApplication::focusWidget() : library);
+        if (!span) break;
+        span->Report(st);
+    }
+    if (!span) st.SkipWithError("Ctrl+O did not show the open dialog");
+    else if (library->Library().TotalCount() != static_cast<std::size_t>(Programs))
+        st.SkipWithError("the library was not loaded whole");
+    SaveGrab(library, "program_library");
+}
+BENCHMARK(BM_ProgramLibraryLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,17 @@ struct AppState;
 
 // Shows a modal message to the user (the shell's message box).
 using ShowMessageFn = std::function<void(const std::string& text)>;
+
+// How far what was written has come, for a port whose MIDI system hands data
+// on later than it takes it. Positions count the bytes written through the
+// port's queue (OutQueue::Written, OutDone::WrittenTo).
+struct OutArrival {
+    std::uint64_t Settled = 0;     // every byte before this reached the device or was lost
+    std::uint64_t LostBefore = 0;  // every byte lost lies before this (0: none)
+    // Whether the bytes [from, to) all reached the device.
+    bool Arrived(std::uint64_t from, std::uint64_t to) const { return to <= Settled && LostBefore <= from; }
+    bool Lost(std::uint64_t from) const { return LostBefore > from; }
+};
 
 class MidiOutPort {
 public:
@@ -57,6 +69,9 @@ public:
     // more (its server went away: a port open on one of them is closed). Ports
     // without JACK ignore it.
     virtual void UseJack(bool) {}
+    // How far what was written has come; nothing when the port cannot tell
+    // (it hands everything on as it takes it).
+    virtual std::optional<OutArrival> Arrival() const { return std::nullopt; }
 
     // One channel message: program change and channel pressure travel as two
     // bytes, every other channel message as three (see ShortMessageBytes).

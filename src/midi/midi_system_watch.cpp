@@ -97,6 +97,12 @@ bool MidiSystemWatch::openJack() {
     const auto tellConnection = [](jack_port_id_t, jack_port_id_t, int, void* self) {
         static_cast<MidiSystemWatch*>(self)->tell();
     };
+    // A port renamed by its program (a bridge renames its ports as devices come and go).
+    const auto tellRename = [](jack_port_id_t id, const char* oldName, const char* newName, void* self) {
+        auto* watch = static_cast<MidiSystemWatch*>(self);
+        watch->noteRenamed(id, oldName, newName);
+        watch->tell();
+    };
     // The server's end: the client is closed on the watch's thread, then the look is asked for.
     const auto ended = [](void* self) {
         auto* watch = static_cast<MidiSystemWatch*>(self);
@@ -108,6 +114,7 @@ bool MidiSystemWatch::openJack() {
     heard_ = client;
     jack_set_port_registration_callback(client, tellPort, this);
     jack_set_port_connect_callback(client, tellConnection, this);
+    jack_set_port_rename_callback(client, tellRename, this);
     jack_on_shutdown(client, ended, this);
     if (jack_activate(client) != 0) {
         heard_ = nullptr;
@@ -130,6 +137,8 @@ void MidiSystemWatch::closeJack() {
     jack_ = nullptr;
     jackUp_ = false;
     jackDead_ = false;
+    ownPorts_.clear();  // the clients of another server run are new ones
+    devices_.clear();
 }
 
 void MidiSystemWatch::noteRegistered(jack_port_id_t id) {
@@ -146,20 +155,103 @@ std::vector<std::string> MidiSystemWatch::TakeRegistered() {
     return std::exchange(registered_, {});
 }
 
+void MidiSystemWatch::noteRenamed(jack_port_id_t id, const char* oldName, const char* newName) {
+    if (!oldName || !newName) return;
+    // Whole names as the port lists give them; a short name takes the client's from the port itself.
+    jack_client_t* client = heard_;
+    jack_port_t* port = client ? jack_port_by_id(client, id) : nullptr;
+    const char* now = port ? jack_port_name(port) : nullptr;
+    const std::string whole = now ? now : newName;
+    const std::string clientPart = whole.substr(0, whole.find(':') + 1);
+    const auto full = [&clientPart](const std::string& name) {
+        return name.find(':') == std::string::npos ? clientPart + name : name;
+    };
+    std::lock_guard lock(registeredMutex_);
+    renamed_.emplace_back(full(oldName), full(newName));
+}
+
+std::vector<std::pair<std::string, std::string>> MidiSystemWatch::TakeRenamed() {
+    std::lock_guard lock(registeredMutex_);
+    return std::exchange(renamed_, {});
+}
+
+std::vector<std::string> MidiSystemWatch::portsCalledLocked(const std::string& ownPort) const {
+    std::vector<std::string> found;
+    if (!jack_ || !jackUp_) return found;
+    if (const char** names = jack_get_ports(jack_, nullptr, JACK_DEFAULT_MIDI_TYPE, 0)) {
+        for (const char** n = names; *n; ++n) {
+            const std::string name = *n;
+            const std::size_t colon = name.find(':');
+            if (colon != std::string::npos && IsOwnPort(name, own_) && name.substr(colon + 1) == ownPort)
+                found.push_back(name);
+        }
+        jack_free(names);
+    }
+    return found;
+}
+
+std::vector<std::string> MidiSystemWatch::JackPortsCalled(const std::string& ownPort) const {
+    std::lock_guard lock(jackMutex_);
+    return portsCalledLocked(ownPort);
+}
+
+void MidiSystemWatch::NoteOwnPort(const std::string& ownPort, const std::vector<std::string>& before) {
+    std::lock_guard lock(jackMutex_);
+    std::vector<std::string> came;
+    for (std::string& name : portsCalledLocked(ownPort))
+        if (std::find(before.begin(), before.end(), name) == before.end()) came.push_back(std::move(name));
+    if (came.size() == 1) ownPorts_[ownPort] = came.front();
+}
+
+std::string MidiSystemWatch::ownPortLocked(const std::string& ownPort) const {
+    if (const auto known = ownPorts_.find(ownPort); known != ownPorts_.end()) return known->second;
+    // Alone on the server with a port of that name: that one is the editor's.
+    const std::vector<std::string> ports = portsCalledLocked(ownPort);
+    return ports.size() == 1 ? ports.front() : std::string();
+}
+
+std::string MidiSystemWatch::JackOwnPort(const std::string& ownPort) const {
+    std::lock_guard lock(jackMutex_);
+    return ownPortLocked(ownPort);
+}
+
+void MidiSystemWatch::ForgetOwnPorts() {
+    std::lock_guard lock(jackMutex_);
+    ownPorts_.clear();
+}
+
+bool MidiSystemWatch::connectedLocked(jack_port_t* device, const std::string& own) const {
+    const char** names = jack_port_get_all_connections(jack_, device);
+    bool connected = false;
+    for (const char** n = names; n && *n && !connected; ++n) connected = own == *n;
+    if (names) jack_free(names);
+    return connected;
+}
+
 bool MidiSystemWatch::JackConnected(const std::string& device, const std::string& ownPort) const {
     std::lock_guard lock(jackMutex_);
     if (!jack_ || !jackUp_) return true;
     jack_port_t* port = jack_port_by_name(jack_, device.c_str());
     if (!port) return false;
-    const char** names = jack_port_get_all_connections(jack_, port);
-    bool connected = false;
-    for (const char** n = names; n && *n && !connected; ++n) {
-        const std::string name = *n;
-        const std::size_t colon = name.find(':');
-        connected = colon != std::string::npos && IsOwnPort(name, own_) && name.substr(colon + 1) == ownPort;
-    }
-    if (names) jack_free(names);
-    return connected;
+    devices_[device] = port;
+    const std::string own = ownPortLocked(ownPort);
+    if (own.empty()) return true;  // cannot be told from another editor's port
+    return connectedLocked(port, own);
+}
+
+std::string MidiSystemWatch::JackRenamed(const std::string& device, const std::string& ownPort) {
+    std::lock_guard lock(jackMutex_);
+    if (!jack_ || !jackUp_ || jack_port_by_name(jack_, device.c_str())) return {};
+    const auto known = devices_.find(device);
+    if (known == devices_.end()) return {};
+    jack_port_t* port = known->second;
+    const char* now = jack_port_name(port);
+    const std::string own = ownPortLocked(ownPort);
+    // A port that took the place of one that went has no connection to the editor's port yet.
+    if (!now || device == now || own.empty() || !connectedLocked(port, own)) return {};
+    devices_.erase(known);
+    devices_[now] = port;
+    return now;
 }
 
 bool MidiSystemWatch::JackConnect(const std::string& device, const std::string& ownPort) {
@@ -167,16 +259,8 @@ bool MidiSystemWatch::JackConnect(const std::string& device, const std::string& 
     if (!jack_ || !jackUp_) return false;
     jack_port_t* port = jack_port_by_name(jack_, device.c_str());
     if (!port) return false;
-    // The editor's own port of that name, on whichever of its clients it is.
-    std::string own;
-    if (const char** names = jack_get_ports(jack_, nullptr, JACK_DEFAULT_MIDI_TYPE, 0)) {
-        for (const char** n = names; *n && own.empty(); ++n) {
-            const std::string name = *n;
-            const std::size_t colon = name.find(':');
-            if (colon != std::string::npos && IsOwnPort(name, own_) && name.substr(colon + 1) == ownPort) own = name;
-        }
-        jack_free(names);
-    }
+    // The editor's own port of that name, never another editor's.
+    const std::string own = ownPortLocked(ownPort);
     if (own.empty()) return false;
     const bool fromDevice = (jack_port_flags(port) & JackPortIsOutput) != 0;
     const int result = fromDevice ? jack_connect(jack_, device.c_str(), own.c_str())

@@ -2,8 +2,9 @@
 // Tells the window thread when something changes on the computer's MIDI
 // systems, so that the editor never has to look now and then (an idle editor
 // does no work):
-//   - JACK: a client of the watch's own is told of every port that comes or
-//     goes and of every connection made or broken, and of the server's end;
+//   - JACK: a client of the watch's own is told of every port that comes,
+//     goes or is renamed and of every connection made or broken, and of the
+//     server's end;
 //   - ALSA: the sequencer's announce port tells of clients and ports that come
 //     and go and of subscriptions;
 //   - a JACK server that is not there: while the editor waits for JACK ports
@@ -18,13 +19,16 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 typedef struct _jack_client jack_client_t;
+typedef struct _jack_port jack_port_t;
 typedef std::uint32_t jack_port_id_t;
 typedef struct _snd_seq snd_seq_t;
 
@@ -58,13 +62,42 @@ public:
     // again; one removed while they stayed was removed on purpose).
     std::vector<std::string> TakeRegistered();
 
-    // Whether the editor's port `ownPort` (its client being one of the
-    // editor's) is connected to the JACK port `device` ("client:port"). True
-    // when no JACK server is watched: then nothing can be told.
+    // The JACK ports renamed since the last call, each as (old whole name,
+    // new whole name), in the order JACK told them (JACK1 tells no other
+    // client of a rename: see JackRenamed).
+    std::vector<std::pair<std::string, std::string>> TakeRenamed();
+    // The whole name the JACK port `device` has now when its program renamed
+    // it: no port is called `device` any more, and the port the watch knew by
+    // that name (from an earlier look at its connections) is still connected
+    // to the editor's own port `ownPort` under another name. "" otherwise.
+    std::string JackRenamed(const std::string& device, const std::string& ownPort);
+
+    // The whole names ("client:port") of the JACK ports called `ownPort` on a
+    // client of the editor's name: this editor's own, and those of any other
+    // editor on the server (JACK numbers the clients of one name: "Velmoray-01").
+    std::vector<std::string> JackPortsCalled(const std::string& ownPort) const;
+    // After the editor opened its port `ownPort`: `before` is what
+    // JackPortsCalled gave just before. The one port that came is the editor's
+    // own, under the name JACK gave its client; when none or several came, what
+    // was known stays.
+    void NoteOwnPort(const std::string& ownPort, const std::vector<std::string>& before);
+    // The whole name of the editor's own port `ownPort` ("" when not known:
+    // then, with one such port on the server, that one).
+    std::string JackOwnPort(const std::string& ownPort) const;
+    // The editor's clients are new (the server went, or came): their names are
+    // learnt again at the next open.
+    void ForgetOwnPorts();
+
+    // Whether the editor's own port `ownPort` is connected to the JACK port
+    // `device` ("client:port"); another editor's port of that name connected
+    // to it does not count. True when no JACK server is watched, or when the
+    // editor's own port cannot be told from another editor's: then nothing
+    // can be told.
     bool JackConnected(const std::string& device, const std::string& ownPort) const;
-    // Connects the editor's port `ownPort` and the JACK port `device` again,
-    // the way the data flows between them, without closing the port (a JACK
-    // input closed while data arrives is not safe); false when it cannot.
+    // Connects the editor's own port `ownPort` and the JACK port `device`
+    // again, the way the data flows between them, without closing the port (a
+    // JACK input closed while data arrives is not safe); false when it cannot
+    // (also when its own port cannot be told from another editor's).
     bool JackConnect(const std::string& device, const std::string& ownPort);
 
 
@@ -73,6 +106,10 @@ private:
     bool openJack();
     void closeJack();
     void noteRegistered(jack_port_id_t id);
+    void noteRenamed(jack_port_id_t id, const char* oldName, const char* newName);
+    std::string ownPortLocked(const std::string& ownPort) const;
+    std::vector<std::string> portsCalledLocked(const std::string& ownPort) const;
+    bool connectedLocked(jack_port_t* device, const std::string& own) const;
     void tell() const {
         ++news_;
         if (changed_) changed_();
@@ -86,6 +123,11 @@ private:
     std::atomic<jack_client_t*> heard_{nullptr};  // the client JACK's callbacks come on
     std::mutex registeredMutex_;
     std::vector<std::string> registered_;
+    std::vector<std::pair<std::string, std::string>> renamed_;
+    std::map<std::string, std::string> ownPorts_;  // the editor's own JACK ports: short name -> whole name
+    // The devices' ports as the watch's client knows them, by the name they had
+    // when last seen: a renamed port keeps its handle.
+    mutable std::map<std::string, jack_port_t*> devices_;
     std::atomic<bool> jackUp_{false};
     std::atomic<bool> jackDead_{false};  // the server went away: the client waits to be closed
     snd_seq_t* seq_ = nullptr;

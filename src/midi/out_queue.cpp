@@ -65,6 +65,7 @@ WireResult OutQueue::write(const Bytes& bytes, OutTime now) {
         if (r.reason.empty()) r.reason = "the MIDI system takes no more data";
     }
     busySince_.reset();
+    if (r.status == WireResult::Done) written_ += bytes.size();
     return r;
 }
 
@@ -82,7 +83,8 @@ OutDone OutQueue::finish(OutOutcome outcome, const std::string& reason, OutTime 
     Item item = std::move(queue_.front());
     queue_.pop_front();
     const bool cut = outcome != OutOutcome::Sent && item.sent > 0 && IsSysex(item.bytes);
-    OutDone done{item.id, item.label, outcome, item.sent, item.bytes.size(), reason, now, std::max(now, wireFreeAt_)};
+    OutDone done{item.id, item.label, outcome, item.sent, item.bytes.size(), reason, now, std::max(now, wireFreeAt_),
+                 written_};
     notices_.emplace_back(std::move(item.onDone), done);
     if (cut) {
         closePending_ = true;

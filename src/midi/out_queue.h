@@ -86,6 +86,8 @@ struct OutDone {
     // When its last byte is due off the cable at the set pace: DoneAt plus the
     // time the wire still needs for what was handed over (DoneAt when unpaced).
     OutTime OffWireAt{0};
+    // The count of bytes the writer had taken (Written) after its last write.
+    std::uint64_t WrittenTo = 0;
 };
 
 // The message going out now.
@@ -126,6 +128,8 @@ public:
     std::optional<OutTime> Tick();
 
     bool Busy() const { return !queue_.empty(); }
+    // Bytes the writer has taken so far.
+    std::uint64_t Written() const { return written_; }
     std::size_t Waiting() const { return queue_.size(); }
     std::optional<OutProgress> Progress() const;
 
@@ -165,6 +169,7 @@ private:
     std::deque<Item> queue_;
     OutId nextId_ = 1;
     OutTime wireFreeAt_{0};
+    std::uint64_t written_ = 0;
     std::optional<OutTime> busySince_;
     bool closePending_ = false;  // a message was cut short: F7 goes before anything else
     bool pumping_ = false;

@@ -32,6 +32,11 @@ std::string Joined(const std::vector<std::string>& items) {
 PortNews StepPort(WatchedPort& port, const PortSight& seen, const PortMoves& moves) {
     if (port.Device.empty()) return PortNews::None;
     PortNews news = PortNews::None;
+    if (!seen.RenamedTo.empty() && seen.RenamedTo != port.Device) {
+        // Renamed by its program: the same device, followed under its new name.
+        port.Device = seen.RenamedTo;
+        news = PortNews::Renamed;
+    }
     if (port.Present && !seen.Listed) {
         moves.Close();
         port.Present = port.Cut = false;
@@ -113,30 +118,34 @@ bool PortWatch::WaitsForJack() const {
     return waits(in_) || waits(kbd_) || waits(out_);
 }
 
-PortLook PortWatch::Look(MidiPorts ports, const PortConnectedFn& connected, const PortConnectFn& connect,
-                         const PortReturnedFn& returned) {
+PortLook PortWatch::Look(MidiPorts ports, const PortSystem& system) {
     PortLook look;
     // What the look sees of the port's devices, the step, and the news under the port's Tag.
-    const auto look1 = [&look, &connected, &returned](WatchedPort& w, const std::vector<std::string>& names, bool ready,
-                                           const std::string& tag, const std::string& ownPort,
-                                           const PortMoves& moves) {
+    const auto look1 = [&look, &system](WatchedPort& w, const std::vector<std::string>& names, bool ready,
+                                        const std::string& tag, const std::string& ownPort, const PortMoves& moves) {
         if (w.Device.empty()) return;
         const bool byDefault = w.Device == DefaultOutputName;
         PortSight seen;
-        seen.Listed = byDefault ? ready : Listed(names, w.Device);
-        seen.Connected = byDefault || !w.Present || !seen.Listed || !connected || connected(w.Device, ownPort);
-        seen.Returned = !returned || returned(w.Device);
+        seen.RenamedTo = byDefault || !system.RenamedTo ? std::string() : system.RenamedTo(w.Device, ownPort);
+        const std::string& device = seen.RenamedTo.empty() ? w.Device : seen.RenamedTo;
+        seen.Listed = byDefault ? ready : Listed(names, device);
+        seen.Connected = byDefault || !w.Present || !seen.Listed || !system.Connected || system.Connected(device, ownPort);
+        seen.Returned = !system.Returned || system.Returned(device);
         seen.WantedListed = !w.Wanted.empty() && Listed(names, w.Wanted);
-        const std::string before = tag + " (" + w.Device + ")";
+        const std::string was = w.Device;
+        const std::string named = tag + " (" + device + ")";
         switch (StepPort(w, seen, moves)) {
             case PortNews::Gone:
-                look.Gone.push_back(before);
+                look.Gone.push_back(named);
                 break;
             case PortNews::Back:
-                look.Back.push_back(before);
+                look.Back.push_back(named);
                 break;
             case PortNews::Cut:
-                look.Cut.push_back(before);
+                look.Cut.push_back(named);
+                break;
+            case PortNews::Renamed:
+                look.Renamed.push_back(tag + " (" + was + " -> " + device + ")");
                 break;
             case PortNews::Chosen:
                 look.Chosen.push_back(tag + " (" + w.Device + ")");
@@ -145,8 +154,8 @@ PortLook PortWatch::Look(MidiPorts ports, const PortConnectedFn& connected, cons
                 break;
         }
     };
-    const auto connectAs = [&connect](const std::string& ownPort) {
-        return [&connect, ownPort](const std::string& device) { return connect && connect(device, ownPort); };
+    const auto connectAs = [&system](const std::string& ownPort) {
+        return [&system, ownPort](const std::string& device) { return system.Connect && system.Connect(device, ownPort); };
     };
     // Whether the instrument's own ports (not the extra keyboard's) came back since `before`.
     const auto comeBack = [&look](std::size_t before) {
@@ -191,6 +200,12 @@ std::string PortLookText(const PortLook& look) {
         text += (look.Cut.size() == 1 ? "MIDI connection removed in another program: "
                                       : "MIDI connections removed in another program: ") +
                 Joined(look.Cut);
+    }
+    if (!look.Renamed.empty()) {
+        if (!text.empty()) text += "; ";
+        text += (look.Renamed.size() == 1 ? "MIDI port renamed by its program, followed: "
+                                          : "MIDI ports renamed by their programs, followed: ") +
+                Joined(look.Renamed);
     }
     if (!look.Chosen.empty()) {
         if (!text.empty()) text += "; ";

@@ -16,7 +16,9 @@
 // because its chosen one was missing moves to the chosen one as soon as it
 // comes. The system's default output is watched under the device it went to,
 // as a chosen one is; when it went to none (a port of its own), only for the
-// MIDI system itself (gone with it, opened again when it is back).
+// MIDI system itself (gone with it, opened again when it is back). A device
+// renamed by its program (as bridges do) is followed under its new name for
+// the run, its connection kept; the choice the user saved stays as it was.
 
 #include <functional>
 #include <string>
@@ -34,11 +36,16 @@ struct PortLook {
     // Each port whose connection was removed in another program (a patchbay):
     // left so, until its device comes back or the connection is made again.
     std::vector<std::string> Cut;
+    // "<Tag> (<old name> -> <new name>)" for each port whose device was
+    // renamed by its program: followed under the new name, connection kept.
+    std::vector<std::string> Renamed{};
     // The instrument's input or output was connected again or moved to its
     // chosen device (or the editor went on line again with the MIDI system):
     // the instrument may be on any slot now.
     bool InstrumentBack = false;
-    bool Changed() const { return !Gone.empty() || !Back.empty() || !Chosen.empty() || !Cut.empty() || InstrumentBack; }
+    bool Changed() const {
+        return !Gone.empty() || !Back.empty() || !Chosen.empty() || !Cut.empty() || !Renamed.empty() || InstrumentBack;
+    }
 };
 
 // One port as the watch keeps it.
@@ -55,6 +62,7 @@ struct PortSight {
     bool Connected = true;      // Device is still connected to the port (only JACK can tell otherwise)
     bool Returned = true;       // Device came back since the last look (only JACK can tell otherwise)
     bool WantedListed = false;  // the chosen device the port waits for is listed
+    std::string RenamedTo{};    // Device's new name, when its program renamed it (the rest is seen of that name)
 };
 
 // What the watch can do to a port.
@@ -67,9 +75,11 @@ struct PortMoves {
 };
 
 // What a look did to one port, as the status line tells it.
-enum class PortNews { None, Gone, Back, Chosen, Cut };
+enum class PortNews { None, Gone, Back, Chosen, Cut, Renamed };
 
 // The rule for one port at one look, all in one place:
+//   - its device renamed by its program: watched under the new name from now
+//     on (the connection stays), told renamed unless a rule below tells more;
 //   - open and its device no longer listed: closed, told gone (what is sent
 //     meanwhile is refused, not lost without a word);
 //   - open, listed, but no longer connected: when its device came back since
@@ -93,6 +103,20 @@ using PortConnectFn = PortConnectedFn;
 // Whether `device` was registered (came, or came back) since the last look;
 // true where the MIDI system cannot tell.
 using PortReturnedFn = std::function<bool(const std::string& device)>;
+// The name `device` has now when its program renamed it since the last look,
+// as the editor's port `ownPort` still connected to it tells ("" when it did
+// not, or where the MIDI system cannot tell).
+using PortRenamedFn = std::function<std::string(const std::string& device, const std::string& ownPort)>;
+
+// What only the MIDI system (JACK) can tell of the devices; each may be left out.
+struct PortSystem {
+    // Whether a listed device is still connected to the editor's own port.
+    PortConnectedFn Connected{};
+    // Makes a lost connection again (else the port is opened again on the device).
+    PortConnectFn Connect{};
+    PortReturnedFn Returned{};
+    PortRenamedFn RenamedTo{};
+};
 
 class PortWatch {
 public:
@@ -104,11 +128,8 @@ public:
     void Watch(MidiPorts ports, const PortChoice& choice, const PortsOpened& opened, const PortChoice& wanted = {});
     // The ports were released: nothing is watched any more.
     void Forget();
-    // One look at the device lists; `connected`, when given, tells whether a
-    // listed device is still connected to the port, and `connect` makes a lost
-    // connection again (else the port is opened again on the device).
-    PortLook Look(MidiPorts ports, const PortConnectedFn& connected = {}, const PortConnectFn& connect = {},
-                  const PortReturnedFn& returned = {});
+    // One look at the device lists, and at what the MIDI system tells of them.
+    PortLook Look(MidiPorts ports, const PortSystem& system = {});
     // Whether a watched device is gone now, or its connection removed
     // elsewhere (of the instrument's two ports only, without `keyboardToo`).
     bool Missing(bool keyboardToo = true) const;

@@ -1,6 +1,6 @@
 #include "midi/system_midi_out.h"
 
-#include <RtMidi.h>
+#include <algorithm>
 
 #include "midi/jack_probe.h"
 #include "midi/rtmidi_common.h"
@@ -14,7 +14,7 @@ SystemMidiOut::SystemMidiOut(bool withJack, const std::string& clientName) : cli
 
 void SystemMidiOut::UseJack(bool on) {
     if (on == (jack_ != nullptr)) return;
-    // RtMidi opens its JACK client when the port is built and closes it when it goes.
+    // The JACK side opens its client when it is built and closes it when it goes.
     const auto clients = JackClientLock();
     if (!on) {
         // The server is gone: a port open on it is closed, its client let go.
@@ -22,18 +22,8 @@ void SystemMidiOut::UseJack(bool on) {
         jack_.reset();
         return;
     }
-    try {
-        auto out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, client_);
-        if (out->getCurrentApi() != RtMidi::UNIX_JACK) return;
-        out->setErrorCallback(
-            [](RtMidiError::Type type, const std::string& text, void* self) {
-                static_cast<SystemMidiOut*>(self)->OnJackError(static_cast<int>(type), text);
-            },
-            this);
-        jack_ = std::move(out);
-    } catch (const RtMidiError&) {
-        // No JACK after all: ALSA alone.
-    }
+    auto out = std::make_unique<JackMidiOut>(client_);
+    if (out->Ready()) jack_ = std::move(out);  // else no JACK after all: ALSA alone
 }
 
 SystemMidiOut::~SystemMidiOut() {
@@ -42,29 +32,11 @@ SystemMidiOut::~SystemMidiOut() {
     jack_.reset();
 }
 
-void SystemMidiOut::OnJackError(int type, const std::string& text) {
-    if (type == RtMidiError::DEBUG_WARNING) return;
-    if (type == RtMidiError::WARNING) {
-        jackWarning_ = text;  // a write that did not go through
-        return;
-    }
-    if (jackOpening_) {
-        jackFailed_ = true;  // told by the caller's own message
-        return;
-    }
-    ReportError(text);
-}
-
 std::vector<std::string> SystemMidiOut::PortNames() const {
     std::vector<std::string> names = alsa_.PortNames();
     if (!jack_) return names;
     for (auto& n : names) n = "ALSA: " + n;
-    // RtMidi opens its JACK client again here when it has none.
-    const auto clients = JackClientLock();
-    try {
-        for (const auto& n : RtMidiPortNames(jack_.get(), client_)) names.push_back("JACK: " + n);
-    } catch (const RtMidiError&) {
-    }
+    for (const auto& n : jack_->PortNames(client_)) names.push_back("JACK: " + n);
     return names;
 }
 
@@ -107,46 +79,28 @@ bool SystemMidiOut::OpenNamed(const std::string& name) {
 // our own when JACK lists none.
 bool SystemMidiOut::openJack(const std::string& name) {
     if (!jack_ || IsOwnPort(name, client_)) return false;
-    const auto clients = JackClientLock();
-    jackOpening_ = true;
-    jackFailed_ = false;
-    bool ok = false;
-    try {
-        const std::vector<std::string> listed = RtMidiPortNames(jack_.get(), client_);
-        const int index = RtMidiPortIndex(jack_.get(), name.empty() ? (listed.empty() ? "" : listed.front()) : name);
-        if (name.empty() && listed.empty()) {
-            jack_->openVirtualPort(OutPortName);
-            ok = true;
-        } else if (index >= 0) {
-            jack_->openPort(static_cast<unsigned>(index), OutPortName);
-            ok = jack_->isPortOpen();
-            if (name.empty()) defaultDevice_ = "JACK: " + listed.front();
+    std::string device = name;
+    if (device.empty()) {
+        const std::vector<std::string> listed = jack_->PortNames(client_);
+        if (!listed.empty()) {
+            device = listed.front();
+            defaultDevice_ = "JACK: " + device;
         }
-    } catch (const RtMidiError&) {
-        ok = false;
+    } else {
+        const std::vector<std::string> listed = jack_->PortNames(client_);
+        if (std::find(listed.begin(), listed.end(), device) == listed.end()) return false;
     }
-    jackOpening_ = false;
-    if (ok && !jackFailed_) {
-        side_ = Side::Jack;
-        return true;
-    }
-    try {
-        jack_->closePort();
-    } catch (const RtMidiError&) {
-    }
-    return false;
+    if (!jack_->Open(device, OutPortName)) return false;
+    side_ = Side::Jack;
+    // The JACK side counts its own bytes; the queue counts every byte written.
+    jackBase_ = Outgoing().Written() - jack_->Written();
+    return true;
 }
 
 void SystemMidiOut::Close() {
     defaultDevice_.clear();
     if (side_ == Side::Alsa) alsa_.Close();
-    if (side_ == Side::Jack) {
-        const auto clients = JackClientLock();
-        try {
-            jack_->closePort();
-        } catch (const RtMidiError&) {
-        }
-    }
+    if (side_ == Side::Jack && jack_) jack_->Close();
     side_ = Side::None;
 }
 
@@ -155,18 +109,16 @@ WireResult SystemMidiOut::Write(const Bytes& bytes) {
         case Side::Alsa:
             return alsa_.Write(bytes);
         case Side::Jack:
-            try {
-                jackWarning_.clear();
-                jack_->sendMessage(bytes.data(), bytes.size());
-                if (!jackWarning_.empty()) return WireResult::Full(jackWarning_);
-                return WireResult::Ok();
-            } catch (const RtMidiError& e) {
-                return WireResult::Error(e.getMessage());
-            }
+            return jack_->Write(bytes);
         case Side::None:
             break;
     }
     return WireResult::Error("the port is closed");
+}
+
+std::optional<OutArrival> SystemMidiOut::Arrival() const {
+    if (side_ != Side::Jack || !jack_) return std::nullopt;
+    return OutArrival{jack_->Settled() + jackBase_, jack_->LostBefore() + jackBase_};
 }
 
 }  // namespace velmoray

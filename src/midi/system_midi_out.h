@@ -1,7 +1,7 @@
 #pragma once
 // The instrument output on the computer's MIDI system: the ALSA sequencer
 // (through alsa-lib, see alsa_seq_out.h), and, when a JACK server ran when the
-// port was built, JACK's MIDI ports through RtMidi as well. The ALSA devices
+// port was built, JACK's MIDI ports as well (see jack_midi_out.h). The ALSA devices
 // come first, so their numbers stay as they are whether JACK runs or not; with
 // JACK the names say which system each device belongs to ("ALSA: ..." and
 // "JACK: ..."). The editor's own ports are never listed, and a device is
@@ -15,9 +15,8 @@
 #include <memory>
 
 #include "midi/alsa_seq_out.h"
+#include "midi/jack_midi_out.h"
 #include "midi/midi_port.h"
-
-class RtMidiOut;
 
 namespace velmoray {
 
@@ -39,6 +38,7 @@ public:
     bool IsOpen() const override { return side_ != Side::None; }
     std::string DefaultDevice() const override { return side_ == Side::None ? std::string() : defaultDevice_; }
     void UseJack(bool on) override;
+    std::optional<OutArrival> Arrival() const override;
 
 protected:
     WireResult Write(const Bytes& bytes) override;
@@ -46,16 +46,13 @@ protected:
 private:
     enum class Side { None, Alsa, Jack };
     bool openJack(const std::string& name);
-    void OnJackError(int type, const std::string& text);
 
     std::string client_;
     AlsaSeqOut alsa_;
-    std::unique_ptr<RtMidiOut> jack_;
+    std::unique_ptr<JackMidiOut> jack_;
     Side side_ = Side::None;
     std::string defaultDevice_;
-    bool jackOpening_ = false;
-    bool jackFailed_ = false;
-    std::string jackWarning_;
+    std::uint64_t jackBase_ = 0;  // the queue's count of bytes written when the JACK side opened, less its own
 };
 
 inline constexpr const char* OutPortName = "Velmoray out";

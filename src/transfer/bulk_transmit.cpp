@@ -70,6 +70,7 @@ BulkTransmit::~BulkTransmit() { ++run_; }
 void BulkTransmit::Prepare(int job, int bank) {
     TransmitJob = job;
     Tag = std::to_string(bank);
+    noteKept_ = false;
     status_.clear();
     progressMin_ = 0;
     progressMax_ = 100;
@@ -252,6 +253,7 @@ void BulkTransmit::Start(bool syncToInstrument) {
     tx_.BulkTransmitOn = true;
     ++run_;
     state_ = State::Idle;
+    paused_ = dueWhilePaused_ = noteKept_ = false;
     StartBulkTransmit(bank);
 }
 
@@ -268,28 +270,58 @@ void BulkTransmit::sendNext() {
     const std::uint64_t run = run_;
     state_ = State::Sending;
     ackEarly_ = false;
-    advance();
     const OutId id = tx_.SendSysexTracked(item.Message, item.Name,
                                           [this, run, code](const OutDone& done) { onDone(run, done, code); });
+    if (run == run_) lastId_ = id;
     // Off-line nothing goes out and no notice comes: the next item follows at once.
-    if (id == 0 && run == run_ && state_ == State::Sending) wait(OutTime{0});
+    if (id == 0 && run == run_ && state_ == State::Sending) {
+        advance();
+        wait(OutTime{0});
+    }
+}
+
+// Takes off the list every record known to have arrived whole: by the port's
+// own account where it keeps one, else by when its device was last seen.
+void BulkTransmit::settle() {
+    const auto arrived = [this] {
+        unconfirmed_.pop_front();
+        advance();
+    };
+    if (const std::optional<OutArrival> arrival = tx_.Port().Arrival()) {
+        while (!unconfirmed_.empty() && arrival->Arrived(unconfirmed_.front().From, unconfirmed_.front().To)) arrived();
+        return;
+    }
+    const std::optional<OutTime> seen = OutputSeenAt ? OutputSeenAt() : std::nullopt;
+    while (!unconfirmed_.empty() && (!seen || unconfirmed_.front().OffWireAt <= *seen)) arrived();
+}
+
+bool BulkTransmit::recordLost() const {
+    const std::optional<OutArrival> arrival = tx_.Port().Arrival();
+    return arrival && !unconfirmed_.empty() && arrival->Lost(unconfirmed_.front().From);
 }
 
 void BulkTransmit::onDone(std::uint64_t run, const OutDone& done, int code) {
     if (run != run_ || state_ != State::Sending) return;
-    const std::optional<OutTime> seen = OutputSeenAt ? OutputSeenAt() : std::nullopt;
-    while (!unconfirmed_.empty() && (!seen || unconfirmed_.front().OffWireAt <= *seen)) unconfirmed_.pop_front();
+    settle();
     if (done.Outcome != OutOutcome::Sent) {
+        toldAbout_ = done.Id;
         if (!unconfirmed_.empty()) {
-            // An earlier record went to a device already gone.
-            stop("Not sent: " + unconfirmed_.front().Name + " and the records after it (" +
-                 (done.Reason.empty() ? "the port stopped" : done.Reason) + ")");
+            // An earlier record went to a device already gone, or is still on its way.
+            failed("Not sent: " + unconfirmed_.front().Name + " and the records after it (" +
+                   (done.Reason.empty() ? "the port stopped" : done.Reason) + ")");
             return;
         }
-        stop(done.Outcome == OutOutcome::Refused ? NotSentText(done) : NotCompletedText(done));
+        failed(done.Outcome == OutOutcome::Refused ? NotSentText(done) : NotCompletedText(done));
         return;
     }
-    if (seen) unconfirmed_.push_back({done.Label, done.OffWireAt});
+    // Written whole and taken by the port: counted once it is known to have arrived.
+    const std::uint64_t from = done.WrittenTo >= done.Total ? done.WrittenTo - done.Total : 0;
+    unconfirmed_.push_back({done.Label, done.OffWireAt, from, done.WrittenTo});
+    settle();
+    if (recordLost()) {
+        failed("Not sent: " + unconfirmed_.front().Name + " and the records after it (" + LostText + ")");
+        return;
+    }
     if (sync_) {
         if (ackEarly_)
             wait(OutTime{0});
@@ -311,22 +343,68 @@ void BulkTransmit::wait(OutTime delay) {
 }
 
 void BulkTransmit::TimerTick() {
-    if (state_ == State::Waiting) sendNext();
+    if (state_ == State::Waiting) next();
+    if (state_ == State::Settling) lastRecords();
+}
+
+// The queue is empty: the run ends once its last records are known to have
+// arrived, or stops on the first that did not.
+void BulkTransmit::lastRecords() {
+    settle();
+    if (recordLost()) {
+        failed("Not sent: " + unconfirmed_.front().Name + " and the records after it (" + LostText + ")");
+        return;
+    }
+    // Without the port's own account the records are taken as they went.
+    if (unconfirmed_.empty() || !tx_.Port().Arrival()) {
+        finish();
+        return;
+    }
+    const OutTime now = tx_.Port().Outgoing().Now();
+    if (state_ != State::Settling) {
+        state_ = State::Settling;
+        settlingSince_ = now;
+    } else if (now - settlingSince_ > OutQueue::BusyLimit) {
+        failed("Not sent: " + unconfirmed_.front().Name + " and the records after it (" + UnsettledText + ")");
+        return;
+    }
+    if (View) View->StartTimer(20);
 }
 
 void BulkTransmit::BulkTransmitNext() {
     if (!sync_ || !tx_.BulkTransmitOn) return;
     if (state_ == State::AwaitAck)
-        sendNext();
+        next();
     else if (state_ == State::Sending)
         ackEarly_ = true;  // the reply came before the output's notice
+}
+
+void BulkTransmit::next() {
+    if (paused_) {
+        state_ = State::Waiting;
+        dueWhilePaused_ = true;
+        return;
+    }
+    sendNext();
+}
+
+void BulkTransmit::Pause() {
+    if (Running()) paused_ = true;
+}
+
+void BulkTransmit::Resume() {
+    if (!paused_) return;
+    paused_ = false;
+    const bool due = dueWhilePaused_;
+    dueWhilePaused_ = false;
+    if (due && state_ == State::Waiting) sendNext();
 }
 
 void BulkTransmit::drained() {
     if (TransmitJob == TransmitJobs::AllData && TransmitAllState < AllDataStepEnd)
         NextBulkStep();
     else
-        finish();
+        lastRecords();
 }
 
 void BulkTransmit::finish() {
@@ -346,11 +424,31 @@ void BulkTransmit::stop(const std::string& why) {
     if (View) View->RunStopped();
 }
 
+// The run stopped on a record that did not arrive whole: the window and the
+// status line name the same record.
+void BulkTransmit::failed(const std::string& why) {
+    stop(why);
+    if (StatusLine) {
+        StatusLine->SetStatA(why);
+        noteKept_ = true;
+    }
+}
+
 BulkTransmit::Unsent BulkTransmit::LeftToSend() const {
     Unsent left;
     if (!Running()) return left;
     if (!queue_.empty()) left.First = queue_.front().Name;
     left.Count = static_cast<int>(queue_.size());
+    // Records written whole that have not come through (a port that keeps its
+    // own account tells) come first: a stalled MIDI system holds them still.
+    if (const std::optional<OutArrival> arrival = tx_.Port().Arrival()) {
+        const auto first = std::find_if(unconfirmed_.begin(), unconfirmed_.end(),
+                                        [&](const Delivered& d) { return !arrival->Arrived(d.From, d.To); });
+        if (first != unconfirmed_.end()) {
+            left.First = first->Name;
+            left.Count += static_cast<int>(unconfirmed_.end() - first);
+        }
+    }
     if (TransmitJob != TransmitJobs::AllData) return left;
     // The steps of a Transmit All run not queued yet, each with its first record.
     const int kits = app_.WorkingSet.LastKit + 1, ges = LastUserGE - FirstUserGE + 1;
@@ -375,11 +473,13 @@ void BulkTransmit::StopRun() {
     if (left.Count == 0 || !StatusLine) return;
     StatusLine->SetStatA("Transmit stopped: " + left.First +
                      (left.Count == 1 ? " not sent" : " and " + std::to_string(left.Count - 1) + " more not sent"));
+    noteKept_ = true;
 }
 
 void BulkTransmit::Unload() {
     ++run_;
     state_ = State::Idle;
+    paused_ = dueWhilePaused_ = false;
     queue_.clear();
     sync_ = false;
     tx_.BulkTransmitOn = false;

@@ -14,8 +14,15 @@
 //   - off-line nothing goes out and the queue drains at once;
 //   - an emptied queue closes the window (a Transmit All run goes on with its
 //     next step first);
-//   - a message the output refuses or gives up stops the run; the status says
-//     which one, and "Start" begins again.
+//   - a record counts as sent once it went out whole and, where the output
+//     keeps an account of what reached its device (JACK: OutArrival), once it
+//     arrived; the run ends when its last record has arrived;
+//   - a message the output refuses or gives up, or a record the output lost,
+//     stops the run; the window and the status line name the first record
+//     not known to have arrived whole, and "Start" begins again;
+//   - while the user is asked whether to stop, the run pauses (Pause, Resume);
+//     the instrument's replies to what was sent leave a stop note in the
+//     status line.
 // The pause and the reply wait on the window's timer (TransmitView); time is
 // the output queue's clock. Closing the window ends the run and lowers
 // BulkTransmitOn and "Sync to Karma".
@@ -143,6 +150,15 @@ public:
     void FinishSmallTransmit() override {
         if (SmallTransmitDone) SmallTransmitDone();
     }
+    bool KeepStopNote() override { return noteKept_; }
+    void StopNoteReplaced() override { noteKept_ = false; }
+
+    // While the user is asked whether to stop, nothing more goes out: a pause
+    // or a reply that falls due waits, and Resume sends what is due (the
+    // record going out already finishes).
+    void Pause();
+    void Resume();
+    bool Paused() const { return paused_; }
 
     // The window's timer fired.
     void TimerTick();
@@ -169,11 +185,20 @@ public:
     // take, the first such record is the one named as not sent.
     std::function<std::optional<OutTime>()> OutputSeenAt;
 
+    // Whether an output message's failure is the run's to tell (a record of
+    // it): the window and the status line tell it once, nothing else again.
+    bool Tells(std::uint64_t id) const { return id != 0 && (id == toldAbout_ || id == lastId_); }
+    // Why a record written whole did not arrive.
+    static constexpr const char* LostText = "its connection to the instrument ended";
+    static constexpr const char* UnsettledText = "the MIDI system did not hand it on";
+
     const std::deque<TransmitItem>& TransmitQueue() const { return queue_; }
     bool Running() const { return state_ != State::Idle && state_ != State::Stopped; }
     int TransmitAllState = 0;
     int TransmitAllBank = 0;
-    int Sent() const { return sent_; }       // items handed to the output in this run
+    // Records of this run that went out whole: written to the port, taken, and
+    // (where the port keeps an account) known to have reached the device.
+    int Sent() const { return sent_; }
 
     const std::string& Status() const { return status_; }
     int ProgressMinimum() const { return progressMin_; }
@@ -181,12 +206,17 @@ public:
     int Progress() const { return progress_; }
 
 private:
-    enum class State { Idle, Sending, Waiting, AwaitAck, Stopped };
+    enum class State { Idle, Sending, Waiting, AwaitAck, Settling, Stopped };
 
     void sendNext();
+    void next();  // the pause or the reply fell due
     void drained();
     void finish();
     void stop(const std::string& why);
+    void failed(const std::string& why);
+    void settle();
+    bool recordLost() const;
+    void lastRecords();
     void onDone(std::uint64_t run, const OutDone& done, int code);
     void wait(OutTime delay);
     void status(const std::string& text);
@@ -203,6 +233,11 @@ private:
     bool sync_ = false;
     State state_ = State::Idle;
     bool ackEarly_ = false;
+    bool paused_ = false;
+    bool dueWhilePaused_ = false;
+    // After a stop the status line keeps its note against the instrument's
+    // answers to what was sent, until something else is shown there.
+    bool noteKept_ = false;
     std::uint64_t run_ = 0;  // numbers each run; a notice of an older run is ignored
     int sent_ = 0, skipped_ = 0, total_ = 0;
     // The records of this run that went out whole, with when their last byte
@@ -210,8 +245,11 @@ private:
     struct Delivered {
         std::string Name;
         OutTime OffWireAt;
+        std::uint64_t From, To;  // its bytes in the output's count (OutArrival)
     };
     std::deque<Delivered> unconfirmed_;
+    OutTime settlingSince_{0};
+    std::uint64_t toldAbout_ = 0, lastId_ = 0;
     std::string status_;
     int progressMin_ = 0, progressMax_ = 100, progress_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "transfer/midi_road.h"
 
 #include <algorithm>
+#include <map>
 
 #include "midi/jack_probe.h"
 #include "midi/loopback_midi.h"
@@ -36,7 +37,8 @@ MidiRoad::MidiRoad(AppState& app, StatusSink& status, std::unique_ptr<MidiInPort
         return outputSeenAt_;
     };
     refusals_ = out_->Outgoing().AddListener([this](const OutDone& done) {
-        if (done.Outcome == OutOutcome::Refused) status_.SetStatB(NotSentText(done));
+        // A record of a bulk transmit is told by the run itself.
+        if (done.Outcome == OutOutcome::Refused && !BulkTx.Tells(done.Id)) status_.SetStatB(NotSentText(done));
     });
 }
 
@@ -95,11 +97,25 @@ bool MidiRoad::TakeUpJack() {
     return changed;
 }
 
+void MidiRoad::learnOwnPorts(const std::function<void()>& open) {
+    const bool watching = system_ && jackPorts_;
+    std::vector<std::vector<std::string>> before;
+    if (watching)
+        for (const std::string& own : {in_->Tag(), kbd_->Tag(), std::string(OutPortName)})
+            before.push_back(system_->JackPortsCalled(own));
+    open();
+    if (!watching) return;
+    std::size_t i = 0;
+    for (const std::string& own : {in_->Tag(), kbd_->Tag(), std::string(OutPortName)})
+        system_->NoteOwnPort(own, before[i++]);
+}
+
 bool MidiRoad::followJack(bool ask) {
     if (!system_) return false;
     const bool up = system_->JackUp() || (ask && system_->LookForJack());
     if (up == jackPorts_) return false;
     jackPorts_ = up;
+    system_->ForgetOwnPorts();  // the ports' JACK clients are new ones
     for (MidiInPort* in : {in_.get(), kbd_.get()}) in->UseJack(up);
     out_->UseJack(up);
     return true;
@@ -111,7 +127,8 @@ PortsOpened MidiRoad::Open(PortChoice& choice, const ShowMessageFn& showMessage)
     // Without a MIDI system (or without ALSA's) the status line says so in plain
     // words, once, instead of a box with the system's own error.
     const bool system = in_->InterfaceReady() && kbd_->InterfaceReady() && out_->InterfaceReady();
-    const PortsOpened opened = OpenMidiPorts(app_, Ports(), choice, system ? showMessage : ShowMessageFn());
+    PortsOpened opened;
+    learnOwnPorts([&] { opened = OpenMidiPorts(app_, Ports(), choice, system ? showMessage : ShowMessageFn()); });
     const bool alsa = in_->InterfaceErrorNumber() == 0 && out_->InterfaceErrorNumber() == 0;
     const std::string told = !system ? NoMidiSystemText : !alsa ? NoAlsaWithJackText : std::string();
     if (!told.empty() && told != systemTold_) status_.SetStatB(told);
@@ -138,18 +155,32 @@ PortLook MidiRoad::LookAtPorts() {
     // Only JACK tells who is connected to whom.
     const auto onJack = [this](const std::string& device) { return system_ && device.starts_with("JACK: "); };
     const std::vector<std::string> registered = system_ ? system_->TakeRegistered() : std::vector<std::string>{};
-    PortLook look = watch_->Look(
-        Ports(),
-        [this, onJack](const std::string& device, const std::string& ownPort) {
-            return !onJack(device) || system_->JackConnected(device.substr(6), ownPort);
-        },
-        [this, onJack](const std::string& device, const std::string& ownPort) {
-            return onJack(device) && system_->JackConnect(device.substr(6), ownPort);
-        },
-        [onJack, &registered](const std::string& device) {
-            return !onJack(device) ||
-                   std::find(registered.begin(), registered.end(), device.substr(6)) != registered.end();
-        });
+    const auto renamed = system_ ? system_->TakeRenamed() : std::vector<std::pair<std::string, std::string>>{};
+    PortSystem asks;
+    asks.Connected = [this, onJack](const std::string& device, const std::string& ownPort) {
+        return !onJack(device) || system_->JackConnected(device.substr(6), ownPort);
+    };
+    asks.Connect = [this, onJack](const std::string& device, const std::string& ownPort) {
+        return onJack(device) && system_->JackConnect(device.substr(6), ownPort);
+    };
+    asks.Returned = [onJack, &registered](const std::string& device) {
+        return !onJack(device) || std::find(registered.begin(), registered.end(), device.substr(6)) != registered.end();
+    };
+    // Renamed once or more since the last look: the name it has now, as JACK
+    // told it, or as the editor's port still connected to it shows (JACK1 tells
+    // nobody else of a rename).
+    std::map<std::string, std::string> followed;
+    asks.RenamedTo = [this, onJack, &renamed, &followed](const std::string& device, const std::string& ownPort) {
+        if (!onJack(device)) return std::string();
+        std::string name = device.substr(6);
+        for (const auto& [from, to] : renamed)
+            if (from == name) name = to;
+        if (name == device.substr(6)) name = system_->JackRenamed(name, ownPort);
+        if (name.empty() || "JACK: " + name == device) return std::string();
+        return followed[device] = "JACK: " + name;
+    };
+    PortLook look;
+    learnOwnPorts([&] { look = watch_->Look(Ports(), asks); });
     if (!watch_->Missing()) outputSeenAt_ = out_->Outgoing().Now();
     // Without the output the editor works off-line, as after a start without a
     // MIDI system; it goes on line again once the output is back.
@@ -169,6 +200,9 @@ PortLook MidiRoad::LookAtPorts() {
         text = text.empty() ? system : system + "; " + text;
     }
     if (!text.empty()) status_.SetStatB(text);
+    // A device renamed is the run's under its new name; the saved choice stays as the user made it.
+    for (std::string* name : {&Choice.MidiInName, &Choice.MidiOutName, &Choice.KbdInName})
+        if (const auto now = followed.find(*name); now != followed.end()) *name = now->second;
     if (!look.Chosen.empty()) {
         // The run's ports are the chosen ones now.
         if (!watch_->InDevice().empty()) Choice.MidiInName = watch_->InDevice();
@@ -192,7 +226,7 @@ bool MidiRoad::SeekingJack() const { return system_ && system_->SeekingJack(); }
 bool MidiRoad::StopOutgoing() {
     const std::vector<OutDone> given = out_->Outgoing().CancelAll();
     if (given.empty()) return false;
-    status_.SetStatA(NotCompletedText(given.front()));
+    if (!BulkTx.Tells(given.front().Id)) status_.SetStatA(NotCompletedText(given.front()));
     return true;
 }
 

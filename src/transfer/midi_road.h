@@ -128,6 +128,10 @@ private:
     // Tells the watch whether to look for a JACK server: while none is there
     // and a port in use waits for a JACK device.
     void seekJack();
+    // Runs `open`, which may open ports, and learns from the JACK ports that
+    // came meanwhile which ones are the editor's own: another editor on the
+    // same server has ports of the same names, on a client numbered by JACK.
+    void learnOwnPorts(const std::function<void()>& open);
 
     std::unique_ptr<PortWatch> watch_;  // the ports in use (port_watch.h)
     std::optional<OutTime> outputSeenAt_;  // the last look that found every device in use

@@ -62,7 +62,13 @@ Dispatch MIDI_Receive::Receive(const Bytes& message) {
         LowerUpdatingAtEnd lower(app_);
         verdict = dispatch(message);
     }
+    // The instrument's answer to a record of a stopped run leaves the stop note
+    // where the user reads it.
+    const bool answer = IsOwnSysex(app_, message) && message.at(5) == RxFn::DataLoadCompleted &&
+                        message.size() == RxLength::DataLoadCompleted;
+    if (answer && Links.Pacing && Links.Pacing->KeepStopNote()) return verdict;
     showHex(message);
+    if (Links.Pacing) Links.Pacing->StopNoteReplaced();
     return verdict;
 }
 

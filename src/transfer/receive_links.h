@@ -83,6 +83,12 @@ public:
     virtual void BulkTransmitNext() = 0;
     // The small transmit window of a bank-list exchange: progress 100, closed.
     virtual void FinishSmallTransmit() = 0;
+    // A data-load-completed reply arrived; true when it answers a record of a
+    // run the user stopped, while the status line keeps the stop note: the
+    // reply is then not shown there.
+    virtual bool KeepStopNote() { return false; }
+    // Something else was shown in the status line: the stop note is gone.
+    virtual void StopNoteReplaced() {}
 };
 
 struct ReceiveLinks {

@@ -95,20 +95,53 @@ void FakeInstrument::InjectShort(int status, int data1, int data2) {
 WireResult FakeInstrument::Write(const Bytes& bytes) {
     if (!open_) return WireResult::Error("the port is closed");
     if (bytes.empty()) return WireResult::Ok();
+    written_ += bytes.size();
+    if (BufferRoom > 0) {
+        if (buffered_ + bytes.size() > BufferRoom) {
+            written_ -= bytes.size();
+            return WireResult::Full("the buffer is full");
+        }
+        buffer_.push_back(bytes);
+        buffered_ += bytes.size();
+        return WireResult::Ok();
+    }
+    account_.Settled = written_;
+    take(bytes);
+    return WireResult::Ok();
+}
+
+void FakeInstrument::Cycle() {
+    if (Stalled) return;
+    for (const Bytes& b : buffer_) {
+        if (Disconnected)
+            account_.LostBefore = account_.Settled + b.size();
+        else
+            take(b);
+        account_.Settled += b.size();
+    }
+    buffer_.clear();
+    buffered_ = 0;
+}
+
+std::optional<OutArrival> FakeInstrument::Arrival() const {
+    if (BufferRoom == 0) return std::nullopt;
+    return account_;
+}
+
+void FakeInstrument::take(const Bytes& bytes) {
     // A system-exclusive message may come in pieces; the instrument acts on the whole.
     if (bytes.at(1) == 0xF0) partial_.clear();
     if (bytes.at(1) == 0xF0 || !partial_.empty()) {
         partial_ += bytes;
-        if (bytes.at(bytes.size()) != 0xF7) return WireResult::Ok();
+        if (bytes.at(bytes.size()) != 0xF7) return;
         const Bytes message = std::move(partial_);
         partial_.clear();
         Heard.push_back(message);
         if (Answers) answer(message);
-        return WireResult::Ok();
+        return;
     }
     Heard.push_back(bytes);
     hearChannelMessage(bytes);
-    return WireResult::Ok();
 }
 
 void FakeInstrument::SitOn(bool program, int bank, int slot, bool tell) {

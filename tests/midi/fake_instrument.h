@@ -92,6 +92,17 @@ public:
     std::vector<Bytes> HeardSysex() const;
     std::vector<Bytes> HeardShort() const;
 
+    // A MIDI system that hands data on later than it takes it, as JACK does:
+    // with room set, what is written waits (up to that many bytes, then the
+    // write is answered "full") until a cycle hands it to the instrument, and
+    // Arrival() keeps the account. A stalled system runs no cycle; one whose
+    // connection to the instrument has ended loses what it hands on.
+    std::size_t BufferRoom = 0;  // 0: everything arrives at once
+    bool Stalled = false;
+    bool Disconnected = false;
+    void Cycle();
+    std::optional<OutArrival> Arrival() const override;
+
 protected:
     WireResult Write(const Bytes& bytes) override;
 
@@ -99,10 +110,15 @@ private:
     void answer(const Bytes& message);
     void hearChannelMessage(const Bytes& message);
     void acknowledge();
+    void take(const Bytes& bytes);
 
     LoopbackMidiIn& cable_;
     bool open_ = true;
     Bytes partial_;  // a system-exclusive message arriving in pieces
+    std::vector<Bytes> buffer_;
+    std::size_t buffered_ = 0;
+    std::uint64_t written_ = 0;
+    OutArrival account_;
     int bankMsb_ = 0, bankLsb_ = 0;  // the bank select heard last
 };
 

@@ -132,7 +132,7 @@ TEST(JackClients, ATestThatDiesTakesItsOwnServerWithIt) {
     ASSERT_GE(test, 0);
     if (test == 0) {
         close(pipeFds[0]);
-        JackServer server("velmoray-orphan-" + std::to_string(getpid()));
+        JackServer server("velmoray-orphan", JackServer::FirstFreeName{});
         const pid_t pid = server.Pid();
         [[maybe_unused]] const ssize_t n = write(pipeFds[1], &pid, sizeof pid);
         _exit(0);  // as a crash does: the server is never stopped

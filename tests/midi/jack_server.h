@@ -38,18 +38,27 @@ public:
                 why_ = std::string("the JACK server \"") + given + "\" that the suite started does not answer";
             return;
         }
-        name_ = "velmoray-test-" + std::to_string(getpid());
-        Start();
+        StartUnder("velmoray-test");
     }
     // A server of this test's own under `name`, which the test may stop and
     // start again; JACK_DEFAULT_SERVER names it for this process.
     explicit JackServer(const std::string& name) : name_(name) { Start(); }
+    // The same under the first name of "<prefix>-0", "<prefix>-1", ... that no
+    // running server has. JACK1 keeps one table of servers for the machine,
+    // with room for eight; a server that is killed (as a test does, or as a
+    // test killed at its time limit leaves it) keeps its place there until a
+    // server starts under its name again. So the tests use the same few names
+    // over and over instead of a new one each run.
+    struct FirstFreeName {};
+    JackServer(const std::string& prefix, FirstFreeName) { StartUnder(prefix); }
     ~JackServer() { Stop(); }
 
     // Starts the server of the test's own (again); false, with Why() saying why, when it does not answer.
     bool Start() {
         // Set before jackd starts too: it keeps its clients' metadata under this name, whatever -n says.
         setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+        why_.clear();
+        exit_ = 0;
         std::vector<std::string> args{"jackd", "--no-realtime", "-t", "10000", "-Z", "-M", "16384", "-n", name_,
                                       "-d", "dummy", "-r", "48000", "-p", "1024"};
         std::vector<char*> argv;
@@ -72,11 +81,15 @@ public:
             why_ = "no JACK server can start here: no process can be started";
             return false;
         }
-        if (!WaitForAnswer())
-            why_ = pid_ >= 0  ? "no JACK server can start here: jackd with the dummy driver did not answer within 10 s"
-                   : exit_ == kNotStarted ? "no JACK server can start here: jackd is not installed (package jackd1)"
-                                          : "no JACK server can start here: jackd with the dummy driver stopped at once (exit " +
-                                                std::to_string(exit_) + ")";
+        // A server of that name may answer before ours finds the name taken and stops.
+        if (WaitForAnswer()) std::this_thread::sleep_for(100ms);
+        if (!Alive())
+            why_ = exit_ == kNotStarted ? "no JACK server can start here: jackd is not installed (package jackd1)"
+                   : exit_ == 2         ? "no JACK server can start here: JACK's table of servers is full (jackd exit 2)"
+                                        : "no JACK server can start here: jackd with the dummy driver stopped at once (exit " +
+                                      std::to_string(exit_) + ")";
+        else if (!JackServerRunning())
+            why_ = "no JACK server can start here: jackd with the dummy driver did not answer within 10 s";
         return why_.empty();
     }
     // Stops the server of the test's own (a server the suite started is left
@@ -100,14 +113,27 @@ public:
 private:
     static constexpr int kNotStarted = 127;  // as a shell says of a program it cannot run
 
+    void StartUnder(const std::string& prefix) {
+        for (int n = 0; n < 16; ++n) {
+            name_ = prefix + "-" + std::to_string(n);
+            setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+            if (JackServerRunning()) continue;  // another test's
+            // Exit 1: another test took the name meanwhile.
+            if (Start() || exit_ != 1) return;
+        }
+    }
+    // Whether the server started here still runs (else exit_ says how it ended).
+    bool Alive() {
+        int status = 0;
+        if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        return pid_ > 0;
+    }
     bool WaitForAnswer() {
         for (const auto until = Clock::now() + 10s; Clock::now() < until; std::this_thread::sleep_for(50ms)) {
-            int status = 0;
-            if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                return false;
-            }
+            if (pid_ > 0 && !Alive()) return false;  // (a server of the suite's has no pid here)
             if (JackServerRunning()) return true;
         }
         return false;

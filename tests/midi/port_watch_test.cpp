@@ -171,6 +171,8 @@ TEST(PortWatch, TheStatusLineSaysWhatWentAndWhatCameBack) {
         {PortLook{{"MIDI IN Sysex (a)"}, {}, {}, {"MIDI OUT Sysex (b)", "MIDI IN - Midi Controller (k)"}},
          "MIDI port gone, connected again when back: MIDI IN Sysex (a); "
          "MIDI connections removed in another program: MIDI OUT Sysex (b), MIDI IN - Midi Controller (k)"},
+        {PortLook{{}, {}, {}, {}, {"MIDI IN Sysex (a -> c)", "MIDI OUT Sysex (b -> d)"}},
+         "MIDI ports renamed by their programs, followed: MIDI IN Sysex (a -> c), MIDI OUT Sysex (b -> d)"},
     };
     for (const auto& [look, text] : cases) EXPECT_EQ(PortLookText(look), text);
 }
@@ -200,7 +202,7 @@ TEST(PortWatch, AListedDeviceNoLongerConnectedIsConnectedAgain) {
             return device == "Keys";
         };
         r.in.RefuseOpen = r.out.RefuseOpen = c.refuse;
-        const PortLook look = r.watch.Look(r.Ports(), connected);
+        const PortLook look = r.watch.Look(r.Ports(), {connected});
         EXPECT_EQ(look.Back, c.back);
         EXPECT_EQ(look.Gone, c.gone);
         EXPECT_EQ(r.in.IsOpen(), c.open);
@@ -321,6 +323,12 @@ TEST(PortWatch, EachPortStepsByOneRule) {
         {"the chosen one refuses", standIn, chosenToo, {"A"}, {}, {"open W", "open A"}, standIn, PortNews::None},
         {"the chosen one and the stand-in refuse", standIn, chosenToo, {}, {}, {"open W", "open A"}, standInGone,
          PortNews::Gone},
+        {"its device renamed: followed, connection kept", on, PortSight{true, true, false, false, "B"}, {}, {}, {},
+         WatchedPort{"B", true, {}, false}, PortNews::Renamed},
+        {"renamed and cut elsewhere: told cut", on, PortSight{true, false, false, false, "B"}, {"B"}, {"B"}, {},
+         WatchedPort{"B", true, {}, true}, PortNews::Cut},
+        {"a stand-in renamed stays one", standIn, PortSight{true, true, false, false, "B"}, {}, {}, {},
+         WatchedPort{"B", true, "W", false}, PortNews::Renamed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -401,5 +409,36 @@ TEST(PortWatch, AChosenKeyboardMissingWhenThePortsOpenIsOpenedWhenItComes) {
         EXPECT_EQ(look.Back, onInstrumentInput ? Names{} : Names{"MIDI IN - Midi Controller (Keys)"});
         EXPECT_EQ(r.kbd.IsOpen(), !onInstrumentInput);
         EXPECT_FALSE(r.watch.Missing());
+    }
+}
+
+// A device its program renames (as a bridge does) is followed under its new
+// name: the port stays open on it, nothing is opened again, and the next look
+// finds nothing to do. Without word of the rename the device is gone.
+TEST(PortWatch, ARenamedDeviceIsFollowedUnderItsNewName) {
+    for (const bool told : {true, false}) {
+        SCOPED_TRACE(told ? "the rename is told" : "nobody tells");
+        Rig r;
+        r.Open(kByName);
+        r.in.Devices = r.kbd.Devices = {"Karma In 2", "Keys"};
+        r.in.RefuseOpen = true;  // an open again would close the port
+        PortSystem system;
+        if (told)
+            system.RenamedTo = [](const std::string& device, const std::string& own) {
+                return device == "Karma In" && own == InstrumentInTag ? std::string("Karma In 2") : std::string();
+            };
+        const PortLook look = r.watch.Look(r.Ports(), system);
+        if (told) {
+            EXPECT_EQ(look.Renamed, Names{"MIDI IN Sysex (Karma In -> Karma In 2)"});
+            EXPECT_EQ(PortLookText(look),
+                      "MIDI port renamed by its program, followed: MIDI IN Sysex (Karma In -> Karma In 2)");
+            EXPECT_TRUE(r.in.IsOpen());
+            EXPECT_EQ(r.watch.InDevice(), "Karma In 2");
+            EXPECT_FALSE(r.watch.Missing());
+            EXPECT_FALSE(r.watch.Look(r.Ports()).Changed()) << "told once";
+        } else {
+            EXPECT_EQ(look.Gone, Names{"MIDI IN Sysex (Karma In)"});
+            EXPECT_FALSE(r.in.IsOpen());
+        }
     }
 }

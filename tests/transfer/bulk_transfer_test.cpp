@@ -520,6 +520,74 @@ TEST(BulkTransmit, AStopNamesTheFirstRecordNotKnownToHaveArrivedWhole) {
     }
 }
 
+// A MIDI system that takes data before it hands it on (JACK) and then stops
+// handing it on: the server stalls (a client killed on a server that waits
+// for it), or the connection to the instrument ends. The run never counts a
+// record that did not arrive whole: it stops on the first such record, the
+// Transmit window and the status line naming the same one, and with "Sync to
+// Karma" (where it waits for the reply) a stop names it too.
+TEST(BulkTransmit, ACutTransmitNamesTheFirstRecordThatDidNotArriveWhole) {
+    struct Case {
+        const char* what;
+        bool sync, stall;
+    };
+    const Case cases[] = {
+        {"paced, the server stalls", false, true},
+        {"paced, the connection ends", false, false},
+        {"Sync to Karma, the server stalls", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BulkRig rig;
+        CableClock cable(rig);
+        OutTime& now = cable.now;
+        rig.txJob.StatusLine = &rig.status;
+        rig.karma.BufferRoom = 8192;
+        rig.txJob.Prepare(115, 2);
+        rig.txJob.Start(c.sync);
+        // The window thread and the MIDI system's cycles, 5 ms at a time.
+        std::size_t timersSeen = 0;
+        OutTime timerDue{0};
+        const auto runFor = [&](std::chrono::milliseconds span) {
+            for (const OutTime end = now + span; now < end; now += std::chrono::milliseconds(5)) {
+                cable.q.Tick();
+                rig.karma.Cycle();
+                rig.Pump();
+                if (rig.txView.timers.size() != timersSeen) {
+                    timersSeen = rig.txView.timers.size();
+                    timerDue = now + std::chrono::milliseconds(rig.txView.timers.back());
+                }
+                if (rig.txView.timerMs >= 0 && now >= timerDue) {
+                    rig.txView.timerMs = -1;
+                    rig.txJob.TimerTick();
+                }
+            }
+        };
+        runFor(std::chrono::milliseconds(2500));
+        const std::size_t before = rig.karma.HeardSysex().size();
+        ASSERT_GE(before, 3u);
+        ASSERT_TRUE(rig.txJob.Running());
+        (c.stall ? rig.karma.Stalled : rig.karma.Disconnected) = true;
+        runFor(std::chrono::milliseconds(8000));
+        const std::size_t arrived = rig.karma.HeardSysex().size();
+        EXPECT_LE(arrived, before + 1);
+        const std::string first = "Combination INT-C" + std::to_string(arrived + 1) + " ";
+        EXPECT_EQ(rig.txView.closed, 0);
+        if (c.sync) {
+            ASSERT_TRUE(rig.txJob.Running());  // waiting for the reply
+            rig.txJob.StopRun();
+            EXPECT_EQ(rig.status.StatA.rfind("Transmit stopped: " + first, 0), 0u) << rig.status.StatA;
+            continue;
+        }
+        EXPECT_EQ(rig.txView.stopped, 1);
+        EXPECT_FALSE(rig.txJob.Running());
+        EXPECT_EQ(rig.txView.status.rfind("Not sent: " + first, 0), 0u) << rig.txView.status;
+        EXPECT_EQ(rig.status.StatA, rig.txView.status);
+        EXPECT_EQ(rig.txJob.Sent(), static_cast<int>(arrived));
+        EXPECT_EQ(rig.txView.value, static_cast<int>(arrived));
+    }
+}
+
 // Stopping a run before its end (the window closed while it sends) names in
 // the status line the first record the instrument does not get and how many
 // it does not get in all; the record already going out finishes.

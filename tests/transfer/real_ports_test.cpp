@@ -1,4 +1,4 @@
-// The editor's MIDI road on real ports: JACK's MIDI ports through RtMidi, with a
+// The editor's MIDI road on real ports: JACK's MIDI ports, with a
 // stand-in instrument made of real RtMidi ports on the other side. The suite's
 // script starts a JACK server with the dummy driver; run alone, the test starts
 // one of its own for as long as it runs; where none can start it says why and
@@ -317,5 +317,145 @@ TEST_F(RealRoad, AClientThatLeavesDuringATransmitIsNamedFromTheFirstRecordItMiss
     const int named = std::atoi(view.status.c_str() + prefix.size());  // 1-based slot
     EXPECT_GE(named, 1);
     EXPECT_LE(named, static_cast<int>(heard.size()) + 1) << view.status << ", heard " << heard.size();
+    road->BulkTx.View = nullptr;
+}
+
+namespace {
+
+// The stand-in instrument in a process of its own (karma_in_process), which
+// the test kills as a crash does. Its lines are read as they come.
+class KarmaProcess {
+public:
+    explicit KarmaProcess(const std::string& client) {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        std::string program = VELMORAY_KARMA_IN_PROCESS;
+        std::string name = client;
+        char* argv[] = {program.data(), name.data(), nullptr};
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+        out_ = pipeEnds[0];
+        reader_ = std::thread([this] { read(); });
+    }
+    ~KarmaProcess() {
+        Kill();
+        if (reader_.joinable()) reader_.join();
+        if (out_ >= 0) close(out_);
+    }
+    void Kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+    bool WaitReady() {
+        for (const auto until = Clock::now() + 10s; Clock::now() < until; std::this_thread::sleep_for(10ms))
+            if (Lines(true).size() > 0) return true;
+        return false;
+    }
+    // The lines it printed ("ready" left out unless asked for).
+    std::vector<std::string> Lines(bool ready = false) {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> out;
+        for (const auto& l : lines_)
+            if ((l == "ready") == ready) out.push_back(l);
+        return out;
+    }
+
+private:
+    void read() {
+        std::string line;
+        char c = 0;
+        while (::read(out_, &c, 1) == 1) {
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            std::lock_guard lock(mutex_);
+            lines_.push_back(line);
+            line.clear();
+        }
+    }
+
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace
+
+// The instrument's program is killed during a combination bank transmit, at the
+// pace of a cable, on a server that waits for a slow client (the suite's):
+// the run stops, and the Transmit window and the status line name the same
+// record, never one later than the first the instrument did not get whole.
+TEST(RealRoadKilled, AnInstrumentKilledDuringABankTransmitIsNamedFromTheFirstRecordItMissed) {
+    // A server of its own: a killed client holds up every client of its server
+    // for the server's timeout, and the other real-port tests run beside this one.
+    JackServer server("velmoray-killed", JackServer::FirstFreeName{});
+    if (!server.Why().empty()) GTEST_SKIP() << server.Why();
+    const std::string client = "karma-killed-" + std::to_string(getpid());
+    KarmaProcess karma(client);
+    ASSERT_TRUE(karma.WaitReady()) << "the stand-in instrument did not start";
+    AppState app;
+    RecordingStatus status;
+    std::unique_ptr<MidiRoad> road = MidiRoad::WithRtMidi(app, status);
+    ASSERT_TRUE(road->Out().OpenNamed("JACK: " + client + ":karma in"));
+    // A new connection carries data from a later cycle on: a short message
+    // until one arrives.
+    const Bytes hello = app.SysExHeader() + Bytes{0x12, 0xF7};
+    bool connected = false;
+    for (const auto until = Clock::now() + 20s; Clock::now() < until && !connected;) {
+        road->Out().SendSysex(hello);
+        for (int i = 0; i < 50 && road->Out().Outgoing().Tick(); ++i) std::this_thread::sleep_for(2ms);
+        std::this_thread::sleep_for(50ms);
+        connected = !karma.Lines().empty();
+    }
+    ASSERT_TRUE(connected) << "the connection to the instrument never carried a message";
+    std::this_thread::sleep_for(200ms);
+    const std::size_t greetings = karma.Lines().size();
+
+    for (int s = 0; s < SlotsPerBank; ++s) app.WorkingSet.CmbData[2][s] = FakeRecord(CombiSize, "MINE", s);
+    TimedTransmitView view;
+    road->BulkTx.View = &view;
+    road->BulkTx.Prepare(TransmitJobs::CombiBank, 2);
+    road->BulkTx.Start(false);
+    bool killed = false;
+    for (const auto until = Clock::now() + 60s; Clock::now() < until && !view.stopped;) {
+        if (const std::optional<OutTime> next = road->Out().Outgoing().Tick())
+            std::this_thread::sleep_for(std::clamp<OutTime>(*next, 200us, 2ms));
+        else
+            std::this_thread::sleep_for(2ms);
+        if (view.due && Clock::now() >= *view.due) {
+            view.due.reset();
+            road->BulkTx.TimerTick();
+        }
+        if (!killed && karma.Lines().size() >= greetings + 6) {
+            karma.Kill();
+            killed = true;
+        }
+    }
+    ASSERT_TRUE(killed);
+    ASSERT_TRUE(view.stopped) << view.status;
+    // The records the instrument took whole, in order from C1.
+    int whole = 0;
+    for (const std::string& line : karma.Lines()) {
+        if (line != std::to_string(RxLength::CombiSlotDump) + " 34 " + std::to_string(whole)) continue;
+        ++whole;
+    }
+    const std::string prefix = "Not sent: Combination INT-C";
+    ASSERT_EQ(view.status.rfind(prefix, 0), 0u) << view.status;
+    const int named = std::atoi(view.status.c_str() + prefix.size());  // 1-based slot
+    EXPECT_GE(named, 1);
+    EXPECT_LE(named, whole + 1) << view.status << ", the instrument took " << whole << " whole";
+    EXPECT_EQ(status.StatA, view.status);
+    EXPECT_EQ(road->BulkTx.Sent(), named - 1);
     road->BulkTx.View = nullptr;
 }

@@ -227,9 +227,13 @@ void M_TRN::closeEvent(QCloseEvent* event) {
         const std::string text = "Transmit is still sending: " + left.First +
                                  (left.Count == 1 ? "" : " and " + std::to_string(left.Count - 1) + " more") +
                                  " not sent yet.\nStop sending?";
+        // Nothing more goes out while the question is up, so that what it
+        // names is still what a stop leaves unsent.
+        job_.Pause();
         const bool stop = AskConfirm(MessageText(text), true, false, this) == ConfirmOK;
         asking_ = false;
         if (!stop && !closeWhenAnswered_) {
+            job_.Resume();
             event->ignore();
             return;
         }

@@ -488,7 +488,8 @@ PortLook MIDI_IO::WatchPorts() {
         standIn_[1] = false;
         showActivate(true);
     }
-    if (look.Chosen.empty()) return look;
+    // The lists show the run's ports under the names they have now.
+    if (look.Chosen.empty() && look.Renamed.empty()) return look;
     RefreshLists();
     for (auto [which, name] : {std::pair{0, links_.Midi->Choice.MidiInName}, std::pair{2, links_.Midi->Choice.MidiOutName}}) {
         const int at = Lists()[which]->findText(Latin1(name), Qt::MatchExactly);

@@ -401,8 +401,7 @@ TEST(TransmitWindow, SyncedCombinationBanksFollowTheInstrumentsReplies) {
 
 // Closing the window while it sends asks first. Cancel lets the run go on; OK
 // stops it, lowers the flags, and the status line names the first record not
-// sent and how many in all. A run that ends while the question is up closes
-// the window once it is answered, with nothing to tell.
+// sent and how many in all.
 TEST(TransmitWindow, ClosingTheWindowWhileItSendsAsksAndTellsWhatWasNotSent) {
     WindowsRig rig;
     rig.karma->Answers = false;
@@ -451,7 +450,8 @@ TEST(TransmitWindow, ClosingTheWindowWhileItSendsAsksAndTellsWhatWasNotSent) {
     rig.Process();
     EXPECT_EQ(rig.karma->Heard.size(), 2u);
 
-    // The last record's reply comes while the question is up.
+    // The replies that come while the question is up wait for its answer:
+    // after Cancel the last record goes, and its reply ends the run.
     rig.jobs->Transmit(115, 4);
     w = rig.Window<M_TRN>("M_TRN");
     QTest::mouseClick(w->DumpType, Qt::LeftButton);
@@ -469,9 +469,77 @@ TEST(TransmitWindow, ClosingTheWindowWhileItSendsAsksAndTellsWhatWasNotSent) {
     });
     EXPECT_EQ(last.rfind("Transmit is still sending: Combination INT-E128 ", 0), 0u) << last;
     EXPECT_EQ(rig.karma->Heard.size(), 2u + SlotsPerBank);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    rig.karma->Send(reply);
+    rig.Process();
     EXPECT_TRUE(w.isNull() || !w->isVisible());
     EXPECT_FALSE(rig.road->Transmit.BulkTransmitOn);
     EXPECT_EQ(rig.status.StatA.find("Transmit stopped"), std::string::npos) << rig.status.StatA;
+}
+
+// An instrument that answers each record (as the real one does): while the
+// question whether to stop is up nothing more goes out, so the question and
+// the stop note name the record that really comes next; the answers that
+// arrive after the stop leave the note in the status line.
+TEST(TransmitWindow, TheRunWaitsForTheAnswerToStopAndTheInstrumentsRepliesKeepTheStopNote) {
+    for (const bool sync : {false, true}) {
+        SCOPED_TRACE(sync ? "Sync to Karma" : "paced by the intervals");
+        WindowsRig rig;
+        const Bytes reply = rig.H() + Bytes{0x23, 0xF7};
+        // With "Sync to Karma" each reply is given by hand, one at a time;
+        // otherwise the instrument answers every record at once.
+        rig.karma->Answers = !sync;
+        const auto step = [&] {
+            if (sync) rig.karma->Send(reply);
+            rig.Process();
+        };
+        rig.jobs->Transmit(115, 2);
+        QPointer<M_TRN> w = rig.Window<M_TRN>("M_TRN");
+        if (sync) QTest::mouseClick(w->DumpType, Qt::LeftButton);
+        QTest::mouseClick(w->StartCom, Qt::LeftButton);
+        for (int i = 0; i < 3; ++i) {
+            step();
+            if (w->TimerTrn->isActive()) w->TimerTrn_Timer();
+        }
+        const std::size_t before = rig.karma->HeardSysex().size();
+        ASSERT_GE(before, 3u);
+
+        std::size_t whileAsked = 0;
+        QString asked;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<MsOK*>(QApplication::activeModalWidget());
+            if (!box || !asked.isEmpty()) return;
+            asked = box->label->text();
+            // The instrument's reply and the interval's timer meanwhile.
+            for (int i = 0; i < 4; ++i) {
+                step();
+                QTest::qWait(120);
+            }
+            whileAsked = rig.karma->HeardSysex().size();
+            box->cmdOK[1]->click();
+        });
+        answer.start(5);
+        w->close();
+        EXPECT_EQ(whileAsked, before);
+        const std::string next = "Combination INT-C" + std::to_string(before + 1) + " ";
+        EXPECT_EQ(asked.toStdString().rfind("Transmit is still sending: " + next, 0), 0u) << asked.toStdString();
+        EXPECT_EQ(rig.status.StatA.rfind("Transmit stopped: " + next, 0), 0u) << rig.status.StatA;
+        EXPECT_TRUE(rig.status.StatA.ends_with(" and " + std::to_string(SlotsPerBank - before - 1) + " more not sent"))
+            << rig.status.StatA;
+
+        // The instrument's answer to the last record comes after the stop.
+        rig.karma->Send(reply);
+        rig.Process();
+        EXPECT_EQ(rig.status.StatA.rfind("Transmit stopped: " + next, 0), 0u) << rig.status.StatA;
+        EXPECT_EQ(rig.karma->HeardSysex().size(), before);
+
+        // Anything else the instrument sends is shown as always.
+        rig.karma->Send(rig.H() + Bytes{0x4E, 0x00, 0xF7});
+        rig.Process();
+        EXPECT_EQ(rig.status.StatA.find("Transmit stopped"), std::string::npos) << rig.status.StatA;
+    }
 }
 
 // ---- the single drum-kit popup ------------------------------------------------------------------

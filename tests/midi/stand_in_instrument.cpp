@@ -1,0 +1,210 @@
+// A stand-in instrument on real JACK ports, for trying the editor by hand or
+// in a long run where the JACK server and the instrument come and go: one JACK
+// client with a MIDI input "in" and a MIDI output "out" that answers as the
+// tests' fake instrument does (the dumps it is asked for, 23h for every record
+// it takes, the identity reply).
+//
+//   stand_in_instrument [client name (synth)] [--channel N (0-15)] [--silent]
+//
+// It never starts a server (JACK_DEFAULT_SERVER names the one it joins). It
+// prints "ready" once its ports are there, then one line for every message it
+// takes whole: "sysex <length> <function byte, hex>" or "short <bytes, hex>";
+// "lost <bytes>" when the editor sent faster than it could take. It ends when
+// its server stops ("server stopped", exit 3), on SIGTERM or SIGINT (exit 0),
+// and with exit 1 when no server answers.
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "midi/fake_instrument.h"
+
+using namespace velmoray;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Length = std::uint32_t;
+// Each way: room for the largest dump either side sends, whole.
+constexpr std::size_t RingSize = 1 << 20;
+// The most handed to the output in one piece: the editor joins the pieces of a
+// system-exclusive message as it does those of a real interface.
+constexpr std::size_t Piece = 1024;
+
+std::atomic<bool> stopAsked{false};
+
+struct Ports {
+    jack_client_t* client = nullptr;
+    jack_port_t* in = nullptr;
+    jack_port_t* out = nullptr;
+    jack_ringbuffer_t* fromEditor = nullptr;  // the server's thread writes, main reads
+    jack_ringbuffer_t* toEditor = nullptr;    // main writes, the server's thread reads
+    std::atomic<bool> serverGone{false};
+    std::atomic<std::uint64_t> lost{0};
+};
+
+int process(jack_nframes_t frames, void* arg) {
+    auto* p = static_cast<Ports*>(arg);
+    void* inBuffer = jack_port_get_buffer(p->in, frames);
+    const jack_nframes_t count = jack_midi_get_event_count(inBuffer);
+    for (jack_nframes_t i = 0; i < count; ++i) {
+        jack_midi_event_t event;
+        if (jack_midi_event_get(&event, inBuffer, i) != 0) continue;
+        const Length n = static_cast<Length>(event.size);
+        if (jack_ringbuffer_write_space(p->fromEditor) < sizeof n + n) {
+            p->lost.fetch_add(n, std::memory_order_relaxed);
+            continue;
+        }
+        jack_ringbuffer_write(p->fromEditor, reinterpret_cast<const char*>(&n), sizeof n);
+        jack_ringbuffer_write(p->fromEditor, reinterpret_cast<const char*>(event.buffer), n);
+    }
+    void* outBuffer = jack_port_get_buffer(p->out, frames);
+    jack_midi_clear_buffer(outBuffer);
+    for (;;) {
+        Length n = 0;
+        if (jack_ringbuffer_read_space(p->toEditor) < sizeof n) break;
+        jack_ringbuffer_peek(p->toEditor, reinterpret_cast<char*>(&n), sizeof n);
+        jack_midi_data_t* data = jack_midi_event_reserve(outBuffer, 0, n);
+        if (!data) break;  // the port's buffer is full: the next cycle
+        jack_ringbuffer_read_advance(p->toEditor, sizeof n);
+        jack_ringbuffer_read(p->toEditor, reinterpret_cast<char*>(data), n);
+    }
+    return 0;
+}
+
+void serverStopped(void* arg) { static_cast<Ports*>(arg)->serverGone = true; }
+
+void onSignal(int) { stopAsked = true; }
+
+// The instrument's side of the fake, fed with what arrives on the JACK input.
+struct Instrument : testing::FakeInstrument {
+    using FakeInstrument::FakeInstrument;
+    void Take(const Bytes& bytes) { Write(bytes); }
+};
+
+std::string hex(const Bytes& bytes, std::size_t most) {
+    std::string s;
+    char b[4];
+    for (std::size_t i = 1; i <= std::min(most, bytes.size()); ++i) {
+        std::snprintf(b, sizeof b, i == 1 ? "%02X" : " %02X", bytes.at(i));
+        s += b;
+    }
+    return s;
+}
+
+// Queues a message for the output in pieces; waits while the ring is full.
+bool send(Ports& p, const Bytes& message) {
+    for (std::size_t at = 0; at < message.size();) {
+        const Length n = static_cast<Length>(std::min(Piece, message.size() - at));
+        while (jack_ringbuffer_write_space(p.toEditor) < sizeof n + n) {
+            if (p.serverGone || stopAsked) return false;
+            std::this_thread::sleep_for(1ms);
+        }
+        jack_ringbuffer_write(p.toEditor, reinterpret_cast<const char*>(&n), sizeof n);
+        jack_ringbuffer_write(p.toEditor, reinterpret_cast<const char*>(message.data() + at), n);
+        at += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string name = "synth";
+    int channel = 0;
+    bool silent = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--silent") {
+            silent = true;
+        } else if (a == "--channel" && i + 1 < argc) {
+            channel = std::atoi(argv[++i]) & 0x0F;
+        } else if (!a.empty() && a.front() != '-') {
+            name = a;
+        } else {
+            std::fprintf(stderr, "usage: %s [client name] [--channel N] [--silent]\n", argv[0]);
+            return 2;
+        }
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    signal(SIGTERM, onSignal);
+    signal(SIGINT, onSignal);
+    // A server killed under it makes the next write to it fail: the shutdown handler tells.
+    signal(SIGPIPE, SIG_IGN);
+
+    Ports p;
+    jack_status_t status{};
+    p.client = jack_client_open(name.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackUseExactName),
+                                &status);
+    if (!p.client) {
+        std::fprintf(stderr, "no JACK server answers (or the name \"%s\" is taken)\n", name.c_str());
+        return 1;
+    }
+    p.fromEditor = jack_ringbuffer_create(RingSize);
+    p.toEditor = jack_ringbuffer_create(RingSize);
+    p.in = jack_port_register(p.client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    p.out = jack_port_register(p.client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    jack_set_process_callback(p.client, process, &p);
+    jack_on_shutdown(p.client, serverStopped, &p);
+    if (!p.in || !p.out || jack_activate(p.client) != 0) {
+        std::fprintf(stderr, "the JACK ports could not be made\n");
+        return 1;
+    }
+    std::printf("ready\n");
+
+    LoopbackMidiIn answers;
+    Instrument karma(answers, channel);
+    karma.Answers = !silent;
+    std::uint64_t toldLost = 0;
+    while (!stopAsked && !p.serverGone) {
+        bool took = false;
+        for (;;) {
+            Length n = 0;
+            if (jack_ringbuffer_read_space(p.fromEditor) < sizeof n) break;
+            jack_ringbuffer_peek(p.fromEditor, reinterpret_cast<char*>(&n), sizeof n);
+            if (jack_ringbuffer_read_space(p.fromEditor) < sizeof n + n) break;
+            Bytes piece(n);
+            jack_ringbuffer_read_advance(p.fromEditor, sizeof n);
+            jack_ringbuffer_read(p.fromEditor, reinterpret_cast<char*>(piece.data()), n);
+            if (n > 0) karma.Take(piece);
+            took = true;
+        }
+        for (const Bytes& m : karma.Heard) {
+            if (m.at(1) == 0xF0)
+                std::printf("sysex %zu %s\n", m.size(), m.size() > 5 ? hex(Bytes{m.at(5)}, 1).c_str() : "-");
+            else
+                std::printf("short %s\n", hex(m, 3).c_str());
+        }
+        karma.Heard.clear();
+        Bytes answer;
+        while (answers.Queue().Take(answer))
+            if (!send(p, answer)) break;
+        if (const std::uint64_t lost = p.lost.load(std::memory_order_relaxed); lost != toldLost) {
+            std::printf("lost %llu\n", static_cast<unsigned long long>(lost - toldLost));
+            toldLost = lost;
+        }
+        if (!took) std::this_thread::sleep_for(1ms);
+    }
+    if (p.serverGone) {
+        // The server is gone: nothing is left to close there.
+        std::printf("server stopped\n");
+        return 3;
+    }
+    jack_deactivate(p.client);
+    jack_client_close(p.client);
+    jack_ringbuffer_free(p.fromEditor);
+    jack_ringbuffer_free(p.toEditor);
+    return 0;
+}
