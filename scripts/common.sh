@@ -24,6 +24,13 @@ SANITIZE_DIR="$ROOT/build-sanitize"
 SANITIZE_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
                   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG"
                   -DVELMORAY_SANITIZE=address,undefined -DVELMORAY_BUILD_FUZZ=ON -DVELMORAY_BUILD_BENCH=OFF)
+# The ThreadSanitizer tree of scripts/test --thread: clang, only what the tests on real JACK
+# ports need (their programs and the editor they start).
+THREAD_DIR="$ROOT/build-thread"
+THREAD_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
+                "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
+                -DVELMORAY_SANITIZE=thread -DVELMORAY_BUILD_BENCH=OFF)
+THREAD_TARGETS=(test_midi_jack_clients test_transfer_real_ports test_app_real_ports velmoray)
 
 install_missing() {
     local missing=()
@@ -39,16 +46,21 @@ install_missing() {
     fi
 }
 
-# build_tree DIR [cmake options...]: configure DIR once, then build it. The
-# options also reach a tree configured before (e.g. -Werror turned on).
-build_tree() {
+# configure_tree DIR [cmake options...]: configure DIR once. The options also reach
+# a tree configured before (e.g. -Werror turned on).
+configure_tree() {
     local dir="$1"; shift
     if [ ! -f "$dir/CMakeCache.txt" ]; then
         cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
     elif [ $# -gt 0 ]; then
         cmake "$dir" "$@" >/dev/null
     fi
-    cmake --build "$dir" --parallel "$JOBS"
+}
+
+# build_tree DIR [cmake options...]: configure DIR once, then build it.
+build_tree() {
+    configure_tree "$@"
+    cmake --build "$1" --parallel "$JOBS"
 }
 
 # start_test_jack_server: a JACK server with the dummy driver for the real-port

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <RtMidi.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <future>
 #include <thread>
 #include <vector>
@@ -118,4 +120,41 @@ TEST(JackClients, TheWatchLooksForALateServerOnlyWhileAskedAndLessAndLessOften) 
     }
     if (kept.empty()) unsetenv("JACK_DEFAULT_SERVER");
     else setenv("JACK_DEFAULT_SERVER", kept.c_str(), 1);
+}
+
+// A test process that dies while a JACK server of its own runs (a crash, a
+// sanitizer's stop) takes the server with it: one left behind would keep its
+// place among JACK's servers for good, and later runs find no room for theirs.
+TEST(JackClients, ATestThatDiesTakesItsOwnServerWithIt) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t test = fork();
+    ASSERT_GE(test, 0);
+    if (test == 0) {
+        close(pipeFds[0]);
+        JackServer server("velmoray-orphan", JackServer::FirstFreeName{});
+        const pid_t pid = server.Pid();
+        [[maybe_unused]] const ssize_t n = write(pipeFds[1], &pid, sizeof pid);
+        _exit(0);  // as a crash does: the server is never stopped
+    }
+    close(pipeFds[1]);
+    pid_t server = -1;
+    if (read(pipeFds[0], &server, sizeof server) != sizeof server) server = -1;
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(test, &status, 0);
+    if (server <= 0) GTEST_SKIP() << "no JACK server could start here";
+    // Gone, or a zombie left for the system to collect.
+    const auto running = [server] {
+        std::ifstream stat("/proc/" + std::to_string(server) + "/stat");
+        std::string pid, name, state;
+        return stat >> pid >> name >> state && state != "Z";
+    };
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i) {
+        gone = !running();
+        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(gone) << "the server of a test that died runs on";
+    if (!gone) kill(server, SIGTERM);
 }

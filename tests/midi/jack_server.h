@@ -6,7 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +17,6 @@
 #include <vector>
 
 #include "midi/jack_probe.h"
-
-extern char** environ;
 
 namespace velmoray::testing {
 
@@ -66,23 +64,30 @@ public:
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        const int err = posix_spawnp(&pid_, "jackd", &quiet, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&quiet);
-        if (err != 0) {
-            pid_ = -1;
-            why_ = "no JACK server can start here: jackd is not installed (package jackd1)";
+        // The server goes with the test's process: one that dies (a crash, a sanitizer's
+        // stop) leaves no server behind to take a place in JACK's list of servers.
+        const pid_t test = getpid();
+        pid_ = fork();
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != test) _exit(kNotStarted);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            execvp("jackd", argv.data());
+            _exit(kNotStarted);
+        }
+        if (pid_ < 0) {
+            why_ = "no JACK server can start here: no process can be started";
             return false;
         }
         // A server of that name may answer before ours finds the name taken and stops.
         if (WaitForAnswer()) std::this_thread::sleep_for(100ms);
         if (!Alive())
-            why_ = exit_ == 2 ? "no JACK server can start here: JACK's table of servers is full (jackd exit 2)"
-                              : "no JACK server can start here: jackd with the dummy driver stopped at once (exit " +
-                                    std::to_string(exit_) + ")";
+            why_ = exit_ == kNotStarted ? "no JACK server can start here: jackd is not installed (package jackd1)"
+                   : exit_ == 2         ? "no JACK server can start here: JACK's table of servers is full (jackd exit 2)"
+                                        : "no JACK server can start here: jackd with the dummy driver stopped at once (exit " +
+                                      std::to_string(exit_) + ")";
         else if (!JackServerRunning())
             why_ = "no JACK server can start here: jackd with the dummy driver did not answer within 10 s";
         return why_.empty();
@@ -102,8 +107,12 @@ public:
     }
     // Empty when a server answers.
     const std::string& Why() const { return why_; }
+    // The server of the test's own; -1 when it is the suite's, or stopped.
+    pid_t Pid() const { return pid_; }
 
 private:
+    static constexpr int kNotStarted = 127;  // as a shell says of a program it cannot run
+
     void StartUnder(const std::string& prefix) {
         for (int n = 0; n < 16; ++n) {
             name_ = prefix + "-" + std::to_string(n);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <RtMidi.h>
+#include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +29,8 @@
 #include "moss/moss_state.h"
 #include "transfer/midi_road.h"
 #include "transfer/program_editor_link.h"
+
+extern char** environ;
 
 using namespace velmoray;
 using velmoray::testing::FakeInstrument;
