@@ -115,7 +115,17 @@ struct RealRoad : ::testing::Test {
 
     void SetUp() override {
         if (!server.Why().empty()) GTEST_SKIP() << server.Why();
-        karma = std::make_unique<KarmaEnd>();
+        // Just after another server went, JACK1 may refuse a port ("cannot
+        // deliver port registration request"): the instrument's end is made
+        // again then, as a program started after a restart is.
+        for (int attempt = 0; attempt < 5 && !karma; ++attempt) {
+            try {
+                karma = std::make_unique<KarmaEnd>();
+            } catch (const RtMidiError&) {
+                std::this_thread::sleep_for(200ms);
+            }
+        }
+        ASSERT_TRUE(karma) << "JACK refused the instrument's ports five times";
         road = MidiRoad::WithRtMidi(app, status);
         road->Out().Outgoing().SetPace(kTestPace);
         editor = std::make_unique<ProgramStateEditor>(ProgramContext{app, prg, karmaState, moss});
@@ -308,8 +318,11 @@ TEST_F(RealRoad, AClientThatLeavesDuringATransmitIsNamedFromTheFirstRecordItMiss
             road->LookAtPorts();
             lookedAt = Clock::now();
             if (karma && karma->Heard().size() >= 2) {
+                // Its input closed first, nothing more arrives: what it heard is
+                // final when taken. Then it leaves, just after a look found it.
+                karma->in.closePort();
                 heard = karma->Heard();
-                karma.reset();  // leaves just after a look found it
+                karma.reset();
             }
         }
     }
