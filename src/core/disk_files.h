@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -55,10 +54,6 @@ public:
     std::uintmax_t Size() const { return size_; }
     // Reads exactly `n` bytes at `offset` into `to`; false when fewer are there.
     bool ReadAt(std::uintmax_t offset, void* to, std::size_t n) const;
-    // Reads the bytes from `offset` on into `pieces`, one after the other, each
-    // filled whole; false when fewer are there. Many small pieces (the records of
-    // a library) cost a read call for a thousand of them, not one each.
-    bool ReadAtEach(std::uintmax_t offset, std::span<Bytes> pieces) const;
     // True when the file still ends where it did when opened.
     bool EndsAt(std::uintmax_t length) const;
     // The open file's stamp now (it stays the same file when its name is

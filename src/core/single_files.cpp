@@ -2,13 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <climits>
 #include <system_error>
 
 #include "core/korg7bit.h"
@@ -69,42 +66,6 @@ bool RegularFile::ReadAt(std::uintmax_t offset, void* to, std::size_t n) const {
         n -= static_cast<std::size_t>(got);
     }
     return true;
-}
-
-bool RegularFile::ReadAtEach(std::uintmax_t offset, std::span<Bytes> pieces) const {
-#ifdef IOV_MAX
-    constexpr std::size_t PiecesPerCall = IOV_MAX < 1024 ? IOV_MAX : 1024;
-#else
-    constexpr std::size_t PiecesPerCall = 16;
-#endif
-    std::size_t next = 0;  // the first piece not yet filled
-    std::size_t done = 0;  // the bytes of it already read
-    for (;;) {
-        while (next < pieces.size() && done == pieces[next].size()) {
-            ++next;
-            done = 0;
-        }
-        if (next == pieces.size()) return true;
-        std::array<iovec, PiecesPerCall> io{};
-        std::size_t count = 0;
-        for (std::size_t k = next; k < pieces.size() && count < PiecesPerCall; ++k, ++count) {
-            const std::size_t skip = k == next ? done : 0;
-            io[count] = {pieces[k].data() + skip, pieces[k].size() - skip};
-        }
-        const ssize_t got = ::preadv(fd_, io.data(), static_cast<int>(count), static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        offset += static_cast<std::uintmax_t>(got);
-        for (auto left = static_cast<std::size_t>(got); left > 0;) {
-            const std::size_t take = std::min(left, pieces[next].size() - done);
-            left -= take;
-            done += take;
-            if (done == pieces[next].size()) {
-                ++next;
-                done = 0;
-            }
-        }
-    }
 }
 
 bool RegularFile::EndsAt(std::uintmax_t length) const {

@@ -44,6 +44,9 @@ SoundKind SoundKindOf(const LibraryKind& kind) {
 
 namespace {
 
+// Records read from a library file in one call.
+constexpr std::size_t RecordsPerRead = 64;
+
 const std::vector<Bytes>& EmptyList() {
     static const std::vector<Bytes> empty;
     return empty;
@@ -160,13 +163,23 @@ bool CategoryLibrary::readRecords(const RegularFile& file, const std::string& na
     const std::size_t size = kind_.RecordSize;
     const auto fileSize = static_cast<std::size_t>(file.Size());
     if (fileSize % size == 0) {
-        // Straight into the records: a large library is not held twice.
+        // A stretch of records at a time through one small buffer, each record
+        // made from its bytes there: a large library is not held twice, and each
+        // record's memory is written once (the system's copy into a buffer it
+        // has just filled costs less than one into a hundred thousand new ones).
         records.reserve(fileSize / size);
-        for (std::size_t p = 0; p < fileSize; p += size) records.emplace_back(size);
-        if (file.ReadAtEach(0, records)) return true;
-        records.clear();
-        message = "Cannot read the library file " + path.string() + ".";
-        return false;
+        std::vector<std::uint8_t> stretch(std::min(fileSize, RecordsPerRead * size));
+        for (std::size_t at = 0; at < fileSize;) {
+            const std::size_t n = std::min(stretch.size(), fileSize - at);
+            if (!file.ReadAt(at, stretch.data(), n)) {
+                records.clear();
+                message = "Cannot read the library file " + path.string() + ".";
+                return false;
+            }
+            for (std::size_t p = 0; p < n; p += size) records.emplace_back(stretch.data() + p, size);
+            at += n;
+        }
+        return true;
     }
     if (fileSize == kind_.SysExBankSize) {
         std::vector<std::uint8_t> data(fileSize);

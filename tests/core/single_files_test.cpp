@@ -79,37 +79,6 @@ TEST_F(Folder, SizedReadsTakeOnlyTheExpectedLength) {
     EXPECT_TRUE(ok);
 }
 
-// Reading into many pieces fills each whole, in order, from the offset on, also
-// past the number of pieces one read call takes and with empty pieces among them.
-TEST_F(Folder, ReadsIntoManyPiecesInOrder) {
-    const Bytes file = Random(3000 * 7 + 5, 3);
-    const RegularFile open(Put("pieces.bin", file));
-    ASSERT_TRUE(open.IsOpen());
-    struct Case {
-        std::vector<std::size_t> sizes;
-        std::uintmax_t offset;
-        bool whole;
-    };
-    const std::vector<Case> cases = {
-        {std::vector<std::size_t>(3000, 7), 0, true},
-        {std::vector<std::size_t>(3000, 7), 5, true},
-        {{0, 5, 0, 0, 812, 0}, 100, true},
-        {{}, 0, true},
-        {std::vector<std::size_t>(3000, 7), 6, false},  // one byte short at the end
-        {{10, 10}, file.size() - 15, false},
-    };
-    for (const Case& c : cases) {
-        std::vector<Bytes> pieces;
-        for (std::size_t n : c.sizes) pieces.emplace_back(n);
-        const bool read = open.ReadAtEach(c.offset, pieces);
-        EXPECT_EQ(read, c.whole) << c.sizes.size() << " pieces from " << c.offset;
-        if (!read) continue;
-        Bytes joined;
-        for (const Bytes& p : pieces) joined.append(p);
-        EXPECT_EQ(joined, file.mid(static_cast<std::size_t>(c.offset) + 1, joined.size()));
-    }
-}
-
 // A bounded read takes a file up to the bound whole; past it the file is refused
 // from its length alone, which the result still gives.
 TEST_F(Folder, BoundedReadsMeasureBeforeReading) {

@@ -65,7 +65,14 @@ TEST_P(LoadLibFiles, BanksAndRecordFilesAddByCategoryAndWrongLengthsChangeNothin
         for (int cat = 0; cat < 16; ++cat)
             for (const Bytes& r : lib.List(cat)) EXPECT_EQ(lib.CategoryOf(r), cat);
         EXPECT_EQ(lib.LibFile(), (dir / "in.bin").string());
-        if (expected == 128) { EXPECT_EQ(lib.List(3).front(), bank[3]); }
+        // Every record whole and in its place, across the file's reads.
+        if (expected == 128)
+            for (int cat = 0; cat < 16; ++cat) {
+                std::vector<Bytes> want, got;
+                for (int i = cat; i < 128; i += 16) want.push_back(bank[static_cast<std::size_t>(i)]);
+                for (const Bytes& r : lib.List(cat)) got.push_back(r);
+                EXPECT_EQ(got, want) << "category " << cat;
+            }
     }
 
     // One byte off either way: a message naming the file; nothing changes.
