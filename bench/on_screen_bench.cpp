@@ -472,9 +472,8 @@ static void BM_PcgManagerCtrlO(benchmark::State& st) {
     SaveGrab(manager, "pcg_manager_ctrl_o");
 }
 BENCHMARK(BM_PcgManagerCtrlO)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-// The first EDIT after F3: the Program bank window shown, its EDIT clicked.
-static void BM_ProgramEditFromF3(benchmark::State& st) {
-    Desk d;
+// F3 in the started editor: the Program bank window shown, nothing left to paint.
+static BankWindow* ProgramBankWindowFromF3(Desk& d, benchmark::State& st) {
     QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : d.editor->Window.get();
     QTest::keyClick(to, Qt::Key_F3);
     RunUntilQuiet();
@@ -482,8 +481,16 @@ static void BM_ProgramEditFromF3(benchmark::State& st) {
     auto* banks = qobject_cast<BankWindow*>(registered ? registered->widget.data() : nullptr);
     if (!banks || !banks->isVisible()) {
         st.SkipWithError("F3 did not show the Program bank window");
-        return;
+        return nullptr;
     }
+    return banks;
+}
+
+// The first EDIT after F3: the Program bank window shown, its EDIT clicked.
+static void BM_ProgramEditFromF3(benchmark::State& st) {
+    Desk d;
+    BankWindow* banks = ProgramBankWindowFromF3(d, st);
+    if (!banks) return;
     for (auto _ : st) {
         const Span span;
         MeasuredSpanEdit(banks->SEdit);
@@ -527,15 +534,8 @@ static void BM_ProgramLibraryLoad(benchmark::State& st) {
         st.SkipWithError("the child process did not write the library file");
         return;
     }
-    QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : d.editor->Window.get();
-    QTest::keyClick(to, Qt::Key_F3);
-    RunUntilQuiet();
-    const RegisteredWindow* registered = d.editor->Window->Windows().Find("BANKS_Prg");
-    auto* banks = qobject_cast<BankWindow*>(registered ? registered->widget.data() : nullptr);
-    if (!banks || !banks->isVisible()) {
-        st.SkipWithError("F3 did not show the Program bank window");
-        return;
-    }
+    BankWindow* banks = ProgramBankWindowFromF3(d, st);
+    if (!banks) return;
     QTest::mouseClick(banks->SSCommandmx, Qt::LeftButton);
     RunUntilQuiet();
     const RegisteredWindow* entry = d.editor->Window->Windows().Find("Lib_PRG");

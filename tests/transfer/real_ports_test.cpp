@@ -289,6 +289,19 @@ struct TimedTransmitView : TransmitView {
     void CloseTransmitWindow() override {}
 };
 
+// One turn of the transmit's loop as the window's event loop runs it: the
+// output sends what is due, the run's timer fires when it is up.
+void TransmitStep(MidiRoad& road, TimedTransmitView& view) {
+    if (const std::optional<OutTime> next = road.Out().Outgoing().Tick())
+        std::this_thread::sleep_for(std::clamp<OutTime>(*next, 200us, 2ms));
+    else
+        std::this_thread::sleep_for(2ms);
+    if (view.due && Clock::now() >= *view.due) {
+        view.due.reset();
+        road.BulkTx.TimerTick();
+    }
+}
+
 }  // namespace
 
 // The instrument's client leaves during a bank transmit while the editor looks
@@ -305,14 +318,7 @@ TEST_F(RealRoad, AClientThatLeavesDuringATransmitIsNamedFromTheFirstRecordItMiss
     auto lookedAt = Clock::now();
     road->LookAtPorts();
     for (const auto until = Clock::now() + 30s; Clock::now() < until && !view.stopped;) {
-        if (const std::optional<OutTime> next = road->Out().Outgoing().Tick())
-            std::this_thread::sleep_for(std::clamp<OutTime>(*next, 200us, 2ms));
-        else
-            std::this_thread::sleep_for(2ms);
-        if (view.due && Clock::now() >= *view.due) {
-            view.due.reset();
-            road->BulkTx.TimerTick();
-        }
+        TransmitStep(*road, view);
         // A look every second, slower than the records follow each other.
         if (Clock::now() - lookedAt >= 1s) {
             road->LookAtPorts();
@@ -445,14 +451,7 @@ TEST(RealRoadKilled, AnInstrumentKilledDuringABankTransmitIsNamedFromTheFirstRec
     road->BulkTx.Start(false);
     bool killed = false;
     for (const auto until = Clock::now() + 60s; Clock::now() < until && !view.stopped;) {
-        if (const std::optional<OutTime> next = road->Out().Outgoing().Tick())
-            std::this_thread::sleep_for(std::clamp<OutTime>(*next, 200us, 2ms));
-        else
-            std::this_thread::sleep_for(2ms);
-        if (view.due && Clock::now() >= *view.due) {
-            view.due.reset();
-            road->BulkTx.TimerTick();
-        }
+        TransmitStep(*road, view);
         if (!killed && karma.Lines().size() >= greetings + 6) {
             karma.Kill();
             killed = true;
