@@ -76,7 +76,8 @@ void JackMidiOut::Close() {
     jack_ringbuffer_reset(ring_);
     if (settled_.load() < written_) lostBefore_ = written_;
     settled_ = written_;
-    taken_ = handedTo_ = written_;
+    taken_.store(written_, std::memory_order_relaxed);
+    handedTo_.store(written_, std::memory_order_relaxed);
 }
 
 WireResult JackMidiOut::Write(const Bytes& bytes) {
@@ -106,9 +107,11 @@ void JackMidiOut::cycle(jack_nframes_t frames) {
     const bool connected = jack_port_connected(port) > 0;
     // What the last cycle handed on was read by the device in that cycle, if
     // the device is still there now.
-    if (!connected && settled_.load(std::memory_order_relaxed) < handedTo_)
-        lostBefore_.store(handedTo_, std::memory_order_release);
-    settled_.store(handedTo_, std::memory_order_release);
+    const std::uint64_t handedTo = handedTo_.load(std::memory_order_relaxed);
+    if (!connected && settled_.load(std::memory_order_relaxed) < handedTo)
+        lostBefore_.store(handedTo, std::memory_order_release);
+    settled_.store(handedTo, std::memory_order_release);
+    std::uint64_t taken = taken_.load(std::memory_order_relaxed);
     std::uint64_t lost = 0;
     bool handed = false;
     for (;;) {
@@ -126,14 +129,15 @@ void JackMidiOut::cycle(jack_nframes_t frames) {
         } else {
             // No connection, or more than the port's whole buffer holds.
             jack_ringbuffer_read_advance(ring_, sizeof n + n);
-            lost = taken_ + n;
+            lost = taken + n;
         }
-        taken_ += n;
+        taken += n;
     }
-    handedTo_ = taken_;
+    taken_.store(taken, std::memory_order_relaxed);
+    handedTo_.store(taken, std::memory_order_relaxed);
     if (lost > 0) {
         lostBefore_.store(lost, std::memory_order_release);
-        settled_.store(taken_, std::memory_order_release);
+        settled_.store(taken, std::memory_order_release);
     }
 }
 

@@ -61,8 +61,10 @@ private:
     std::atomic<bool> dead_{false};
     std::uint64_t written_ = 0;  // the window thread's
     // The server's thread's: bytes taken from the ring, and the end of what the
-    // last cycle handed to a connected port.
-    std::uint64_t taken_ = 0, handedTo_ = 0;
+    // last cycle handed to a connected port (set again by Close, once no cycle
+    // runs; atomic so that a last cycle of a server that ends the client's
+    // cycles late is not torn).
+    std::atomic<std::uint64_t> taken_{0}, handedTo_{0};
     std::atomic<std::uint64_t> settled_{0}, lostBefore_{0};
 };
 
