@@ -63,17 +63,20 @@ build_tree() {
     cmake --build "$1" --parallel "$JOBS"
 }
 
-# start_test_jack_server: a JACK server with the dummy driver for the real-port
+# start_test_jack_server LOG: a JACK server with the dummy driver for the real-port
 # test, stopped when the calling script exits. It waits for a slow client
 # instead of dropping its cycle (-t, -Z: a loaded machine stalls processes) and
-# gives each MIDI port room for 128 KB a period (-M). Without jackd the test
-# starts nothing and says why it skips.
+# gives each MIDI port room for 128 KB a period (-M). What it says goes to LOG
+# (see show_test_jack_server_log). Without jackd the test starts nothing and
+# says why it skips.
+TEST_JACK_LOG=/dev/null
 start_test_jack_server() {
     command -v jackd >/dev/null 2>&1 || return 0
     local name="velmoray-test-$$"
+    TEST_JACK_LOG="$1"
     # jackd keeps its clients' metadata under the server named in JACK_DEFAULT_SERVER, whatever -n says.
     JACK_DEFAULT_SERVER="$name" jackd --no-realtime -t 10000 -Z -M 16384 -n "$name" \
-        -d dummy -r 48000 -p 1024 >/dev/null 2>&1 &
+        -d dummy -r 48000 -p 1024 >"$TEST_JACK_LOG" 2>&1 &
     TEST_JACK_PID=$!
     trap 'kill "$TEST_JACK_PID" 2>/dev/null; wait "$TEST_JACK_PID" 2>/dev/null || true' EXIT
     sleep 1
@@ -83,4 +86,12 @@ start_test_jack_server() {
     else
         echo "JACK server for the real-port test did not start; the test tries once more on its own"
     fi
+}
+
+# show_test_jack_server_log: after a real-port test failed, what the suite's
+# server said (a client it dropped, a timeout), then a failing status.
+show_test_jack_server_log() {
+    echo "--- the test JACK server's last words ($TEST_JACK_LOG):"
+    tail -n 40 "$TEST_JACK_LOG" 2>/dev/null || true
+    return 1
 }

@@ -322,8 +322,6 @@ namespace {
 class SetupOnAServerThatStops : public SetupOnRealPorts {
 protected:
     std::unique_ptr<JackServer> MakeServer() override {
-        // A server stopped under a client makes its next write fail: the editor ignores SIGPIPE.
-        std::signal(SIGPIPE, SIG_IGN);
         return std::make_unique<JackServer>("velmoray-stops", JackServer::FirstFreeName{});
     }
 };

@@ -86,8 +86,6 @@ TEST(JackClients, TheWatchLooksForALateServerOnlyWhileAskedAndLessAndLessOften) 
     const std::vector<int> pauses{250, 500, 1000, 2000, 3000, 3000, 3000};
     for (std::size_t i = 0; i < pauses.size(); ++i) EXPECT_EQ(MidiSystemWatch::JackLookPauseMs(int(i)), pauses[i]);
 
-    // A server stopped under a client makes its next write fail: the editor ignores SIGPIPE.
-    std::signal(SIGPIPE, SIG_IGN);
     const char* before = std::getenv("JACK_DEFAULT_SERVER");
     const std::string kept = before ? before : "";
     const std::string name = "velmoray-late-" + std::to_string(getpid());

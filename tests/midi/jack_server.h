@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -32,6 +33,7 @@ class JackServer {
 
 public:
     JackServer() {
+        IgnoreBrokenPipes();
         if (const char* given = std::getenv("VELMORAY_TEST_JACK_SERVER"); given && *given) {
             setenv("JACK_DEFAULT_SERVER", given, 1);
             if (!WaitForAnswer())
@@ -42,7 +44,10 @@ public:
     }
     // A server of this test's own under `name`, which the test may stop and
     // start again; JACK_DEFAULT_SERVER names it for this process.
-    explicit JackServer(const std::string& name) : name_(name) { Start(); }
+    explicit JackServer(const std::string& name) : name_(name) {
+        IgnoreBrokenPipes();
+        Start();
+    }
     // The same under the first name of "<prefix>-0", "<prefix>-1", ... that no
     // running server has. JACK1 keeps one table of servers for the machine,
     // with room for eight; a server that is killed (as a test does, or as a
@@ -50,7 +55,10 @@ public:
     // server starts under its name again. So the tests use the same few names
     // over and over instead of a new one each run.
     struct FirstFreeName {};
-    JackServer(const std::string& prefix, FirstFreeName) { StartUnder(prefix); }
+    JackServer(const std::string& prefix, FirstFreeName) {
+        IgnoreBrokenPipes();
+        StartUnder(prefix);
+    }
     ~JackServer() { Stop(); }
 
     // Starts the server of the test's own (again); false, with Why() saying why, when it does not answer.
@@ -109,6 +117,12 @@ public:
     const std::string& Why() const { return why_; }
     // The server of the test's own; -1 when it is the suite's, or stopped.
     pid_t Pid() const { return pid_; }
+
+    // The clients in this process talk to the server over sockets. As in the
+    // editor (its main ignores SIGPIPE), a server that stops or drops a client
+    // makes that client's next write fail instead of ending the whole test
+    // before it can say what it saw.
+    static void IgnoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 private:
     static constexpr int kNotStarted = 127;  // as a shell says of a program it cannot run
