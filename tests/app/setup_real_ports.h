@@ -217,9 +217,20 @@ protected:
     // through QTest::qWaitFor: Qt's QTRY macros fail without telling gtest.)
     void ExpectInquiryReaches(OtherClient& to, OtherClient& notTo) {
         const Bytes inquiry = BuildDeviceInquiry();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return to.Heard(inquiry); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return to.Heard(inquiry); }, 10000)) << WhatTheEditorSaw(to);
         QTest::qWait(200);
         EXPECT_FALSE(notTo.Heard(inquiry));
+    }
+
+    // When a message did not arrive: the status line and, as a patchbay sees
+    // them, the connections of the client's two ports.
+    std::string WhatTheEditorSaw(const OtherClient& client) const {
+        std::string seen = "status line: \"" + StatusLine() + "\"";
+        for (const std::string& port : {client.Name + "-in:in", client.Name + "-out:out"}) {
+            seen += "; " + port + " connected to:";
+            for (const std::string& other : JackConnections(port)) seen += " " + other;
+        }
+        return seen;
     }
 
     // Every list entry is another program's device, never the editor's own.

@@ -48,6 +48,15 @@ protected:
     static std::string Status(Application& editor) { return editor.Window->StatB->text().toStdString(); }
     static bool Green(MIDI_IO* window) { return window->okwc->styleSheet().contains("green"); }
 
+    // What the second editor said and what `device` is connected to, beside what it was before.
+    std::string SecondSaw(const std::string& device, const std::vector<std::string>& before) const {
+        std::string seen = "second editor's status line: \"" + Status(*second) + "\"; " + device + " connected to:";
+        for (const std::string& name : JackConnections(device)) seen += " " + name;
+        seen += "; before:";
+        for (const std::string& name : before) seen += " " + name;
+        return seen;
+    }
+
     std::unique_ptr<Application> second;
     MIDI_IO* secondSetup = nullptr;
 };
@@ -81,8 +90,8 @@ TEST_F(TwoEditorsOnRealPorts, EachEditorKeepsToItsOwnConnections) {
     StartSecond();
     ChooseAndEnable(secondSetup, *beta);
     const std::string secondIn = NewConnection(fromBeta, firstIn), secondOut = NewConnection(toBeta, firstOut);
-    ASSERT_FALSE(secondIn.empty());
-    ASSERT_FALSE(secondOut.empty());
+    ASSERT_FALSE(secondIn.empty()) << SecondSaw(fromBeta, firstIn);
+    ASSERT_FALSE(secondOut.empty()) << SecondSaw(toBeta, firstOut);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Green(setup) && Green(secondSetup); }, 5000));
     app->Window->StatB->clear();
     second->Window->StatB->clear();
