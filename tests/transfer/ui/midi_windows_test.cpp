@@ -133,6 +133,23 @@ void ShowActive(QWidget* w) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
 }
 
+// Closes `window`, answering the question it puts up with button `button`
+// (0 Cancel, 1 OK) after doing `meanwhile`; returns the question's text.
+std::string CloseAnswering(QWidget* window, int button, const std::function<void()>& meanwhile = {}) {
+    QString asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<MsOK*>(QApplication::activeModalWidget());
+        if (!box || !asked.isEmpty()) return;
+        asked = box->label->text();
+        if (meanwhile) meanwhile();
+        box->cmdOK[static_cast<std::size_t>(button)]->click();
+    });
+    answer.start(5);
+    window->close();
+    return asked.toStdString();
+}
+
 }  // namespace
 
 // ---- MIDI Setup ------------------------------------------------------------------------------
@@ -413,21 +430,8 @@ TEST(TransmitWindow, ClosingTheWindowWhileItSendsAsksAndTellsWhatWasNotSent) {
     EXPECT_EQ(rig.karma->Heard[0].mid(5, 4), (Bytes{0x73, 0x00, 0x22, 0x00}));
     const Bytes reply = rig.H() + Bytes{0x23, 0xF7};
 
-    // Answers the question with button `button` (0 Cancel, 1 OK), doing
-    // `meanwhile` first; returns the question's text.
     const auto closeAnswering = [&](int button, const std::function<void()>& meanwhile = {}) {
-        QString asked;
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<MsOK*>(QApplication::activeModalWidget());
-            if (!box || !asked.isEmpty()) return;
-            asked = box->label->text();
-            if (meanwhile) meanwhile();
-            box->cmdOK[static_cast<std::size_t>(button)]->click();
-        });
-        answer.start(5);
-        w->close();
-        return asked.toStdString();
+        return CloseAnswering(w.data(), button, meanwhile);
     };
 
     const std::string asked = closeAnswering(0);
@@ -506,25 +510,17 @@ TEST(TransmitWindow, TheRunWaitsForTheAnswerToStopAndTheInstrumentsRepliesKeepTh
         ASSERT_GE(before, 3u);
 
         std::size_t whileAsked = 0;
-        QString asked;
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<MsOK*>(QApplication::activeModalWidget());
-            if (!box || !asked.isEmpty()) return;
-            asked = box->label->text();
-            // The instrument's reply and the interval's timer meanwhile.
+        // The instrument's reply and the interval's timer meanwhile.
+        const std::string asked = CloseAnswering(w.data(), 1, [&] {
             for (int i = 0; i < 4; ++i) {
                 step();
                 QTest::qWait(120);
             }
             whileAsked = rig.karma->HeardSysex().size();
-            box->cmdOK[1]->click();
         });
-        answer.start(5);
-        w->close();
         EXPECT_EQ(whileAsked, before);
         const std::string next = "Combination INT-C" + std::to_string(before + 1) + " ";
-        EXPECT_EQ(asked.toStdString().rfind("Transmit is still sending: " + next, 0), 0u) << asked.toStdString();
+        EXPECT_EQ(asked.rfind("Transmit is still sending: " + next, 0), 0u) << asked;
         EXPECT_EQ(rig.status.StatA.rfind("Transmit stopped: " + next, 0), 0u) << rig.status.StatA;
         EXPECT_TRUE(rig.status.StatA.ends_with(" and " + std::to_string(SlotsPerBank - before - 1) + " more not sent"))
             << rig.status.StatA;
