@@ -445,6 +445,23 @@ std::optional<QString> TypePathIntoOpenDialog(const FileDialogRequest& request, 
     RunUntilQuiet();
 }
 
+// Ctrl+O in `window`, the path of `file` typed into the open dialog, Return,
+// measured once each iteration; false when no open dialog came.
+bool MeasureCtrlOOf(Desk& d, benchmark::State& st, QWidget* window, const fs::path& file) {
+    std::optional<Span> span;
+    d.editor->Dialog->Chooser = [&](const FileDialogRequest& request) {
+        return TypePathIntoOpenDialog(request, window, QString::fromStdString(file.string()), span);
+    };
+    for (auto _ : st) {
+        MeasuredSpanCtrlOAndReturn(QApplication::focusWidget() ? QApplication::focusWidget() : window);
+        if (!span) break;
+        span->Report(st);
+    }
+    // Any dialog after this is cancelled, as the desk's own chooser does.
+    d.editor->Dialog->Chooser = [](const FileDialogRequest&) { return std::optional<QString>(); };
+    return span.has_value();
+}
+
 }  // namespace
 
 // Instructions under callgrind cover Ctrl+O to the painted lists, the dialog included.
@@ -457,17 +474,9 @@ static void BM_PcgManagerCtrlO(benchmark::State& st) {
     }
     Cnt_PCG* manager = ShowPcgManager(d, st);
     if (!manager) return;
-    std::optional<Span> span;
-    d.editor->Dialog->Chooser = [&](const FileDialogRequest& request) {
-        return TypePathIntoOpenDialog(request, manager, QString::fromStdString(file.string()), span);
-    };
-    for (auto _ : st) {
-        MeasuredSpanCtrlOAndReturn(QApplication::focusWidget() ? QApplication::focusWidget() : manager);
-        if (!span) break;
-        span->Report(st);
-    }
+    const bool opened = MeasureCtrlOOf(d, st, manager, file);
     st.counters["file_mb"] = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
-    if (!span) st.SkipWithError("Ctrl+O did not show the open dialog");
+    if (!opened) st.SkipWithError("Ctrl+O did not show the open dialog");
     else if (manager->PCGList[2]->count() == 0) st.SkipWithError("the file was not opened");
     SaveGrab(manager, "pcg_manager_ctrl_o");
 }
@@ -544,16 +553,7 @@ static void BM_ProgramLibraryLoad(benchmark::State& st) {
         st.SkipWithError("Lib did not show the Program library");
         return;
     }
-    std::optional<Span> span;
-    d.editor->Dialog->Chooser = [&](const FileDialogRequest& request) {
-        return TypePathIntoOpenDialog(request, library, QString::fromStdString(file.string()), span);
-    };
-    for (auto _ : st) {
-        MeasuredSpanCtrlOAndReturn(QApplication::focusWidget() ? QApplication::focusWidget() : library);
-        if (!span) break;
-        span->Report(st);
-    }
-    if (!span) st.SkipWithError("Ctrl+O did not show the open dialog");
+    if (!MeasureCtrlOOf(d, st, library, file)) st.SkipWithError("Ctrl+O did not show the open dialog");
     else if (library->Library().TotalCount() != static_cast<std::size_t>(Programs))
         st.SkipWithError("the library was not loaded whole");
     SaveGrab(library, "program_library");
