@@ -156,9 +156,14 @@ public:
     // The program overview panel for the Program bank window `host` that holds
     // it (program_panels.cpp); it becomes the program's overview listener.
     TritonLE_Prg* MakeProgramOverview(TritonLE_PrgHost* host, QWidget* parent);
+    // The same panel made alone, not yet told of the program.
+    TritonLE_Prg* NewProgramOverview(TritonLE_PrgHost* host, QWidget* parent);
+    // Ties `panel` to the program as its overview listener and shows the program held.
+    void ShowHeldProgram(TritonLE_Prg& panel);
     // The Program bank window's editor panels (overview, oscillator and MOSS
-    // panels), made on its first edit view and showing the program held.
-    void MakeProgramEditPanels(BankWindow& window);
+    // panels): made hidden while the editor is idle after the window shows,
+    // and tied to the program, showing the program held, on its first edit view.
+    void PrepareProgramEditPanels(BankWindow& window);
     // The drum sample picker's "&Load Drum Kit Bank": a drum kit bank file into the
     // working set's user kits, then the current kit shown again. True when loaded.
     bool LoadDrumKitBank();

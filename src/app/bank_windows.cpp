@@ -4,6 +4,10 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "app/application.h"
 #include "combination/ui/routing_windows.h"
@@ -117,7 +121,7 @@ void Application::RegisterBankWindows() {
             overviewHost_ = std::make_unique<OverviewHost>(*w, State, Program);
             // The category of the program the editor already holds.
             if (const int category = CurrentPrgCategory(ProgramCtx()); category >= 0) overviewHost_->ShowCategory(category);
-            w->MakeEditPanels = [this, w] { MakeProgramEditPanels(*w); };
+            PrepareProgramEditPanels(*w);
             // A bank change reaches the overview, which shows the MOSS or the PCM panels.
             w->Actions.ChangeBank = [w](int bank) {
                 if (auto* overview = qobject_cast<TritonLE_Prg*>(w->Overview())) overview->ChangeBank(bank);
@@ -176,22 +180,37 @@ void Application::RegisterBankWindows() {
     };
 }
 
-void Application::MakeProgramEditPanels(BankWindow& w) {
-    // The oscillator panel below the overview, scrolled by the window's VScroll1.
-    progEditHost_ = std::make_unique<ScrollAreaProgEditHost>(w.VScroll1, [this] { return &Window->Menus(); });
-    // The first view shows its upper bands: the lower ones are made when needed.
-    auto* detail = new X_ProgEdit(State, Program, Midi->Transmit, progEditHost_.get(), nullptr,
-                                  X_ProgEdit::LowerBands::Later);
-    Program.Detail = detail;
-    TritonLE_Prg* overview = MakeProgramOverview(overviewHost_.get(), &w);
-    QWidget* moss = PlaceMossPanel(&w);
-    if (overview) overview->SetPanels(detail, moss);
-    w.SetEditPanels(overview, detail, moss);
-    // The new panels show the program the editor holds, with what was edited
-    // since it arrived (a load sends nothing).
-    Bytes held = programEditor_->GetProgramData();
-    if (held.empty()) held = State.WorkingSet.CurProgram;
-    programEditor_->UnpackProgram(held);
+void Application::PrepareProgramEditPanels(BankWindow& w) {
+    // Made hidden on the window, in three steps of about the same work; tied to
+    // the program and handed in by the first edit view.
+    struct Panels {
+        QPointer<X_ProgEdit> detail;
+        QPointer<TritonLE_Prg> overview;
+    };
+    auto panels = std::make_shared<Panels>();
+    w.PrepareEditPanels = {
+        [this, &w, panels] {
+            // The oscillator panel below the overview, scrolled by the window's VScroll1.
+            progEditHost_ = std::make_unique<ScrollAreaProgEditHost>(w.VScroll1, [this] { return &Window->Menus(); });
+            // The first view shows its upper bands: the lower ones are made when needed.
+            panels->detail = new X_ProgEdit(State, Program, Midi->Transmit, progEditHost_.get(), &w,
+                                            X_ProgEdit::LowerBands::Later);
+        },
+        [this, &w, panels] { panels->overview = NewProgramOverview(overviewHost_.get(), &w); },
+        [this, &w] { PlaceMossPanel(&w); },
+    };
+    w.MakeEditPanels = [this, &w, panels] {
+        Program.Detail = panels->detail;
+        if (panels->overview) ShowHeldProgram(*panels->overview);
+        QWidget* moss = PlaceMossPanel(&w);
+        if (panels->overview) panels->overview->SetPanels(panels->detail, moss);
+        w.SetEditPanels(panels->overview, panels->detail, moss);
+        // The new panels show the program the editor holds, with what was edited
+        // since it arrived (a load sends nothing).
+        Bytes held = programEditor_->GetProgramData();
+        if (held.empty()) held = State.WorkingSet.CurProgram;
+        programEditor_->UnpackProgram(held);
+    };
 }
 
 void Application::BindBankWindowActions(BankWindow& w) {

@@ -35,6 +35,12 @@ void Application::RegisterProgramPanels() {
 }
 
 TritonLE_Prg* Application::MakeProgramOverview(TritonLE_PrgHost* host, QWidget* parent) {
+    TritonLE_Prg* panel = NewProgramOverview(host, parent);
+    if (panel) ShowHeldProgram(*panel);
+    return panel;
+}
+
+TritonLE_Prg* Application::NewProgramOverview(TritonLE_PrgHost* host, QWidget* parent) {
     if (!Window || !prgWindows_) return nullptr;
     TritonLE_PrgLinks links;
     links.App = &State;
@@ -69,14 +75,16 @@ TritonLE_Prg* Application::MakeProgramOverview(TritonLE_PrgHost* host, QWidget* 
         if (auto* chooser = qobject_cast<A_Snd_Voice*>(Window->Windows().Get("A_Snd_Voice")))
             chooser->ShowFor(page, numberPar);
     };
-    auto* panel = new TritonLE_Prg(std::move(links), host, parent);
-    Program.Overview = panel;
-    // The panel shows the program the editor holds from the moment it is made.
+    return new TritonLE_Prg(std::move(links), host, parent);
+}
+
+void Application::ShowHeldProgram(TritonLE_Prg& panel) {
+    Program.Overview = &panel;
+    // The panel shows the program the editor holds from the moment it is tied to it.
     if (programEditor_) {
         const Bytes held = programEditor_->GetProgramData();
         if (!held.empty()) programEditor_->UnpackProgram(held);
     }
-    return panel;
 }
 
 }  // namespace velmoray

@@ -15,6 +15,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -132,6 +133,9 @@ BankWindow::BankWindow(BankKind kind, AppState& state, MainWindow& main, Receive
     if (program()) dragBuffer_ = &state_.PrgDragBuffer;
     setWindowTitle(program() ? "Program" : "Combi Banks");
     BankWidths.fill(WideTwips);
+    idleSteps_ = new QTimer(this);
+    idleSteps_->setSingleShot(true);
+    connect(idleSteps_, &QTimer::timeout, this, &BankWindow::prepareEditPanelsStep);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -448,7 +452,12 @@ void BankWindow::PlaceBanks(int mode) {
     } else if (mode == editMode()) {
         editView_ = true;
         const bool making = static_cast<bool>(MakeEditPanels);
-        if (making) std::exchange(MakeEditPanels, nullptr)();
+        if (making) {
+            // The steps the editor had no idle moment for run now.
+            idleSteps_->stop();
+            for (const std::function<void()>& step : std::exchange(PrepareEditPanels, {})) step();
+            std::exchange(MakeEditPanels, nullptr)();
+        }
         SEdit->setText("BANKS");
         MoreB->hide();
         if (MoreC) MoreC->show();
@@ -580,6 +589,21 @@ void BankWindow::setVisible(bool visible) {
         else frame->hide();
     }
     QMainWindow::setVisible(visible);
+}
+
+bool BankWindow::event(QEvent* event) {
+    // Painted in bank view: the edit panels are made while the editor is idle.
+    if (event->type() == QEvent::Paint && !editView_ && !PrepareEditPanels.empty() && !idleSteps_->isActive())
+        idleSteps_->start(IdleDelayMs);
+    return QMainWindow::event(event);
+}
+
+void BankWindow::prepareEditPanelsStep() {
+    if (editView_ || PrepareEditPanels.empty() || !isVisible()) return;
+    const std::function<void()> step = std::move(PrepareEditPanels.front());
+    PrepareEditPanels.erase(PrepareEditPanels.begin());
+    step();
+    if (!PrepareEditPanels.empty()) idleSteps_->start(0);
 }
 
 void BankWindow::resizeEvent(QResizeEvent* event) {

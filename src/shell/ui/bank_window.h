@@ -191,8 +191,16 @@ public:
     // Combination window: the editor page as `overview`.
     void SetEditPanels(QWidget* overview, QWidget* detail = nullptr, QWidget* moss = nullptr);
     // Makes the panels (and hands them in) when the edit view first opens, so a
-    // window only ever shown in bank view never makes them; set, it runs once.
+    // window only ever shown in bank view never shows them; set, it runs once.
     std::function<void()> MakeEditPanels;
+    // Steps that make beforehand, hidden, what MakeEditPanels hands in. Once
+    // the window has been painted in bank view, they run one at a time while the
+    // editor is idle: the first IdleDelayMs after the paint, each next one after
+    // what waits meanwhile (the user's clicks and keys first). Those left run
+    // when the edit view first opens, before MakeEditPanels. A step shows
+    // nothing, sends nothing and changes no selection.
+    std::vector<std::function<void()>> PrepareEditPanels;
+    static constexpr int IdleDelayMs = 50;
     QWidget* Overview() const { return overview_; }
     QWidget* Detail() const { return detail_; }
     QWidget* Moss() const { return moss_; }
@@ -266,6 +274,7 @@ public:
     void setVisible(bool visible) override;
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -278,6 +287,8 @@ private:
     void buildMidiMenu();
     void fillList(int bank);
     void layoutEditPanels();
+    // Runs the next step of PrepareEditPanels while the window shows in bank view.
+    void prepareEditPanelsStep();
     // The width a panel needs; the sideways scroll of the Program window's
     // panels (the bar set for panels starting at `left`); the wheel over them.
     static int panelWidth(const QWidget* panel);
@@ -332,6 +343,7 @@ private:
     std::vector<std::pair<QAction*, std::function<bool()>>> enablers_;
     int boldBank_ = -1, boldRow_ = -1;
     bool editView_ = false;
+    QTimer* idleSteps_ = nullptr;  // the next step of PrepareEditPanels
     std::pair<int, int> listWidths_{0, 0};
     std::vector<Bytes> ownDragBuffer_;
     std::vector<Bytes>* dragBuffer_ = &ownDragBuffer_;
