@@ -19,10 +19,12 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 #include "app/application.h"
 #include "core/model.h"
@@ -39,7 +41,9 @@
 #include "midi/midi_port.h"
 #include "midi/midi_transmit.h"
 #include "midi/sysex_messages.h"
+#include "moss/ui/moss_cnt.h"
 #include "program/ui/tritonle_prg.h"
+#include "program/ui/x_prog_edit.h"
 #include "widgets/controls.h"
 #include "widgets/file_dialog.h"
 #include "shell/main_window.h"
@@ -307,6 +311,91 @@ TEST_F(CurrentSound, ASwitchFromAnEditViewSendsOneModeChange) {
             EXPECT_EQ(Current(c.program), std::pair(1, 4));
             app.reset();
         }
+    }
+}
+
+// While the editor is idle after F3 the Program window makes its edit panels,
+// unseen: nothing shows (also after F4 and F3), nothing is sent, the current
+// sound and the mode stay. EDIT then sends what it always sends and shows those
+// panels, not new ones, with the program the editor holds at that moment;
+// also when it comes before the idle steps were all made.
+TEST_F(CurrentSound, TheEditPanelsAreMadeUnseenWhileTheEditorIsIdle) {
+    const auto made = [](BankWindow* w) {
+        return std::tuple(w->findChildren<TritonLE_Prg*>().size(), w->findChildren<X_ProgEdit*>().size(),
+                          w->findChildren<MossCnt*>().size());
+    };
+    const auto visibleWindows = [] {
+        std::vector<std::string> names;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible()) names.push_back(top->objectName().toStdString());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    // How many of the idle steps run before EDIT: all, one (EDIT comes between
+    // two of them), none (EDIT comes before the editor is idle).
+    for (const int before : {3, 1, 0}) {
+        SCOPED_TRACE(std::to_string(before) + " steps before EDIT");
+        Application& a = Start();
+        karma->Answers = false;  // the panels show what the editor holds, not a new dump
+        BankWindow* w = Bank(true);
+        ASSERT_NE(w, nullptr);
+        if (before < 3) w->IdleDelayMs = 3600000;  // the editor is never idle long enough
+        Press(Qt::Key_F3);
+        ASSERT_EQ(a.State.CurrentMode, ModeProgram);
+        ClickRow(w->PrGrid[2], 9);
+        Settle();
+        const auto current = Current(true);
+        const std::vector<std::string> windows = visibleWindows();
+        karma->Heard.clear();
+        // Edited since it arrived, as the instrument's own panel edits come in:
+        // the second oscillator's level of the high multisample.
+        int level = 0;
+        const auto edit = [&] {
+            Bytes& osc = a.Program.PrgRec.Osc[1];
+            osc.set(4, (osc.at(4) + 17) % 128);
+            level = osc.at(4);
+        };
+        if (before == 3) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return made(w) == std::tuple(1, 1, 1); }, 5000)) << "no panels were made while idle";
+            Settle();
+            Press(Qt::Key_F4);
+            Press(Qt::Key_F3);
+            EXPECT_EQ(Hex(karma->Heard), Hex({ModeChange(ModeCombi), ModeChange(ModeProgram)}));
+            karma->Heard.clear();
+            for (QWidget* panel : std::initializer_list<QWidget*>{w->findChild<TritonLE_Prg*>(),
+                                                                  w->findChild<X_ProgEdit*>(), w->findChild<MossCnt*>()})
+                EXPECT_FALSE(panel->isVisible()) << panel->objectName().toStdString();
+            EXPECT_EQ(w->Overview(), nullptr);
+            EXPECT_EQ(visibleWindows(), windows);
+            EXPECT_EQ(a.State.CurrentMode, ModeProgram);
+            EXPECT_EQ(Current(true), current);
+            EXPECT_EQ(w->PrGrid[2]->currentRow(), 9);
+            EXPECT_EQ(w->SEdit->text(), "EDIT");
+            edit();
+            QTest::mouseClick(w->SEdit, Qt::LeftButton);
+        } else {
+            // The idle moments there were ran this many steps.
+            ASSERT_EQ(w->PrepareEditPanels.size(), 3u);
+            for (int step = 0; step < before; ++step) {
+                const std::function<void()> next = w->PrepareEditPanels.front();
+                w->PrepareEditPanels.erase(w->PrepareEditPanels.begin());
+                next();
+            }
+            edit();
+            QTest::mouseClick(w->SEdit, Qt::LeftButton);
+        }
+        Settle();
+        EXPECT_EQ(Hex(karma->Heard), Hex({ModeChange(ModeProgramEdit), CurrentProgramRequest}));
+        EXPECT_EQ(made(w), std::tuple(1, 1, 1)) << "the panels were made twice";
+        auto* overview = qobject_cast<TritonLE_Prg*>(w->Overview());
+        ASSERT_NE(overview, nullptr);
+        EXPECT_EQ(overview, w->findChild<TritonLE_Prg*>());
+        EXPECT_TRUE(overview->isVisible());
+        EXPECT_TRUE(w->Detail() && w->Detail()->isVisible());
+        EXPECT_EQ(a.Program.Overview, overview);
+        EXPECT_EQ(overview->LevHV[1]->text().trimmed(), QString::number(level));
+        EXPECT_EQ(Current(true), current);
+        app.reset();
     }
 }
 

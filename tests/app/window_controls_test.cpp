@@ -326,10 +326,10 @@ TEST_F(WindowControls, EditPanelsShowTheLoadedProgramWhenShown) {
     EXPECT_FALSE(moss->ParT[0]->text().isEmpty());
 }
 
-// The Program window makes its editor panels when its edit view first opens,
-// not for the bank view: they then show the program the editor holds, with
-// what was edited since it arrived, and the window's category panel follows the
-// program before as after.
+// The Program window hands its editor panels in when its edit view first opens,
+// not for the bank view (it may have made them hidden before): they then show
+// the program the editor holds, with what was edited since it arrived, and the
+// window's category panel follows the program before as after.
 TEST_F(WindowControls, ProgramEditPanelsAreMadeOnTheFirstEditViewWithTheProgramHeld) {
     Application& a = Start();
     BankWindow* p = Bank("BANKS_Prg");

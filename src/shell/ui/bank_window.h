@@ -200,7 +200,7 @@ public:
     // when the edit view first opens, before MakeEditPanels. A step shows
     // nothing, sends nothing and changes no selection.
     std::vector<std::function<void()>> PrepareEditPanels;
-    static constexpr int IdleDelayMs = 50;
+    int IdleDelayMs = 50;
     QWidget* Overview() const { return overview_; }
     QWidget* Detail() const { return detail_; }
     QWidget* Moss() const { return moss_; }
