@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <system_error>
 #include <utility>
 
 #include "core/single_files.h"
@@ -27,10 +30,61 @@ Bytes Piece(const std::uint8_t* p, std::size_t n, std::size_t pos, std::size_t l
 
 }  // namespace
 
-PcgByteStore::PcgByteStore(std::size_t n) {
+// ---- Memory kept for the next file -----------------------------------------------------
+
+struct PcgFileMemory::Shelf {
+    std::mutex lock;
+    std::uint8_t* kept = nullptr;
+    std::size_t length = 0;
+    ~Shelf() {
+        if (kept) ::munmap(kept, length);
+    }
+    // The kept mapping when it holds `length` bytes or more (it then leaves the shelf).
+    std::pair<std::uint8_t*, std::size_t> Take(std::size_t least) {
+        const std::lock_guard hold(lock);
+        if (!kept || length < least) return {nullptr, 0};
+        return {std::exchange(kept, nullptr), std::exchange(length, 0)};
+    }
+    // Keeps a mapping nothing holds any more, in place of an older one.
+    void Put(std::uint8_t* p, std::size_t n) {
+        std::uint8_t* old = nullptr;
+        std::size_t oldLength = 0;
+        {
+            const std::lock_guard hold(lock);
+            old = std::exchange(kept, p);
+            oldLength = std::exchange(length, n);
+        }
+        if (old) ::munmap(old, oldLength);
+    }
+};
+
+PcgFileMemory::PcgFileMemory() : shelf_(std::make_shared<Shelf>()) {}
+
+void PcgFileMemory::Release() {
+    const auto [p, n] = shelf_->Take(0);
+    if (p) ::munmap(p, n);
+}
+
+std::size_t PcgFileMemory::KeptBytes() const {
+    const std::lock_guard hold(shelf_->lock);
+    return shelf_->length;
+}
+
+// ---- The store ----------------------------------------------------------------------------
+
+PcgByteStore::PcgByteStore(std::size_t n, PcgFileMemory* memory) {
     // A file smaller than a large page gains nothing from a mapping of its own.
     if (n >= LargePage) {
         const std::size_t length = (n + LargePage - 1) / LargePage * LargePage;
+        if (memory) {
+            shelf_ = memory->shelf_;
+            if (const auto [p, kept] = memory->shelf_->Take(length); p) {
+                mapped_ = p;
+                size_ = n;
+                mappedLength_ = kept;
+                return;
+            }
+        }
         void* p = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p != MAP_FAILED) {
 #ifdef MADV_HUGEPAGE
@@ -47,7 +101,9 @@ PcgByteStore::PcgByteStore(std::size_t n) {
 }
 
 PcgByteStore::~PcgByteStore() {
-    if (mapped_) ::munmap(mapped_, mappedLength_);
+    if (!mapped_) return;
+    if (const std::shared_ptr<PcgFileMemory::Shelf> shelf = shelf_.lock()) shelf->Put(mapped_, mappedLength_);
+    else ::munmap(mapped_, mappedLength_);
 }
 
 // ---- The file ------------------------------------------------------------------------
@@ -56,15 +112,34 @@ PcgFileBytes::PcgFileBytes(Bytes&& bytes) {
     if (!bytes.empty()) store_ = std::make_shared<PcgByteStore>(std::move(bytes));
 }
 
-bool PcgFileBytes::ReadFile(const std::filesystem::path& path, std::uintmax_t expected, PcgFileBytes& into) {
+PcgFileBytes::ReadProblem PcgFileBytes::ReadFile(const std::filesystem::path& path, std::uintmax_t expected,
+                                                 PcgFileBytes& into, PcgFileMemory* memory) {
     const RegularFile file(path);
-    if (!file.IsOpen() || file.Size() != expected) return false;
+    if (!file.IsOpen()) {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(path, error);
+        return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) ? ReadProblem::NotAFile
+                                                                                            : ReadProblem::Unreadable;
+    }
+    const std::optional<FileStamp> before = file.Stamp();
+    if (file.Size() != expected || !before) return ReadProblem::Changed;
     const auto n = static_cast<std::size_t>(expected);
-    auto store = std::make_shared<PcgByteStore>(n);
-    // A file that grew meanwhile is not the one that was measured.
-    if (!file.ReadAt(0, store->data(), n) || !file.EndsAt(expected)) return false;
+    auto store = std::make_shared<PcgByteStore>(n, memory);
+    // A file that grew, shrank or was written meanwhile is not the one that was measured.
+    if (!file.ReadAt(0, store->data(), n) || !file.EndsAt(expected) || file.Stamp() != before)
+        return ReadProblem::Changed;
     into.store_ = n == 0 ? nullptr : std::move(store);
-    return true;
+    return ReadProblem::None;
+}
+
+std::string PcgFileBytes::ProblemText(ReadProblem problem, const std::string& path) {
+    switch (problem) {
+        case ReadProblem::None: return {};
+        case ReadProblem::NotAFile: return path + " is not a file (a folder, a device or a named pipe).";
+        case ReadProblem::Unreadable: return path + " could not be read.";
+        case ReadProblem::Changed: return path + " changed while it was read.";
+    }
+    return {};
 }
 
 Bytes PcgFileBytes::mid(std::size_t pos, std::size_t len) const { return Piece(data(), size(), pos, len); }

@@ -1,11 +1,17 @@
 #pragma once
 // The bytes of an open PCG file and the items cut from them. A file read from
 // the disk is held in memory of its own, mapped for it alone, that the kernel may
-// back with large pages: a 4 MB file then costs a couple of page faults instead
-// of a thousand, and its bytes are read once, straight into the place they are
-// kept. The items of the file share those bytes instead of copying them; an item
-// of other bytes (converted, pasted) holds its own. Positions are 1-based, as in
-// Bytes.
+// back with large pages, and its bytes are read once, straight into the place
+// they are kept. Once no image holds a file's bytes any more, their memory is
+// kept for the next file (PcgFileMemory): a file read there touches no fresh
+// page, where a 4 MB file in fresh memory costs a thousand page faults on a
+// system that gives no large pages. The items of the file share those bytes
+// instead of copying them; an item of other bytes (converted, pasted) holds its
+// own. Positions are 1-based, as in Bytes.
+//
+// A file is read with pread from a descriptor opened only for a regular file,
+// never mapped: what another program later does to the file (cut it short,
+// write into it) cannot reach the bytes read.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,12 +27,30 @@ namespace velmoray {
 
 class PcgItem;
 
+// The memory of the last file's bytes that nothing holds any more, kept for the
+// next file read. Copies share what they keep; the last one lets it go.
+class PcgFileMemory {
+public:
+    PcgFileMemory();
+    // Lets the kept memory go.
+    void Release();
+    // How many bytes are kept.
+    std::size_t KeptBytes() const;
+
+private:
+    friend class PcgByteStore;
+    struct Shelf;
+    std::shared_ptr<Shelf> shelf_;
+};
+
 // Bytes that never move once made: mapped for them alone, or a Bytes taken over.
 class PcgByteStore {
 public:
     explicit PcgByteStore(Bytes bytes) : owned_(std::move(bytes)) {}
-    // `n` zero bytes in fresh memory, none of it touched yet.
-    explicit PcgByteStore(std::size_t n);
+    // Room for `n` bytes: memory `memory` kept when it is large enough, else
+    // fresh memory, none of it touched yet (zero bytes). Its memory goes back
+    // to `memory` when the store goes.
+    explicit PcgByteStore(std::size_t n, PcgFileMemory* memory = nullptr);
     ~PcgByteStore();
     PcgByteStore(const PcgByteStore&) = delete;
     PcgByteStore& operator=(const PcgByteStore&) = delete;
@@ -40,6 +64,7 @@ private:
     std::uint8_t* mapped_ = nullptr;
     std::size_t size_ = 0;
     std::size_t mappedLength_ = 0;
+    std::weak_ptr<PcgFileMemory::Shelf> shelf_;  // where the mapping goes back to
 };
 
 // The bytes of an open file. Copies share them until one of them is written to.
@@ -56,9 +81,16 @@ public:
     PcgFileBytes(PcgFileBytes&&) noexcept = default;
     PcgFileBytes& operator=(PcgFileBytes&&) noexcept = default;
 
-    // When the file is a regular file exactly `expected` bytes long, reads it
-    // whole into `into` and returns true; otherwise false, `into` as it was.
-    static bool ReadFile(const std::filesystem::path& path, std::uintmax_t expected, PcgFileBytes& into);
+    // Why a file was not read.
+    enum class ReadProblem { None, NotAFile, Unreadable, Changed };
+    // When the file is a regular file (after its links) exactly `expected`
+    // bytes long that stays the same while it is read, reads it whole into
+    // `into`, in memory `memory` kept when it can; otherwise says why and leaves
+    // `into` as it was. A named pipe or a device is never opened for reading.
+    static ReadProblem ReadFile(const std::filesystem::path& path, std::uintmax_t expected, PcgFileBytes& into,
+                                PcgFileMemory* memory = nullptr);
+    // What the user is told of a problem with the file at `path` (empty for None).
+    static std::string ProblemText(ReadProblem problem, const std::string& path);
 
     std::size_t size() const { return store_ ? store_->size() : 0; }
     bool empty() const { return size() == 0; }

@@ -132,6 +132,8 @@ struct PcgImage {
 struct PcgImages {
     std::array<PcgImage, PcgImageCount> Images{};
     int CurImage = 0;
+    // The memory of a file no image holds any more, for the next file opened.
+    PcgFileMemory Memory;
     PcgImage& Current() { return Images[static_cast<std::size_t>(CurImage)]; }
 };
 

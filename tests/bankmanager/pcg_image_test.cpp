@@ -339,7 +339,8 @@ TEST_F(PcgReader, WritingIntoTheFileLeavesCopiesAndOtherItemsAsTheyWere) {
     EXPECT_EQ(image.FileData.mid(1, 40), file.mid(1, 40));
 }
 
-// A file is read only when it is a regular file of the length measured before.
+// A file is read only when it is a regular file of the length measured before;
+// otherwise the reason is given and what was read before stays.
 TEST(PcgFileRead, ReadsARegularFileOfTheLengthMeasured) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("velmoray-pcg-read-" + std::to_string(::getpid()));
@@ -347,15 +348,20 @@ TEST(PcgFileRead, ReadsARegularFileOfTheLengthMeasured) {
     const Bytes bytes = Ramp(3 * 1024 * 1024 + 7, 3);
     ASSERT_TRUE(WriteWholeFile(dir / "a.pcg", bytes));
     PcgFileBytes read;
-    ASSERT_TRUE(PcgFileBytes::ReadFile(dir / "a.pcg", bytes.size(), read));
+    ASSERT_EQ(PcgFileBytes::ReadFile(dir / "a.pcg", bytes.size(), read), PcgFileBytes::ReadProblem::None);
     EXPECT_EQ(read, bytes);
     const PcgFileBytes before = read;
+    using Problem = PcgFileBytes::ReadProblem;
     struct Case {
         std::filesystem::path path;
         std::uintmax_t expected;
-    } cases[] = {{dir / "a.pcg", bytes.size() - 1}, {dir / "a.pcg", bytes.size() + 1}, {dir, 0}, {dir / "none", 5}};
+        Problem problem;
+    } cases[] = {{dir / "a.pcg", bytes.size() - 1, Problem::Changed},
+                 {dir / "a.pcg", bytes.size() + 1, Problem::Changed},
+                 {dir, 0, Problem::NotAFile},
+                 {dir / "none", 5, Problem::Unreadable}};
     for (const Case& c : cases) {
-        EXPECT_FALSE(PcgFileBytes::ReadFile(c.path, c.expected, read)) << c.path << " " << c.expected;
+        EXPECT_EQ(PcgFileBytes::ReadFile(c.path, c.expected, read), c.problem) << c.path << " " << c.expected;
         EXPECT_EQ(read, before) << c.path;
     }
     std::filesystem::remove_all(dir);

@@ -278,8 +278,15 @@ void Cnt_PCG::OpenPcgFile(const std::string& path) {
         message("This PCG File is not supported!\r\n" + path + " is larger than any PCG file.\r\nThis file cannot be loaded.");
         return;
     }
+    // A file that is no file, or that changes while it is read, is told and left.
     PcgFileBytes data;
-    if (!length || !PcgFileBytes::ReadFile(path, *length, data)) return;
+    const auto problem = length ? PcgFileBytes::ReadFile(path, *length, data, &images_.Memory)
+                                : PcgFileBytes::ReadFile(path, 0, data);
+    if (problem != PcgFileBytes::ReadProblem::None) {
+        message("This PCG File cannot be read!\r\n" + PcgFileBytes::ProblemText(problem, path) +
+                "\r\nThis file cannot be loaded.");
+        return;
+    }
     const MessageSink sink = [this](const std::string& text) { message(text); };
     if (!OpenPcgData(Image(), std::move(data), app_.WorkingSet, sink)) {
         message("This PCG File is not supported!\r\nThis file cannot be loaded.");

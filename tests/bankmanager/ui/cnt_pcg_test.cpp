@@ -3,7 +3,11 @@
 
 #include "bankmanager/ui/cnt_pcg.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -15,9 +19,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <thread>
 
 #include "bankmanager/pcg_fixtures.h"
 #include "core/clipboards.h"
@@ -184,6 +192,168 @@ TEST(PcgManager, OpeningShowsBankAAndTheCategories) {
     rig.answers.clear();
     rig.window->OpenPCG();
     EXPECT_EQ(rig.requests.back().FileName.toStdString().find("bad.pcg") != std::string::npos, true);
+}
+
+// What is no file is refused with its reason, at once, and what was open
+// stays: a named pipe no writer opens, a device, a folder, a link to a pipe or
+// to nothing. A link to a PCG file opens the file.
+TEST(PcgManager, WhatIsNoFileIsRefusedWithItsReason) {
+    PcgRig rig;
+    const QString path = rig.File("karma.pcg", KarmaPcg());
+    rig.Open(path);
+    const PcgImage before = rig.images.Current();
+    const fs::path odd = rig.dir / "odd";
+    const auto notAFile = [](const fs::path& p) {
+        return "This PCG File cannot be read!\r\n" + p.string() +
+               " is not a file (a folder, a device or a named pipe).\r\nThis file cannot be loaded.";
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::function<std::string(const fs::path&)> told;
+    };
+    const std::vector<Case> cases = {
+        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, notAFile},
+        {"a device",
+         [](const fs::path& p) {
+             // An endless one, as the machine's /dev/zero; a pipe where no device may be made.
+             if (::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0) {
+                 ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+             }
+         },
+         notAFile},
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside.pcg"); }, notAFile},
+        {"a link to a named pipe",
+         [&](const fs::path& p) {
+             ASSERT_EQ(::mkfifo((rig.dir / "pipe").c_str(), 0644), 0);
+             fs::create_symlink(rig.dir / "pipe", p);
+         },
+         notAFile},
+        {"a link to nothing", [&](const fs::path& p) { fs::create_symlink(rig.dir / "gone.pcg", p); },
+         [](const fs::path& p) {
+             return "This PCG File cannot be read!\r\n" + p.string() + " could not be read.\r\nThis file cannot be loaded.";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(odd);
+        fs::remove_all(rig.dir / "pipe");
+        c.make(odd);
+        rig.messages.clear();
+        // A reader that waited for a writer would be let go after a while, and the case fail.
+        std::atomic<bool> done{false}, released{false};
+        std::thread watch([&] {
+            for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (done) return;
+            released = true;
+            for (const fs::path& pipe : {odd, rig.dir / "pipe"}) {
+                const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (writer >= 0) ::close(writer);
+            }
+        });
+        rig.Open(QString::fromStdString(odd.string()));
+        done = true;
+        watch.join();
+        EXPECT_FALSE(released) << "the open waited for a writer";
+        EXPECT_EQ(rig.messages, std::vector<std::string>{c.told(odd)});
+        EXPECT_EQ(rig.window->windowTitle(), "PCG Manager -" + path);
+        EXPECT_TRUE(rig.images.Current() == before);
+        EXPECT_EQ(rig.Row(0, 0), "000 A000            ");
+    }
+    fs::remove_all(odd);
+    fs::create_symlink(path.toStdString(), odd);
+    rig.messages.clear();
+    rig.Open(QString::fromStdString(odd.string()));
+    EXPECT_TRUE(rig.messages.empty());
+    EXPECT_EQ(rig.window->windowTitle(), "PCG Manager -" + QString::fromStdString(odd.string()));
+    EXPECT_EQ(rig.images.Current().FileData, KarmaPcg());
+}
+
+// What was read is what the image holds, whatever another program does to the
+// file afterwards: cut short or written over in place, its programs copy and
+// its bank saves as they were read. Opened again, the file shows what it holds
+// now. The file is large enough to be kept in memory of its own.
+TEST(PcgManager, AFileChangedAfterItWasReadKeepsWhatWasRead) {
+    const Bytes read = KarmaPcg({.kits = 513});
+    ASSERT_GT(read.size(), std::size_t{2} << 20);
+    PcgLayout other;
+    other.kits = 513;
+    other.programBanks = 2;
+    const Bytes written = KarmaPcg(other);
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> change;
+    } cases[] = {
+        {"cut short", [](const fs::path& p) { fs::resize_file(p, 4096); }},
+        {"written over", [&](const fs::path& p) { WriteAll(p, written); }},
+        {"emptied", [](const fs::path& p) { fs::resize_file(p, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PcgRig rig;
+        const QString path = rig.File("big.pcg", read);
+        rig.Open(path);
+        ASSERT_EQ(rig.images.Current().FileData, read);
+        const Bytes program = rig.images.Current().PrgItems[1][5];
+        ASSERT_EQ(program.size(), 812u);
+        c.change(path.toStdString());
+
+        rig.ClickRow(0, 5);
+        rig.window->ListPressed(0);
+        rig.window->mnuCopy->trigger();
+        ASSERT_EQ(rig.app.Clips.PrgClipboard.Count, 1);
+        EXPECT_EQ(rig.app.Clips.PrgClipboard.Items[0], rig.images.Current().PrgItems[0][5]);
+        QTest::mouseClick(rig.window->BnCom[1], Qt::LeftButton);
+        rig.answers = {QString::fromStdString((rig.dir / "b.kpb").string())};
+        rig.window->PrepareMenu(1);
+        rig.window->mnuPrgSave->trigger();
+        const Bytes saved = ReadAll(rig.dir / "b.kpb");
+        ASSERT_EQ(saved.size(), PrgBankSize);
+        EXPECT_EQ(saved.mid(5 * 812 + 1, 812), program);
+        EXPECT_EQ(rig.images.Current().FileData, read);
+
+        rig.messages.clear();
+        rig.Open(path);
+        if (std::string(c.what) == "written over") {
+            EXPECT_TRUE(rig.messages.empty());
+            EXPECT_EQ(rig.images.Current().FileData, written);
+            EXPECT_EQ(rig.Row(0, 0), "000 A000            ");
+            EXPECT_EQ(rig.List(0)->count(), 128);
+        } else if (std::string(c.what) == "emptied") {
+            EXPECT_EQ(rig.messages, std::vector<std::string>{"This PCG File is Empty!\r\nThis file cannot be loaded."});
+            EXPECT_EQ(rig.images.Current().FileData, read);
+        }
+    }
+}
+
+// The memory of a file that is no longer open holds the next file read, and
+// never the bytes of an image still held: a copy of the first image keeps its
+// own bytes however many files are opened after it, and each open shows its file.
+TEST(PcgManager, TheMemoryOfAClosedFileHoldsTheNextOne) {
+    PcgRig rig;
+    std::vector<Bytes> files;
+    for (int f = 0; f < 5; ++f) {
+        PcgLayout l;
+        l.kits = 400 + 20 * f;  // each a little larger than the one before
+        l.programBanks = 1 + f;
+        files.push_back(KarmaPcg(l));
+        ASSERT_GT(files.back().size(), std::size_t{2} << 20);
+    }
+    std::optional<PcgImage> first;
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        SCOPED_TRACE("file " + std::to_string(f));
+        rig.Open(rig.File("f" + std::to_string(f) + ".pcg", files[f]));
+        EXPECT_TRUE(rig.messages.empty());
+        EXPECT_EQ(rig.images.Current().FileData, files[f]);
+        EXPECT_EQ(rig.List(2)->count(), static_cast<int>(400 + 20 * f));
+        if (!first) first = rig.images.Current();
+        EXPECT_EQ(first->FileData, files[0]);
+        EXPECT_EQ(first->Kits[0], rig.images.Current().Kits[0]);
+        // From the third file on, the memory of the one before last waits for the next.
+        if (f >= 2) {
+            EXPECT_GE(rig.images.Memory.KeptBytes(), files[f - 1].size());
+        }
+    }
 }
 
 TEST(PcgManager, BankButtonsAndMenusFollowWhatTheFileHolds) {
