@@ -12,6 +12,7 @@
 //                           opened as the user does it in a fresh editor:
 //                           Ctrl+O, the path typed into the open dialog,
 //                           Return; the time runs from Return
+//   BM_PcgManagerCtrlOThird the same Ctrl+O after two opens of the file
 //   BM_ProgramEditFromF3    EDIT clicked in the Program bank window F3 showed
 //                           until the program's edit view is painted
 //   BM_ProgramLibraryLoad   a 100,000-program library file written by another
@@ -464,8 +465,8 @@ bool MeasureCtrlOOf(Desk& d, benchmark::State& st, QWidget* window, const fs::pa
 
 }  // namespace
 
-// Instructions under callgrind cover Ctrl+O to the painted lists, the dialog included.
-static void BM_PcgManagerCtrlO(benchmark::State& st) {
+// Ctrl+O of the file in the shown PCG Manager after `opensBefore` opens of it.
+static void PcgManagerCtrlO(benchmark::State& st, int opensBefore) {
     Desk d;
     const fs::path file = d.home / "four_mb.pcg";
     if (!WritePcgFileInChild(file)) {
@@ -474,13 +475,23 @@ static void BM_PcgManagerCtrlO(benchmark::State& st) {
     }
     Cnt_PCG* manager = ShowPcgManager(d, st);
     if (!manager) return;
+    for (int open = 0; open < opensBefore; ++open) {
+        manager->OpenPcgFile(file.string());
+        RunUntilQuiet();
+    }
     const bool opened = MeasureCtrlOOf(d, st, manager, file);
     st.counters["file_mb"] = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
     if (!opened) st.SkipWithError("Ctrl+O did not show the open dialog");
     else if (manager->PCGList[2]->count() == 0) st.SkipWithError("the file was not opened");
-    SaveGrab(manager, "pcg_manager_ctrl_o");
+    if (opensBefore == 0) SaveGrab(manager, "pcg_manager_ctrl_o");
 }
+
+// Instructions under callgrind cover Ctrl+O to the painted lists, the dialog included.
+static void BM_PcgManagerCtrlO(benchmark::State& st) { PcgManagerCtrlO(st, 0); }
 BENCHMARK(BM_PcgManagerCtrlO)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The third open: the memory of the file the second one replaced holds it.
+static void BM_PcgManagerCtrlOThird(benchmark::State& st) { PcgManagerCtrlO(st, 2); }
+BENCHMARK(BM_PcgManagerCtrlOThird)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 // F3 in the started editor: the Program bank window shown, nothing left to paint.
 static BankWindow* ProgramBankWindowFromF3(Desk& d, benchmark::State& st) {
     QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : d.editor->Window.get();
