@@ -592,9 +592,8 @@ void BankWindow::setVisible(bool visible) {
 }
 
 bool BankWindow::event(QEvent* event) {
-    // Painted in bank view: the edit panels are made while the editor is idle.
-    if (event->type() == QEvent::Paint && !editView_ && !PrepareEditPanels.empty() && !idleSteps_->isActive())
-        idleSteps_->start(IdleDelayMs);
+    // Painted in bank view: the edit panels are made once the editor is idle.
+    if (event->type() == QEvent::Paint && !editView_ && !PrepareEditPanels.empty()) idleSteps_->start(IdleDelayMs);
     return QMainWindow::event(event);
 }
 

@@ -195,12 +195,14 @@ public:
     std::function<void()> MakeEditPanels;
     // Steps that make beforehand, hidden, what MakeEditPanels hands in. Once
     // the window has been painted in bank view, they run one at a time while the
-    // editor is idle: the first IdleDelayMs after the paint, each next one after
+    // editor is idle: the first when the window has not been painted again for
+    // IdleDelayMs (what the first show set going, such as the instrument's
+    // answer on the status line, is on the screen by then), each next one after
     // what waits meanwhile (the user's clicks and keys first). Those left run
     // when the edit view first opens, before MakeEditPanels. A step shows
     // nothing, sends nothing and changes no selection.
     std::vector<std::function<void()>> PrepareEditPanels;
-    int IdleDelayMs = 50;
+    int IdleDelayMs = 150;
     QWidget* Overview() const { return overview_; }
     QWidget* Detail() const { return detail_; }
     QWidget* Moss() const { return moss_; }
