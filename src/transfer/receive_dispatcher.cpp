@@ -143,9 +143,12 @@ Dispatch MIDI_Receive::dispatch(const Bytes& message) {
 }
 
 Dispatch MIDI_Receive::onIdentity(const Bytes& message) {
-    // A KARMA's reply is 15 bytes long; another maker's is only named unknown.
+    // The function byte makes it the identity reply. A KARMA's holds its channel,
+    // system number and OS version in its first 15 bytes (more may follow, and
+    // are passed over); one cut shorter is refused. Another maker's is only named
+    // unknown.
     const bool korgKarma = message.at(6) == 0x42 && message.at(7) == 0x5D;
-    if (korgKarma && message.size() != RxLength::KorgIdentityReply) return Dispatch::Refused;
+    if (korgKarma && message.size() < RxLength::KorgIdentityReply) return Dispatch::Refused;
     if (Links.OnDeviceIdentity) Links.OnDeviceIdentity(message);
     return Dispatch::Taken;
 }

@@ -65,7 +65,7 @@ inline constexpr std::size_t GEDump = 3221;
 inline constexpr std::size_t PcmSlotDump = 937;
 inline constexpr std::size_t MossSlotDump = 1011;
 inline constexpr std::size_t CombiSlotDump = 1180;
-inline constexpr std::size_t KorgIdentityReply = 15;
+inline constexpr std::size_t KorgIdentityReply = 15;  // at least
 }  // namespace RxLength
 
 // More function bytes the instrument sends.
