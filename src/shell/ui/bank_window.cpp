@@ -45,6 +45,27 @@ constexpr int WideTwips = 2355;
 constexpr int NarrowTwips = 720;
 constexpr int EditLeftTwips = 2430;  // the editor panels start right of the bank list
 
+// What the tool strip's changing panels show.
+constexpr const char* EditCaption = "EDIT";
+constexpr const char* BanksCaption = "BANKS";
+constexpr const char* CategoryCaption = "CATEGORY";
+constexpr const char* MossBankPanel = "Bank F - MOSS";  // the Program window's bank F header
+constexpr const char* MossChooserSuffix = " (MOSS)";    // and its entry in the bank chooser
+
+// A panel whose text changes keeps the width of the widest of `texts`, so that
+// the panels right of it stay where they are.
+void KeepWidestWidth(QLabel* panel, const QStringList& texts) {
+    panel->ensurePolished();
+    const QString shown = panel->text();
+    int width = 0;
+    for (const QString& text : texts) {
+        panel->setText(text);
+        width = std::max(width, panel->sizeHint().width());
+    }
+    panel->setText(shown);
+    panel->setMinimumWidth(width);
+}
+
 // A bank list: it takes no typed characters (a letter would jump to a slot and
 // select it on the instrument), and it chooses a slot only on the user's own
 // click or key in it. Qt also moves a list's current row by itself: a list
@@ -214,7 +235,15 @@ void BankWindow::buildToolStrip() {
     Cat->setMinimumWidth(QFontMetrics(Cat->font()).horizontalAdvance("WWWWWWWWWWWW") + 10);
     PBnCom = panel("PBnCom", program() ? PrgBankNames[0] : CmbBankNames[0], "Bank / Category");
     RecMen = panel("RecMen", "MIDI", program() ? "Midi" : "Midi Menu");
-    SEdit = panel("SEdit", "EDIT", program() ? "Edit Current Program" : "Edit Current Combi");
+    SEdit = panel("SEdit", EditCaption, program() ? "Edit Current Program" : "Edit Current Combi");
+    KeepWidestWidth(SEdit, {EditCaption, BanksCaption});
+    QStringList bankTexts{CategoryCaption};
+    if (program())
+        for (const char* name : PrgBankNames) bankTexts << name << QString(name) + MossChooserSuffix;
+    else
+        for (const char* name : CmbBankNames) bankTexts << name;
+    if (program()) bankTexts << MossBankPanel;
+    KeepWidestWidth(PBnCom, bankTexts);
     auto* library = new QPushButton(program() ? "Lib" : "Lib", SSTool);
     library->setObjectName("SSCommandmx");
     library->setToolTip(program() ? "Program Banks Library" : "Combi Banks Library");
@@ -313,7 +342,7 @@ void BankWindow::buildLists() {
             arrange();
         });
     }
-    if (program()) BnPanel[MossBankIndex]->setText("Bank F - MOSS");
+    if (program()) BnPanel[MossBankIndex]->setText(MossBankPanel);
     MoreB->setRange(0, banks - 2);
     MoreB->setPageStep(1);
 
@@ -441,7 +470,7 @@ void BankWindow::PlaceBanks(int mode) {
         CatGrid->hide();
         for (QWidget* panel : {overview_.data(), detail_.data(), moss_.data()})
             if (panel) panel->hide();
-        SEdit->setText("EDIT");
+        SEdit->setText(EditCaption);
         MoreB->show();
         if (HScroll1) HScroll1->hide();
         if (MoreC) MoreC->hide();
@@ -449,7 +478,7 @@ void BankWindow::PlaceBanks(int mode) {
         editView_ = true;
         const bool making = static_cast<bool>(MakeEditPanels);
         if (making) std::exchange(MakeEditPanels, nullptr)();
-        SEdit->setText("BANKS");
+        SEdit->setText(BanksCaption);
         MoreB->hide();
         if (MoreC) MoreC->show();
         for (int b = 0; b < BankCount(); ++b) {
@@ -741,7 +770,7 @@ void BankWindow::OpenBankChooser() {
     BNList->clear();
     for (int b = 0; b < BankCount(); ++b) {
         QString name = program() ? PrgBankNames[static_cast<size_t>(b)] : CmbBankNames[static_cast<size_t>(b)];
-        if (program() && b == MossBankIndex) name += " (MOSS)";
+        if (program() && b == MossBankIndex) name += MossChooserSuffix;
         BNList->addItem(name);
     }
     BNList->addItem("--------------");
@@ -785,7 +814,7 @@ void BankWindow::showCatGridGeometry() {
 void BankWindow::showCatGrid(int category) {
     CatGrid->hide();
     for (QTableWidget* list : PrGrid) list->hide();
-    PBnCom->setText("CATEGORY");
+    PBnCom->setText(CategoryCaption);
     showCatGridGeometry();
     if (program()) FillPrgCatGrid(CatGrid, state_, category);
     else FillCmbCatGrid(CatGrid, state_, category);
