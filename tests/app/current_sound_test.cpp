@@ -39,6 +39,8 @@
 #include "midi/midi_port.h"
 #include "midi/midi_transmit.h"
 #include "midi/sysex_messages.h"
+#include "moss/moss_block.h"
+#include "moss/moss_state.h"
 #include "program/ui/tritonle_prg.h"
 #include "widgets/controls.h"
 #include "widgets/file_dialog.h"
@@ -1010,4 +1012,60 @@ TEST_F(CurrentSound, OffLineWriteStoresIntoTheWorkingBank) {
     EXPECT_EQ(w->PrGrid[0]->item(10, 1)->text().trimmed().toStdString(), w->CurSndT->text().trimmed().toStdString());
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(karma->Heard.empty()) << Hex(karma->Heard);
+}
+
+// A MOSS program's oscillator boxes show that program's own amplifier levels
+// (amplifier 1 beside oscillator 1, amplifier 2 beside oscillator 2) and its
+// pan, the same on line (from the instrument) as off line (from the working
+// bank), whether it is the first program edited or follows a PCM program whose
+// values stood there; a change of one of them from the instrument shows too.
+TEST_F(CurrentSound, TheMossOverviewShowsTheMossProgramsOwnLevelsAndPan) {
+    // F003 with amplifier levels 71 and 33 and the pan at L24.
+    MossState moss;
+    Bytes f003 = InitialMossPrg();
+    moss.CurMossBlock = f003.mid(MossBlockPos, MossBlockSize);
+    ASSERT_EQ(PutMossPar(moss, 356, 71), MossChange::Stored);
+    ASSERT_EQ(PutMossPar(moss, 366, 33), MossChange::Stored);
+    ASSERT_EQ(PutMossPar(moss, 286, 40), MossChange::Stored);
+    f003.put(MossBlockPos, moss.CurMossBlock);
+    for (const bool online : {true, false})
+        for (const bool pcmFirst : {true, false}) {
+            SCOPED_TRACE(std::string(online ? "on line" : "off line") + (pcmFirst ? ", after A002" : ", first"));
+            Application& a = Start();
+            karma->FollowsSelection = true;
+            karma->Programs[MossBankIndex][3] = f003;
+            a.State.WorkingSet.PrgData[MossBankIndex][3] = f003;
+            if (!online) a.Window->OffLineItem->trigger();
+            ASSERT_EQ(a.State.OffLineEditing, !online);
+            BankWindow* w = Bank(true);
+            w->Me_show(ModeProgram);
+            Settle();
+            if (pcmFirst) {
+                ClickRow(w->PrGrid[0], 2);
+                Settle();
+                QTest::mouseClick(w->SEdit, Qt::LeftButton);
+                Settle();
+                QTest::mouseClick(w->SEdit, Qt::LeftButton);
+                Settle();
+            }
+            ClickRow(w->PrGrid[MossBankIndex], 3);
+            Settle();
+            QTest::mouseClick(w->SEdit, Qt::LeftButton);
+            Settle();
+            auto* overview = qobject_cast<TritonLE_Prg*>(w->Overview());
+            ASSERT_NE(overview, nullptr);
+            ASSERT_EQ(a.State.CurPrgBank, MossBankIndex);
+            EXPECT_EQ(overview->VoiceH[0]->text().trimmed(), "00: Standard");
+            EXPECT_EQ(overview->VolV[0]->text().trimmed(), "71");
+            EXPECT_EQ(overview->VolV[1]->text().trimmed(), "33");
+            EXPECT_EQ(overview->PanV[0]->text().trimmed(), "L24");
+            EXPECT_EQ(overview->PanV[1]->text().trimmed(), "L24");
+            if (online) {
+                // The instrument's own edit of amplifier 2's level (MOSS page 52, parameter 8).
+                karma->InjectParChange(ModeProgramEdit, 52, 8, 50);
+                Settle();
+                EXPECT_EQ(overview->VolV[1]->text().trimmed(), "50");
+            }
+            app.reset();
+        }
 }
