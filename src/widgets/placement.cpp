@@ -126,6 +126,11 @@ void GiveFocusBack(QWidget* owner) {
     QWidget* window = owner->window();
     window->raise();
     window->activateWindow();
+    // The window system hands the focus over a moment later. Until then the
+    // window is the active one here too, so that a dialog that follows at once
+    // (the open dialog after a question) belongs to it, and gives it the focus
+    // back in turn, rather than to the window that owns them all.
+    if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
 }
 
 QRect PlacedFrame(QRect frame, bool ownPosition, const QRect& owner, const QRect& screen, int clearTop,
