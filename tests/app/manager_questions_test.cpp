@@ -132,6 +132,14 @@ public:
     Cnt_PCG* PcgManager(Application& a) { return qobject_cast<Cnt_PCG*>(a.Window->Windows().Get("Cnt_PCG")); }
     Zod_Load* BankManager(Application& a) { return qobject_cast<Zod_Load*>(a.Window->Windows().Get("Zod_Load")); }
 
+    // Ctrl+`key` in the main window shows `w`, which then has the focus.
+    static void OpenWithKey(Application& a, Qt::Key key, QWidget* w) {
+        QTest::keyClick(a.Window.get(), key, Qt::ControlModifier);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->isVisible());
+        Activate(w);
+    }
+
     // The window active, as after a click on it.
     static void Activate(QWidget* w) {
         w->activateWindow();
@@ -158,22 +166,23 @@ public:
     int opened = 0, savedAs = 0;
 };
 
+// An all-data file holding the set with its first program renamed.
+bool SavedSetHoldsTheRename(Application& a, const fs::path& file) {
+    BankSet set;
+    return ReadDataFileIntoSet(set, FileBytes(file), a.State.WorkingSet, {}) && FirstProgram(set) == "Renamed         ";
+}
+
 Step ExitStep() {
     return {"File > Exit", [](ManagerQuestions&, Application& a) { a.Window->close(); },
             [](ManagerQuestions&, Application& a) { return a.Ended(); }};
 }
 
 Subject PcgSubject() {
-    Subject s;
-    s.name = "PCG Manager";
-    s.question = "The PCG file in the PCG Manager has changed.";
-    s.savedFile = "saved.pcg";
+    Subject s{"PCG Manager", "The PCG file in the PCG Manager has changed.", "saved.pcg", {}, {}, {}, {}};
     s.prepare = [](ManagerQuestions& t, Application& a) {
-        QTest::keyClick(a.Window.get(), Qt::Key_W, Qt::ControlModifier);
         Cnt_PCG* w = t.PcgManager(a);
-        ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(w->isVisible());
-        ManagerQuestions::Activate(w);
+        ManagerQuestions::OpenWithKey(a, Qt::Key_W, w);
+        if (::testing::Test::HasFatalFailure()) return;
         t.toOpen = {t.Path("k.pcg")};
         QTest::keyClick(w, Qt::Key_O, Qt::ControlModifier);
         ASSERT_EQ(w->PCGList[0]->item(0)->text().trimmed().toStdString(), "000 A000");
@@ -201,25 +210,17 @@ Subject PcgSubject() {
 }
 
 Subject KarmaBanksManagerSubject() {
-    Subject s;
-    s.name = "Karma Banks Manager";
-    s.question = "The bank set of the Karma Banks Manager has changed.";
-    s.savedFile = "saved.kar";
+    Subject s{"Karma Banks Manager", "The bank set of the Karma Banks Manager has changed.", "saved.kar", {}, {}, {}, {}};
     s.prepare = [](ManagerQuestions& t, Application& a) {
-        QTest::keyClick(a.Window.get(), Qt::Key_B, Qt::ControlModifier);
         Zod_Load* w = t.BankManager(a);
-        ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(w->isVisible());
-        ManagerQuestions::Activate(w);
+        ManagerQuestions::OpenWithKey(a, Qt::Key_B, w);
+        if (::testing::Test::HasFatalFailure()) return;
         w->mnuLoadAll->trigger();
         t.RenameFirstProgram(w, "Renamed");
         ASSERT_EQ(FirstProgram(a.BankManager.Sets[1]), "Renamed         ");
     };
     s.held = [](Application& a) { return FirstProgram(a.BankManager.Sets[1]); };
-    s.savedHolds = [](Application& a, const fs::path& file) {
-        BankSet set;
-        return ReadDataFileIntoSet(set, FileBytes(file), a.State.WorkingSet, {}) && FirstProgram(set) == "Renamed         ";
-    };
+    s.savedHolds = SavedSetHoldsTheRename;
     s.steps = {{"New", [](ManagerQuestions& t, Application& a) { t.BankManager(a)->mnuNew->trigger(); },
                 [](ManagerQuestions&, Application& a) { return FirstProgram(a.BankManager.Sets[1]).empty(); }},
                {"Ctrl+O",
@@ -239,10 +240,7 @@ Subject KarmaBanksManagerSubject() {
 }
 
 Subject LoadAllKarmaDataSubject() {
-    Subject s;
-    s.name = "Load All Karma Data";
-    s.question = "The bank set of Load All Karma Data has changed.";
-    s.savedFile = "saved.kar";
+    Subject s{"Load All Karma Data", "The bank set of Load All Karma Data has changed.", "saved.kar", {}, {}, {}, {}};
     s.prepare = [](ManagerQuestions& t, Application& a) {
         // Ctrl+L: an empty set, and a second later the open dialog.
         t.toOpen = {t.Path("k.pcg")};
@@ -260,10 +258,7 @@ Subject LoadAllKarmaDataSubject() {
         ASSERT_FALSE(w->isVisible());
     };
     s.held = [](Application& a) { return FirstProgram(a.BankManager.Sets[0]); };
-    s.savedHolds = [](Application& a, const fs::path& file) {
-        BankSet set;
-        return ReadDataFileIntoSet(set, FileBytes(file), a.State.WorkingSet, {}) && FirstProgram(set) == "Renamed         ";
-    };
+    s.savedHolds = SavedSetHoldsTheRename;
     s.steps = {{"Ctrl+L in the main window",
                 [](ManagerQuestions&, Application& a) {
                     ManagerQuestions::Activate(a.Window.get());
