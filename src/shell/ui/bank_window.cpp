@@ -22,6 +22,7 @@
 #include <functional>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "core/app_state.h"
 #include "core/model.h"
@@ -64,6 +65,7 @@ void KeepWidestWidth(QLabel* panel, const QStringList& texts) {
     }
     panel->setText(shown);
     panel->setMinimumWidth(width);
+    panel->setAlignment(Qt::AlignCenter);
 }
 
 // A bank list: it takes no typed characters (a letter would jump to a slot and
@@ -238,11 +240,10 @@ void BankWindow::buildToolStrip() {
     SEdit = panel("SEdit", EditCaption, program() ? "Edit Current Program" : "Edit Current Combi");
     KeepWidestWidth(SEdit, {EditCaption, BanksCaption});
     QStringList bankTexts{CategoryCaption};
-    if (program())
-        for (const char* name : PrgBankNames) bankTexts << name << QString(name) + MossChooserSuffix;
-    else
-        for (const char* name : CmbBankNames) bankTexts << name;
-    if (program()) bankTexts << MossBankPanel;
+    for (const char* name : program() ? std::vector<const char*>(PrgBankNames.begin(), PrgBankNames.end())
+                                      : std::vector<const char*>(CmbBankNames.begin(), CmbBankNames.end()))
+        bankTexts << name;
+    if (program()) bankTexts << MossBankPanel << QString(PrgBankNames[MossBankIndex]) + MossChooserSuffix;
     KeepWidestWidth(PBnCom, bankTexts);
     auto* library = new QPushButton(program() ? "Lib" : "Lib", SSTool);
     library->setObjectName("SSCommandmx");
