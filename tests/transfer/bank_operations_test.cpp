@@ -1,6 +1,8 @@
 // The bank windows' slot and bank operations on the working set, against the
 // simulated instrument.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,7 +44,7 @@ struct Banks : InstrumentRig {
 };
 
 struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("velmoray-bankops-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+    fs::path path = fs::temp_directory_path() / ("velmoray-bankops-" + std::to_string(::getpid()) +
                                                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     TempDir() { fs::create_directories(path); }
     ~TempDir() { fs::remove_all(path); }
