@@ -111,8 +111,10 @@ struct WriteResult {
 
 // A write cut short (a kill, a power cut) leaves its temporary file behind.
 // Removes from `folder` the temporary files of this editor's writes whose
-// process no longer runs and returns their names. The next write of the same
-// file removes those left beside it as well.
+// process no longer runs and returns their names. Such a name carries the
+// writing process's id and the time it started, so a process that got the same
+// id later (as every editor in a container does) is not taken for the writer.
+// The next write of the same file removes those left beside it as well.
 std::vector<std::string> RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder);
 
 // The writer the store's save routines use; tests pass one that fails or records.

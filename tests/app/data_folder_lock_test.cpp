@@ -380,6 +380,16 @@ bool StartWrapped(QProcess& editor, const fs::path& home, const QStringList& wra
 
 const QStringList InItsOwnPidNamespace = {"unshare", "--pid", "--fork", "--mount-proc", "--kill-child"};
 
+// The names of the temporary files of the editor's writes in `folder`.
+std::vector<std::string> TemporaryFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() > 13 && name.compare(name.size() - 13, 13, ".velmoray-tmp") == 0) names.push_back(name);
+    }
+    return names;
+}
+
 }  // namespace
 
 // An editor in its own process-id namespace (a container, a sandbox) is
@@ -412,6 +422,38 @@ TEST_F(DataFolderLockTest, TheNextEditorInAContainerStartsAfterACrash) {
     EXPECT_EQ(second.exitCode(), 0) << err;
     EXPECT_EQ(err.find("already running"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(file)) << "the second let go at its end";
+}
+
+// A save in a container cut short by the editor's end leaves its temporary
+// file, named with the editor's process id. The next editor there gets the same
+// id, and removes that file at its start all the same: nothing it writes
+// itself is there yet.
+TEST_F(DataFolderLockTest, WhatAKilledSaveInAContainerLeftGoesAtTheNextStart) {
+    if (!CanMakeAPidNamespace())
+        GTEST_SKIP() << "no process-id namespace can be made here (unshare needs the right to make one)";
+    // A shell is process 1 in the namespace and the editor process 2, at each
+    // start. The first editor may write no file longer than 4096 bytes: its
+    // first longer write ends it half-way, as a kill would.
+    const auto asProcess2 = [](const QStringList& command) {
+        return QStringList{"sh", "-c", "\"$@\"; exit $?", "sh"} + command;
+    };
+    QProcess first;
+    ASSERT_TRUE(StartWrapped(first, dir, InItsOwnPidNamespace,
+                             asProcess2({"prlimit", "--fsize=4096", "--core=0", VELMORAY_EDITOR, "--quit-after-start"})));
+    ASSERT_TRUE(first.waitForFinished(60000));
+    const std::vector<std::string> left = TemporaryFiles(dir);
+    ASSERT_FALSE(left.empty()) << "the first editor's save was cut short: "
+                               << first.readAllStandardError().toStdString();
+    ASSERT_EQ(FileBytes(dir / DataFolderLockName).text(1, 2), "2\n") << "the editor is process 2 in its namespace";
+    for (const std::string& name : left) EXPECT_NE(name.find(".2"), std::string::npos) << name;
+
+    QProcess second;
+    ASSERT_TRUE(StartWrapped(second, dir, InItsOwnPidNamespace, asProcess2({VELMORAY_EDITOR, "--quit-after-start"})));
+    ASSERT_TRUE(second.waitForFinished(60000));
+    const std::string err = second.readAllStandardError().toStdString();
+    EXPECT_EQ(second.exitCode(), 0) << err;
+    EXPECT_EQ(TemporaryFiles(dir), std::vector<std::string>{}) << "what the killed save left is gone";
+    EXPECT_TRUE(fs::exists(dir / "tkbprg0.dat"));
 }
 
 // Two editors of a user on a folder shared with the sticky bit, where another
