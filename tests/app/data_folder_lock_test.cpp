@@ -259,29 +259,37 @@ TEST_F(DataFolderLockTest, AnotherUsersOrUnreadableStaleLockIsSetAsideAndOnlyARu
 
 // A folder several users share with the sticky bit (as /tmp): another user's
 // stale lock there can be neither written nor set aside by this user. Two
-// editors of this user on the folder are still not let run side by side, and
-// the other user's file stays as it was.
+// editors of this user on the folder are still not let run side by side, also
+// where the folder cannot be listed by them, and the other user's file stays
+// as it was.
 TEST_F(DataFolderLockTest, OnASharedFolderAnotherUsersStaleLockLetsOnlyOneEditorRun) {
     if (!CanBeAnotherUser())
         GTEST_SKIP() << "the folder's sticky bit keeps only another user's lock in place, and only the superuser "
                         "can start as a user that does not own the test's files";
     const fs::path file = dir / DataFolderLockName;
-    fs::permissions(dir, fs::perms::all | fs::perms::sticky_bit);
     char host[256] = {};
     ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
     const std::string stale = "4000000\nvelmoray\n" + std::string(host) + "\n";
+    const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms unlisted = fs::perms::owner_all | fs::perms::group_write | fs::perms::group_exec |
+                               fs::perms::others_write | fs::perms::others_exec;
     const struct {
         const char* what;
+        fs::perms folder;
         fs::perms mode;
         const char* said;
     } cases[] = {
-        {"readable to all", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+        {"readable to all", fs::perms::all, readable,
          "is held by no running editor but cannot be written by this user (it belongs to another user)."},
-        {"readable by nobody", fs::perms::none, "cannot be read (Permission denied), and no editor holds it."},
+        {"readable by nobody", fs::perms::all, fs::perms::none,
+         "cannot be read (Permission denied), and no editor holds it."},
+        {"readable to all, in a folder others may not list", unlisted, readable,
+         "is held by no running editor but cannot be written by this user (it belongs to another user)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        fs::permissions(dir, c.folder | fs::perms::sticky_bit);
         std::ofstream(file, std::ios::binary) << stale;
         fs::permissions(file, c.mode);
         const Outcome o = AsAnotherUser([this] { return StartOn(dir); });
