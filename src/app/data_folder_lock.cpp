@@ -98,7 +98,8 @@ SystemLock LockOn(const struct stat& st) {
     return lock;
 }
 
-std::string RunsWithoutALock() { return "the editor runs without a lock, so a second editor could start on this folder"; }
+constexpr char kRunsWithoutALock[] = "the editor runs without a lock, so a second editor could start on this folder";
+constexpr char kStillRefused[] = "a second editor on this folder is refused all the same";
 
 }  // namespace
 
@@ -151,7 +152,7 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& dataDir)
 // What the start does when the lock file cannot be replaced, told after " It
 // could not be set aside (why) and ".
 std::string DataFolderLock::Otherwise() const {
-    return dirFd_ >= 0 ? "stays as it is; a second editor on this folder is refused all the same" : RunsWithoutALock();
+    return dirFd_ >= 0 ? std::string("stays as it is; ") + kStillRefused : kRunsWithoutALock;
 }
 
 DataFolderLock::Try DataFolderLock::TryOnce() {
@@ -203,7 +204,7 @@ DataFolderLock::Try DataFolderLock::TryOnce() {
         }
         ::close(fd);
         told_ = where + " cannot be locked (" + std::strerror(err) + "); " +
-                (dirFd_ >= 0 ? "a second editor on this folder is refused all the same" : RunsWithoutALock()) + ".";
+                (dirFd_ >= 0 ? kStillRefused : kRunsWithoutALock) + ".";
         return Try::Failed;
     }
     // No running process holds it. The name must still lead to the file
@@ -250,7 +251,7 @@ DataFolderLock::Try DataFolderLock::TryOnce() {
 // folder whose sticky bit keeps another user's files in place) is held locked
 // as it is for the whole run, and never written.
 DataFolderLock::Try DataFolderLock::SetAsideOrKeep(int fd) {
-    told_ += SetFileAside(file_, "stays as it is; a second editor on this folder is refused all the same");
+    told_ += SetFileAside(file_, std::string("stays as it is; ") + kStillRefused);
     struct stat held {}, now {};
     if (::fstat(fd, &held) == 0 && ::lstat(file_.c_str(), &now) == 0 && SameFile(held, now)) {
         fd_ = fd;
