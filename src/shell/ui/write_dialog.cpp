@@ -98,10 +98,12 @@ WRITE_Edit::WRITE_Edit(AppState& state, ProgramContext program, CombiState& comb
     UCSChek = new QCheckBox("Update Cubase Script", this);
     UCSChek->setObjectName("UCSChek");
     UCSChek->setToolTip("Automatic Script update - To set path use PatchView");
+    // Room for two lines from the start: the dialog keeps its size when the wait shows.
     WaitLabel = new QLabel(this);
     WaitLabel->setObjectName("WaitLabel");
     WaitLabel->setWordWrap(true);
-    WaitLabel->hide();
+    WaitLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    WaitLabel->setMinimumHeight(2 * WaitLabel->fontMetrics().lineSpacing());
     CancelButton = new QPushButton("&Cancel", this);
     CancelButton->setObjectName("Cancel");
     CancelButton->setAutoDefault(false);
@@ -136,7 +138,7 @@ WRITE_Edit::WRITE_Edit(AppState& state, ProgramContext program, CombiState& comb
     connect(this, &QDialog::finished, this, [this] {
         if (const std::optional<WaitingWrite> dropped = state_.Edit.DropWaitingWrite())
             showWait(WriteCancelledText(SlotText(dropped->To)), true);
-        WaitLabel->hide();
+        WaitLabel->clear();
     });
     state_.Edit.WaitDropped = [this](const WaitingWrite& dropped) {
         showWait(WriteDroppedText(SlotText(dropped.To)), true);
@@ -147,7 +149,6 @@ WRITE_Edit::~WRITE_Edit() { state_.Edit.WaitDropped = nullptr; }
 
 void WRITE_Edit::showWait(const std::string& text, bool onStatusLine) {
     WaitLabel->setText(Latin1(text));
-    WaitLabel->show();
     if (onStatusLine && links_.ShowStatus) links_.ShowStatus(text);
 }
 
@@ -251,7 +252,7 @@ void WRITE_Edit::WriteToLocation(int bank, int slot) {
     } else {
         return;
     }
-    if (WaitLabel->isVisible()) showWait(WrittenText(SlotText(SlotRef{bank, slot})), false);
+    if (!WaitLabel->text().isEmpty()) showWait(WrittenText(SlotText(SlotRef{bank, slot})), false);
     // The line and the ">>>" line under the list both show the slot's new name.
     QListWidgetItem* line = Combo1->item(slot);
     line->setText(QString("%1%2 ").arg(QChar('A' + bank)).arg(slot, 3, 10, QChar('0')) +
