@@ -228,7 +228,7 @@ void WRITE_Edit::tell(const char* text) {
 }
 
 void WRITE_Edit::WriteToLocation(int bank, int slot) {
-    if (bank < 0 || bank >= BankCount || slot < 0 || slot >= Combo1->count()) return;
+    if (bank < 0 || bank >= BankCount || slot < 0 || slot >= SlotsPerBank) return;
 
     if (programModes()) {
         program_.Prg.PrgRec.Name = SixteenBytes(scnam->text());
@@ -253,7 +253,10 @@ void WRITE_Edit::WriteToLocation(int bank, int slot) {
         return;
     }
     if (!WaitLabel->text().isEmpty()) showWait(WrittenText(SlotText(SlotRef{bank, slot})), false);
-    // The line and the ">>>" line under the list both show the slot's new name.
+    // The line and the ">>>" line under the list both show the slot's new name
+    // (while the list shows its bank: a waiting write may end after another
+    // bank was chosen).
+    if (bank != chosenBank_) return;
     QListWidgetItem* line = Combo1->item(slot);
     line->setText(QString("%1%2 ").arg(QChar('A' + bank)).arg(slot, 3, 10, QChar('0')) +
                   scnam->text().left(16).leftJustified(16, ' '));

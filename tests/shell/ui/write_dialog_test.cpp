@@ -134,7 +134,8 @@ TEST(WriteDialog, TheNameAndTheStoredSlotFollowADirectWrite) {
 }
 
 // With the WRITE command the dialog asks for the instrument's program at once,
-// says that it waits, and writes the program when it arrives.
+// says that it waits, and writes the program when it arrives, also after
+// another bank was chosen in the dialog meanwhile (whose list stays as it is).
 TEST(WriteDialog, WithTheWriteCommandTheInstrumentsProgramIsAskedForAndWritten) {
     WriteRig w(ModeProgram, 0);
     w.clickLine(4);
@@ -143,8 +144,11 @@ TEST(WriteDialog, WithTheWriteCommandTheInstrumentsProgramIsAskedForAndWritten) 
     EXPECT_EQ(w.sysex(), std::vector<Bytes>{Bytes::fromHex("F0 42 30 5D 10 00 F7")});
     EXPECT_EQ(w.dialog->WaitLabel->text().toStdString(), WriteWaitingText("A004"));
     EXPECT_TRUE(w.app.WorkingSet.PrgData[0][4] == w.karma.Programs[0][4]);
+    QTest::mouseClick(w.dialog->SSbnk[2], Qt::LeftButton);
+    const QString c004 = w.dialog->Combo1->item(4)->text();
 
     w.Pump();
+    EXPECT_EQ(w.dialog->Combo1->item(4)->text().toStdString(), c004.toStdString());
     EXPECT_FALSE(w.app.Edit.Waiting());
     EXPECT_EQ(ProgramName(w.app.WorkingSet.PrgData[0][4]), "Later           ");
     EXPECT_EQ(ProgramName(w.karma.Programs[0][4]), "Later           ");
