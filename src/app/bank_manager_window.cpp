@@ -25,6 +25,7 @@ void Application::RegisterBankManagerWindow() {
         links.RecentFilesFile = RecentFilesPath(State);
         links.Write = options_.Write;
         links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+        links.AskSave = [this](const std::string& text) { return askSaveWork(text); };
         links.ShowProgramProperty = [this](const BankSet& set, int bank, int slot, int type) {
             return ShowProgramProperty(set, bank, slot, type);
         };

@@ -4,6 +4,8 @@
 #include <QWidget>
 
 #include "app/application.h"
+#include "bankmanager/ui/cnt_pcg.h"
+#include "bankmanager/ui/zod_load.h"
 #include "global/ui/drum_library_window.h"
 #include "core/list_files.h"
 #include "library/ui/effect_library_window.h"
@@ -98,6 +100,11 @@ bool Application::AskSaveQuestions() {
     for (const PhantomKind* kind : PhantomKinds())
         if (RegisteredWindow* entry = windows.Find(kind->WindowName))
             if (!go(qobject_cast<Phan_PRG*>(entry->widget.data()))) return false;
+    // The PCG Manager's file and the Bank Manager's sets, which no working file keeps.
+    if (RegisteredWindow* entry = windows.Find("Cnt_PCG"))
+        if (!go(qobject_cast<Cnt_PCG*>(entry->widget.data()))) return false;
+    if (RegisteredWindow* entry = windows.Find("Zod_Load"))
+        if (!go(qobject_cast<Zod_Load*>(entry->widget.data()))) return false;
     return true;
 }
 

@@ -21,6 +21,7 @@ void Application::RegisterPcgWindows() {
         links.AskConfirm = [this](const std::string& text) {
             return AskConfirm(MessageText(text), true, false, Window.get()) == ConfirmOK;
         };
+        links.AskSave = [this](const std::string& text) { return askSaveWork(text); };
         links.Transmit = [this](int job, int bank) {
             if (Bulk) Bulk->Transmit(job, bank);
         };

@@ -90,11 +90,19 @@ struct BankManagerState : BankManagerSets {
     // while the list is shown, nothing while it is hidden. Unset: nothing.
     std::function<std::optional<std::string>(int row)> CategoryList;
 
+    // What each set held when it was last emptied, loaded whole from a file or
+    // saved as one: a set that holds anything else holds work no file keeps.
+    void KeepSet(int i);
+    bool SetChanged(int i) const;
+
     const BankSet* Current() const override { return &Sets[BankMgrSet]; }
     int CurrentSetIndex() const override { return BankMgrSet; }
     std::optional<std::string> CategoryCell(int row) const override {
         return CategoryList ? CategoryList(row) : std::nullopt;
     }
+
+private:
+    BankMgrSets kept_;
 };
 
 }  // namespace velmoray

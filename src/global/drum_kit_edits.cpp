@@ -1,6 +1,7 @@
 #include "global/drum_kit_edits.h"
 
 #include "core/clipboards.h"
+#include "core/formatters.h"
 
 namespace velmoray {
 
@@ -35,8 +36,10 @@ bool RenameDrumKit(BankSet& set, int kit, const std::string& name) {
 }
 
 std::string MenuText(const std::string& text) {
+    std::string shown = PrintableText(text);
+    shown.erase(shown.find_last_not_of(' ') + 1);
     std::string out;
-    for (char c : text) {
+    for (char c : shown) {
         if (c == '&') out += '&';
         out += c;
     }

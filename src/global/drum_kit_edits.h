@@ -42,8 +42,10 @@ bool CopyRomKit(BankSet& set, int kit, int rom);
 // clipboard holds no 4,112-byte kit or the kit is a GM kit.
 bool PasteDrumKitClip(AppState& app, int kit);
 
-// A text shown in a menu caption: every "&" doubled, so that a name never
-// makes a shortcut letter.
+// A text shown in a menu caption: a byte that is no character (a name never
+// set is sixteen zero bytes) shown as a blank, the blanks that fill a name to
+// its length left off, and every "&" doubled, so that a name never makes a
+// shortcut letter.
 std::string MenuText(const std::string& text);
 
 // The kit Edit menu prepared for the current kit and key.

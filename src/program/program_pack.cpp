@@ -17,6 +17,9 @@ namespace {
 
 // The MOSS table rows of the oscillator types of MOSS oscillators 1 and 2.
 constexpr int MossOscTypeRow[2] = {188, 204};
+// The MOSS table rows of the levels of amplifiers 1 and 2, and of the pan.
+constexpr int MossAmpLevelRow[2] = {356, 366};
+constexpr int MossPanRow = 286;
 
 
 void Stored(ProgramState& prg, ProgramBlock block, int index = 0) {
@@ -186,6 +189,7 @@ void StoreMoss(ProgramContext c, const Bytes& text) {
         const int type = GetMossPar(c.Moss, row);
         if (prg.Overview) prg.Overview->ShowMossOscType(osc, MossParText(c.Moss, row, type));
     }
+    ShowMossLevels(c);
     if (c.App.CurrentMode == ModeProgramEdit) {
         const int page = 100 + GetMossPar(c.Moss, MossOscTypeRow[c.Moss.MossPageOsc & 1]);
         if (SelectMossPage(c.Moss, page) && prg.Overview) prg.Overview->ShowMossPage(page);
@@ -275,6 +279,16 @@ Bytes* CategoryBlock(ProgramContext c) {
 }
 
 }  // namespace
+
+void ShowMossLevels(ProgramContext c) {
+    ProgramOverviewListener* overview = c.Prg.Overview;
+    if (!overview || c.Prg.Held != HeldProgram::Moss) return;
+    const int pan = GetMossPar(c.Moss, MossPanRow);
+    for (int osc = 0; osc < 2; ++osc) {
+        overview->ShowVolume(osc, GetMossPar(c.Moss, MossAmpLevelRow[osc]));
+        overview->ShowPan(osc, pan);
+    }
+}
 
 int CurrentPrgCategory(ProgramContext c) {
     const Bytes* block = CategoryBlock(c);

@@ -32,6 +32,13 @@ bool UnpackProgram(ProgramContext c, const Bytes& text);
 // that store or send it refuse.
 Bytes GetProgramData(ProgramContext c);
 
+// A MOSS program on the overview panel: each oscillator box shows, beside the
+// oscillator's type, the level of the amplifier that follows that oscillator
+// (amplifier 1 or 2) and the program's pan. Done when a MOSS program is
+// unpacked and again when one of its parameters changes; nothing for a PCM
+// program.
+void ShowMossLevels(ProgramContext c);
+
 // The category (0..15) of the current program: the low 4 bits of its byte 479
 // (common byte 3 of a PCM program, MOSS block byte 3 of a MOSS program); -1
 // when the record holds no program.

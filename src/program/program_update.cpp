@@ -1,5 +1,7 @@
 #include "program/program_update.h"
 
+#include "program/program_pack.h"
+
 #include <span>
 #include <string>
 
@@ -176,7 +178,9 @@ bool UpdateProgram(ProgramContext c, int page, int parameter, int high, int low)
     if (page >= PrgCommonPage && page <= PrgLastPcmPage) return UpdatePcmPar(c, page, parameter, high, low);
     if (page >= MossFirstPage && page <= MossLastPage) {
         const MossChange r = UpdateMossPar(c.Moss, page, parameter, high, low);
-        return r == MossChange::Stored || r == MossChange::Clamped;
+        const bool stored = r == MossChange::Stored || r == MossChange::Clamped;
+        if (stored) ShowMossLevels(c);
+        return stored;
     }
     switch (page) {
         case PrgKarmaPage:

@@ -143,9 +143,12 @@ Dispatch MIDI_Receive::dispatch(const Bytes& message) {
 }
 
 Dispatch MIDI_Receive::onIdentity(const Bytes& message) {
-    // A KARMA's reply is 15 bytes long; another maker's is only named unknown.
+    // The function byte makes it the identity reply. A KARMA's holds its channel,
+    // system number and OS version in its first 15 bytes (more may follow, and
+    // are passed over); one cut shorter is refused. Another maker's is only named
+    // unknown.
     const bool korgKarma = message.at(6) == 0x42 && message.at(7) == 0x5D;
-    if (korgKarma && message.size() != RxLength::KorgIdentityReply) return Dispatch::Refused;
+    if (korgKarma && message.size() < RxLength::KorgIdentityReply) return Dispatch::Refused;
     if (Links.OnDeviceIdentity) Links.OnDeviceIdentity(message);
     return Dispatch::Taken;
 }
@@ -331,12 +334,13 @@ void MIDI_Receive::LoadCurrentProgram(const Bytes& program) {
     if (Links.RefreshProgramProperties) Links.RefreshProgramProperties();
     if (Links.Banks) Links.Banks->ShowCurrentProgramName(ProgramName(record));
 
+    const std::optional<SlotRef> writeTo =
+        app_.Edit.Arrived(EditKind::Program, Links.Program ? Links.Program->GetProgramData() : record);
+    if (writeTo && Links.WriteToLocation) Links.WriteToLocation(writeTo->Bank, writeTo->Slot);
+
     const int action = st_.PendingAction;
     st_.PendingAction = PendingNothing;
     switch (action) {
-        case PendingWrite:
-            if (Links.WriteToLocation) Links.WriteToLocation(st_.PendingWriteBank);
-            break;
         case PendingMossLibrary:
             if (Links.MossLibraryPasteAdd && Links.Program) Links.MossLibraryPasteAdd(Links.Program->GetProgramData());
             break;
@@ -357,6 +361,7 @@ void MIDI_Receive::LoadCurrentCombi(const Bytes& combination) {
     if (Links.Combi) Links.Combi->UnpackCombi(set.CurCombi);
     app_.IsUpdating = false;
     if (Links.RefreshCombiProperties) Links.RefreshCombiProperties();
+    app_.Edit.Arrived(EditKind::Combi, Links.Combi ? Links.Combi->GetCombiData() : set.CurCombi);
 }
 
 void MIDI_Receive::ReceiveProgramStep(int bank, int slot, const Bytes& message) {

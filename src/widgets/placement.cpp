@@ -2,10 +2,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 #include <algorithm>
 #include <xcb/xcb.h>
@@ -126,6 +128,15 @@ void GiveFocusBack(QWidget* owner) {
     QWidget* window = owner->window();
     window->raise();
     window->activateWindow();
+    // The window system hands the focus over a moment later, and the caller may
+    // go straight on to another dialog (the open dialog after a question), which
+    // must belong to this window too and give it the focus back in turn. So the
+    // focus is waited for, a short while, taking no input meanwhile.
+    QDeadlineTimer deadline(FocusBackWaitMs);
+    while (QApplication::activeWindow() != window && window->isVisible() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+        QThread::msleep(1);
+    }
 }
 
 QRect PlacedFrame(QRect frame, bool ownPosition, const QRect& owner, const QRect& screen, int clearTop,

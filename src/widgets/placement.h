@@ -45,7 +45,9 @@ void PlaceRenameBox(QLineEdit* box, QAbstractItemView* grid, const QString& text
 // when the active window is `given` or one of the windows it owns; else `given`.
 QWidget* DialogOwner(QWidget* given);
 // After a dialog has closed, the window it belonged to is in front again and
-// has the focus.
+// has the focus: it returns once the window system has given it the focus, or
+// after FocusBackWaitMs when it does not.
+inline constexpr int FocusBackWaitMs = 500;
 void GiveFocusBack(QWidget* owner);
 
 // Where a window opens, as frame rectangles on the screen. A window without a

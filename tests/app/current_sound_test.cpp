@@ -32,7 +32,7 @@
 #include "bankmanager/pcg_fixtures.h"
 #include "bankmanager/ui/cnt_pcg.h"
 #include "bankmanager/ui/zod_load.h"
-#include "editor_folder.h"
+#include "editor_on_fake.h"
 #include "global/drum_kit.h"
 #include "global/ui/drum_kits_window.h"
 #include "library/ui/library_window.h"
@@ -41,6 +41,8 @@
 #include "midi/midi_port.h"
 #include "midi/midi_transmit.h"
 #include "midi/sysex_messages.h"
+#include "moss/moss_block.h"
+#include "moss/moss_state.h"
 #include "moss/ui/moss_cnt.h"
 #include "program/ui/tritonle_prg.h"
 #include "program/ui/x_prog_edit.h"
@@ -54,48 +56,19 @@ using namespace velmoray::testing;
 
 namespace {
 
-class CurrentSound : public EditorFolderTest {
+class CurrentSound : public EditorOnFakeTest {
 public:
-    // The switches below act on the fixture from outside the test body.
-    using EditorFolderTest::app;
-
     Application& Start() {
-        Application::Options o;
-        o.DataDir = dir;
-        o.Quiet = true;
-        o.MakeMidi = FakeInstrumentRoad(&karma);
-        o.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
+        Application::Options o = FakeOptions();
         o.ChooseFile = [this](const FileDialogRequest&) { return answer; };
-        app = std::make_unique<Application>(std::move(o));
-        app->Main(false);
-        if (beforePorts) beforePorts();
-        for (int tick = 1; tick <= 8; ++tick) app->SplashStage(tick);
-        app->Midi->Rx.MossBoard = true;
-        app->Window->show();
-        app->Window->activateWindow();
-        Settle();
-        return *app;
-    }
-    static void Settle() {
-        for (int i = 0; i < 5; ++i) QTest::qWait(5);
+        Application& a = StartWith(std::move(o), beforePorts);
+        a.Midi->Rx.MossBoard = true;
+        return a;
     }
     BankWindow* Bank(bool program) {
-        auto* w = qobject_cast<BankWindow*>(app->Window->Windows().Get(program ? "BANKS_Prg" : "BANKS_Cmb"));
+        BankWindow* w = EditorOnFakeTest::Bank(program);
         if (w) w->SetMossBoard(true);
         return w;
-    }
-    // A click on a row of a bank list, as the mouse does it.
-    static void ClickRow(QTableWidget* list, int row) {
-        list->scrollToItem(list->item(row, 1));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row, 1)).center());
-    }
-    // A key pressed where the keyboard focus is.
-    void Press(Qt::Key key) {
-        QWidget* to = QApplication::focusWidget();
-        if (!to) to = QApplication::activeWindow();
-        if (!to) to = app->Window.get();
-        QTest::keyClick(to, key);
-        Settle();
     }
     QAction* MenuItem(QMenu* menu, const QString& caption) {
         for (QAction* a : menu->actions())
@@ -109,28 +82,11 @@ public:
         return program ? std::pair{s.CurPrgBank, s.CurPrgNo} : std::pair{s.CurCmbBank, s.CurCmbNo};
     }
 
-    FakeInstrument* karma = nullptr;
     std::function<void()> beforePorts;  // runs before the ports open at the start
-    std::vector<std::string> messages;
     std::optional<QString> answer;  // what the shared file dialog answers
 };
 
-Bytes ModeChange(int mode) { return {0xF0, 0x42, 0x30, 0x5D, 0x4E, static_cast<std::uint8_t>(mode), 0xF7}; }
 const Bytes CurrentProgramRequest{0xF0, 0x42, 0x30, 0x5D, 0x10, 0x00, 0xF7};
-
-std::string Hex(const std::vector<Bytes>& messages) {
-    std::string text;
-    for (const Bytes& m : messages) {
-        for (std::size_t i = 1; i <= m.size(); ++i) {
-            static const char* digits = "0123456789ABCDEF";
-            text += digits[m.at(i) >> 4];
-            text += digits[m.at(i) & 15];
-            text += ' ';
-        }
-        text += "| ";
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -410,14 +366,10 @@ TEST_F(CurrentSound, EditKitSendsGlobalModeAndThenTheKitRequest) {
     Settle();
     QTest::mouseClick(w->SEdit, Qt::LeftButton);
     Settle();
-    auto* overview = qobject_cast<TritonLE_Prg*>(w->Overview());
-    ASSERT_NE(overview, nullptr);
-    a.Program.OscMode = 2;
-    a.State.CurDrumKit = 5;
-    overview->PROGRAMMODE(2);
-    ASSERT_TRUE(overview->SSEdit->isVisible());
+    QWidget* editKit = DrumProgramOn(w, 5);
+    ASSERT_NE(editKit, nullptr);
     karma->Heard.clear();
-    QTest::mouseClick(overview->SSEdit, Qt::LeftButton);
+    QTest::mouseClick(editKit, Qt::LeftButton);
     QTest::qWait(60);
     const Bytes kitRequest{0xF0, 0x42, 0x30, 0x5D, 0x0D, 0x01, 0x05, 0x00, 0xF7};
     EXPECT_EQ(Hex(karma->Heard), Hex({ModeChange(ModeGlobal), kitRequest}));
@@ -924,10 +876,7 @@ namespace {
 // What selecting `slot` of `bank` on the global channel sends, then the
 // request for the current sound.
 std::vector<Bytes> SelectAndRequest(bool program, int bank, int slot, int bankMap) {
-    std::vector<Bytes> heard;
-    for (const ShortMsg& m : program ? PrgSelectMessages(0, bank, slot, bankMap) : CmbSelectMessages(0, bank, slot, bankMap))
-        heard.push_back(ShortMessageBytes(static_cast<std::uint8_t>(m.status), static_cast<std::uint8_t>(m.data1),
-                                          static_cast<std::uint8_t>(m.data2)));
+    std::vector<Bytes> heard = SelectMessages(program, bank, slot, bankMap);
     heard.push_back(program ? CurrentProgramRequest : Bytes{0xF0, 0x42, 0x30, 0x5D, 0x19, 0x00, 0xF7});
     return heard;
 }
@@ -1099,4 +1048,60 @@ TEST_F(CurrentSound, OffLineWriteStoresIntoTheWorkingBank) {
     EXPECT_EQ(w->PrGrid[0]->item(10, 1)->text().trimmed().toStdString(), w->CurSndT->text().trimmed().toStdString());
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(karma->Heard.empty()) << Hex(karma->Heard);
+}
+
+// A MOSS program's oscillator boxes show that program's own amplifier levels
+// (amplifier 1 beside oscillator 1, amplifier 2 beside oscillator 2) and its
+// pan, the same on line (from the instrument) as off line (from the working
+// bank), whether it is the first program edited or follows a PCM program whose
+// values stood there; a change of one of them from the instrument shows too.
+TEST_F(CurrentSound, TheMossOverviewShowsTheMossProgramsOwnLevelsAndPan) {
+    // F003 with amplifier levels 71 and 33 and the pan at L24.
+    MossState moss;
+    Bytes f003 = InitialMossPrg();
+    moss.CurMossBlock = f003.mid(MossBlockPos, MossBlockSize);
+    ASSERT_EQ(PutMossPar(moss, 356, 71), MossChange::Stored);
+    ASSERT_EQ(PutMossPar(moss, 366, 33), MossChange::Stored);
+    ASSERT_EQ(PutMossPar(moss, 286, 40), MossChange::Stored);
+    f003.put(MossBlockPos, moss.CurMossBlock);
+    for (const bool online : {true, false})
+        for (const bool pcmFirst : {true, false}) {
+            SCOPED_TRACE(std::string(online ? "on line" : "off line") + (pcmFirst ? ", after A002" : ", first"));
+            Application& a = Start();
+            karma->FollowsSelection = true;
+            karma->Programs[MossBankIndex][3] = f003;
+            a.State.WorkingSet.PrgData[MossBankIndex][3] = f003;
+            if (!online) a.Window->OffLineItem->trigger();
+            ASSERT_EQ(a.State.OffLineEditing, !online);
+            BankWindow* w = Bank(true);
+            w->Me_show(ModeProgram);
+            Settle();
+            if (pcmFirst) {
+                ClickRow(w->PrGrid[0], 2);
+                Settle();
+                QTest::mouseClick(w->SEdit, Qt::LeftButton);
+                Settle();
+                QTest::mouseClick(w->SEdit, Qt::LeftButton);
+                Settle();
+            }
+            ClickRow(w->PrGrid[MossBankIndex], 3);
+            Settle();
+            QTest::mouseClick(w->SEdit, Qt::LeftButton);
+            Settle();
+            auto* overview = qobject_cast<TritonLE_Prg*>(w->Overview());
+            ASSERT_NE(overview, nullptr);
+            ASSERT_EQ(a.State.CurPrgBank, MossBankIndex);
+            EXPECT_EQ(overview->VoiceH[0]->text().trimmed(), "00: Standard");
+            EXPECT_EQ(overview->VolV[0]->text().trimmed(), "71");
+            EXPECT_EQ(overview->VolV[1]->text().trimmed(), "33");
+            EXPECT_EQ(overview->PanV[0]->text().trimmed(), "L24");
+            EXPECT_EQ(overview->PanV[1]->text().trimmed(), "L24");
+            if (online) {
+                // The instrument's own edit of amplifier 2's level (MOSS page 52, parameter 8).
+                karma->InjectParChange(ModeProgramEdit, 52, 8, 50);
+                Settle();
+                EXPECT_EQ(overview->VolV[1]->text().trimmed(), "50");
+            }
+            app.reset();
+        }
 }

@@ -21,6 +21,7 @@
 
 #include "app/application.h"
 #include "editor_folder.h"
+#include "question_answerer.h"
 #include "global/drum_kit_edits.h"
 #include "global/ui/drum_library_window.h"
 #include "library/library_fixtures.h"
@@ -161,36 +162,8 @@ protected:
         return *app;
     }
 
-    // Answers every question box that comes up with the button of that caption;
-    // a box of another kind is answered as its nearest button and noted.
-    void AnswerWith(const QString& caption) {
-        answerer = std::make_unique<QTimer>();
-        QObject::connect(answerer.get(), &QTimer::timeout, [this, caption] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) return;
-            if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->objectName() == "AskSave") {
-                QStringList captions;
-                QAbstractButton* chosen = nullptr;
-                for (QAbstractButton* b : box->buttons()) {
-                    captions << b->text();
-                    if (b->text() == caption) chosen = b;
-                }
-                captions.sort();
-                asked.push_back(box->text().toStdString() + " [" + captions.join("|").toStdString() + "]");
-                if (chosen) chosen->click();
-                else box->reject();
-                return;
-            }
-            if (auto* box = qobject_cast<MsOK*>(modal)) {
-                asked.push_back("OK/Cancel box: " + box->label->text().toStdString());
-                box->cmdOK[caption == "Save" ? 1 : 0]->click();
-                return;
-            }
-            asked.push_back("another dialog: " + modal->objectName().toStdString());
-            if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
-        });
-        answerer->start(10);
-    }
+    // Answers every question box that comes up with the button of that caption.
+    void AnswerWith(const QString& caption) { answerer = AnswerQuestionsWith(caption, asked); }
 
     fs::path home;
     std::unique_ptr<Application> app;

@@ -99,7 +99,7 @@ TEST_F(DrumEditsTest, EditMenuFollowsTheKitAndTheClipboards) {
 
     DrumMidiMenuState midi = DrumMidiMenuOf(app, model);
     EXPECT_TRUE(midi.single);
-    EXPECT_EQ(midi.transmitCaption, "&Transmit 005 R&&B              Drum Kit");
+    EXPECT_EQ(midi.transmitCaption, "&Transmit 005 R&&B Drum Kit");
     app.CurDrumKit = 64;
     EXPECT_FALSE(DrumMidiMenuOf(app, model).single);
 }

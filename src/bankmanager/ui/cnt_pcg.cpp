@@ -261,6 +261,7 @@ void Cnt_PCG::buildMenus() {
 // ---- Opening a file and the bank buttons ------------------------------------------------
 
 void Cnt_PCG::OpenPCG() {
+    if (!AskSaveImage()) return;
     std::string name = LastPcgPath;
     if (!links_.Dialog || !links_.Dialog->ShowFileDialog(FileKind::LoadPcg, name, "open")) return;
     OpenPcgFile(name);
@@ -292,8 +293,41 @@ void Cnt_PCG::OpenPcgFile(const std::string& path) {
         message("This PCG File is not supported!\r\nThis file cannot be loaded.");
         return;
     }
+    imageChanged(false);
     setWindowTitle("PCG Manager -" + QString::fromStdString(path));
     BnComClick(0);
+}
+
+// ---- Unsaved changes -------------------------------------------------------------------
+
+void Cnt_PCG::imageChanged(bool changed) {
+    changed_ = changed;
+    if (!changed) pasted_ = {};
+}
+
+bool Cnt_PCG::AskSaveImage() {
+    if (!changed_) return true;
+    const std::string text = "The PCG file in the PCG Manager has changed.\r\n" + LastPcgPath + "\r\nSave it?";
+    return SaveBeforeGoingOn(links_.AskSave, text, [this] { return SavePcgFile(); }, this);
+}
+
+bool Cnt_PCG::SavePcgFile() {
+    const PcgFileToSave file = PcgSaveBytes(Image(), pasted_);
+    if (!file.Left.empty()) {
+        message(PcgLeftMessage(file.Left));
+        return false;
+    }
+    std::string name = LastPcgPath;
+    if (!links_.Dialog || !links_.Dialog->ShowFileDialog(FileKind::SavePcg, name, "save")) return false;
+    const WriteResult written = links_.Write(name, file.Data);
+    if (!written) {
+        message(written.message);
+        return false;
+    }
+    imageChanged(false);
+    LastPcgPath = name;
+    setWindowTitle("PCG Manager -" + QString::fromStdString(name));
+    return true;
 }
 
 void Cnt_PCG::BnComClick(int n) {
@@ -455,6 +489,10 @@ void Cnt_PCG::Paste() {
     const int row = w->currentRow();
     if (row < 0) return;
     if (!PcgPasteRows(app_, Image(), menuList_, row, [this](const std::string& t) { message(t); })) return;
+    imageChanged(true);
+    const auto slot = static_cast<std::size_t>(std::clamp(Image().CurBank, 0, PcgSlotCount - 1));
+    if (menuList_ == 0) pasted_.Programs[slot] = true;
+    if (menuList_ == 1) pasted_.Combis[slot] = true;
     switch (menuList_) {
         case 0: ShowPcgPrograms(Image().CurBank); break;
         case 1: ShowPcgCombis(Image().CurBank); break;
@@ -531,12 +569,15 @@ void Cnt_PCG::send(int kind, int bank) {
 }
 
 void Cnt_PCG::insertCurrentGlobal() {
-    if (InsertPcgGlobal(Image(), app_.WorkingSet.GlobalData)) ShowPcgGlobal();
+    if (!InsertPcgGlobal(Image(), app_.WorkingSet.GlobalData)) return;
+    imageChanged(true);
+    ShowPcgGlobal();
 }
 
 void Cnt_PCG::loadFromFile() { refreshAfterInsert(LoadFileIntoPcg(app_, Image(), commandLinks())); }
 
 void Cnt_PCG::refreshAfterInsert(PcgInserted what) {
+    if (what != PcgInserted::Nothing) imageChanged(true);
     switch (what) {
         case PcgInserted::Global: ShowPcgGlobal(); break;
         case PcgInserted::Programs: ShowPcgPrograms(Image().CurBank); break;

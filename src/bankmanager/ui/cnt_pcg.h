@@ -13,6 +13,10 @@
 // Closing (Esc, "Exit", the close box) only hides the PCG Manager while
 // `PcgMgrLoaded` is set; the image outlives hiding, so a file stays open until
 // another is opened.
+//
+// Pastes and inserts change the image only, never the file on disk: an image so
+// changed is asked about (Save, Don't Save, Cancel) before another file is
+// opened and at the editor's close. Save writes it as a PCG file the user names.
 
 #include <QDialog>
 #include <QListWidget>
@@ -25,8 +29,10 @@
 
 #include "bankmanager/pcg_commands.h"
 #include "bankmanager/pcg_image.h"
+#include "bankmanager/pcg_save.h"
 #include "bankmanager/ui/pcg_prop.h"
 #include "core/working_store.h"
+#include "widgets/message_boxes.h"
 
 class QAction;
 class QCheckBox;
@@ -47,6 +53,8 @@ struct PcgWindowLinks {
     // Unset: the shared message boxes.
     std::function<bool(const std::string&)> AskConfirm;
     std::function<void(const std::string&)> ShowMessage;
+    // The question that guards unsaved work (Save, Don't Save, Cancel). Unset: the shared box.
+    SaveQuestion AskSave;
     // The Transmit window for a job with the bank as its Tag.
     std::function<void(int job, int bank)> Transmit;
     std::function<bool(const Bytes&)> SendProgramDump;
@@ -141,6 +149,16 @@ public:
     // The list the popup "Menu" works on.
     int MenuList() const { return menuList_; }
 
+    // Whether the image holds a paste or an insert not saved since it was opened.
+    bool ImageChanged() const { return changed_; }
+    // The question that guards a changed image; true when the caller may go on
+    // (saved, or not to be saved), false on Cancel or a save not made.
+    bool AskSaveImage();
+    // At the editor's close: the same question.
+    bool AskSaveBeforeClose() { return AskSaveImage(); }
+    // Writes the image as a PCG file chosen in the save dialog; true when written.
+    bool SavePcgFile();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -163,7 +181,10 @@ private:
     AppState& app_;
     PcgImages& images_;
     PcgWindowLinks links_;
+    void imageChanged(bool changed);
     int menuList_ = 0;
+    bool changed_ = false;
+    PcgPastedSlots pasted_;
     bool placed_ = false;  // centred on the screen at the first show
 };
 

@@ -207,6 +207,7 @@ void Zod_Load::New() {
     if (!links_.Manager) return;
     links_.Manager->Sets.Clear(BankMgrSet());
     Set().GlobalSize = links_.App ? links_.App->WorkingSet.GlobalSize : GlobalSize;
+    links_.Manager->KeepSet(BankMgrSet());
     BnComClick(0);
 }
 
@@ -318,6 +319,8 @@ void Zod_Load::showModal() {
 }
 
 void Zod_Load::AutoShow(int n) {
+    // Set 0 is emptied: its changes are asked about first.
+    if (n == 0 && !AskSaveSet(0)) return;
     hide();
     if (!links_.Manager) return;
     links_.Manager->BankMgrSet = n;
@@ -332,9 +335,10 @@ void Zod_Load::AutoShow(int n) {
 }
 
 void Zod_Load::LoadFromFile() {
-    if (!links_.Manager) return;
+    if (!links_.Manager || !AskSaveSet(BankMgrSet())) return;
     std::string name = Set().AllDataFile;  // a failed load leaves the set's file as it was
     if (AskLoadBankMgrPart(Set(), 0, FileKind::LoadAllData, name, loadLinks())) {
+        links_.Manager->KeepSet(BankMgrSet());
         BnComClick(0);
         showContents(true);
         return;
@@ -343,10 +347,12 @@ void Zod_Load::LoadFromFile() {
 }
 
 void Zod_Load::AutoLoad(int kind, const std::string& path) {
+    if (kind == FileKind::LoadAllData && !AskSaveSet(0)) return;
     hide();
     if (kind != FileKind::LoadAllData || !links_.Manager) return;
     links_.Manager->BankMgrSet = 0;
     if (!LoadBankMgrPart(Set(), 0, FileKind::LoadAllData, path, loadLinks())) return;
+    links_.Manager->KeepSet(0);
     BnComClick(0);
     showContents(true);
     showModal();
@@ -354,8 +360,10 @@ void Zod_Load::AutoLoad(int kind, const std::string& path) {
 
 void Zod_Load::ChooseRecentFile(int i) {
     if (!links_.RecentFiles || i < 0 || i >= static_cast<int>(links_.RecentFiles->size())) return;
+    if (!AskSaveSet(BankMgrSet())) return;
     const std::string path = (*links_.RecentFiles)[static_cast<std::size_t>(i)];
     if (LoadBankMgrPart(Set(), 0, FileKind::LoadAllData, path, loadLinks())) {
+        links_.Manager->KeepSet(BankMgrSet());
         BnComClick(0);
         showContents(isModal());
         return;
@@ -482,6 +490,29 @@ void Zod_Load::closeEvent(QCloseEvent* event) {
         return;
     }
     QWidget::closeEvent(event);
+}
+
+// ---- Unsaved changes -----------------------------------------------------------------------------
+
+bool Zod_Load::AskSaveSet(int set) {
+    if (!links_.Manager || !links_.Manager->SetChanged(set)) return true;
+    const std::string whose = set == 0   ? "Load All Karma Data"
+                              : set == 1 ? "the Karma Banks Manager"
+                                         : "the Karma Bank Manager";
+    const std::string text = "The bank set of " + whose + " has changed.\r\nSave it?";
+    return SaveBeforeGoingOn(links_.AskSave, text, [this, set] {
+        std::string name;
+        if (!links_.Files || !links_.Files->SaveToFile(links_.Manager->Sets[set], 0, FileKind::SaveAllData, name))
+            return false;
+        links_.Manager->KeepSet(set);
+        return true;
+    }, this);
+}
+
+bool Zod_Load::AskSaveBeforeClose() {
+    for (int set = 0; set <= LastBankMgrSet; ++set)
+        if (!AskSaveSet(set)) return false;
+    return true;
 }
 
 // ---- Messages ------------------------------------------------------------------------------------

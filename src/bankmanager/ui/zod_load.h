@@ -14,6 +14,12 @@
 // Closing only hides the window while BankMgrLoaded (cleared at shutdown). While
 // it exists it serves the manager state's CategoryList (the property windows read
 // the set's category names from it).
+//
+// A set holds work no working file keeps once it differs from what it held when
+// it was emptied, loaded whole or saved whole: before such a set is emptied or
+// replaced (New, Load All User Banks Data, a load from a file, a dropped file,
+// "&Load All Karma Data" for set 0) and at the editor's close, the window asks
+// Save (as an all-data file), Don't Save or Cancel.
 
 #include <QTimer>
 #include <QWidget>
@@ -27,6 +33,7 @@
 #include "bankmanager/bank_mgr_sets.h"
 #include <optional>
 #include "core/working_store.h"
+#include "widgets/message_boxes.h"
 
 class QAction;
 class QCheckBox;
@@ -60,6 +67,8 @@ struct ZodLoadLinks {
     // Unset: the shared message boxes.
     std::function<void(const std::string&)> ShowMessage;
     std::function<bool(const std::string&)> AskConfirm;  // true on OK
+    // The question that guards unsaved work (Save, Don't Save, Cancel). Unset: the shared box.
+    SaveQuestion AskSave;
     // The property windows of a set's entry (type 1).
     std::function<bool(const BankSet&, int bank, int slot, int type)> ShowProgramProperty;
     std::function<bool(const BankSet&, int bank, int slot)> ShowCombiProperty;
@@ -156,6 +165,13 @@ public:
     void DropFiles(int list, const QMimeData* mime);
     // Activation: the audition box follows the mode.
     void Activate();
+
+    // The question that guards set `set` when it holds changes; true when the
+    // caller may go on (saved, or not to be saved), false on Cancel or a save
+    // not made.
+    bool AskSaveSet(int set);
+    // At the editor's close: each changed set once.
+    bool AskSaveBeforeClose();
 
     int BankMgrSet() const;
     BankSet& Set();

@@ -28,8 +28,11 @@ void Zod_Load::buildMenus() {
     // File.
     mnuFile = new QMenu(this);
     mnuFile->setObjectName("mnuFile");
-    mnuNew = mnuFile->addAction("&New", this, [this] { New(); });
+    mnuNew = mnuFile->addAction("&New", this, [this] {
+        if (AskSaveSet(BankMgrSet())) New();
+    });
     mnuLoadAll = mnuFile->addAction("Load &All User Banks Data", this, [this] {
+        if (!AskSaveSet(BankMgrSet())) return;
         TakeAllFromEditor(Set(), links_.App->WorkingSet);
         BnComClick(0);
     });
@@ -286,7 +289,8 @@ void Zod_Load::savePart(int kind, int index) {
     HideRename();
     if (!links_.Files) return;
     std::string name;
-    links_.Files->SaveToFile(Set(), index, kind, name);
+    if (links_.Files->SaveToFile(Set(), index, kind, name) && kind == FileKind::SaveAllData && links_.Manager)
+        links_.Manager->KeepSet(BankMgrSet());
 }
 
 void Zod_Load::DropFiles(int list, const QMimeData* mime) {
@@ -294,8 +298,13 @@ void Zod_Load::DropFiles(int list, const QMimeData* mime) {
     const QUrl url = mime->urls().front();
     if (!url.isLocalFile()) return;
     HideRename();
+    // A dropped file replaces the set or one of its parts.
+    if (!AskSaveSet(BankMgrSet())) return;
     switch (LoadFileIntoShownPart(Set(), list, PathText(url.toLocalFile()), loadLinks())) {
-        case DropLoad::WholeSet: BnComClick(0); break;
+        case DropLoad::WholeSet:
+            if (links_.Manager) links_.Manager->KeepSet(BankMgrSet());
+            BnComClick(0);
+            break;
         case DropLoad::Part:
             switch (list) {
                 case BankMgrList::Programs: ShowSetProgramBank(Set().PrgBankShown); break;

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
@@ -181,10 +180,6 @@ void Phan_PRG::buildMenus() {
     mnuEdit->addSeparator();
     mnuINS = mnuEdit->addAction("Insert Initial Program", this, [this] { InsertInitial(); });
     mnuCB = mnuEdit->addAction("Clear Bank", this, [this] { ClearBank(); });
-    if (kind.Sound == SoundKind::Combination) {
-        menuBar()->addMenu(mnuEdit);
-        connect(mnuEdit, &QMenu::aboutToShow, this, [this] { PrepareEditMenu(); });
-    }
 
     SortMe = new QMenu("&Sort", this);
     SortMe->setObjectName("SortMe");

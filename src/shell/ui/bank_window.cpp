@@ -23,6 +23,7 @@
 #include <functional>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "core/app_state.h"
 #include "core/model.h"
@@ -37,6 +38,7 @@
 #include "shell/main_window.h"
 #include "shell/modes.h"
 #include "transfer/receive_dispatcher.h"
+#include "transfer/sound_selection.h"
 
 namespace velmoray {
 
@@ -45,6 +47,28 @@ namespace {
 constexpr int WideTwips = 2355;
 constexpr int NarrowTwips = 720;
 constexpr int EditLeftTwips = 2430;  // the editor panels start right of the bank list
+
+// What the tool strip's changing panels show.
+constexpr const char* EditCaption = "EDIT";
+constexpr const char* BanksCaption = "BANKS";
+constexpr const char* CategoryCaption = "CATEGORY";
+constexpr const char* MossBankPanel = "Bank F - MOSS";  // the Program window's bank F header
+constexpr const char* MossChooserSuffix = " (MOSS)";    // and its entry in the bank chooser
+
+// A panel whose text changes keeps the width of the widest of `texts`, so that
+// the panels right of it stay where they are.
+void KeepWidestWidth(QLabel* panel, const QStringList& texts) {
+    panel->ensurePolished();
+    const QString shown = panel->text();
+    int width = 0;
+    for (const QString& text : texts) {
+        panel->setText(text);
+        width = std::max(width, panel->sizeHint().width());
+    }
+    panel->setText(shown);
+    panel->setMinimumWidth(width);
+    panel->setAlignment(Qt::AlignCenter);
+}
 
 // A bank list: it takes no typed characters (a letter would jump to a slot and
 // select it on the instrument), and it chooses a slot only on the user's own
@@ -218,7 +242,14 @@ void BankWindow::buildToolStrip() {
     Cat->setMinimumWidth(QFontMetrics(Cat->font()).horizontalAdvance("WWWWWWWWWWWW") + 10);
     PBnCom = panel("PBnCom", program() ? PrgBankNames[0] : CmbBankNames[0], "Bank / Category");
     RecMen = panel("RecMen", "MIDI", program() ? "Midi" : "Midi Menu");
-    SEdit = panel("SEdit", "EDIT", program() ? "Edit Current Program" : "Edit Current Combi");
+    SEdit = panel("SEdit", EditCaption, program() ? "Edit Current Program" : "Edit Current Combi");
+    KeepWidestWidth(SEdit, {EditCaption, BanksCaption});
+    QStringList bankTexts{CategoryCaption};
+    for (const char* name : program() ? std::vector<const char*>(PrgBankNames.begin(), PrgBankNames.end())
+                                      : std::vector<const char*>(CmbBankNames.begin(), CmbBankNames.end()))
+        bankTexts << name;
+    if (program()) bankTexts << MossBankPanel << QString(PrgBankNames[MossBankIndex]) + MossChooserSuffix;
+    KeepWidestWidth(PBnCom, bankTexts);
     auto* library = new QPushButton(program() ? "Lib" : "Lib", SSTool);
     library->setObjectName("SSCommandmx");
     library->setToolTip(program() ? "Program Banks Library" : "Combi Banks Library");
@@ -317,7 +348,7 @@ void BankWindow::buildLists() {
             arrange();
         });
     }
-    if (program()) BnPanel[MossBankIndex]->setText("Bank F - MOSS");
+    if (program()) BnPanel[MossBankIndex]->setText(MossBankPanel);
     MoreB->setRange(0, banks - 2);
     MoreB->setPageStep(1);
 
@@ -445,7 +476,7 @@ void BankWindow::PlaceBanks(int mode) {
         CatGrid->hide();
         for (QWidget* panel : {overview_.data(), detail_.data(), moss_.data()})
             if (panel) panel->hide();
-        SEdit->setText("EDIT");
+        SEdit->setText(EditCaption);
         MoreB->show();
         if (HScroll1) HScroll1->hide();
         if (MoreC) MoreC->hide();
@@ -458,7 +489,7 @@ void BankWindow::PlaceBanks(int mode) {
             for (const std::function<void()>& step : std::exchange(PrepareEditPanels, {})) step();
             std::exchange(MakeEditPanels, nullptr)();
         }
-        SEdit->setText("BANKS");
+        SEdit->setText(BanksCaption);
         MoreB->hide();
         if (MoreC) MoreC->show();
         for (int b = 0; b < BankCount(); ++b) {
@@ -676,18 +707,15 @@ void BankWindow::select(int bank, int slot, bool onInstrument) {
     if (Actions.PropertyOpen && Actions.PropertyOpen() && Actions.ShowProperty) Actions.ShowProperty(bank, slot);
     if (state_.CurrentMode != bankMode() && state_.CurrentMode != editMode()) return;
 
-    MIDI_Transmit* tx = main_.links().Transmit;
     if (program()) {
-        if (tx && onInstrument) tx->SendPrgSelect(state_.GlobalChannel, bank, slot);
         changeBank(bank);
         state_.CurPrgNo = slot;
-        if (tx) tx->RequestDump(Request::CurrentProgram, 0, 0);
     } else {
-        if (tx && onInstrument) tx->SendCmbSelect(state_.GlobalChannel, bank, slot);
         state_.CurCmbBank = bank;
         state_.CurCmbNo = slot;
-        if (tx) tx->RequestDump(Request::CurrentCombi, 0, 0);
     }
+    if (MIDI_Transmit* tx = main_.links().Transmit)
+        SelectSound(state_, *tx, program() ? EditKind::Program : EditKind::Combi, SlotRef{bank, slot}, onInstrument);
 }
 
 void BankWindow::changeBank(int bank) {
@@ -764,7 +792,7 @@ void BankWindow::OpenBankChooser() {
     BNList->clear();
     for (int b = 0; b < BankCount(); ++b) {
         QString name = program() ? PrgBankNames[static_cast<size_t>(b)] : CmbBankNames[static_cast<size_t>(b)];
-        if (program() && b == MossBankIndex) name += " (MOSS)";
+        if (program() && b == MossBankIndex) name += MossChooserSuffix;
         BNList->addItem(name);
     }
     BNList->addItem("--------------");
@@ -808,7 +836,7 @@ void BankWindow::showCatGridGeometry() {
 void BankWindow::showCatGrid(int category) {
     CatGrid->hide();
     for (QTableWidget* list : PrGrid) list->hide();
-    PBnCom->setText("CATEGORY");
+    PBnCom->setText(CategoryCaption);
     showCatGridGeometry();
     if (program()) FillPrgCatGrid(CatGrid, state_, category);
     else FillCmbCatGrid(CatGrid, state_, category);

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -53,6 +54,7 @@
 #include "widgets/controls.h"
 #include "widgets/shortcuts.h"
 #include "global/ui/drum_kits_window.h"
+#include "library/ui/library_window.h"
 #include "program/ui/snap.h"
 #include "program/ui/tritonle_prg.h"
 
@@ -984,6 +986,62 @@ TEST_F(OnScreenTest, SnapshotsStayInFrontOfTheMainWindowWithEachNewSnapshot) {
     }
     snap->close();
     Settle();
+}
+
+// A window whose Ctrl+O first asks about its unsaved work, then shows the open
+// dialog, has the keys again once a file is loaded: Esc closes it. (The
+// question's close and the dialog's opening follow each other before the
+// window manager has handed the focus back.)
+TEST_F(OnScreenTest, EscClosesAWindowAfterItsQuestionAndItsOpenDialog) {
+    const fs::path library = editor->home / "esc_test.klp";
+    {
+        Bytes record(PcmProgramSize, 1);
+        record.put(1, Bytes::fromText("ESC TEST        "));
+        std::ofstream(library, std::ios::binary)
+            .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+    }
+    ActivateMain();
+    Press(Qt::Key_F3);
+    Settle();
+    auto* programs = qobject_cast<BankWindow*>(editor->Windows().Get("BANKS_Prg"));
+    ASSERT_NE(programs, nullptr);
+    QTest::mouseClick(programs->SSCommandmx, Qt::LeftButton);  // "Lib"
+    auto* lib = qobject_cast<Lib_PRG*>(editor->Windows().Find("Lib_PRG")->widget.data());
+    ASSERT_TRUE(lib && QTest::qWaitFor([lib] { return QApplication::activeWindow() == lib; }, 2000));
+    // A library with an entry not saved: Ctrl+O asks first.
+    lib->Library().PasteAdd(Bytes(PcmProgramSize, 2));
+    ASSERT_EQ(lib->Library().LibChanged(), 1);
+    editor->holdModals = true;
+    std::vector<std::string> answered;
+    QTimer answer;
+    answer.setInterval(40);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            answered.push_back("question");
+            box->button(QMessageBox::Discard)->click();
+        } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            if (auto* name = files->findChild<QLineEdit*>("fileNameEdit"); name && name->isVisible()) {
+                answered.push_back("open dialog");
+                name->setText(QString::fromStdString(library.string()));
+                QTest::keyClick(name, Qt::Key_Return);
+            }
+        }
+    });
+    answer.start();
+    Press(Qt::Key_O, Qt::ControlModifier);
+    answer.stop();
+    editor->holdModals = false;
+    EXPECT_EQ(answered, (std::vector<std::string>{"question", "open dialog"}));
+    EXPECT_EQ(lib->Library().LibFile(), library.string());
+    EXPECT_TRUE(QTest::qWaitFor([lib] { return QApplication::activeWindow() == lib; }, 2000))
+        << "after the open dialog the active window is "
+        << (QApplication::activeWindow() ? Text(QApplication::activeWindow()->objectName()) : "none");
+    Press(Qt::Key_Escape);
+    Settle();
+    EXPECT_FALSE(lib->isVisible()) << "Esc left the library open";
+    if (lib->isVisible()) lib->close();
 }
 
 TEST_F(OnScreenTest, LeavingTheDrumKitsWithEscShowsTheProgramAgain) {

@@ -80,6 +80,10 @@ struct PcgRig : InstrumentRig {
             questions.push_back(q);
             return confirm;
         };
+        links.AskSave = [this](const std::string& q) {
+            questions.push_back(q);
+            return SaveAnswer::Discard;
+        };
         links.Transmit = [this](int job, int bank) { jobs.push_back({job, bank}); };
         links.SendProgramDump = [this](const Bytes& p) { return tx.SendProgramDump(p); };
         links.SendGlobalDump = [this](const Bytes& g) { return tx.SendGlobalDump(g); };

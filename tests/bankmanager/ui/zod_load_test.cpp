@@ -146,6 +146,10 @@ struct Rig : testing::InstrumentRig {
             questions.push_back(q);
             return confirm;
         };
+        links.AskSave = [this](const std::string& q) {
+            questions.push_back(q);
+            return SaveAnswer::Discard;
+        };
         links.ShowProgramProperty = [this](const BankSet&, int bank, int slot, int type) {
             programProperties.emplace_back(bank, slot, type);
             return true;

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -49,7 +51,7 @@ class DrumWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("velmoray-drm-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("velmoray-drm-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         rig.app.DataDir = dir;
@@ -647,10 +649,48 @@ TEST_F(DrumWindowsTest, MidiMenuNamesTheKitAndAsksForIt) {
     OpenWithKit(5);
     Sent();
     picker->PrepareMidiMenu();
-    EXPECT_EQ(picker->mnuTrnSng->text().toStdString(), "&Transmit " + KitName(5, "KIT 5") + " Drum Kit");
+    EXPECT_EQ(picker->mnuTrnSng->text().toStdString(), "&Transmit 005 KIT 5 Drum Kit");
     EXPECT_FALSE(picker->mnuRec->isEnabled());  // no Receive window bound
     picker->mnuRecSng->trigger();
     EXPECT_EQ(Sent(), std::vector<Bytes>{Msg({0xF0, 0x42, 0x30, 0x5D, 0x0D, 0x01, 0x05, 0x00, 0xF7})});
+}
+
+// A kit whose name was never set (sixteen zero bytes, as a new kit has) is named
+// in the kit menus by its number alone; a named kit by its name without the
+// blanks that fill it to sixteen characters. No menu shows a character that is
+// no letter.
+TEST_F(DrumWindowsTest, TheKitMenusNameAKitWithoutAnEmptyName) {
+    struct Case {
+        const char* name;  // the kit's name bytes ("" for sixteen zero bytes)
+        const char* copy;
+        const char* transmit;
+    };
+    const Case cases[] = {
+        {"", "Copy <005> Drum &Kit", "&Transmit 005 Drum Kit"},
+        {"R&B", "Copy <005 R&&B> Drum &Kit", "&Transmit 005 R&&B Drum Kit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes kit5 = FakeRecord(DrumKitSize, c.name, 5);
+        if (std::string(c.name).empty()) kit5.put(1, Bytes(16));
+        rig.karma.Kits[5] = kit5;
+        OpenWithKit(5);
+        ASSERT_EQ(kit(5), kit5);
+        QTest::mouseClick(kits->mnpFile[2], Qt::LeftButton);
+        ASSERT_TRUE(picker->mnuEdit->isVisible());
+        picker->mnuEdit->hide();
+        QTest::mouseClick(kits->RecMen, Qt::LeftButton);
+        ASSERT_TRUE(picker->mnuMidi->isVisible());
+        picker->mnuMidi->hide();
+        EXPECT_EQ(picker->mnuCopyDK->text().toStdString(), c.copy);
+        EXPECT_EQ(picker->mnuTrnSng->text().toStdString(), c.transmit);
+        for (QMenu* menu : {picker->mnuEdit, picker->mnuMidi})
+            for (const QAction* a : menu->actions()) {
+                const QString text = a->text();
+                EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isPrint() || ch == '\t'; }))
+                    << text.toStdString();
+            }
+    }
 }
 
 // Pictures of the windows for a person to look at, when VELMORAY_SCREENSHOTS

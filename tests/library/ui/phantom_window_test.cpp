@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QMenuBar>
 #include <QTest>
 
 #include "core/clipboards.h"
@@ -127,6 +128,28 @@ TEST(PhantomWindow, NewWindowsShowEmptyBanksAndSaveInitialRecords) {
         EXPECT_EQ(w.StatBar->currentMessage(), " " + QString::fromStdString((rig.dir / "first.bin").string()));
         // The window still shows the slots empty.
         EXPECT_TRUE(rig.Cell(0, 1).isEmpty());
+    }
+}
+
+// None of the phantom bank windows shows a menu bar: their menus open from the
+// panels of their tool bar, the Edit menu from "&Edit" alike in each.
+TEST(PhantomWindow, NoWindowShowsAMenuBarAndEditOpensFromItsPanel) {
+    for (const PhantomKind* kind : PhantomKinds()) {
+        SCOPED_TRACE(kind->WindowName);
+        PhanRig rig(*kind);
+        Phan_PRG& w = *rig.window;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        for (const QMenuBar* bar : w.findChildren<QMenuBar*>())
+            EXPECT_FALSE(bar->isVisible() && !bar->actions().isEmpty()) << bar->actions().size();
+        // The tool bar sits at the window's top.
+        EXPECT_LE(w.mnpFile[2]->mapTo(&w, QPoint(0, 0)).y(), 8);
+        rig.banks().StorePhantomSlot(0, 0, Rec(*kind, "One"));
+        w.LPrGrid->setCurrentCell(0, 1);
+        QTest::mouseClick(w.mnpFile[2], Qt::LeftButton);
+        ASSERT_TRUE(w.mnuEdit->isVisible());
+        EXPECT_TRUE(w.mnuCopy->isEnabled());
+        w.mnuEdit->hide();
     }
 }
 

@@ -454,6 +454,46 @@ TEST(BankWindows, BankFFollowsTheMossBoard) {
     EXPECT_TRUE(r.combis->InitializeItems[5]->isEnabled());
 }
 
+// The tool strip's buttons keep their places whatever the bank panel names:
+// "Bank F - MOSS" and "CATEGORY" are wider than "Bank A", and a click where
+// EDIT was still finds EDIT.
+TEST(BankWindows, TheToolStripsButtonsStayPutWhateverBankIsCurrent) {
+    BankRig r(ModeProgram);
+    r.rx.MossBoard = true;
+    r.programs->SetMossBoard(true);
+    r.programs->Me_show(ModeProgram);
+    BankWindow* w = r.programs;
+    const auto places = [w] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        std::vector<int> x;
+        for (QWidget* b : std::initializer_list<QWidget*>{w->RecMen, w->SEdit, w->SSCommandmx, w->SSCommandPh, w->SSnap})
+            x.push_back(b->mapTo(w, QPoint(0, 0)).x());
+        return x;
+    };
+    r.click(w, 0, 3);
+    r.Pump();
+    ASSERT_EQ(w->PBnCom->text(), "Bank A");
+    const std::vector<int> bankA = places();
+    r.click(w, 5, 3);
+    r.Pump();
+    ASSERT_EQ(w->PBnCom->text(), "Bank F - MOSS");
+    EXPECT_EQ(places(), bankA);
+
+    // The edit view ("BANKS" where "EDIT" was) and its chooser: a bank by its
+    // longer name, and a category.
+    QTest::mouseClick(w->SEdit, Qt::LeftButton);
+    ASSERT_EQ(w->SEdit->text(), "BANKS");
+    EXPECT_EQ(places(), bankA);
+    for (int entry : {5, 0, 8 + 7}) {
+        QTest::mouseClick(w->PBnCom, Qt::LeftButton);
+        ASSERT_TRUE(w->BNList->isVisible());
+        w->ChooseBankEntry(entry);
+        SCOPED_TRACE(w->PBnCom->text().toStdString());
+        EXPECT_EQ(places(), bankA);
+    }
+    EXPECT_EQ(w->PBnCom->text(), "CATEGORY");
+}
+
 TEST(BankWindows, TheBankChooserListsBanksAndCategories) {
     BankRig r(ModeProgram);
     r.programs->Me_show(ModeProgram);
@@ -723,6 +763,7 @@ TEST(BankWindowOperations, TheEditMenuWorksOnTheCurrentSound) {
     BankWindow& p = *r.programs;
     r.app.CurPrgBank = 1;
     r.app.CurPrgNo = 7;
+    r.app.Edit.Loaded(EditKind::Program, SlotRef{1, 7}, SoundSource::Instrument, r.karma.Programs[1][7]);
     QAction* paste = p.Item("&Paste Program");
     emit p.EditMenu->aboutToShow();
     EXPECT_FALSE(paste->isEnabled());

@@ -189,6 +189,28 @@ TEST(MidiSetupWindow, AnOlderOsIsWarnedAboutBeforeTheGlobalDataIsAskedFor) {
     EXPECT_EQ(w->windowTitle(), "KORG KARMA  / System No.1 / Version 1");
 }
 
+// An identity reply is known by its function byte, not by its length: a KARMA
+// that sends a byte or two more than the usual fifteen is identified as well.
+TEST(MidiSetupWindow, AnIdentityReplyWithMoreBytesIsReadAsTheUsualOne) {
+    const Bytes usual = Bytes::fromHex("F0 7E 03 06 02 42 5D 00 00 00 01 00 02 00 F7");
+    const Bytes longer = Bytes::fromHex("F0 7E 03 06 02 42 5D 00 00 00 01 00 02 00 00 F7");
+    const Bytes longest = Bytes::fromHex("F0 7E 03 06 02 42 5D 00 00 00 01 00 02 00 00 00 F7");
+    for (const Bytes& reply : {usual, longer, longest}) {
+        SCOPED_TRACE(reply.size());
+        WindowsRig rig;
+        auto w = rig.Setup();
+        rig.karma->Send(reply);
+        rig.Process();
+        EXPECT_EQ(w->windowTitle(), "KORG KARMA  / System No.1 / Version 2");
+        EXPECT_EQ(rig.state.GlobalChannel, 3);
+        EXPECT_EQ(w->GLOBAL_LABEL->text(), "4");
+        EXPECT_TRUE(rig.messages.empty());
+        // The global data is asked for on the instrument's channel.
+        const std::vector<Bytes> heard = rig.karma->HeardSysex();
+        EXPECT_NE(std::find(heard.begin(), heard.end(), Bytes{0xF0, 0x42, 0x33, 0x5D, 0x0E, 0x00, 0xF7}), heard.end());
+    }
+}
+
 TEST(MidiSetupWindow, AnotherMakerIsUnknownKeepsTheChannelAndTheTestRefusesToRun) {
     WindowsRig rig;
     rig.state.GlobalChannel = 4;
