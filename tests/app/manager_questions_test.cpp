@@ -247,10 +247,13 @@ Subject LoadAllKarmaDataSubject() {
         QTest::keyClick(a.Window.get(), Qt::Key_L, Qt::ControlModifier);
         Zod_Load* w = t.BankManager(a);
         ASSERT_NE(w, nullptr);
-        QTRY_COMPARE_WITH_TIMEOUT(t.opened, 1, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() ||
-                                     qobject_cast<Zod_Load*>(QApplication::activeModalWidget()),
-                                 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&t] { return t.opened == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] {
+                return !QApplication::activeModalWidget() ||
+                       qobject_cast<Zod_Load*>(QApplication::activeModalWidget());
+            },
+            5000));
         ASSERT_EQ(FirstProgram(a.BankManager.Sets[0]), "A000            ");
         t.RenameFirstProgram(w, "Renamed");
         ASSERT_EQ(FirstProgram(a.BankManager.Sets[0]), "Renamed         ");

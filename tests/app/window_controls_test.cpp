@@ -324,7 +324,7 @@ TEST_F(WindowControls, ProgramEditPanelsAreMadeOnTheFirstEditViewWithTheProgramH
     karma->CurrentProgram.put(1, Bytes::fromText("Arrived In Banks"));
     karma->CurrentProgram.setBits(PrgCategoryPos, 3, 0, 6);
     ClickRow(p->PrGrid[1], 4);
-    QTRY_VERIFY_WITH_TIMEOUT(a.Program.PrgRec.Name == karma->CurrentProgram.mid(1, 16), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.Program.PrgRec.Name == karma->CurrentProgram.mid(1, 16); }, 2000));
     EXPECT_EQ(p->Cat->text(), QString::fromLatin1(a.State.PrgCategoryNames[6].c_str()));
     // Edited before the panels exist: the second oscillator's level of the high multisample.
     Bytes& osc = a.Program.PrgRec.Osc[1];
