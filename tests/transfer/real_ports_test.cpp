@@ -24,7 +24,7 @@
 #include "midi/jack_server.h"
 #include "midi/jack_probe.h"
 #include "midi/port_watch.h"
-#include "midi/rtmidi_in.h"
+#include "midi/system_midi_in.h"
 #include "midi/system_midi_out.h"
 #include "moss/moss_state.h"
 #include "transfer/midi_road.h"
