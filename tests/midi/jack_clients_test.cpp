@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "midi/jack_probe.h"
 #include "midi/jack_server.h"
 #include "midi/midi_input_events.h"
 #include "midi/midi_system_watch.h"

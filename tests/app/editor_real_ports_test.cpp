@@ -1,0 +1,439 @@
+// The editor program on a JACK server with the instrument's program and other
+// JACK programs beside it, every one a process of its own: the instrument
+// restarting, the server dropping the editor's client, a port that could not
+// open at the start, the server restarting under two editors, and what other
+// programs do to the editor's connections. Each runs on a server that waits
+// for a late client and on one with JACK1's defaults, which drops a client
+// late past half a second. Both directions are checked with bytes: with
+// "Keyboard LOCAL ON-OFF" on, the editor plays back to the instrument what
+// the instrument plays.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+
+#include "app/real_ports_programs.h"
+#include "midi/jack_server.h"
+
+using namespace velmoray::testing;
+
+namespace {
+
+const std::string kRemovedElsewhere = "removed in another program";
+
+bool Has(const std::vector<std::string>& all, const std::string& one) {
+    return std::find(all.begin(), all.end(), one) != all.end();
+}
+
+std::string Joined(const std::vector<std::string>& all, const char* between = ", ") {
+    std::string s;
+    for (const std::string& one : all) s += (s.empty() ? "" : between) + one;
+    return s;
+}
+
+std::string ReadWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class EditorOnRealPorts : public ::testing::TestWithParam<ServerKind> {
+protected:
+    void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir = std::filesystem::temp_directory_path() / ("velmoray-programs-" + std::to_string(getpid()) + "-" + name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        server = std::make_unique<JackServer>("velmoray-programs", JackServer::FirstFreeName{}, GetParam(), PortMax());
+        if (!server->Why().empty()) GTEST_SKIP() << server->Why();
+    }
+    void TearDown() override {
+        editors.clear();
+        programs.clear();
+        patchbay.Leave();
+        server.reset();
+        std::filesystem::remove_all(dir);
+    }
+    // At most this many ports on the test's server; 0: JACK's own limit.
+    virtual int PortMax() const { return 0; }
+
+    // A program with MIDI ports "in" and "out" (the stand-in instrument unless `options` say otherwise).
+    Instrument& StartProgram(const std::string& client, const std::vector<std::string>& options = {}) {
+        programs.push_back(std::make_unique<Instrument>(client, options));
+        EXPECT_TRUE(programs.back()->WaitReady()) << client << " did not start: " << programs.back()->Errors();
+        return *programs.back();
+    }
+    // The same program started again 1 s after it ended.
+    Instrument& Restart(Instrument& program, int signal) {
+        const std::string client = program.Client;
+        const std::vector<std::string> options = program.Options;
+        EXPECT_TRUE(program.End(signal)) << client << " did not end on " << strsignal(signal);
+        std::erase_if(programs, [&](const auto& p) { return p.get() == &program; });
+        // A killed client keeps its name until the server has noticed (a server
+        // that waits for late clients: up to its timeout).
+        EXPECT_TRUE(WaitUntil([&] { return !patchbay.Exists(client + ":in"); }, 15s)) << client << " stays";
+        std::this_thread::sleep_for(1s);
+        return StartProgram(client, options);
+    }
+    // The editor on the data folder `name`, up with MIDI Setup shown.
+    EditorProgram& StartEditor(const std::string& name = "editor") {
+        std::filesystem::create_directories(dir / name);
+        editors.push_back(std::make_unique<EditorProgram>(dir / name));
+        EXPECT_TRUE(editors.back()->WaitReady()) << "the editor did not start: " << editors.back()->Errors();
+        return *editors.back();
+    }
+    // Picks the instrument's ports in MIDI Setup, turns "Keyboard LOCAL ON-OFF"
+    // on and presses "Enable ": the instrument hears the device inquiry.
+    void ChooseAndEnable(EditorProgram& editor, Instrument& instrument) {
+        ASSERT_TRUE(editor.Pick("cbi", "JACK: " + instrument.Out())) << Joined(Entries(editor, "cbi"));
+        ASSERT_TRUE(editor.Pick("cbo", "JACK: " + instrument.In())) << Joined(Entries(editor, "cbo"));
+        if (editor.Get("LocalCheck") == "unchecked") editor.Click("LocalCheck");
+        ASSERT_EQ(editor.Get("LocalCheck"), "checked");
+        ASSERT_EQ(editor.Get("cbi"), "JACK: " + instrument.Out()) << "the pick did not stay";
+        ASSERT_EQ(editor.Get("cbo"), "JACK: " + instrument.In()) << "the pick did not stay";
+        const std::size_t from = instrument.LineCount();
+        editor.Click("okwc");
+        ASSERT_FALSE(instrument.WaitForLine("sysex 6 01", from).empty()) << Saw(editor, instrument);
+    }
+    std::vector<std::string> Entries(EditorProgram& editor, const std::string& list) {
+        const std::size_t from = editor.LineCount();
+        editor.Say("entries MIDI_IO " + list);
+        std::string line = editor.WaitForLine("entries MIDI_IO " + list, from);
+        std::vector<std::string> all;
+        line = line.substr(std::min(line.size(), std::string("entries MIDI_IO ").size() + list.size() + 1));
+        for (std::size_t at = 0; at < line.size();) {
+            const std::size_t end = std::min(line.find('\t', at), line.size());
+            all.push_back(line.substr(at, end - at));
+            at = end + 1;
+        }
+        return all;
+    }
+
+    // The ports connected to `port` that belong to none of the test's programs: the editors'.
+    std::vector<std::string> EditorPortsAt(const std::string& port) {
+        std::vector<std::string> found;
+        for (const std::string& other : patchbay.Connections(port)) {
+            const std::string client = other.substr(0, other.find(':'));
+            const bool ours = client.starts_with("patchbay") ||
+                              std::any_of(programs.begin(), programs.end(),
+                                          [&](const auto& p) { return p->Client == client; });
+            if (!ours) found.push_back(other);
+        }
+        return found;
+    }
+    static std::string ClientOf(const std::string& port) { return port.substr(0, port.find(':')); }
+    // The instrument's input takes from one port of an editor's and its output gives to one.
+    bool ConnectedBothWays(Instrument& instrument) {
+        return EditorPortsAt(instrument.In()).size() == 1 && EditorPortsAt(instrument.Out()).size() == 1;
+    }
+    // The instrument plays note `note` until the editor plays it back (up to `limit`).
+    bool BytesGoThrough(Instrument& instrument, int note, std::chrono::milliseconds limit = 10s) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "90 %02X 01", note & 0x7F);
+        const std::size_t from = instrument.LineCount();
+        return WaitUntil(
+            [&] {
+                instrument.Send(hex);
+                std::this_thread::sleep_for(200ms);
+                return instrument.Heard(std::string("short ") + hex, from);
+            },
+            limit);
+    }
+
+    // What the editor showed and said, and what JACK has connected to the instrument.
+    std::string Saw(EditorProgram& editor, Instrument& instrument, std::size_t fromLine = 0) {
+        std::string seen = "status lines: \"" + Joined(editor.StatusLines(fromLine), "\" / \"") + "\"";
+        for (const std::string& port : {instrument.In(), instrument.Out()})
+            seen += "; " + port + " connected to: " + Joined(patchbay.Connections(port));
+        seen += "; the server's MIDI ports: " + Joined(patchbay.Ports());
+        if (const std::string err = editor.Errors(); !err.empty()) seen += "; the editor said: " + err;
+        return seen;
+    }
+    static void ExpectNotToldAsRemovedElsewhere(EditorProgram& editor, std::size_t fromLine) {
+        for (const std::string& text : editor.StatusLines(fromLine))
+            EXPECT_EQ(text.find(kRemovedElsewhere), std::string::npos) << text;
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<JackServer> server;
+    Patchbay patchbay;
+    std::vector<std::unique_ptr<Instrument>> programs;
+    std::vector<std::unique_ptr<EditorProgram>> editors;
+};
+
+}  // namespace
+
+// The instrument's program ends (as a USB bridge unplugged, a synth program
+// closed or killed) and starts again a second after it left while the server runs:
+// the editor connects both directions again by itself, bytes go through, a
+// connection the user made from the editor's output to another program stays,
+// and the instrument's leaving is never told as a connection removed elsewhere.
+TEST_P(EditorOnRealPorts, TheInstrumentsProgramBackASecondLaterIsConnectedAgainBothWays) {
+    Instrument* synth = &StartProgram("synth");
+    Instrument& monitor = StartProgram("monitor", {"--silent"});
+    EditorProgram& editor = StartEditor();
+    ChooseAndEnable(editor, *synth);
+    ASSERT_TRUE(BytesGoThrough(*synth, 0x30)) << Saw(editor, *synth);
+    const std::vector<std::string> out = EditorPortsAt(synth->In());
+    ASSERT_EQ(out.size(), 1u) << Saw(editor, *synth);
+    ASSERT_TRUE(patchbay.Connect(out.front(), monitor.In()));
+
+    int note = 0x31;
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(strsignal(signal));
+        const std::size_t told = editor.LineCount();
+        synth = &Restart(*synth, signal);
+        EXPECT_TRUE(WaitUntil([&] { return ConnectedBothWays(*synth); }, 10s)) << Saw(editor, *synth, told);
+        EXPECT_TRUE(BytesGoThrough(*synth, note++)) << Saw(editor, *synth, told);
+        const std::vector<std::string> now = EditorPortsAt(synth->In());
+        EXPECT_TRUE(now.size() == 1 && Has(patchbay.Connections(monitor.In()), now.front()))
+            << "the user's connection to " << monitor.In() << " is gone: " << Joined(patchbay.Connections(monitor.In()))
+            << "; " << Saw(editor, *synth, told);
+        ExpectNotToldAsRemovedElsewhere(editor, told);
+    }
+}
+
+// The editor stalls past the server's timeout: its whole process stopped (a
+// machine that swaps, a debugger), or only its JACK threads held while its
+// window thread runs on (a process cycle that waits on the window thread).
+// JACK1 with its defaults drops the editor's client then; a server that waits
+// for late clients does not. Either way the editor is back on line by itself
+// with bytes through, and a drop is told as what it is.
+TEST_P(EditorOnRealPorts, AnEditorStalledPastTheServersTimeoutIsBackOnLineByItself) {
+    Instrument& synth = StartProgram("synth");
+    EditorProgram& editor = StartEditor();
+    ChooseAndEnable(editor, synth);
+    ASSERT_TRUE(BytesGoThrough(synth, 0x30)) << Saw(editor, synth);
+
+    int note = 0x31;
+    for (const bool wholeProcess : {true, false}) {
+        SCOPED_TRACE(wholeProcess ? "the whole process stopped" : "its JACK threads held");
+        const std::size_t told = editor.LineCount();
+        bool dropped = false;
+        if (wholeProcess) {
+            editor.Signal(SIGSTOP);
+            std::this_thread::sleep_for(2s);
+            dropped = EditorPortsAt(synth.In()).empty();
+            editor.Signal(SIGCONT);
+        } else {
+            std::thread look([&] {
+                std::this_thread::sleep_for(1900ms);
+                dropped = EditorPortsAt(synth.In()).empty();
+            });
+            EXPECT_GT(editor.HoldThreads(2s), 0);
+            look.join();
+        }
+        if (GetParam() == ServerKind::Jack1Defaults) {
+            EXPECT_TRUE(dropped) << "the server kept a client stalled four times its timeout";
+        }
+        EXPECT_TRUE(WaitUntil([&] { return ConnectedBothWays(synth); }, 10s)) << Saw(editor, synth, told);
+        EXPECT_TRUE(BytesGoThrough(synth, note++)) << Saw(editor, synth, told);
+        if (dropped) {
+            EXPECT_FALSE(editor.StatusLines(told).empty()) << "the drop was not told";
+        }
+        ExpectNotToldAsRemovedElsewhere(editor, told);
+    }
+}
+
+namespace {
+
+// A server with room for few ports, which another program fills.
+class EditorOnAFullServer : public EditorOnRealPorts {
+protected:
+    int PortMax() const override { return 16; }
+};
+
+}  // namespace
+
+// The instrument's ports cannot be opened at the start (the server has no room
+// for the editor's ports): the editor says so, and opens and connects them by
+// itself as soon as the server has room, with no button pressed.
+TEST_P(EditorOnAFullServer, APortThatCouldNotOpenAtTheStartIsOpenedLaterByItself) {
+    Instrument& synth = StartProgram("synth");
+    {
+        EditorProgram& first = StartEditor();
+        ChooseAndEnable(first, synth);
+        ASSERT_TRUE(first.Quit()) << first.Errors();
+        editors.clear();
+    }
+    Instrument& filler = StartProgram("filler", {"--fill"});
+    ASSERT_FALSE(filler.WaitForLine("full").empty());
+
+    EditorProgram& editor = StartEditor();
+    ASSERT_TRUE(WaitUntil([&] { return editor.Errors().find("could not be set!") != std::string::npos; }, 10s))
+        << "the ports opened on a full server? " << Saw(editor, synth);
+    const std::size_t told = editor.LineCount();
+    ASSERT_TRUE(filler.End(SIGTERM));
+    EXPECT_TRUE(WaitUntil([&] { return ConnectedBothWays(synth); }, 10s)) << Saw(editor, synth, told);
+    EXPECT_TRUE(BytesGoThrough(synth, 0x30)) << Saw(editor, synth, told);
+}
+
+// Two editors, each on an instrument of its own, on one server that is killed,
+// or stopped and started again a second later, while every program stays: both
+// editors tell that the MIDI system went away, then connect their own ports
+// to their own instrument again, and neither plays the other's notes.
+TEST_P(EditorOnRealPorts, TwoEditorsAfterAServerRestartAreEachBackOnTheirOwnPorts) {
+    std::vector<Instrument*> synths{&StartProgram("synth-a"), &StartProgram("synth-b")};
+    std::vector<EditorProgram*> editor;
+    for (const char* name : {"a", "b"}) {
+        editor.push_back(&StartEditor(name));
+        ChooseAndEnable(*editor.back(), *synths[editor.size() - 1]);
+    }
+
+    int note = 0x30;
+    for (const int signal : {SIGKILL, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        std::vector<std::size_t> told{editor[0]->LineCount(), editor[1]->LineCount()};
+        patchbay.Leave();
+        server->Stop(signal);
+        for (int i : {0, 1}) {
+            EXPECT_TRUE(WaitUntil([&] { return editor[i]->StatusLine().starts_with("The MIDI system went away"); }, 10s))
+                << editor[i]->StatusLine();
+            EXPECT_TRUE(WaitUntil([&] { return !synths[i]->Running(); }, 10s));
+        }
+        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(server->Start()) << server->Why();
+        programs.clear();
+        synths = {&StartProgram("synth-a"), &StartProgram("synth-b")};
+        for (int i : {0, 1})
+            EXPECT_TRUE(WaitUntil([&] { return ConnectedBothWays(*synths[i]); }, 15s))
+                << Saw(*editor[i], *synths[i], told[i]);
+        const std::vector<std::string> a = EditorPortsAt(synths[0]->In()), b = EditorPortsAt(synths[1]->In());
+        if (a.size() == 1 && b.size() == 1) {
+            EXPECT_NE(ClientOf(a.front()), ClientOf(b.front())) << "one editor took both";
+        }
+        for (int i : {0, 1}) {
+            const std::size_t otherHeard = synths[1 - i]->LineCount();
+            EXPECT_TRUE(BytesGoThrough(*synths[i], note)) << Saw(*editor[i], *synths[i], told[i]);
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "short 90 %02X 01", note++);
+            EXPECT_FALSE(synths[1 - i]->Heard(hex, otherHeard)) << "the other editor played it";
+            ExpectNotToldAsRemovedElsewhere(*editor[i], told[i]);
+        }
+    }
+}
+
+// A connection of the editor's removed in another program (a patchbay) is told
+// once and left removed; "Enable " makes it again.
+TEST_P(EditorOnRealPorts, AConnectionRemovedElsewhereIsToldOnceAndLeftRemoved) {
+    Instrument& synth = StartProgram("synth");
+    EditorProgram& editor = StartEditor();
+    ChooseAndEnable(editor, synth);
+    ASSERT_TRUE(BytesGoThrough(synth, 0x30)) << Saw(editor, synth);
+    const std::vector<std::string> in = EditorPortsAt(synth.Out());
+    ASSERT_EQ(in.size(), 1u);
+
+    const std::size_t told = editor.LineCount();
+    ASSERT_TRUE(patchbay.Disconnect(synth.Out(), in.front()));
+    const std::string removed = "MIDI connection removed in another program: MIDI IN Sysex (JACK: " + synth.Out() + ")";
+    EXPECT_TRUE(WaitUntil([&] { return editor.StatusLine() == removed; }, 10s)) << Saw(editor, synth, told);
+    std::this_thread::sleep_for(3s);
+    EXPECT_TRUE(EditorPortsAt(synth.Out()).empty()) << "connected again: " << Saw(editor, synth, told);
+    const std::vector<std::string> texts = editor.StatusLines(told);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), removed), 1) << Saw(editor, synth, told);
+    EXPECT_FALSE(editor.EnableIsGreen());
+
+    editor.Click("okwc");
+    EXPECT_TRUE(WaitUntil([&] { return ConnectedBothWays(synth); }, 10s)) << Saw(editor, synth, told);
+    EXPECT_TRUE(BytesGoThrough(synth, 0x31)) << Saw(editor, synth, told);
+}
+
+// "Enable " pressed while no server runs leaves the saved ports byte for byte
+// as they were; a server and the instrument started later are found and
+// connected by the editor itself.
+TEST_P(EditorOnRealPorts, EnableWithoutAServerLeavesTheSavedPortsAsTheyWere) {
+    Instrument* synth = &StartProgram("synth");
+    {
+        EditorProgram& first = StartEditor();
+        ChooseAndEnable(first, *synth);
+        ASSERT_TRUE(first.Quit()) << first.Errors();
+        editors.clear();
+    }
+    const std::filesystem::path saved = dir / "editor" / "midiports.txt";
+    const std::string chosen = ReadWhole(saved);
+    ASSERT_FALSE(chosen.empty());
+    programs.clear();
+    patchbay.Leave();
+    server->Stop();
+
+    EditorProgram& editor = StartEditor();
+    editor.Click("okwc");
+    EXPECT_FALSE(editor.EnableIsGreen());
+    EXPECT_EQ(ReadWhole(saved), chosen);
+
+    ASSERT_TRUE(server->Start()) << server->Why();
+    synth = &StartProgram("synth");
+    EXPECT_TRUE(WaitUntil([&] { return ConnectedBothWays(*synth); }, 15s)) << Saw(editor, *synth);
+    EXPECT_TRUE(BytesGoThrough(*synth, 0x30)) << Saw(editor, *synth);
+    EXPECT_TRUE(editor.Quit()) << editor.Errors();
+    EXPECT_EQ(ReadWhole(saved), chosen);
+}
+
+// The instrument's program renames its output port (as a bridge does): the
+// editor follows it under its new name and says so, bytes still go through,
+// and the saved ports stay as the user chose them.
+TEST_P(EditorOnRealPorts, ARenamedPortIsFollowedAndTheSavedPortsStay) {
+    Instrument& synth = StartProgram("synth");
+    EditorProgram& editor = StartEditor();
+    ChooseAndEnable(editor, synth);
+    ASSERT_TRUE(BytesGoThrough(synth, 0x30)) << Saw(editor, synth);
+    const std::string chosen = ReadWhole(dir / "editor" / "midiports.txt");
+
+    const std::size_t told = editor.LineCount();
+    synth.Say("rename out renamed");
+    ASSERT_FALSE(synth.WaitForLine("renamed renamed").empty());
+    // Another program comes: JACK1 tells nobody else of a rename, so this may
+    // be the first the editor hears of it.
+    StartProgram("gamma", {"--silent"});
+    const std::string followed = "MIDI port renamed by its program, followed: MIDI IN Sysex (JACK: " + synth.Out() +
+                                 " -> JACK: " + synth.Client + ":renamed)";
+    EXPECT_TRUE(WaitUntil([&] { return editor.StatusLine() == followed; }, 10s)) << Saw(editor, synth, told);
+    EXPECT_EQ(EditorPortsAt(synth.Client + ":renamed").size(), 1u) << Saw(editor, synth, told);
+    EXPECT_TRUE(BytesGoThrough(synth, 0x31)) << Saw(editor, synth, told);
+    EXPECT_TRUE(editor.Quit()) << editor.Errors();
+    EXPECT_EQ(ReadWhole(dir / "editor" / "midiports.txt"), chosen);
+}
+
+// The extra keyboard chosen and activated but missing at the start is opened
+// when its program comes, and what it plays reaches the instrument.
+TEST_P(EditorOnRealPorts, AChosenKeyboardThatComesAfterTheStartIsRelayed) {
+    Instrument& synth = StartProgram("synth");
+    Instrument* keys = &StartProgram("keys", {"--silent"});
+    {
+        EditorProgram& first = StartEditor();
+        ASSERT_TRUE(first.Pick("cbi", "JACK: " + synth.Out()));
+        ASSERT_TRUE(first.Pick("cbo", "JACK: " + synth.In()));
+        ASSERT_TRUE(first.Pick("cbk", "JACK: " + keys->Out()));
+        const std::size_t from = synth.LineCount();
+        first.Click("ChKbd");  // "Activate" enables the ports
+        ASSERT_FALSE(synth.WaitForLine("sysex 6 01", from).empty()) << Saw(first, synth);
+        ASSERT_TRUE(first.Quit()) << first.Errors();
+        editors.clear();
+    }
+    ASSERT_TRUE(keys->End());
+    std::erase_if(programs, [&](const auto& p) { return p.get() == keys; });
+
+    EditorProgram& editor = StartEditor();
+    keys = &StartProgram("keys", {"--silent"});
+    EXPECT_TRUE(WaitUntil([&] { return EditorPortsAt(keys->Out()).size() == 1; }, 10s)) << Saw(editor, synth);
+    const std::size_t from = synth.LineCount();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            keys->Send("90 3D 40");
+            std::this_thread::sleep_for(200ms);
+            return synth.Heard("short 90 3D 40", from);
+        },
+        10s))
+        << Saw(editor, synth);
+    EXPECT_EQ(editor.Get("ChKbd"), "checked");
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, EditorOnRealPorts, ::testing::Values(ServerKind::Patient, ServerKind::Jack1Defaults),
+                         [](const auto& info) { return std::string(KindName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Servers, EditorOnAFullServer, ::testing::Values(ServerKind::Patient, ServerKind::Jack1Defaults),
+                         [](const auto& info) { return std::string(KindName(info.param)); });
