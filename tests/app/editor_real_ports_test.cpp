@@ -17,6 +17,8 @@
 #include <memory>
 #include <set>
 
+#include <jack/jack.h>
+
 #include "app/real_ports_programs.h"
 #include "midi/jack_server.h"
 
@@ -198,12 +200,14 @@ TEST_P(EditorOnRealPorts, TheInstrumentsProgramBackASecondLaterIsConnectedAgainB
     }
 }
 
-// The editor stalls past the server's timeout: its whole process stopped (a
-// machine that swaps, a debugger), or only its JACK threads held while its
-// window thread runs on (a process cycle that waits on the window thread).
-// JACK1 with its defaults drops the editor's client then; a server that waits
-// for late clients does not. Either way the editor is back on line by itself
-// with bytes through, and a drop is told as what it is.
+// The editor stalls past the server's timeout while another program comes
+// (the server tells every client of it): its whole process stopped before a
+// cycle (a machine that swaps), or its process cycle stalled once it started
+// while the window thread runs on (a cycle that waits on the window thread,
+// a debugger's breakpoint). JACK1 with its defaults drops a client whose
+// cycle started and did not end in time; a server that waits for late clients
+// does not. Either way the editor is back on line by itself with bytes
+// through, and a drop is told as what it is.
 TEST_P(EditorOnRealPorts, AnEditorStalledPastTheServersTimeoutIsBackOnLineByItself) {
     Instrument& synth = StartProgram("synth");
     EditorProgram& editor = StartEditor();
@@ -212,23 +216,30 @@ TEST_P(EditorOnRealPorts, AnEditorStalledPastTheServersTimeoutIsBackOnLineByItse
 
     int note = 0x31;
     for (const bool wholeProcess : {true, false}) {
-        SCOPED_TRACE(wholeProcess ? "the whole process stopped" : "its JACK threads held");
+        SCOPED_TRACE(wholeProcess ? "the whole process stopped" : "its process cycle stalled");
+        const std::vector<std::string> before = EditorPortsAt(synth.In());
+        ASSERT_EQ(before.size(), 1u) << Saw(editor, synth);
         const std::size_t told = editor.LineCount();
         bool dropped = false;
+        std::unique_ptr<Instrument> passer;
+        // Another program comes while the editor stalls; a moment later the
+        // editor's port is gone if the server dropped its client.
+        std::thread meanwhile([&] {
+            std::this_thread::sleep_for(300ms);
+            passer = std::make_unique<Instrument>("passer", std::vector<std::string>{"--silent"});
+            std::this_thread::sleep_for(1500ms);
+            dropped = !patchbay.Exists(before.front());
+        });
         if (wholeProcess) {
             editor.Signal(SIGSTOP);
             std::this_thread::sleep_for(2s);
-            dropped = EditorPortsAt(synth.In()).empty();
             editor.Signal(SIGCONT);
         } else {
-            std::thread look([&] {
-                std::this_thread::sleep_for(1900ms);
-                dropped = EditorPortsAt(synth.In()).empty();
-            });
-            EXPECT_GT(editor.HoldThreads(2s), 0);
-            look.join();
+            EXPECT_GT(editor.HoldInJackFunction(reinterpret_cast<void*>(&jack_port_get_buffer), 2s), 0)
+                << "no cycle of the editor's ran";
         }
-        if (GetParam() == ServerKind::Jack1Defaults) {
+        meanwhile.join();
+        if (!wholeProcess && GetParam() == ServerKind::Jack1Defaults) {
             EXPECT_TRUE(dropped) << "the server kept a client stalled four times its timeout";
         }
         EXPECT_TRUE(WaitUntil([&] { return ConnectedBothWays(synth); }, 10s)) << Saw(editor, synth, told);
@@ -237,6 +248,7 @@ TEST_P(EditorOnRealPorts, AnEditorStalledPastTheServersTimeoutIsBackOnLineByItse
             EXPECT_FALSE(editor.StatusLines(told).empty()) << "the drop was not told";
         }
         ExpectNotToldAsRemovedElsewhere(editor, told);
+        passer.reset();
     }
 }
 

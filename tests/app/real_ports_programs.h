@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -29,6 +31,23 @@ namespace velmoray::testing {
 
 using namespace std::chrono_literals;
 using ProgramClock = std::chrono::steady_clock;
+
+// Where the libjack function at `function` in this process lies in the
+// process `pid` (the same library file, mapped elsewhere); 0 when it has none.
+inline std::uintptr_t JackAddressIn(pid_t pid, void* function) {
+    const auto base = [](const std::string& maps) -> std::pair<std::uintptr_t, std::string> {
+        std::ifstream in(maps);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("libjack.so") == std::string::npos) continue;
+            return {std::stoull(line.substr(0, line.find('-')), nullptr, 16), line.substr(line.find('/'))};
+        }
+        return {0, {}};
+    };
+    const auto [own, ownFile] = base("/proc/self/maps");
+    const auto [theirs, theirFile] = base("/proc/" + std::to_string(pid) + "/maps");
+    if (own == 0 || theirs == 0 || ownFile != theirFile) return 0;
+    return theirs + (reinterpret_cast<std::uintptr_t>(function) - own);
+}
 
 // Polls `done` until it holds or `limit` is up.
 inline bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
@@ -94,23 +113,71 @@ public:
     void Signal(int signal) {
         if (pid_ > 0) ::kill(pid_, signal);
     }
-    // Holds every thread but the main one for `duration`, as a debugger does,
-    // while the main thread runs on; the number of threads held.
-    int HoldThreads(std::chrono::milliseconds duration) {
-        std::vector<pid_t> held;
-        const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
+    // Stops, as a debugger's breakpoint does, every thread of the program
+    // that calls the libjack function `function` (a JACK process callback
+    // calling jack_port_get_buffer: a cycle stalled once it started) and holds
+    // it there for `duration` while the program's other threads run on. The
+    // number of threads held; 0 when none called it within `duration`.
+    int HoldInJackFunction(void* function, std::chrono::milliseconds duration) {
+        const std::uintptr_t at = JackAddressIn(pid_, function);
+        if (at == 0) return 0;
+        std::vector<pid_t> threads;
         std::error_code error;
-        for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
             const pid_t tid = std::stoi(task.path().filename().string());
-            if (tid == pid_ || ptrace(PTRACE_SEIZE, tid, nullptr, nullptr) != 0) continue;
-            int status = 0;
-            if (ptrace(PTRACE_INTERRUPT, tid, nullptr, nullptr) == 0 && waitpid(tid, &status, __WALL) == tid)
-                held.push_back(tid);
-            else
-                ptrace(PTRACE_DETACH, tid, nullptr, nullptr);
+            if (ptrace(PTRACE_SEIZE, tid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACECLONE)) == 0)
+                threads.push_back(tid);
         }
-        std::this_thread::sleep_for(duration);
-        for (const pid_t tid : held) ptrace(PTRACE_DETACH, tid, nullptr, nullptr);
+        // The breakpoint goes in while the main thread is stopped.
+        int status = 0;
+        ptrace(PTRACE_INTERRUPT, pid_, nullptr, nullptr);
+        waitpid(pid_, &status, __WALL);
+        errno = 0;
+        const long word = ptrace(PTRACE_PEEKTEXT, pid_, reinterpret_cast<void*>(at), nullptr);
+        const bool read = errno == 0;
+        if (read)
+            ptrace(PTRACE_POKETEXT, pid_, reinterpret_cast<void*>(at),
+                   reinterpret_cast<void*>((word & ~0xFFL) | 0xCC));
+        ptrace(PTRACE_CONT, pid_, nullptr, nullptr);
+        std::vector<pid_t> held;
+        const auto until = ProgramClock::now() + duration;
+        while (ProgramClock::now() < until) {
+            bool any = false;
+            for (std::size_t i = 0; i < threads.size(); ++i) {
+                const pid_t tid = threads[i];
+                if (waitpid(tid, &status, __WALL | WNOHANG) != tid) continue;
+                any = true;
+                if (!WIFSTOPPED(status)) continue;  // the thread ended
+                const int event = status >> 16;
+                if (event == PTRACE_EVENT_CLONE) {
+                    unsigned long made = 0;
+                    ptrace(PTRACE_GETEVENTMSG, tid, nullptr, &made);
+                    threads.push_back(static_cast<pid_t>(made));
+                    ptrace(PTRACE_CONT, tid, nullptr, nullptr);
+                } else if (WSTOPSIG(status) == SIGTRAP && event == 0) {
+                    held.push_back(tid);  // at the breakpoint: stays stopped
+                } else {
+                    const int signal = event == 0 && WSTOPSIG(status) != SIGSTOP ? WSTOPSIG(status) : 0;
+                    ptrace(PTRACE_CONT, tid, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
+                }
+            }
+            if (!any) std::this_thread::sleep_for(1ms);
+        }
+        // Every thread stopped; the breakpoint out, the held threads back at
+        // the function's first instruction; then all let go.
+        for (const pid_t tid : threads)
+            if (std::find(held.begin(), held.end(), tid) == held.end() &&
+                ptrace(PTRACE_INTERRUPT, tid, nullptr, nullptr) == 0)
+                waitpid(tid, &status, __WALL);
+        const pid_t stopped = held.empty() ? pid_ : held.front();
+        if (read) ptrace(PTRACE_POKETEXT, stopped, reinterpret_cast<void*>(at), reinterpret_cast<void*>(word));
+        for (const pid_t tid : held) {
+            user_regs_struct regs{};
+            ptrace(PTRACE_GETREGS, tid, nullptr, &regs);
+            regs.rip = at;
+            ptrace(PTRACE_SETREGS, tid, nullptr, &regs);
+        }
+        for (const pid_t tid : threads) ptrace(PTRACE_DETACH, tid, nullptr, nullptr);
         return static_cast<int>(held.size());
     }
     // How it ended: the exit status, or 128 + the signal that ended it; -1 while it runs.
