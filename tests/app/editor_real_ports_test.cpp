@@ -10,17 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <set>
-
 #include <jack/jack.h>
 
-#include "app/real_ports_programs.h"
-#include "midi/jack_server.h"
+#include "app/real_ports_rig.h"
 
 using namespace velmoray::testing;
 
@@ -32,140 +24,41 @@ bool Has(const std::vector<std::string>& all, const std::string& one) {
     return std::find(all.begin(), all.end(), one) != all.end();
 }
 
-std::string Joined(const std::vector<std::string>& all, const char* between = ", ") {
-    std::string s;
-    for (const std::string& one : all) s += (s.empty() ? "" : between) + one;
-    return s;
-}
-
-std::string ReadWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class EditorOnRealPorts : public ::testing::TestWithParam<ServerKind> {
+class EditorOnRealPorts : public ::testing::TestWithParam<ServerKind>, protected ProgramsRig {
 protected:
     void SetUp() override {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '-');
-        dir = std::filesystem::temp_directory_path() / ("velmoray-programs-" + std::to_string(getpid()) + "-" + name);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        server = std::make_unique<JackServer>("velmoray-programs", JackServer::FirstFreeName{}, GetParam(), PortMax());
-        if (!server->Why().empty()) GTEST_SKIP() << server->Why();
+        if (!SetUpRig(name, GetParam(), PortMax())) GTEST_SKIP() << server->Why();
     }
-    void TearDown() override {
-        editors.clear();
-        programs.clear();
-        patchbay.Leave();
-        server.reset();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { TearDownRig(); }
     // At most this many ports on the test's server; 0: JACK's own limit.
     virtual int PortMax() const { return 0; }
 
-    // A program with MIDI ports "in" and "out" (the stand-in instrument unless `options` say otherwise).
     Instrument& StartProgram(const std::string& client, const std::vector<std::string>& options = {}) {
-        programs.push_back(std::make_unique<Instrument>(client, options));
-        EXPECT_TRUE(programs.back()->WaitReady()) << client << " did not start: " << programs.back()->Errors();
-        return *programs.back();
+        Instrument& program = ProgramsRig::StartProgram(client, options);
+        EXPECT_TRUE(program.WaitReady()) << client << " did not start: " << program.Errors();
+        return program;
     }
-    // The same program started again 1 s after it ended.
     Instrument& Restart(Instrument& program, int signal) {
         const std::string client = program.Client;
-        const std::vector<std::string> options = program.Options;
-        EXPECT_TRUE(program.End(signal)) << client << " did not end on " << strsignal(signal);
-        std::erase_if(programs, [&](const auto& p) { return p.get() == &program; });
-        // A killed client keeps its name until the server has noticed (a server
-        // that waits for late clients: up to its timeout).
-        EXPECT_TRUE(WaitUntil([&] { return !patchbay.Exists(client + ":in"); }, 15s)) << client << " stays";
-        std::this_thread::sleep_for(1s);
-        return StartProgram(client, options);
+        Instrument& again = ProgramsRig::Restart(program, signal);
+        EXPECT_TRUE(again.WaitReady()) << client << " did not start again: " << again.Errors();
+        return again;
     }
-    // The editor on the data folder `name`, up with MIDI Setup shown.
     EditorProgram& StartEditor(const std::string& name = "editor") {
-        std::filesystem::create_directories(dir / name);
-        editors.push_back(std::make_unique<EditorProgram>(dir / name));
-        EXPECT_TRUE(editors.back()->WaitReady()) << "the editor did not start: " << editors.back()->Errors();
-        return *editors.back();
+        EditorProgram& editor = ProgramsRig::StartEditor(name);
+        EXPECT_TRUE(EditorReady()) << "the editor did not start: " << editor.Errors();
+        return editor;
     }
-    // Picks the instrument's ports in MIDI Setup, turns "Keyboard LOCAL ON-OFF"
-    // on and presses "Enable ": the instrument hears the device inquiry.
     void ChooseAndEnable(EditorProgram& editor, Instrument& instrument) {
-        ASSERT_TRUE(editor.Pick("cbi", "JACK: " + instrument.Out())) << Joined(Entries(editor, "cbi"));
-        ASSERT_TRUE(editor.Pick("cbo", "JACK: " + instrument.In())) << Joined(Entries(editor, "cbo"));
-        if (editor.Get("LocalCheck") == "unchecked") editor.Click("LocalCheck");
-        ASSERT_EQ(editor.Get("LocalCheck"), "checked");
-        ASSERT_EQ(editor.Get("cbi"), "JACK: " + instrument.Out()) << "the pick did not stay";
-        ASSERT_EQ(editor.Get("cbo"), "JACK: " + instrument.In()) << "the pick did not stay";
-        const std::size_t from = instrument.LineCount();
-        editor.Click("okwc");
-        ASSERT_FALSE(instrument.WaitForLine("sysex 6 01", from).empty()) << Saw(editor, instrument);
-    }
-    std::vector<std::string> Entries(EditorProgram& editor, const std::string& list) {
-        const std::size_t from = editor.LineCount();
-        editor.Say("entries MIDI_IO " + list);
-        std::string line = editor.WaitForLine("entries MIDI_IO " + list, from);
-        std::vector<std::string> all;
-        line = line.substr(std::min(line.size(), std::string("entries MIDI_IO ").size() + list.size() + 1));
-        for (std::size_t at = 0; at < line.size();) {
-            const std::size_t end = std::min(line.find('\t', at), line.size());
-            all.push_back(line.substr(at, end - at));
-            at = end + 1;
-        }
-        return all;
-    }
-
-    // The ports connected to `port` that belong to none of the test's programs: the editors'.
-    std::vector<std::string> EditorPortsAt(const std::string& port) {
-        std::vector<std::string> found;
-        for (const std::string& other : patchbay.Connections(port)) {
-            const std::string client = other.substr(0, other.find(':'));
-            const bool ours = client.starts_with("patchbay") ||
-                              std::any_of(programs.begin(), programs.end(),
-                                          [&](const auto& p) { return p->Client == client; });
-            if (!ours) found.push_back(other);
-        }
-        return found;
-    }
-    static std::string ClientOf(const std::string& port) { return port.substr(0, port.find(':')); }
-    // The instrument's input takes from one port of an editor's and its output gives to one.
-    bool ConnectedBothWays(Instrument& instrument) {
-        return EditorPortsAt(instrument.In()).size() == 1 && EditorPortsAt(instrument.Out()).size() == 1;
-    }
-    // The instrument plays note `note` until the editor plays it back (up to `limit`).
-    bool BytesGoThrough(Instrument& instrument, int note, std::chrono::milliseconds limit = 10s) {
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "90 %02X 01", note & 0x7F);
-        const std::size_t from = instrument.LineCount();
-        return WaitUntil(
-            [&] {
-                instrument.Send(hex);
-                std::this_thread::sleep_for(200ms);
-                return instrument.Heard(std::string("short ") + hex, from);
-            },
-            limit);
-    }
-
-    // What the editor showed and said, and what JACK has connected to the instrument.
-    std::string Saw(EditorProgram& editor, Instrument& instrument, std::size_t fromLine = 0) {
-        std::string seen = "status lines: \"" + Joined(editor.StatusLines(fromLine), "\" / \"") + "\"";
-        for (const std::string& port : {instrument.In(), instrument.Out()})
-            seen += "; " + port + " connected to: " + Joined(patchbay.Connections(port));
-        seen += "; the server's MIDI ports: " + Joined(patchbay.Ports());
-        if (const std::string err = editor.Errors(); !err.empty()) seen += "; the editor said: " + err;
-        return seen;
+        const std::string problem = ProgramsRig::ChooseAndEnable(editor, instrument);
+        ASSERT_TRUE(problem.empty()) << problem;
     }
     static void ExpectNotToldAsRemovedElsewhere(EditorProgram& editor, std::size_t fromLine) {
         for (const std::string& text : editor.StatusLines(fromLine))
             EXPECT_EQ(text.find(kRemovedElsewhere), std::string::npos) << text;
     }
-
-    std::filesystem::path dir;
-    std::unique_ptr<JackServer> server;
-    Patchbay patchbay;
-    std::vector<std::unique_ptr<Instrument>> programs;
-    std::vector<std::unique_ptr<EditorProgram>> editors;
 };
 
 }  // namespace
@@ -428,7 +321,7 @@ TEST_P(EditorOnRealPorts, AChosenKeyboardThatComesAfterTheStartIsRelayed) {
         editors.clear();
     }
     ASSERT_TRUE(keys->End());
-    std::erase_if(programs, [&](const auto& p) { return p.get() == keys; });
+    Forget(*keys);
 
     EditorProgram& editor = StartEditor();
     keys = &StartProgram("keys", {"--silent"});

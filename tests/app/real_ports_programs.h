@@ -306,14 +306,14 @@ public:
     // The whole names of the ports connected to `port` ("client:port").
     std::vector<std::string> Connections(const std::string& port) {
         std::vector<std::string> found;
-        jack_port_t* p = open() ? jack_port_by_name(client_, port.c_str()) : nullptr;
+        jack_port_t* p = find(port);
         if (const char** names = p ? jack_port_get_all_connections(client_, p) : nullptr) {
             for (const char** n = names; *n; ++n) found.emplace_back(*n);
             jack_free(names);
         }
         return found;
     }
-    bool Exists(const std::string& port) { return open() && jack_port_by_name(client_, port.c_str()) != nullptr; }
+    bool Exists(const std::string& port) { return find(port) != nullptr; }
     // Every MIDI port of the server.
     std::vector<std::string> Ports() {
         std::vector<std::string> found;
@@ -333,6 +333,14 @@ public:
     void Leave() { close(); }
 
 private:
+    // The port of that name on the server now. (JACK1 keeps every port a
+    // client once looked up by name, also after it went: the list decides.)
+    jack_port_t* find(const std::string& port) {
+        const std::vector<std::string> all = Ports();
+        if (std::find(all.begin(), all.end(), port) == all.end()) return nullptr;
+        jack_port_t* p = jack_port_by_name(client_, port.c_str());
+        return p && port == jack_port_name(p) ? p : nullptr;
+    }
     bool open() {
         if (client_ && !gone_) return true;
         close();
