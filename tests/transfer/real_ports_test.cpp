@@ -414,14 +414,17 @@ private:
 
 }  // namespace
 
+class RealRoadKilled : public ::testing::TestWithParam<velmoray::testing::ServerKind> {};
+
 // The instrument's program is killed during a combination bank transmit, at the
-// pace of a cable, on a server that waits for a slow client (the suite's):
-// the run stops, and the Transmit window and the status line name the same
-// record, never one later than the first the instrument did not get whole.
-TEST(RealRoadKilled, AnInstrumentKilledDuringABankTransmitIsNamedFromTheFirstRecordItMissed) {
+// pace of a cable, on a server that waits for a slow client and on one with
+// JACK1's defaults: the run stops, and the Transmit window and the status line
+// name the same record, never one later than the first the instrument did not
+// get whole.
+TEST_P(RealRoadKilled, AnInstrumentKilledDuringABankTransmitIsNamedFromTheFirstRecordItMissed) {
     // A server of its own: a killed client holds up every client of its server
     // for the server's timeout, and the other real-port tests run beside this one.
-    JackServer server("velmoray-killed", JackServer::FirstFreeName{});
+    JackServer server("velmoray-killed", JackServer::FirstFreeName{}, GetParam());
     if (!server.Why().empty()) GTEST_SKIP() << server.Why();
     const std::string client = "karma-killed-" + std::to_string(getpid());
     KarmaProcess karma(client);
@@ -474,3 +477,8 @@ TEST(RealRoadKilled, AnInstrumentKilledDuringABankTransmitIsNamedFromTheFirstRec
     EXPECT_EQ(road->BulkTx.Sent(), named - 1);
     road->BulkTx.View = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, RealRoadKilled,
+                         ::testing::Values(velmoray::testing::ServerKind::Patient,
+                                           velmoray::testing::ServerKind::Jack1Defaults),
+                         [](const auto& info) { return std::string(velmoray::testing::KindName(info.param)); });
