@@ -1,25 +1,17 @@
 #pragma once
-// Whether a JACK server answers, asked without starting one, and the one lock
-// of the process for opening and closing JACK clients.
+// The one lock of the process for opening and closing JACK clients.
 //
 // libjack keeps process-wide state while a client is opened, activated or
 // closed (its own lock and wait conditions): two threads doing so at once can
 // hang in jack_activate or take its lock twice. So every JACK client of the
-// process (the editor's one client, and the clients of the programs a test
-// plays in the same process) is opened, activated and closed while holding
-// JackClientLock().
+// process (the editor's one client, and the clients a test plays in the same
+// process) is opened, activated and closed while holding JackClientLock().
 
 #include <mutex>
 
 namespace velmoray {
 
-// Opens a client (never starting a server) and closes it at once. The editor
-// itself never asks this: its client opens when a server's socket appears
-// (server_sockets.h). Tests wait for their servers with it.
-bool JackServerRunning();
-
-// The one lock of the process for opening and closing JACK clients. It may be
-// taken again on the thread that holds it.
+// It may be taken again on the thread that holds it.
 [[nodiscard]] std::unique_lock<std::recursive_mutex> JackClientLock();
 
 }  // namespace velmoray

@@ -146,7 +146,13 @@ bool ServerSockets::Changed() {
     return appeared && !now.empty();
 }
 
-bool ServerSockets::AnyThere() const { return !present().empty(); }
+bool AnySocketAt(const std::vector<SocketPlace>& places) {
+    for (const SocketPlace& place : places)
+        if (IsSocket(place.Path)) return true;
+    return false;
+}
+
+bool ServerSockets::AnyThere() const { return AnySocketAt(places_); }
 
 std::vector<std::string> ServerSockets::Watched() const {
     std::vector<std::string> folders;

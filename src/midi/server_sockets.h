@@ -47,6 +47,8 @@ struct SocketEnvironment {
 };
 
 std::vector<SocketPlace> ServerSocketPlaces(const SocketEnvironment& env);
+// Whether a socket is at one of the places now.
+bool AnySocketAt(const std::vector<SocketPlace>& places);
 
 class ServerSockets {
 public:

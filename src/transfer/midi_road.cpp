@@ -64,7 +64,7 @@ std::unique_ptr<MidiRoad> MidiRoad::WithRtMidi(AppState& app, StatusSink& status
     std::vector<SocketPlace> sockets = ServerSocketPlaces(SocketEnvironment::OfThisProcess());
     // At the start the client is tried only where a server's socket is: else
     // there is nothing to answer (the watch tells when one appears).
-    if (ServerSockets(sockets).AnyThere()) jack->Open();
+    if (AnySocketAt(sockets)) jack->Open();
     auto road = std::make_unique<MidiRoad>(app, status, std::make_unique<SystemMidiIn>(InstrumentInTag, jack),
                                            std::make_unique<SystemMidiIn>(KeyboardInTag, jack, JackPort::KeyboardIn),
                                            std::make_unique<SystemMidiOut>(jack));

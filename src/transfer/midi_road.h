@@ -62,6 +62,8 @@ public:
     MidiInPort& Kbd() { return *kbd_; }
     MidiOutPort& Out() { return *out_; }
     MidiPorts Ports() { return MidiPorts{*in_, *kbd_, *out_}; }
+    // The editor's JACK client (none with ports of the editor's own).
+    JackClient* Jack() const { return jack_.get(); }
 
     ReceiveState Rx;
     MIDI_Receive Receive;

@@ -11,7 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
+#include <dlfcn.h>
+#include <jack/jack.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "midi/child_program.h"
+#include "midi/jack_client.h"
 #include "midi/jack_server.h"
 #include "midi/port_watch.h"
 #include "midi/recorders.h"
@@ -217,4 +219,60 @@ TEST_F(JackRoad, AServerKilledAndStartedAgainIsBackByItself) {
     StartInstrument();
     EXPECT_TRUE(LookUntil([this] { return road->PortsReady() && !app.OffLineEditing; })) << Said();
     EXPECT_TRUE(BytesBothWays());
+}
+
+namespace {
+
+std::atomic<bool> stallNextCycle{false};
+
+}  // namespace
+
+// The editor's client, built into this test, takes its ports' buffers from
+// here: asked to, the next cycle is held for two seconds once it started, as
+// a debugger's breakpoint or a cycle that waits on a busy thread holds it.
+extern "C" void* jack_port_get_buffer(jack_port_t* port, jack_nframes_t frames) {
+    using Real = void* (*)(jack_port_t*, jack_nframes_t);
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "jack_port_get_buffer"));
+    if (stallNextCycle.exchange(false)) {
+        timespec two{2, 0};
+        while (nanosleep(&two, &two) != 0) {
+        }
+    }
+    return real(port, frames);
+}
+
+// A server with JACK1's defaults drops a client late past half a second. The
+// editor's client is held that long: JACK tells it that it ended it, the
+// status line says so (not that the connections were removed), and the client
+// is opened again with both ports connected again and carrying bytes: by the
+// next look, or by "Enable " when the user is first.
+TEST_F(JackRoad, AClientJackDropsIsToldAndOpenedAgainAtOnce) {
+    server.reset();
+    server = std::make_unique<JackServer>("velmoray-road", JackServer::FirstFreeName{},
+                                          velmoray::testing::ServerKind::Jack1Defaults);
+    if (!server->Why().empty()) GTEST_SKIP() << server->Why();
+    StartInstrument();
+    OpenRoad();
+    ASSERT_TRUE(BytesBothWays());
+    for (const bool byEnable : {false, true}) {
+        SCOPED_TRACE(byEnable ? "Enable " : "the next look");
+        said.clear();
+        stallNextCycle = true;
+        for (const auto until = Clock::now() + 10s; !road->Jack()->Ended() && Clock::now() < until;)
+            std::this_thread::sleep_for(5ms);
+        ASSERT_TRUE(road->Jack()->Ended()) << "not dropped";
+        if (byEnable) {
+            PortChoice choice{0, 0, 0, false, "JACK: " + synth + ":out", "JACK: " + synth + ":in", {}};
+            const PortsOpened opened = road->Open(choice, {});
+            EXPECT_TRUE(opened.In && opened.Out);
+        } else {
+            EXPECT_TRUE(LookUntil([this] { return !said.empty(); })) << "nothing told";
+            EXPECT_EQ(said.front().rfind("JACK dropped the editor's client", 0), 0u) << Said();
+            EXPECT_NE(said.front().find("it was opened again"), std::string::npos) << Said();
+        }
+        EXPECT_TRUE(LookUntil([this] { return road->PortsReady(); })) << Said();
+        EXPECT_FALSE(app.OffLineEditing);
+        EXPECT_TRUE(BytesBothWays()) << Said();
+        EXPECT_FALSE(SaidRemovedElsewhere()) << Said();
+    }
 }
