@@ -47,7 +47,7 @@ PortNews StepPort(WatchedPort& port, const PortSight& seen, const PortMoves& mov
         news = port.Present ? PortNews::Back : PortNews::Gone;
     } else if (port.Present && !seen.Connected && !seen.Returned) {
         // A leave still being told looks the same for a moment: judged once settled.
-        if (!seen.Settled) return news;
+        if (!seen.Settled) return news == PortNews::None ? PortNews::Unsettled : news;
         // Removed in another program while the device stayed: left so.
         if (!port.Cut) news = PortNews::Cut;
         port.Cut = true;
@@ -149,6 +149,9 @@ PortLook PortWatch::Look(MidiPorts ports, const PortSystem& system) {
                 break;
             case PortNews::Renamed:
                 look.Renamed.push_back(tag + " (" + was + " -> " + device + ")");
+                break;
+            case PortNews::Unsettled:
+                look.Unsettled = true;
                 break;
             case PortNews::Chosen:
                 look.Chosen.push_back(tag + " (" + w.Device + ")");

@@ -45,6 +45,9 @@ struct PortLook {
     // chosen device (or the editor went on line again with the MIDI system):
     // the instrument may be on any slot now.
     bool InstrumentBack = false;
+    // A connection looks removed elsewhere, but the news of the moment is not
+    // settled yet (see PortSight::Settled): the owner looks again a moment later.
+    bool Unsettled = false;
     bool Changed() const {
         return !Gone.empty() || !Back.empty() || !Chosen.empty() || !Cut.empty() || !Renamed.empty() || InstrumentBack;
     }
@@ -67,8 +70,11 @@ struct PortSight {
     bool WantedListed = false;  // the chosen device the port waits for is listed
     std::string RenamedTo{};    // Device's new name, when its program renamed it (the rest is seen of that name)
     bool Open = true;           // the port is still open (false: closed under the watch, its client made again)
-    bool Settled = true;        // nothing more was told since the MIDI system was asked (a leave being told
-                                // just now would show as a connection removed while both ports are still there)
+    // The news of the moment is settled: nothing was told for a while. A
+    // program that quits is told in several pieces (its connections go, then,
+    // a moment later, its ports): until the last has come, its leaving looks
+    // like a connection removed while both ports are still there.
+    bool Settled = true;
 };
 
 // What the watch can do to a port.
@@ -81,7 +87,8 @@ struct PortMoves {
 };
 
 // What a look did to one port, as the status line tells it.
-enum class PortNews { None, Gone, Back, Chosen, Cut, Renamed };
+// Unsettled: nothing told yet, the port is judged at a later look.
+enum class PortNews { None, Gone, Back, Chosen, Cut, Renamed, Unsettled };
 
 // The rule for one port at one look, all in one place:
 //   - its device renamed by its program: watched under the new name from now
@@ -125,7 +132,7 @@ struct PortSystem {
     PortConnectFn Connect{};
     PortReturnedFn Returned{};
     PortRenamedFn RenamedTo{};
-    // Whether nothing more was told since the look began (see PortSight::Settled).
+    // Whether the news of the moment is settled (see PortSight::Settled).
     std::function<bool()> Settled{};
 };
 

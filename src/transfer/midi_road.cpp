@@ -52,6 +52,9 @@ using Clock = std::chrono::steady_clock;
 // again after these pauses, then only when a socket appears again.
 constexpr int kJackTries = 6;
 std::chrono::milliseconds JackTryPause(int tries) { return std::chrono::milliseconds(250 << std::min(tries, 5)); }
+// JACK's news of one moment (a program that quits: its connections go, then its
+// ports) has come in whole once nothing more came for this long.
+constexpr std::chrono::milliseconds kSettleTime{1000};
 // A port refused on a device that is there is tried again ever less often.
 std::chrono::milliseconds PortTryPause(int tries) {
     return std::min(std::chrono::milliseconds(250 << std::min(tries, 7)), std::chrono::milliseconds(30000));
@@ -216,6 +219,7 @@ PortLook MidiRoad::LookAtPorts() {
     // next one.
     if (onJackNow && jack_->GraphNews() != graphSettled_) jack_->Sync();
     const std::uint64_t settledAt = onJackNow ? jack_->GraphNews() : 0;
+    if (settledAt != graphSettled_) graphNewsAt_ = Clock::now();
     const JackClient::Registered registered = onJackNow ? jack_->TakeRegistered() : JackClient::Registered{};
     const auto renamed = onJackNow ? jack_->TakeRenamed() : std::vector<std::pair<std::string, std::string>>{};
     const auto own = [this](const std::string& ownPort) {
@@ -245,9 +249,15 @@ PortLook MidiRoad::LookAtPorts() {
         if (name.empty() || "JACK: " + name == device) return std::string();
         return followed[device] = "JACK: " + name;
     };
-    asks.Settled = [this, onJackNow, settledAt] { return !onJackNow || jack_->GraphNews() == settledAt; };
+    const Clock::time_point now = Clock::now();
+    asks.Settled = [this, onJackNow, settledAt, now] {
+        return !onJackNow || (jack_->GraphNews() == settledAt && now - graphNewsAt_ >= kSettleTime);
+    };
     PortLook look = watch_->Look(Ports(), asks);
     graphSettled_ = settledAt;
+    if (look.Unsettled && system_)
+        system_->LookAgainIn(std::chrono::ceil<std::chrono::milliseconds>(graphNewsAt_ + kSettleTime - now) +
+                             std::chrono::milliseconds(10));
     if (!watch_->Missing()) outputSeenAt_ = out_->Outgoing().Now();
     // Without the output the editor works off-line, as after a start without a
     // MIDI system; it goes on line again once the output is back.

@@ -156,6 +156,7 @@ private:
     int portTries_ = 0;               // looks again for a port refused
     std::optional<std::chrono::steady_clock::time_point> jackTryAt_;  // a try of the client planned
     std::uint64_t graphSettled_ = 0;  // JACK's news as far as the last look settled it
+    std::chrono::steady_clock::time_point graphNewsAt_{};  // when the last look found news of JACK's
     bool offLineForSystem_ = false;  // OFF-LINE Editing was raised for want of a MIDI system
     std::string systemTold_;         // what the status line last said about the MIDI system
     std::unique_ptr<MidiSystemWatch> system_;

@@ -45,6 +45,10 @@ public:
     ChildProgram(const ChildProgram&) = delete;
     ChildProgram& operator=(const ChildProgram&) = delete;
 
+    // Sends `signal`, without waiting.
+    void Signal(int signal) {
+        if (pid_ > 0) ::kill(pid_, signal);
+    }
     // Sends `signal` and waits until the program has ended; its exit status.
     int Stop(int signal = SIGTERM) {
         if (pid_ <= 0) return status_;

@@ -374,7 +374,7 @@ TEST(PortWatch, EachPortStepsByOneRule) {
         {"closed under it (its client made again), opened again", on, closedUnder, {"A"}, {}, {"open A"}, on,
          PortNews::Back},
         {"closed under it and refused", on, closedUnder, {}, {}, {"open A"}, gone, PortNews::Gone},
-        {"cut while news is still coming: judged later", on, cutUnsettled, {"A"}, {"A"}, {}, on, PortNews::None},
+        {"cut while news is still coming: judged later", on, cutUnsettled, {"A"}, {"A"}, {}, on, PortNews::Unsettled},
         {"cut while news is still coming, judged", on, cutElsewhere, {"A"}, {"A"}, {}, leftCut, PortNews::Cut},
     };
     for (const Case& c : cases) {

@@ -94,10 +94,12 @@ struct JackRoad : ::testing::Test {
         instrument = std::make_unique<ChildProgram>(std::vector<std::string>{STAND_IN_INSTRUMENT, synth});
         ASSERT_TRUE(instrument->WaitFor("ready")) << "the stand-in instrument did not start";
     }
-    void OpenRoad() {
+    // The road with the instrument's ports chosen on `device`'s client.
+    void OpenRoad(const std::string& device = {}) {
         road = MidiRoad::WithRtMidi(app, status);
         road->WatchSystem([this] { ++told; });
-        PortChoice choice{0, 0, 0, false, "JACK: " + synth + ":out", "JACK: " + synth + ":in", {}};
+        const std::string on = device.empty() ? synth : device;
+        PortChoice choice{0, 0, 0, false, "JACK: " + on + ":out", "JACK: " + on + ":in", {}};
         std::vector<std::string> shown;
         const PortsOpened opened = road->Open(choice, [&shown](const std::string& t) { shown.push_back(t); });
         ASSERT_TRUE(opened.In && opened.Out) << (shown.empty() ? "" : shown.front());
@@ -198,6 +200,22 @@ TEST_F(JackRoad, AConnectionRemovedInAnotherProgramIsToldAndLeftRemoved) {
     StartInstrument();
     EXPECT_TRUE(LookUntil([this] { return road->PortsReady(); })) << Said();
     EXPECT_TRUE(BytesBothWays());
+}
+
+// A program that takes a moment to quit (JACK removes its connections when it
+// deactivates, its ports only when it closes, half a second later) is told
+// gone once its ports go, never as connections removed on purpose meanwhile.
+TEST_F(JackRoad, AProgramThatTakesAMomentToQuitIsToldGoneNotAsRemovedConnections) {
+    const std::string slow = "slow-" + std::to_string(getpid());
+    ChildProgram quitter({JACK_PATCHBAY, "slow-quitter", slow, "500"});
+    ASSERT_TRUE(quitter.WaitFor("ready"));
+    OpenRoad(slow);
+    ASSERT_TRUE(LookUntil([this] { return road->PortsReady(); }));
+    quitter.Signal(SIGTERM);
+    const std::string gone = "MIDI ports gone, connected again when back: MIDI IN Sysex (JACK: " + slow +
+                             ":out), MIDI OUT Sysex (JACK: " + slow + ":in)";
+    EXPECT_TRUE(LookUntil([&] { return status.StatB == gone; }, 5s)) << Said();
+    EXPECT_FALSE(SaidRemovedElsewhere()) << Said();
 }
 
 // The server is killed under the editor: JACK tells the client it ended, the
