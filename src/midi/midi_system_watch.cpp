@@ -60,12 +60,9 @@ void MidiSystemWatch::SetChanged(std::function<void()> changed) {
 
 void MidiSystemWatch::tell() {
     ++news_;
-    std::function<void()> changed;
-    {
-        std::lock_guard lock(changedMutex_);
-        changed = changed_;
-    }
-    if (changed) changed();
+    // Called under the lock: once SetChanged has replaced it, the old one is never running.
+    std::lock_guard lock(changedMutex_);
+    if (changed_) changed_();
 }
 
 void MidiSystemWatch::poke() {

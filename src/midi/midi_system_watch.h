@@ -47,7 +47,8 @@ public:
     MidiSystemWatch(const MidiSystemWatch&) = delete;
     MidiSystemWatch& operator=(const MidiSystemWatch&) = delete;
 
-    // Who is told (empty: nobody).
+    // Who is told (empty: nobody). Once it returns, the one it replaced is not
+    // running and never called again; `changed` must not call it.
     void SetChanged(std::function<void()> changed);
     // How many times the watch has told of a change so far.
     std::uint64_t News() const { return news_; }

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 namespace velmoray {
 
@@ -113,10 +114,13 @@ bool ServerSockets::Watchable() const {
     return true;
 }
 
-std::set<std::string> ServerSockets::present() const {
-    std::set<std::string> found;
-    for (const SocketPlace& place : places_)
-        if (IsSocket(place.Path)) found.insert(place.Path);
+std::map<std::string, ServerSockets::Found> ServerSockets::present() const {
+    std::map<std::string, Found> found;
+    for (const SocketPlace& place : places_) {
+        struct stat st {};
+        if (stat(place.Path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
+        found[place.Path] = Found{st.st_dev, st.st_ino, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+    }
     return found;
 }
 
@@ -139,9 +143,14 @@ bool ServerSockets::Changed() {
         }
     }
     follow();
-    const std::set<std::string> now = present();
+    // A socket that is there now and was not, or is another file than the one
+    // that was (made again while its folder was not watched yet).
+    const std::map<std::string, Found> now = present();
     bool appeared = remade;
-    for (const std::string& path : now) appeared = appeared || there_.count(path) == 0;
+    for (const auto& [path, file] : now) {
+        const auto was = there_.find(path);
+        appeared = appeared || was == there_.end() || !(was->second == file);
+    }
     there_ = now;
     return appeared && !now.empty();
 }

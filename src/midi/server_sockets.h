@@ -22,7 +22,6 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -71,13 +70,20 @@ public:
     std::vector<std::string> Watched() const;
 
 private:
+    // A socket as found: made again, it is another file (a server killed
+    // leaves its socket behind, the next one makes it anew).
+    struct Found {
+        unsigned long long Device = 0, Inode = 0;
+        long long ChangedSec = 0, ChangedNsec = 0;
+        bool operator==(const Found&) const = default;
+    };
     void follow();
-    std::set<std::string> present() const;
+    std::map<std::string, Found> present() const;
 
     std::vector<SocketPlace> places_;
     int fd_ = -1;
     std::map<int, std::string> watched_;  // watch descriptor -> folder
-    std::set<std::string> there_;         // sockets there at the last call
+    std::map<std::string, Found> there_;  // sockets there at the last call
 };
 
 }  // namespace velmoray
