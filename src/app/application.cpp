@@ -35,7 +35,9 @@
 #include "widgets/message_boxes.h"
 #include "shell/splash_window.h"
 #include "shell/ui/save_failed_box.h"
+#include "transfer/bank_operations.h"
 #include "transfer/clipboard_links.h"
+#include "transfer/sound_selection.h"
 #include "transfer/ui/bulk_windows.h"
 
 namespace velmoray {
@@ -219,12 +221,12 @@ void Application::LoadMidiWindow() {
     // dialog closes, before the answer is acted on (a file opened then is
     // sent to the instrument after the sound the instrument sent earlier).
     Dialog = std::make_unique<FileDialog>(LastFolder);
-    Dialog->PauseInput = [road = Midi.get()](const std::function<void()>& run) {
+    Dialog->PauseInput = [this, road = Midi.get()](const std::function<void()>& run) {
         {
             MidiInputPause paused = road->PauseInput();
             run();
         }
-        if (road->In().Delivering()) road->OnInstrumentInput();
+        if (road->In().Delivering()) ReadInstrumentInput();
     };
     Dialog->Chooser = options_.ChooseFile;
     Files = std::make_unique<FileCommands>(State, *Dialog);
@@ -244,7 +246,7 @@ void Application::LoadMidiWindow() {
     // to objects of this run: calls still waiting when the run ends are dropped
     // with them, never delivered to a road that is gone.
     MidiRoad* road = Midi.get();
-    instrumentInput_ = std::make_unique<WindowThreadCall>([road] { road->OnInstrumentInput(); });
+    instrumentInput_ = std::make_unique<WindowThreadCall>([this] { ReadInstrumentInput(); });
     keyboardInput_ = std::make_unique<WindowThreadCall>([road] { road->OnKeyboardInput(); });
     Midi->SetWakeUps([wake = instrumentInput_.get()] { wake->Post(); }, [wake = keyboardInput_.get()] { wake->Post(); });
     midiErrors_ = std::make_unique<WindowThreadCall>([this] {
@@ -271,6 +273,12 @@ void Application::LoadMidiWindow() {
     Midi->Out().Outgoing().SetWake([this] {
         if (!outTimer_->isActive()) outTimer_->start(0);
     });
+}
+
+void Application::ReadInstrumentInput() {
+    // A current sound read here is the instrument's answer to the last selection.
+    const EditBuffers::Arrivals answers(State.Edit, SoundSource::Instrument);
+    Midi->OnInstrumentInput();
 }
 
 void Application::TickOutput() {
@@ -380,12 +388,22 @@ void Application::LoadMainWindow() {
     Status.Attach(Window.get());
     Midi->Receive.Links.Timers = Window.get();
     Midi->Receive.Links.ChangeMode = [this](int mode) { Window->Modes().ChangeMode(mode); };
-    // The editors hold the initial program and combination until one arrives;
-    // each panel shows what they hold when it is made.
-    State.WorkingSet.CurProgram = InitialPrg(State);
-    Midi->Receive.LoadCurrentProgram(State.WorkingSet.CurProgram);
-    State.WorkingSet.CurCombi = InitialCmb();
-    Midi->Receive.LoadCurrentCombi(State.WorkingSet.CurCombi);
+    // Until the instrument answers (off line, until another slot is chosen) the
+    // editors hold the working bank's own record of the slot the header names,
+    // so the header, the list and SENDdump agree; each panel shows what they
+    // hold when it is made.
+    for (const BankKind kind : {BankKind::Program, BankKind::Combi}) {
+        const bool program = kind == BankKind::Program;
+        const SlotRef slot = program ? SlotRef{State.CurPrgBank, State.CurPrgNo} : SlotRef{State.CurCmbBank, State.CurCmbNo};
+        const Bytes* stored = SlotRecord(State, kind, slot.Bank, slot.Slot);
+        const bool fits = stored && FitsBank(kind, slot.Bank, *stored);
+        Bytes& held = program ? State.WorkingSet.CurProgram : State.WorkingSet.CurCombi;
+        held = fits ? *stored : program ? InitialPrg(State) : InitialCmb();
+        if (program) Midi->Receive.LoadCurrentProgram(held);
+        else Midi->Receive.LoadCurrentCombi(held);
+        const EditKind sound = program ? EditKind::Program : EditKind::Combi;
+        if (fits) State.Edit.Loaded(sound, slot, SoundSource::WorkingBank, HeldSound(Midi->Transmit, sound));
+    }
     // With the Setup window's "Status Bar" on, the extra keyboard's values show on the level bar.
     Midi->Input.Keyboard.ShowProgress = [this](int maximum, int value) {
         Window->pbar->setMaximum(maximum);

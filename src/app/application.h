@@ -143,6 +143,9 @@ public:
     // The output queue's timer: sends what is due, shows the progress of a long
     // message on the main window's progress bar and sets itself for the next piece.
     void TickOutput();
+    // What arrived on the instrument's input, read on the window thread (posted
+    // by the input's wake-up).
+    void ReadInstrumentInput();
     QTimer* OutputTimer() const { return outTimer_.get(); }
     // One look at the MIDI system and the ports in use, after it told of a
     // change (posted by the system's watch): an instrument that came back is

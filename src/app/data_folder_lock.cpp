@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "core/working_store.h"
 
@@ -59,11 +60,71 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
+// What the system's list of locks says of the file or folder `st` describes:
+// whether a process holds it locked, and which (0: one this process cannot
+// see, in another process-id namespace). Reading the list needs no right to
+// read the file itself.
+struct SystemLock {
+    bool held = false;
+    long pid = 0;
+    std::string program;
+};
+
+SystemLock LockOn(const struct stat& st) {
+    std::ostringstream want;
+    want << std::hex;
+    want.width(2);
+    want.fill('0');
+    want << major(st.st_dev) << ':';
+    want.width(2);
+    want << minor(st.st_dev) << ':' << std::dec << st.st_ino;
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    SystemLock lock;
+    while (std::getline(locks, line)) {
+        // "1: FLOCK  ADVISORY  WRITE 4711 08:02:131 0 EOF"; a waiting one has "->" after the number.
+        std::istringstream in(line);
+        std::string number, kind, mode, access, device;
+        long pid = 0;
+        if (!(in >> number >> kind) || kind != "FLOCK") continue;
+        if (!(in >> mode >> access >> pid >> device) || device != want.str()) continue;
+        lock.held = true;
+        if (pid <= 0) continue;  // a process of this namespace may name it below
+        lock.pid = pid;
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::getline(comm, lock.program);
+        break;
+    }
+    return lock;
+}
+
+constexpr char kRunsWithoutALock[] = "the editor runs without a lock, so a second editor could start on this folder";
+constexpr char kStillRefused[] = "a second editor on this folder is refused all the same";
+
 }  // namespace
 
 DataFolderLock::DataFolderLock(const std::filesystem::path& dataDir)
     : dir_(dataDir), file_(dataDir / DataFolderLockName) {
-    const std::string withoutLock = "the editor runs without a lock, so a second editor could start on this folder";
+    // The folder itself is locked first: whatever the lock file is (another
+    // user's that cannot be replaced, one made unreadable), two editors that
+    // can open the folder never hold it at once.
+    const int dirFd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        if (::flock(dirFd, LOCK_EX | LOCK_NB) == 0) {
+            dirFd_ = dirFd;
+        } else {
+            const int err = errno;
+            struct stat st {};
+            if (err == EWOULDBLOCK && ::fstat(dirFd, &st) == 0) {
+                inUse_ = true;
+                const SystemLock holder = LockOn(st);
+                TakeHolder(holder.pid, holder.program, true);
+            }
+            ::close(dirFd);
+            if (inUse_) return;
+            // A folder the system cannot lock (some network disks): the lock file alone holds it.
+        }
+    }
     // A few rounds: what is set aside is replaced at the next; a lock that
     // changes under the start (another editor ending or starting) is looked at again.
     for (int round = 0; round < 4; ++round) {
@@ -73,27 +134,29 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& dataDir)
         if (::lstat(file_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
             told_ = std::string(DataFolderLockName) + " in " + dir_.string() + " is " + KindOf(st.st_mode) +
                     ", not a lock an editor made.";
-            told_ += SetFileAside(file_, withoutLock, withoutLock);
-            if (::lstat(file_.c_str(), &st) == 0) return;
+            told_ += SetFileAside(file_, Otherwise(), Otherwise());
+            if (::lstat(file_.c_str(), &st) == 0) break;
             continue;
         }
-        switch (TryOnce()) {
-        case Try::Held:
-        case Try::InUse:
-        case Try::Failed:
-            return;
-        case Try::SetAside:
-            if (::lstat(file_.c_str(), &st) == 0) return;  // it could not be moved: told, no lock
-            continue;
-        case Try::Again:
-            continue;
-        }
+        const Try tried = TryOnce();
+        if (tried == Try::Again) continue;
+        if (tried == Try::SetAside && ::lstat(file_.c_str(), &st) != 0) continue;
+        break;  // held, in use, failed, or what could not be set aside stays: told
+    }
+    if (inUse_ && dirFd_ >= 0) {
+        ::close(dirFd_);
+        dirFd_ = -1;
     }
 }
 
+// What the start does when the lock file cannot be replaced, told after " It
+// could not be set aside (why) and ".
+std::string DataFolderLock::Otherwise() const {
+    return dirFd_ >= 0 ? std::string("stays as it is; ") + kStillRefused : kRunsWithoutALock;
+}
+
 DataFolderLock::Try DataFolderLock::TryOnce() {
-    const std::string name = DataFolderLockName;
-    const std::string withoutLock = "the editor runs without a lock, so a second editor could start on this folder";
+    const std::string where = std::string(DataFolderLockName) + " in " + dir_.string();
     bool writable = true;
     int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0644);
     const bool made = fd >= 0;  // a new lock: nothing to tell about it
@@ -109,11 +172,18 @@ DataFolderLock::Try DataFolderLock::TryOnce() {
             const int readErr = errno;
             if (readErr == ENOENT) return Try::Failed;  // nothing there, and the folder takes no new file
             if (readErr != EACCES && readErr != EPERM) return Try::Again;
-            // Every editor makes its lock readable to all, so that another
-            // start can see it held: one that cannot be read is no editor's.
-            told_ = name + " in " + dir_.string() + " cannot be read (" + std::strerror(readErr) +
-                    "), so no editor holds it.";
-            told_ += SetFileAside(file_, withoutLock);
+            // A file this user may not open cannot be locked by this start, but
+            // the system says whether a running process holds it.
+            struct stat st {};
+            if (::lstat(file_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Try::Again;
+            const SystemLock holder = LockOn(st);
+            if (holder.held) {
+                inUse_ = true;
+                TakeHolder(holder.pid, holder.program, false);
+                return Try::InUse;
+            }
+            told_ = where + " cannot be read (" + std::strerror(readErr) + "), and no editor holds it.";
+            told_ += SetFileAside(file_, Otherwise());
             return Try::SetAside;
         }
     }
@@ -126,12 +196,15 @@ DataFolderLock::Try DataFolderLock::TryOnce() {
         const int err = errno;
         if (err == EWOULDBLOCK) {
             inUse_ = true;
-            Holder(fd);
+            writtenPid_ = ReadLockInfo(fd).pid;
+            const SystemLock holder = LockOn(opened);
+            TakeHolder(holder.pid, holder.program, false);
             ::close(fd);
             return Try::InUse;
         }
         ::close(fd);
-        told_ = name + " in " + dir_.string() + " cannot be locked (" + std::strerror(err) + "); " + withoutLock + ".";
+        told_ = where + " cannot be locked (" + std::strerror(err) + "); " +
+                (dirFd_ >= 0 ? kStillRefused : kRunsWithoutALock) + ".";
         return Try::Failed;
     }
     // No running process holds it. The name must still lead to the file
@@ -141,23 +214,27 @@ DataFolderLock::Try DataFolderLock::TryOnce() {
         ::close(fd);
         return Try::Again;
     }
-    const LockInfo info = ReadLockInfo(fd);
+    // A file with other names (a hard link to another file, as backups made
+    // with links leave) is no lock an editor made: writing it would change that file.
+    if (!made && opened.st_nlink > 1) {
+        told_ = where + " is a file with another name too (it has " + std::to_string(opened.st_nlink) +
+                " links), not a lock an editor made.";
+        return SetAsideOrKeep(fd);
+    }
     if (!writable) {
-        ::close(fd);
-        told_ = name + " in " + dir_.string() + " is held by no running editor but cannot be written by this user (" +
+        told_ = where + " is held by no running editor but cannot be written by this user (" +
                 (opened.st_uid != ::geteuid() ? "it belongs to another user" : "it is read-only") + ").";
-        told_ += SetFileAside(file_, withoutLock);
-        return Try::SetAside;
+        return SetAsideOrKeep(fd);
     }
     // A lock left by an editor of this computer that ended (a crash, a kill)
     // is taken over without a word, whatever process id it names.
+    const LockInfo info = ReadLockInfo(fd);
     const std::string host = HostName();
     if (!made && !info.readable)
-        told_ = name + " in " + dir_.string() +
-                " was not held by a running editor (it holds nothing an editor writes there). It was replaced.";
+        told_ = where + " was not held by a running editor (it holds nothing an editor writes there). It was replaced.";
     else if (!made && !info.host.empty() && info.host != host)
-        told_ = name + " in " + dir_.string() + " was not held by a running editor (it was made on the computer " +
-                info.host + "). It was replaced.";
+        told_ = where + " was not held by a running editor (it was made on the computer " + info.host +
+                "). It was replaced.";
     const std::string text = LockText();
     if (::ftruncate(fd, 0) != 0 ||
         ::pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
@@ -165,59 +242,56 @@ DataFolderLock::Try DataFolderLock::TryOnce() {
     }
     ::fchmod(fd, 0644);  // others' starts can look at it whatever the umask is
     fd_ = fd;
+    ownFile_ = true;
     return Try::Held;
 }
 
-// Who holds the lock of the file open as `fd`: the system's list of locks
-// names the process; the file names the one that wrote it.
-void DataFolderLock::Holder(int fd) {
-    writtenPid_ = ReadLockInfo(fd).pid;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return;
-    std::ostringstream want;
-    want << std::hex;
-    want.width(2);
-    want.fill('0');
-    want << major(st.st_dev) << ':';
-    want.width(2);
-    want << minor(st.st_dev) << ':' << std::dec << st.st_ino;
-    std::ifstream locks("/proc/locks");
-    std::string line;
-    while (std::getline(locks, line)) {
-        // "1: FLOCK  ADVISORY  WRITE 4711 08:02:131 0 EOF"; a waiting one has "->" after the number.
-        std::istringstream in(line);
-        std::string number, kind, mode, access, device;
-        long pid = 0;
-        if (!(in >> number >> kind) || kind == "->" || kind != "FLOCK") continue;
-        if (!(in >> mode >> access >> pid >> device) || device != want.str() || pid <= 0) continue;
-        holderPid_ = pid;
-        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-        std::getline(comm, holderName_);
-        return;
+// The lock file open (and locked) as `fd` is none this start may write: it is
+// set aside so that a new one takes its place; one that cannot be moved (a
+// folder whose sticky bit keeps another user's files in place) is held locked
+// as it is for the whole run, and never written.
+DataFolderLock::Try DataFolderLock::SetAsideOrKeep(int fd) {
+    told_ += SetFileAside(file_, std::string("stays as it is; ") + kStillRefused);
+    struct stat held {}, now {};
+    if (::fstat(fd, &held) == 0 && ::lstat(file_.c_str(), &now) == 0 && SameFile(held, now)) {
+        fd_ = fd;
+        return Try::Held;
     }
+    ::close(fd);
+    return Try::SetAside;
+}
+
+void DataFolderLock::TakeHolder(long pid, std::string program, bool folder) {
+    holderPid_ = pid;
+    holderName_ = std::move(program);
+    heldOnFolder_ = folder;
 }
 
 DataFolderLock::~DataFolderLock() {
-    if (fd_ < 0) return;
-    // Removed while still held, and only when the name still leads to it.
-    struct stat held {}, now {};
-    if (::fstat(fd_, &held) == 0 && ::lstat(file_.c_str(), &now) == 0 && SameFile(held, now)) ::unlink(file_.c_str());
-    ::close(fd_);
+    if (fd_ >= 0) {
+        // Removed while still held, and only when it is this editor's own and
+        // the name still leads to it.
+        struct stat held {}, now {};
+        if (ownFile_ && ::fstat(fd_, &held) == 0 && ::lstat(file_.c_str(), &now) == 0 && SameFile(held, now))
+            ::unlink(file_.c_str());
+        ::close(fd_);
+    }
+    if (dirFd_ >= 0) ::close(dirFd_);
 }
 
 std::string DataFolderLock::InUseMessage() const {
     if (!InUse()) return {};
-    const std::string lockName = DataFolderLockName;
+    const std::string held = heldOnFolder_ ? "holds a lock on the folder" : std::string("holds its lock file ") +
+                                                                                DataFolderLockName;
     std::string text = "Velmoray is already running with the data folder " + dir_.string() + ".";
     if (holderPid_ > 0) {
         const std::string pid = std::to_string(holderPid_);
-        text += " Process " + pid + (holderName_.empty() ? "" : " (" + holderName_ + ")") + " holds its lock file " +
-                lockName + ". If that is no editor of yours, end process " + pid +
-                " and start again: the lock ends with it.";
+        text += " Process " + pid + (holderName_.empty() ? "" : " (" + holderName_ + ")") + " " + held +
+                ". If that is no editor of yours, end process " + pid + " and start again: the lock ends with it.";
     } else {
-        text += " A running process holds its lock file " + lockName +
+        text += " A running process " + held +
                 (writtenPid_ > 0 ? " (the file names process " + std::to_string(writtenPid_) + ")" : "") +
-                ". If no editor of yours runs with this folder, end the process that holds the file (lslocks names "
+                ". If no editor of yours runs with this folder, end the process that holds it (lslocks names "
                 "it) and start again: the lock ends with it.";
     }
     return text;

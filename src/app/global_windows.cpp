@@ -130,6 +130,13 @@ void Application::RegisterDrumWindows() {
         if (auto* w = qobject_cast<BANKS_Drm*>(windows.Get("BANKS_Drm"))) w->OpenFromProgram();
     };
     kits.escCloses = true;
+    // The instrument coming back is left in Global mode while a kit is edited.
+    MainWindowLinks links = Window->links();
+    links.Actions.KitsEdited = [&windows] {
+        const RegisteredWindow* entry = windows.Find("BANKS_Drm");
+        return entry && entry->widget && entry->widget->isVisible();
+    };
+    Window->SetLinks(links);
     // The drum sample picker, which also holds the kit menus.
     windows.AddFactory("A_Drm_Voice", [this]() -> QWidget* { return new A_Drm_Voice(State, Drums, DrumWindowLinks(), Window.get()); });
 

@@ -32,16 +32,16 @@ void Application::RegisterShellWindows() {
     windows.AddFactory("WRITE_Edit", [this] {
         WriteLinks links;
         links.Transmit = &Midi->Transmit;
-        links.Receive = &Midi->Rx;
         links.Config = &SettingsFile;
         links.Piano = Window->KeyPiano();
         links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
+        links.ShowStatus = [this](const std::string& text) { Status.SetStatA(text); };
         return new WRITE_Edit(State, ProgramContext{State, Program, Karma, Moss}, Combi, links, Window.get());
     });
-    // A write left pending for the next current program.
-    Midi->Receive.Links.WriteToLocation = [&windows](int bank) {
+    // The program a waiting write asked for arrived.
+    Midi->Receive.Links.WriteToLocation = [&windows](int bank, int slot) {
         const RegisteredWindow* w = windows.Find("WRITE_Edit");
-        if (auto* dialog = w ? qobject_cast<WRITE_Edit*>(w->widget.data()) : nullptr) dialog->WriteToLocation(bank);
+        if (auto* dialog = w ? qobject_cast<WRITE_Edit*>(w->widget.data()) : nullptr) dialog->WriteToLocation(bank, slot);
     };
     MainWindowLinks links = Window->links();
     links.Actions.WriteDialog = [&windows] {

@@ -10,6 +10,7 @@
 
 #include "core/bytes.h"
 #include "core/clipboards.h"
+#include "core/edit_buffer.h"
 #include "core/model.h"
 
 namespace velmoray {
@@ -83,6 +84,9 @@ struct AppState {
     int CurCmbNo = 0;
     bool IsMossProgram = false;
     int CurDrumKit = 0;
+    // The program and the combination being edited: the slot each came from
+    // and whether it holds changes not written there (see edit_buffer.h).
+    EditBuffers Edit;
 
     int PlayChannel = 0;     // 0..15
     int PlayVelocity = 100;  // 0..127

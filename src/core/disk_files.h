@@ -50,6 +50,10 @@ public:
     RegularFile& operator=(const RegularFile&) = delete;
 
     bool IsOpen() const { return fd_ >= 0; }
+    // Why a regular file could not be opened: the system's error number
+    // (EACCES for one this user may not read); 0 when it is open, missing or
+    // no regular file.
+    int OpenError() const { return openError_; }
     // The length when it was opened.
     std::uintmax_t Size() const { return size_; }
     // Reads exactly `n` bytes at `offset` into `to`; false when fewer are there.
@@ -64,6 +68,7 @@ public:
 
 private:
     int fd_ = -1;
+    int openError_ = 0;
     std::uintmax_t size_ = 0;
 };
 
@@ -78,6 +83,7 @@ Bytes GetSizedFile(const std::filesystem::path& path, std::uintmax_t expected, b
 struct BoundedRead {
     enum Status { Read, Unreadable, TooLarge } status = Unreadable;
     std::uintmax_t length = 0;
+    int openError = 0;  // a regular file that could not be opened: why (RegularFile::OpenError)
     explicit operator bool() const { return status == Read; }
 };
 // Reads a whole file of at most `largest` bytes into `bytes`. The length is
@@ -111,8 +117,10 @@ struct WriteResult {
 
 // A write cut short (a kill, a power cut) leaves its temporary file behind.
 // Removes from `folder` the temporary files of this editor's writes whose
-// process no longer runs and returns their names. The next write of the same
-// file removes those left beside it as well.
+// process no longer runs and returns their names. Such a name carries the
+// writing process's id and the time it started, so a process that got the same
+// id later (as every editor in a container does) is not taken for the writer.
+// The next write of the same file removes those left beside it as well.
 std::vector<std::string> RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder);
 
 // The writer the store's save routines use; tests pass one that fails or records.

@@ -42,7 +42,10 @@ RegularFile::RegularFile(const fs::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) {
+        openError_ = errno;
+        return;
+    }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return;
@@ -105,6 +108,7 @@ template <class Buffer>
 BoundedRead ReadUpTo(const fs::path& path, std::uintmax_t largest, Buffer& out) {
     BoundedRead r;
     const RegularFile file(path);
+    r.openError = file.OpenError();
     if (!file.IsOpen()) return r;
     r.length = file.Size();
     if (r.length > largest) {
@@ -132,6 +136,7 @@ BoundedRead ReadTextUpTo(const fs::path& path, std::uintmax_t largest, std::stri
 BoundedRead ReadTextHead(const fs::path& path, std::uintmax_t largest, std::string& text) {
     BoundedRead r;
     const RegularFile file(path);
+    r.openError = file.OpenError();
     if (!file.IsOpen()) return r;
     r.length = file.Size();
     std::string head(static_cast<std::size_t>(std::min(r.length, largest)), '\0');

@@ -8,7 +8,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <system_error>
 #include <utility>
 
@@ -57,10 +59,45 @@ bool WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
     return true;
 }
 
+// When a process started, in clock ticks after the computer started (the
+// 22nd field of its line in /proc), read from `statFile`; nothing when it
+// cannot be read. With the process id it names one process for good: a later
+// process given the same id (a container gives every editor the same) started
+// later.
+std::optional<unsigned long long> StartTime(const std::string& statFile, pid_t* pid = nullptr) {
+    std::ifstream in(statFile);
+    std::string line;
+    if (!std::getline(in, line)) return std::nullopt;
+    // "4711 (velmoray) S 1 …": the program's name may hold blanks and brackets.
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos) return std::nullopt;
+    if (pid) *pid = static_cast<pid_t>(std::strtol(line.c_str(), nullptr, 10));
+    std::istringstream fields(line.substr(nameEnd + 1));
+    std::string field;
+    for (int n = 3; n < 22; ++n)
+        if (!(fields >> field)) return std::nullopt;
+    unsigned long long start = 0;
+    if (!(fields >> start)) return std::nullopt;
+    return start;
+}
+
+// This process as the names of its temporary files give it.
+struct ThisProcess {
+    pid_t pid = ::getpid();
+    std::optional<unsigned long long> start;
+    bool procShowsIt = false;  // /proc shows this process-id namespace's processes
+    ThisProcess() {
+        pid_t seen = 0;
+        start = StartTime("/proc/self/stat", &seen);
+        procShowsIt = start && seen == pid;
+    }
+};
+
 // The temporary file of a write: "." + the file's name + "." + the writing
-// process's id + "." + six random characters + kTemporaryMark, beside the file.
-// A name too long for the folder is cut (at a character's start) so that the
-// temporary name stays within the folder's limit.
+// process's id and start time ("4711-123456") + "." + six random characters +
+// kTemporaryMark, beside the file (without its start time where /proc cannot
+// tell it). A name too long for the folder is cut (at a character's start) so
+// that the temporary name stays within the folder's limit.
 constexpr char kTemporaryMark[] = ".velmoray-tmp";
 
 std::size_t NameLimit(const fs::path& dir) {
@@ -69,7 +106,9 @@ std::size_t NameLimit(const fs::path& dir) {
 }
 
 std::string TemporaryTemplate(const std::string& name, const fs::path& dir) {
-    const std::string tail = "." + std::to_string(::getpid()) + ".XXXXXX" + kTemporaryMark;
+    const ThisProcess self;
+    const std::string tail = "." + std::to_string(self.pid) + (self.start ? "-" + std::to_string(*self.start) : "") +
+                             ".XXXXXX" + kTemporaryMark;
     const std::size_t limit = NameLimit(dir);
     std::size_t keep = name.size();
     if (1 + keep + tail.size() > limit) {
@@ -79,39 +118,61 @@ std::string TemporaryTemplate(const std::string& name, const fs::path& dir) {
     return "." + name.substr(0, keep) + tail;
 }
 
-// The name's stem (what comes before ".pid.XXXXXX" + the mark) and the process
-// id of a temporary file name; nothing for any other name.
-std::optional<std::pair<std::string, pid_t>> TemporaryParts(const std::string& name) {
+// What a temporary file's name says: the name's stem (what comes before
+// ".pid-start.XXXXXX" + the mark), the writing process's id and its start time
+// (none in a name made without it).
+struct TemporaryName {
+    std::string stem;
+    pid_t pid = 0;
+    std::optional<unsigned long long> start;
+};
+
+std::optional<TemporaryName> TemporaryParts(const std::string& name) {
     const std::string mark = kTemporaryMark;
     if (name.size() < 1 + mark.size() || name.front() != '.' ||
         name.compare(name.size() - mark.size(), mark.size(), mark) != 0)
         return std::nullopt;
-    const std::string rest = name.substr(0, name.size() - mark.size());  // ".stem.pid.XXXXXX"
+    const std::string rest = name.substr(0, name.size() - mark.size());  // ".stem.pid-start.XXXXXX"
     if (rest.size() < 8 || rest[rest.size() - 7] != '.') return std::nullopt;
-    const std::size_t pidEnd = rest.size() - 7;
-    const std::size_t dot = rest.rfind('.', pidEnd - 1);
-    if (dot == std::string::npos || dot == 0 || dot + 1 == pidEnd) return std::nullopt;
-    pid_t pid = 0;
-    for (std::size_t i = dot + 1; i < pidEnd; ++i) {
-        if (rest[i] < '0' || rest[i] > '9' || pid > 100000000) return std::nullopt;
-        pid = pid * 10 + (rest[i] - '0');
-    }
-    return std::make_pair(rest.substr(0, dot), pid);
+    const std::size_t idEnd = rest.size() - 7;
+    const std::size_t dot = rest.rfind('.', idEnd - 1);
+    if (dot == std::string::npos || dot == 0 || dot + 1 == idEnd) return std::nullopt;
+    const std::string id = rest.substr(dot + 1, idEnd - dot - 1);
+    const std::size_t dash = id.find('-');
+    const std::string pidText = id.substr(0, dash);
+    const std::string startText = dash == std::string::npos ? std::string() : id.substr(dash + 1);
+    const auto digits = [](const std::string& t, std::size_t most) {
+        return !t.empty() && t.size() <= most && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!digits(pidText, 9) || (dash != std::string::npos && !digits(startText, 19))) return std::nullopt;
+    TemporaryName parts{rest.substr(0, dot), static_cast<pid_t>(std::stol(pidText)), std::nullopt};
+    if (dash != std::string::npos) parts.start = std::stoull(startText);
+    return parts;
 }
 
-bool Running(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
+// Whether the process that named a temporary file may still be writing it.
+bool Running(const TemporaryName& t, const ThisProcess& self) {
+    // This process's own names carry its start time when /proc tells it: one
+    // with its id but without that time is an earlier process's of that id.
+    if (t.pid == self.pid) return t.start == self.start;
+    if (::kill(t.pid, 0) != 0 && errno != EPERM) return false;
+    if (!t.start || !self.procShowsIt) return true;
+    const std::optional<unsigned long long> now = StartTime("/proc/" + std::to_string(t.pid) + "/stat");
+    return !now || *now == *t.start;  // one that cannot be looked at counts as the same
+}
 
 // Removes the temporary files in `dir` that a process no longer running left
 // (only those made for the file of `sameAs`, a temporary name, when given).
 std::vector<std::string> RemoveLeftovers(const fs::path& dir, const std::string& sameAs) {
     std::vector<std::string> removed;
-    std::optional<std::pair<std::string, pid_t>> same;
+    std::optional<TemporaryName> same;
     if (!sameAs.empty() && !(same = TemporaryParts(sameAs))) return removed;
+    const ThisProcess self;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         const auto parts = TemporaryParts(name);
-        if (!parts || (same && parts->first != same->first) || Running(parts->second)) continue;
+        if (!parts || (same && parts->stem != same->stem) || Running(*parts, self)) continue;
         std::error_code kind;
         if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
         std::error_code gone;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <system_error>
 
@@ -51,7 +52,8 @@ FileRead ReadAccepted(const fs::path& path, std::initializer_list<std::size_t> a
     }
     const RegularFile file(path);
     if (!file.IsOpen()) {
-        r.message = name + " could not be read.";
+        const int err = file.OpenError();
+        r.message = name + " could not be read" + (err ? std::string(" (") + std::strerror(err) + ")" : "") + ".";
         return r;
     }
     const std::uintmax_t size = file.Size();

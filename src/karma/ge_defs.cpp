@@ -1,5 +1,6 @@
 #include "karma/ge_defs.h"
 
+#include <cstring>
 #include <system_error>
 
 #include "core/single_files.h"
@@ -83,7 +84,8 @@ int LoadUserGEs(BankSet& set, const std::filesystem::path& folder, std::vector<s
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return taken;
     if (file.IsOpen() && (file.Size() == UserGEBankSize || file.Size() == 0)) return taken;
     std::string line = GEUserFileName;
-    if (!file.IsOpen()) line += " could not be read (it is not a file).";
+    if (file.OpenError() != 0) line += std::string(" could not be read (") + std::strerror(file.OpenError()) + ").";
+    else if (!file.IsOpen()) line += " could not be read (it is not a file).";
     else line += " holds " + std::to_string(file.Size()) + " bytes; it should hold " + std::to_string(UserGEBankSize) + ".";
     line += SetFileAside(path, "will be written over when the editor next saves the user GEs");
     if (taken == 0) line += " The user GEs start blank.";

@@ -47,8 +47,9 @@ Bytes ReadGEDef(const BankSet& set, const std::filesystem::path& folder, int n);
 // (and names of 30 blanks) for every record it does not hold in full. Returns
 // the number of records taken from the file (0..320). Only a regular file is
 // opened. One that is there but is no file (a folder, a named pipe, a link to a
-// device) or is not 898,880 bytes long (nor empty) is set aside as
-// geuser.dat.bad, and `problems` gets a line that says so.
+// device), cannot be read (this user may not) or is not 898,880 bytes long (nor
+// empty) is set aside as geuser.dat.bad, and `problems` gets a line that says
+// so and why.
 int LoadUserGEs(BankSet& set, const std::filesystem::path& folder, std::vector<std::string>* problems = nullptr);
 
 // Stores a received or read definition as GE n and takes its name (the first

@@ -177,9 +177,13 @@ bool MIDI_Transmit::SendCurrentProgram() {
     if (!Hooks.GetProgramData) return false;
     const Bytes program = Hooks.GetProgramData();
     if (BuildProgramDump(Header(), program).empty()) return false;
-    // The working bank set keeps the edit only where it fits; the GM bank is never written.
-    if (FitsProgramBank(program, state_.CurPrgBank) && InSlot(state_.CurPrgNo))
-        state_.WorkingSet.PrgData[state_.CurPrgBank][state_.CurPrgNo] = program;
+    // The working bank set keeps the edit in the slot the sound came from, only
+    // where it fits; the GM bank is never written.
+    const std::optional<SlotRef> slot = state_.Edit.StoreSlot(EditKind::Program);
+    if (slot && FitsProgramBank(program, slot->Bank) && InSlot(slot->Slot)) {
+        state_.WorkingSet.PrgData[slot->Bank][slot->Slot] = program;
+        state_.Edit.Written(EditKind::Program, *slot, program);
+    }
     return SendProgramDump(program);
 }
 
@@ -187,8 +191,11 @@ bool MIDI_Transmit::SendCurrentCombi() {
     if (!Hooks.GetCombiData) return false;
     const Bytes combi = Hooks.GetCombiData();
     if (combi.size() != CombiSize) return false;
-    if (state_.CurCmbBank >= 0 && state_.CurCmbBank < CmbBankCount && InSlot(state_.CurCmbNo))
-        state_.WorkingSet.CmbData[state_.CurCmbBank][state_.CurCmbNo] = combi;
+    const std::optional<SlotRef> slot = state_.Edit.StoreSlot(EditKind::Combi);
+    if (slot && slot->Bank >= 0 && slot->Bank < CmbBankCount && InSlot(slot->Slot)) {
+        state_.WorkingSet.CmbData[slot->Bank][slot->Slot] = combi;
+        state_.Edit.Written(EditKind::Combi, *slot, combi);
+    }
     return SendCombiDump(combi);
 }
 

@@ -91,6 +91,8 @@ public:
     bool SendCombiToSlot(const Bytes& combi, int bank, int slot, bool echo);
     bool SendDrumKitDump(const Bytes& kitRecord, int kit, bool echo);
     bool SendGEDump(const Bytes& geRecord, int ge, bool echo);
+    // SENDdump: the sound being edited to the instrument's edit buffer, and
+    // into the working slot it came from (AppState::Edit), where it fits.
     bool SendCurrentProgram();
     bool SendCurrentCombi();
 

@@ -71,6 +71,8 @@ struct MainWindowActions {
     std::function<void()> ShowSnapshots;
     // Opens an address in the desktop browser (QDesktopServices when not set).
     std::function<bool(const QUrl&)> OpenUrl;
+    // Whether the Drum Kits window edits a kit now (the instrument then is in Global mode).
+    std::function<bool()> KitsEdited;
 };
 
 struct MainWindowLinks {
@@ -163,6 +165,11 @@ public:
     // request for the current sound), so that the header, the editor and the
     // instrument agree again. The other kind of sound follows the same way the
     // first time its mode is entered.
+    //
+    // With changes not written, the sound being edited goes to the instrument's
+    // edit buffer instead of the request (see PutInstrumentOnSlot). While a
+    // drum kit is edited (MainWindowActions::KitsEdited), the instrument is
+    // left in Global mode, where it edits kits.
     void InstrumentSlotUnknown();
     // Files dropped from the desktop: the first one opens in the Bank Manager.
     bool FilesDropped(const QList<QUrl>& urls);

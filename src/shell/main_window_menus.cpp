@@ -12,6 +12,7 @@
 #include "midi/midi_transmit.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
+#include "transfer/sound_selection.h"
 #include "widgets/shell_pictures.h"
 #include "version.h"
 
@@ -178,21 +179,22 @@ void MainWindow::InstrumentSlotUnknown() {
     // Its mode is unknown too: the selection lands in the kind the header
     // names only with the instrument in the editor's mode.
     MIDI_Transmit* transmit = links_.Transmit;
-    if (transmit && !state_.OffLineEditing && transmit->Port().IsOpen() && (inProgramModes() || inCombiModes()))
-        transmit->SendModeChange(state_.CurrentMode);
+    const bool onLine = transmit && !state_.OffLineEditing && transmit->Port().IsOpen();
+    if (onLine && (inProgramModes() || inCombiModes())) transmit->SendModeChange(state_.CurrentMode);
     putInstrumentOnHeaderSlot();
+    // While a drum kit is edited the instrument edits it in Global mode: it
+    // goes back there once it is on its slot again.
+    if (onLine && links_.Actions.KitsEdited && links_.Actions.KitsEdited()) transmit->SendModeChange(ModeGlobal);
 }
 
 void MainWindow::putInstrumentOnHeaderSlot() {
     MIDI_Transmit* transmit = links_.Transmit;
     if (!transmit || state_.OffLineEditing || !transmit->Port().IsOpen()) return;
     if (inProgramModes()) {
-        transmit->SendPrgSelect(state_.GlobalChannel, state_.CurPrgBank, state_.CurPrgNo);
-        transmit->RequestDump(Request::CurrentProgram, 0, 0);
+        PutInstrumentOnSlot(state_, *transmit, EditKind::Program, SlotRef{state_.CurPrgBank, state_.CurPrgNo});
         programSlotKnown_ = true;
     } else if (inCombiModes()) {
-        transmit->SendCmbSelect(state_.GlobalChannel, state_.CurCmbBank, state_.CurCmbNo);
-        transmit->RequestDump(Request::CurrentCombi, 0, 0);
+        PutInstrumentOnSlot(state_, *transmit, EditKind::Combi, SlotRef{state_.CurCmbBank, state_.CurCmbNo});
         combiSlotKnown_ = true;
     }
 }
@@ -216,12 +218,14 @@ void MainWindow::ButtonClick(const QString& key) {
         else if (inCombiModes()) transmit->RequestDump(25, state_.CurCmbBank, state_.CurCmbNo);
     } else if (key == "SENDdump") {
         if (!transmit) return;
-        // The dump also stores the sound in its slot: the list shows its name.
+        // The dump also stores the sound in the slot it came from: the list shows its name.
         if (inProgramModes()) {
-            if (transmit->SendCurrentProgram() && act.RefreshProgramBankNames)
-                act.RefreshProgramBankNames(state_.CurPrgBank);
+            const std::optional<SlotRef> slot = state_.Edit.StoreSlot(EditKind::Program);
+            if (transmit->SendCurrentProgram() && slot && act.RefreshProgramBankNames)
+                act.RefreshProgramBankNames(slot->Bank);
         } else if (inCombiModes()) {
-            if (transmit->SendCurrentCombi() && act.RefreshCombiBankNames) act.RefreshCombiBankNames(state_.CurCmbBank);
+            const std::optional<SlotRef> slot = state_.Edit.StoreSlot(EditKind::Combi);
+            if (transmit->SendCurrentCombi() && slot && act.RefreshCombiBankNames) act.RefreshCombiBankNames(slot->Bank);
         }
     } else if (key == "Open") {
         if (!act.AskLoadSetPart) return;

@@ -133,23 +133,36 @@ std::string EditPasteCaption(const AppState& app, BankKind kind) {
     return "&Paste" + ClipText(clip, false);
 }
 
+std::optional<SlotRef> EditedSlot(const AppState& app, BankKind kind) {
+    return app.Edit.StoreSlot(kind == BankKind::Program ? EditKind::Program : EditKind::Combi);
+}
+
+bool StoreEdited(AppState& app, BankKind kind, const Bytes& record) {
+    const std::optional<SlotRef> slot = EditedSlot(app, kind);
+    if (!slot || (kind == BankKind::Program && slot->Bank == GMBankIndex)) return false;
+    Bytes* target = SlotRecord(app, kind, slot->Bank, slot->Slot);
+    if (!target || !FitsBank(kind, slot->Bank, record)) return false;
+    *target = record;
+    app.Edit.Written(kind == BankKind::Program ? EditKind::Program : EditKind::Combi, *slot, record);
+    return true;
+}
+
 bool PasteCurrent(AppState& app, BankKind kind) {
     if (!CurrentClipHasData(app, kind)) return false;
-    const int bank = kind == BankKind::Program ? app.CurPrgBank : app.CurCmbBank;
-    const int slot = kind == BankKind::Program ? app.CurPrgNo : app.CurCmbNo;
     const Clipboard& clip = kind == BankKind::Program ? CurrentProgramClipboard(app) : app.Clips.CmbClipboard;
     const Bytes pasted = kind == BankKind::Program ? PasteProgram(app, clip.Items[0]) : PasteCombi(app, clip.Items[0]);
     if (pasted.empty()) return false;
-    if (Bytes* target = SlotRecord(app, kind, bank, slot)) *target = pasted;
+    StoreEdited(app, kind, pasted);
     return true;
 }
 
 bool InitializeCurrent(AppState& app, MIDI_Transmit& tx, BankKind kind) {
-    const int bank = kind == BankKind::Program ? app.CurPrgBank : app.CurCmbBank;
-    const int slot = kind == BankKind::Program ? app.CurPrgNo : app.CurCmbNo;
+    const std::optional<SlotRef> slot = EditedSlot(app, kind);
+    const int bank = slot ? slot->Bank : kind == BankKind::Program ? app.CurPrgBank : app.CurCmbBank;
     const Bytes initial = InitialRecord(kind, bank);
-    if (Bytes* target = SlotRecord(app, kind, bank, slot)) *target = initial;
-    return kind == BankKind::Program ? tx.SendProgramDump(initial) : tx.SendCombiDump(initial);
+    const bool sent = kind == BankKind::Program ? tx.SendProgramDump(initial) : tx.SendCombiDump(initial);
+    StoreEdited(app, kind, initial);
+    return sent;
 }
 
 void InitializeBank(AppState& app, BankKind kind, int bank) {

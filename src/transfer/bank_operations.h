@@ -15,6 +15,7 @@
 // the exchange.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/app_state.h"
@@ -71,11 +72,18 @@ bool WriteLoadedRecord(AppState& app, MIDI_Transmit& tx, BankKind kind, int bank
 bool CurrentClipHasData(const AppState& app, BankKind kind);
 // "&Paste" and the one-item text of that clipboard.
 std::string EditPasteCaption(const AppState& app, BankKind kind);
+// The working slot the sound being edited came from (AppState::Edit), where
+// it may be stored; none before a sound of a slot came.
+std::optional<SlotRef> EditedSlot(const AppState& app, BankKind kind);
+// `record`, now the sound being edited, replaces that slot in the working set
+// where it fits (never in the GM bank); false when nothing was stored.
+bool StoreEdited(AppState& app, BankKind kind, const Bytes& record);
 // "&Paste Program": item 0 goes to the edit buffer (no slot write) and replaces
-// the current slot in the working set. False when nothing was pasted.
+// the slot the sound being edited came from in the working set. False when
+// nothing was pasted.
 bool PasteCurrent(AppState& app, BankKind kind);
-// "Initialize Program": the initial record of the current bank's kind replaces the
-// current slot and goes to the edit buffer.
+// "Initialize Program": the initial record of that slot's kind goes to the edit
+// buffer and replaces the slot.
 bool InitializeCurrent(AppState& app, MIDI_Transmit& tx, BankKind kind);
 // "&Initialize" > bank: every slot of the bank becomes the initial record of its
 // kind; nothing is sent.

@@ -15,6 +15,7 @@ public:
     void UnpackCombi(const Bytes& combination) override;
     // Any page 0..23 (UpdateCombi).
     void UpdateCombi(const Bytes& body) override;
+    Bytes GetCombiData() override;
 
 private:
     CombiContext ctx_;

@@ -331,12 +331,13 @@ void MIDI_Receive::LoadCurrentProgram(const Bytes& program) {
     if (Links.RefreshProgramProperties) Links.RefreshProgramProperties();
     if (Links.Banks) Links.Banks->ShowCurrentProgramName(ProgramName(record));
 
+    const std::optional<SlotRef> writeTo =
+        app_.Edit.Arrived(EditKind::Program, Links.Program ? Links.Program->GetProgramData() : record);
+    if (writeTo && Links.WriteToLocation) Links.WriteToLocation(writeTo->Bank, writeTo->Slot);
+
     const int action = st_.PendingAction;
     st_.PendingAction = PendingNothing;
     switch (action) {
-        case PendingWrite:
-            if (Links.WriteToLocation) Links.WriteToLocation(st_.PendingWriteBank);
-            break;
         case PendingMossLibrary:
             if (Links.MossLibraryPasteAdd && Links.Program) Links.MossLibraryPasteAdd(Links.Program->GetProgramData());
             break;
@@ -357,6 +358,7 @@ void MIDI_Receive::LoadCurrentCombi(const Bytes& combination) {
     if (Links.Combi) Links.Combi->UnpackCombi(set.CurCombi);
     app_.IsUpdating = false;
     if (Links.RefreshCombiProperties) Links.RefreshCombiProperties();
+    app_.Edit.Arrived(EditKind::Combi, Links.Combi ? Links.Combi->GetCombiData() : set.CurCombi);
 }
 
 void MIDI_Receive::ReceiveProgramStep(int bank, int slot, const Bytes& message) {

@@ -31,9 +31,9 @@ struct ParkedSlot {
     int Slot = 0;
 };
 
-// PendingAction values.
+// PendingAction values (a Write that waits for the instrument's program is
+// kept with the sound being edited, AppState::Edit).
 inline constexpr int PendingNothing = 0;
-inline constexpr int PendingWrite = 1;
 inline constexpr int PendingMossLibrary = 2;
 inline constexpr int PendingMossClipboard = 3;
 
@@ -42,7 +42,6 @@ struct ReceiveState {
     std::deque<Bytes> ParChangeQueue;      // whole 41h messages, oldest first
     std::deque<Bytes> DrumParChangeQueue;  // whole 53h messages
     int PendingAction = PendingNothing;
-    int PendingWriteBank = 0;
     ParkedSlot ExchangeProgramPark;
     ParkedSlot ExchangeCombiPark;
     bool MossBoard = false;  // "MOSS BOARD preset": a receive-all run takes bank F
@@ -111,7 +110,9 @@ public:
     int DrainParChangeQueue();
     int DrainDrumParChangeQueue();
 
-    // Dump reception.
+    // Dump reception. A current program or combination is also told to the
+    // sound being edited (AppState::Edit), which knows whether it answers the
+    // last selection; the answer of a Write that waits is written.
     void LoadCurrentProgram(const Bytes& program);
     void LoadCurrentCombi(const Bytes& combination);
     void ReceiveProgramStep(int bank, int slot, const Bytes& message);

@@ -37,6 +37,8 @@ public:
     virtual void UnpackCombi(const Bytes& combination) = 0;
     // One change of the current combination (body as for UpdateProgram).
     virtual void UpdateCombi(const Bytes& body) = 0;
+    // The combination being edited, packed (1024 bytes).
+    virtual Bytes GetCombiData() = 0;
 };
 
 // The Receive window while it runs a bulk receive, as the slot handlers use it.
@@ -111,10 +113,12 @@ struct ReceiveLinks {
     // The properties windows: refill for the current program / combination when open.
     std::function<void()> RefreshProgramProperties;
     std::function<void()> RefreshCombiProperties;
+    // The program of the slot a waiting Write started from arrived: it is
+    // written to (bank, slot), where the Write dialog chose.
+    std::function<void(int bank, int slot)> WriteToLocation;
     // What a current program that arrives after a request is for (PendingAction):
-    // 1 write it where the Write dialog chose, 2 add it to the MOSS program
-    // library, 3 make it the only item of the MOSS program clipboard.
-    std::function<void(int bank)> WriteToLocation;
+    // 2 add it to the MOSS program library, 3 make it the only item of the MOSS
+    // program clipboard.
     std::function<void(const Bytes& program)> MossLibraryPasteAdd;
     std::function<void(const Bytes& program)> SetMossClipboard;
     // The modal message box.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 #include "core/sample_names.h"
@@ -25,6 +26,8 @@ bool readText(const std::filesystem::path& file, std::string& text, std::vector<
     std::string line = file.filename().string() + " could not be read";
     if (read.status == BoundedRead::TooLarge)
         line += " (it holds " + std::to_string(read.length) + " bytes, far more than it ever should)";
+    else if (read.openError != 0)
+        line += std::string(" (") + std::strerror(read.openError) + ")";
     else if (!std::filesystem::is_regular_file(file, ec))
         line += " (it is not a file)";
     line += ".";

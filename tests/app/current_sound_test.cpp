@@ -30,7 +30,7 @@
 #include "bankmanager/pcg_fixtures.h"
 #include "bankmanager/ui/cnt_pcg.h"
 #include "bankmanager/ui/zod_load.h"
-#include "editor_folder.h"
+#include "editor_on_fake.h"
 #include "global/drum_kit.h"
 #include "global/ui/drum_kits_window.h"
 #include "library/ui/library_window.h"
@@ -50,48 +50,19 @@ using namespace velmoray::testing;
 
 namespace {
 
-class CurrentSound : public EditorFolderTest {
+class CurrentSound : public EditorOnFakeTest {
 public:
-    // The switches below act on the fixture from outside the test body.
-    using EditorFolderTest::app;
-
     Application& Start() {
-        Application::Options o;
-        o.DataDir = dir;
-        o.Quiet = true;
-        o.MakeMidi = FakeInstrumentRoad(&karma);
-        o.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
+        Application::Options o = FakeOptions();
         o.ChooseFile = [this](const FileDialogRequest&) { return answer; };
-        app = std::make_unique<Application>(std::move(o));
-        app->Main(false);
-        if (beforePorts) beforePorts();
-        for (int tick = 1; tick <= 8; ++tick) app->SplashStage(tick);
-        app->Midi->Rx.MossBoard = true;
-        app->Window->show();
-        app->Window->activateWindow();
-        Settle();
-        return *app;
-    }
-    static void Settle() {
-        for (int i = 0; i < 5; ++i) QTest::qWait(5);
+        Application& a = StartWith(std::move(o), beforePorts);
+        a.Midi->Rx.MossBoard = true;
+        return a;
     }
     BankWindow* Bank(bool program) {
-        auto* w = qobject_cast<BankWindow*>(app->Window->Windows().Get(program ? "BANKS_Prg" : "BANKS_Cmb"));
+        BankWindow* w = EditorOnFakeTest::Bank(program);
         if (w) w->SetMossBoard(true);
         return w;
-    }
-    // A click on a row of a bank list, as the mouse does it.
-    static void ClickRow(QTableWidget* list, int row) {
-        list->scrollToItem(list->item(row, 1));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row, 1)).center());
-    }
-    // A key pressed where the keyboard focus is.
-    void Press(Qt::Key key) {
-        QWidget* to = QApplication::focusWidget();
-        if (!to) to = QApplication::activeWindow();
-        if (!to) to = app->Window.get();
-        QTest::keyClick(to, key);
-        Settle();
     }
     QAction* MenuItem(QMenu* menu, const QString& caption) {
         for (QAction* a : menu->actions())
@@ -105,28 +76,11 @@ public:
         return program ? std::pair{s.CurPrgBank, s.CurPrgNo} : std::pair{s.CurCmbBank, s.CurCmbNo};
     }
 
-    FakeInstrument* karma = nullptr;
     std::function<void()> beforePorts;  // runs before the ports open at the start
-    std::vector<std::string> messages;
     std::optional<QString> answer;  // what the shared file dialog answers
 };
 
-Bytes ModeChange(int mode) { return {0xF0, 0x42, 0x30, 0x5D, 0x4E, static_cast<std::uint8_t>(mode), 0xF7}; }
 const Bytes CurrentProgramRequest{0xF0, 0x42, 0x30, 0x5D, 0x10, 0x00, 0xF7};
-
-std::string Hex(const std::vector<Bytes>& messages) {
-    std::string text;
-    for (const Bytes& m : messages) {
-        for (std::size_t i = 1; i <= m.size(); ++i) {
-            static const char* digits = "0123456789ABCDEF";
-            text += digits[m.at(i) >> 4];
-            text += digits[m.at(i) & 15];
-            text += ' ';
-        }
-        text += "| ";
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -321,14 +275,10 @@ TEST_F(CurrentSound, EditKitSendsGlobalModeAndThenTheKitRequest) {
     Settle();
     QTest::mouseClick(w->SEdit, Qt::LeftButton);
     Settle();
-    auto* overview = qobject_cast<TritonLE_Prg*>(w->Overview());
-    ASSERT_NE(overview, nullptr);
-    a.Program.OscMode = 2;
-    a.State.CurDrumKit = 5;
-    overview->PROGRAMMODE(2);
-    ASSERT_TRUE(overview->SSEdit->isVisible());
+    QWidget* editKit = DrumProgramOn(w, 5);
+    ASSERT_NE(editKit, nullptr);
     karma->Heard.clear();
-    QTest::mouseClick(overview->SSEdit, Qt::LeftButton);
+    QTest::mouseClick(editKit, Qt::LeftButton);
     QTest::qWait(60);
     const Bytes kitRequest{0xF0, 0x42, 0x30, 0x5D, 0x0D, 0x01, 0x05, 0x00, 0xF7};
     EXPECT_EQ(Hex(karma->Heard), Hex({ModeChange(ModeGlobal), kitRequest}));
@@ -835,10 +785,7 @@ namespace {
 // What selecting `slot` of `bank` on the global channel sends, then the
 // request for the current sound.
 std::vector<Bytes> SelectAndRequest(bool program, int bank, int slot, int bankMap) {
-    std::vector<Bytes> heard;
-    for (const ShortMsg& m : program ? PrgSelectMessages(0, bank, slot, bankMap) : CmbSelectMessages(0, bank, slot, bankMap))
-        heard.push_back(ShortMessageBytes(static_cast<std::uint8_t>(m.status), static_cast<std::uint8_t>(m.data1),
-                                          static_cast<std::uint8_t>(m.data2)));
+    std::vector<Bytes> heard = SelectMessages(program, bank, slot, bankMap);
     heard.push_back(program ? CurrentProgramRequest : Bytes{0xF0, 0x42, 0x30, 0x5D, 0x19, 0x00, 0xF7});
     return heard;
 }

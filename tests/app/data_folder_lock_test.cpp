@@ -11,14 +11,21 @@
 #include <unistd.h>
 
 #include <QProcess>
+#include <QTest>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "another_user.h"
 #include "app/data_folder_lock.h"
 #include "editor_folder.h"
 
@@ -48,55 +55,38 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
 }
 
 // What a start on `dir` made of its lock: held, in use, whether a second start
-// was then refused, and what it told.
+// was then refused, what it told and what the second was told.
 struct Outcome {
     bool held = false;
     bool inUse = false;
     bool secondInUse = false;
     std::string told;
     std::string refused;
+    std::string secondRefused;
 };
 
 Outcome StartOn(const fs::path& dir) {
     const DataFolderLock lock(dir);
     const DataFolderLock second(dir);
-    return {lock.Held(), lock.InUse(), second.InUse(), lock.Told(), lock.InUseMessage()};
+    return {lock.Held(), lock.InUse(), second.InUse(), lock.Told(), lock.InUseMessage(), second.InUseMessage()};
 }
 
-// Runs `start` as a user that is not the owner of the test's files. Run as root,
-// a child process takes the id of the user "nobody" (65534) first; run as
-// anyone else, the files the test made are its own but their modes refuse it
-// just the same (the owner of a 0444 file cannot open it for writing either).
+// `start` run as another user than the owner of the test's files (see AsAnotherUser).
 Outcome AsAnotherUser(const std::function<Outcome()>& start) {
-    if (::geteuid() != 0) return start();
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    const std::optional<std::string> text = velmoray::AsAnotherUser([&start] {
         const Outcome o = start();
-        const std::string text = std::string(o.held ? "1" : "0") + (o.inUse ? "1" : "0") + (o.secondInUse ? "1" : "0") +
-                                 o.told + '\0' + o.refused;
-        const ssize_t written = ::write(pipeFds[1], text.data(), text.size());
-        ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 3);
-    }
-    ::close(pipeFds[1]);
-    std::string text;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user's start ended with " << status;
+        return std::string(o.held ? "1" : "0") + (o.inUse ? "1" : "0") + (o.secondInUse ? "1" : "0") + o.told + '\0' +
+               o.refused + '\0' + o.secondRefused;
+    });
     Outcome o;
-    if (text.size() < 3) return o;
-    o.held = text[0] == '1';
-    o.inUse = text[1] == '1';
-    o.secondInUse = text[2] == '1';
-    const std::size_t end = text.find('\0', 3);
-    o.told = text.substr(3, end - 3);
-    if (end != std::string::npos) o.refused = text.substr(end + 1);
+    if (!text || text->size() < 3) return o;
+    o.held = (*text)[0] == '1';
+    o.inUse = (*text)[1] == '1';
+    o.secondInUse = (*text)[2] == '1';
+    std::istringstream rest(text->substr(3));
+    std::getline(rest, o.told, '\0');
+    std::getline(rest, o.refused, '\0');
+    std::getline(rest, o.secondRefused, '\0');
     return o;
 }
 
@@ -134,9 +124,12 @@ TEST_F(DataFolderLockTest, TheFolderIsHeldByOneAtATime) {
 
 // A lock file no running editor of this computer holds does not refuse the
 // start, whatever it is: the start takes the folder, tells what it found, and
-// never waits on it.
+// never waits on it. What is no lock an editor made is set aside, and nothing
+// is ever written through it into another file.
 TEST_F(DataFolderLockTest, ALockNoEditorHereHoldsIsToldAndReplaced) {
     const fs::path file = dir / DataFolderLockName;
+    const fs::path notes = dir / "notes.txt";
+    const std::string notesText = "the user's notes\n";
     struct Case {
         const char* what;
         std::function<void()> make;
@@ -153,11 +146,15 @@ TEST_F(DataFolderLockTest, ALockNoEditorHereHoldsIsToldAndReplaced) {
          "(it holds nothing an editor writes there). It was replaced."},
         {"another computer", [&] { put(running + "\nvelmoray\nsome-other-host\n"); },
          "(it was made on the computer some-other-host). It was replaced."},
+        // A hard-linking backup (cp -al) makes such links.
+        {"a hard link to another file", [&] { fs::create_hard_link(notes, file); },
+         "is a file with another name too (it has 2 links), not a lock an editor made."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(dir);
         fs::create_directories(dir);
+        std::ofstream(notes, std::ios::binary) << notesText;
         c.make();
         {
             const DataFolderLock lock(dir);
@@ -171,6 +168,7 @@ TEST_F(DataFolderLockTest, ALockNoEditorHereHoldsIsToldAndReplaced) {
         if (std::string(c.said).find("not a lock") != std::string::npos) {
             EXPECT_TRUE(fs::exists(fs::symlink_status(dir / "velmoray.lock.bad")));
         }
+        EXPECT_EQ(FileBytes(notes), Bytes::fromText(notesText)) << "another file's bytes stay as they were";
     }
 }
 
@@ -229,7 +227,7 @@ TEST_F(DataFolderLockTest, AnotherUsersOrUnreadableStaleLockIsSetAsideAndOnlyARu
     } cases[] = {
         {"another user's, readable to all", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
          "is held by no running editor but cannot be written by this user"},
-        {"unreadable", fs::perms::none, "cannot be read (Permission denied), so no editor holds it."},
+        {"unreadable", fs::perms::none, "cannot be read (Permission denied), and no editor holds it."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,25 +257,157 @@ TEST_F(DataFolderLockTest, AnotherUsersOrUnreadableStaleLockIsSetAsideAndOnlyARu
     EXPECT_FALSE(fs::exists(dir / "velmoray.lock.bad"));
 }
 
+// A folder several users share with the sticky bit (as /tmp): another user's
+// stale lock there can be neither written nor set aside by this user. Two
+// editors of this user on the folder are still not let run side by side, also
+// where the folder cannot be listed by them, and the other user's file stays
+// as it was.
+TEST_F(DataFolderLockTest, OnASharedFolderAnotherUsersStaleLockLetsOnlyOneEditorRun) {
+    if (!CanBeAnotherUser())
+        GTEST_SKIP() << "the folder's sticky bit keeps only another user's lock in place, and only the superuser "
+                        "can start as a user that does not own the test's files";
+    const fs::path file = dir / DataFolderLockName;
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    const std::string stale = "4000000\nvelmoray\n" + std::string(host) + "\n";
+    const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms unlisted = fs::perms::owner_all | fs::perms::group_write | fs::perms::group_exec |
+                               fs::perms::others_write | fs::perms::others_exec;
+    const struct {
+        const char* what;
+        fs::perms folder;
+        fs::perms mode;
+        const char* said;
+    } cases[] = {
+        {"readable to all", fs::perms::all, readable,
+         "is held by no running editor but cannot be written by this user (it belongs to another user)."},
+        {"readable by nobody", fs::perms::all, fs::perms::none,
+         "cannot be read (Permission denied), and no editor holds it."},
+        {"readable to all, in a folder others may not list", unlisted, readable,
+         "is held by no running editor but cannot be written by this user (it belongs to another user)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        fs::permissions(dir, c.folder | fs::perms::sticky_bit);
+        std::ofstream(file, std::ios::binary) << stale;
+        fs::permissions(file, c.mode);
+        const Outcome o = AsAnotherUser([this] { return StartOn(dir); });
+        EXPECT_TRUE(o.held) << o.told;
+        EXPECT_TRUE(o.secondInUse) << "a second editor on the folder is refused";
+        EXPECT_EQ(o.secondRefused.rfind("Velmoray is already running with the data folder " + dir.string() + ".", 0),
+                  0u)
+            << o.secondRefused;
+        EXPECT_EQ(o.told, std::string("velmoray.lock in ") + dir.string() + " " + c.said +
+                              " It could not be set aside (Operation not permitted) and stays as it is; a second "
+                              "editor on this folder is refused all the same.");
+        EXPECT_EQ(FileBytes(file), Bytes::fromText(stale)) << "the other user's file is kept as it was";
+        EXPECT_EQ(fs::status(file).permissions(), c.mode);
+        EXPECT_FALSE(fs::exists(dir / "velmoray.lock.bad"));
+    }
+}
+
+// A running editor's lock made unreadable by its user (chmod 000) is still
+// held: the next start asks the system who holds it, is refused, and leaves the
+// lock where it is. So it is with a lock held by a program that holds only
+// that file, not the folder.
+TEST_F(DataFolderLockTest, ALiveLockMadeUnreadableStillRefusesTheNextStart) {
+    const fs::path file = dir / DataFolderLockName;
+    fs::permissions(dir, fs::perms::all);  // the other user's folder
+    const struct {
+        const char* what;
+        std::function<std::function<void()>()> hold;  // takes the lock; what it returns lets go
+    } cases[] = {
+        {"an editor",
+         [this] {
+             auto lock = std::make_shared<DataFolderLock>(dir);
+             return [lock]() mutable { lock.reset(); };
+         }},
+        {"a program holding the file's lock alone",
+         [file] {
+             const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+             ::flock(fd, LOCK_EX | LOCK_NB);
+             return [fd] { ::close(fd); };
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        const std::optional<std::string> said = AsAnotherUser([&] {
+            const std::function<void()> letGo = c.hold();
+            ::chmod(file.c_str(), 0);
+            std::string out;
+            {
+                const DataFolderLock next(dir);
+                out = std::string(next.InUse() ? "refused" : "not refused") + (next.Held() ? ", held" : "") + "\n" +
+                      next.InUseMessage() + "\n" + next.Told() + "\n" + std::to_string(::getpid());
+            }
+            out += fs::exists(dir / "velmoray.lock.bad") ? "\nset aside" : "";
+            letGo();
+            return out;
+        });
+        ASSERT_TRUE(said);
+        std::istringstream in(*said);
+        std::string outcome, message, told, pid, rest;
+        std::getline(in, outcome);
+        std::getline(in, message);
+        std::getline(in, told);
+        std::getline(in, pid);
+        std::getline(in, rest);
+        EXPECT_EQ(outcome, "refused") << told;
+        EXPECT_EQ(message.rfind("Velmoray is already running with the data folder " + dir.string() + ". Process " +
+                                    pid + " (",
+                                0),
+                  0u)
+            << message;
+        EXPECT_EQ(told, "");
+        EXPECT_EQ(rest, "") << "the live lock stays where it is";
+    }
+}
+
 #ifdef VELMORAY_EDITOR
+namespace {
+
+// Whether this test may make a process-id namespace (unshare needs the right to).
+bool CanMakeAPidNamespace() {
+    QProcess probe;
+    probe.start("unshare", {"--pid", "--fork", "--mount-proc", "--kill-child", "true"});
+    return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+// Starts `command` offscreen with `home` as the editor's data folder, run as
+// `wrapper` says (in a namespace of its own, as another user, …).
+bool StartWrapped(QProcess& editor, const fs::path& home, const QStringList& wrapper, const QStringList& command) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("VELMORAY_HOME", QString::fromStdString(home.string()));
+    editor.setProcessEnvironment(env);
+    editor.start(wrapper.front(), wrapper.mid(1) + command);
+    return editor.waitForStarted(10000);
+}
+
+const QStringList InItsOwnPidNamespace = {"unshare", "--pid", "--fork", "--mount-proc", "--kill-child"};
+
+// The names of the temporary files of the editor's writes in `folder`.
+std::vector<std::string> TemporaryFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() > 13 && name.compare(name.size() - 13, 13, ".velmoray-tmp") == 0) names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace
+
 // An editor in its own process-id namespace (a container, a sandbox) is
 // process 1 there, and so is the next one after a crash: the lock the first
 // left names the second's own id. The second starts all the same.
 TEST_F(DataFolderLockTest, TheNextEditorInAContainerStartsAfterACrash) {
-    QProcess probe;
-    probe.start("unshare", {"--pid", "--fork", "--mount-proc", "--kill-child", "true"});
-    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    if (!CanMakeAPidNamespace())
         GTEST_SKIP() << "no process-id namespace can be made here (unshare needs the right to make one)";
-    const auto startContained = [this](QProcess& editor, const QStringList& args) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("VELMORAY_HOME", QString::fromStdString(dir.string()));
-        editor.setProcessEnvironment(env);
-        editor.start("unshare", QStringList{"--pid", "--fork", "--mount-proc", "--kill-child", VELMORAY_EDITOR} + args);
-        return editor.waitForStarted(10000);
-    };
     QProcess first;
-    ASSERT_TRUE(startContained(first, {"--open-window", "MIDI_IO"}));
+    ASSERT_TRUE(StartWrapped(first, dir, InItsOwnPidNamespace, {VELMORAY_EDITOR, "--open-window", "MIDI_IO"}));
     QByteArray out;
     ASSERT_TRUE(WaitUntilOpened(first, "MIDI_IO", out)) << out.toStdString();
     const fs::path file = dir / DataFolderLockName;
@@ -294,12 +424,82 @@ TEST_F(DataFolderLockTest, TheNextEditorInAContainerStartsAfterACrash) {
         if (!free) ::usleep(50000);
     }
     QProcess second;
-    ASSERT_TRUE(startContained(second, {"--quit-after-start"}));
+    ASSERT_TRUE(StartWrapped(second, dir, InItsOwnPidNamespace, {VELMORAY_EDITOR, "--quit-after-start"}));
     ASSERT_TRUE(second.waitForFinished(60000));
     const std::string err = second.readAllStandardError().toStdString();
     EXPECT_EQ(second.exitCode(), 0) << err;
     EXPECT_EQ(err.find("already running"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(file)) << "the second let go at its end";
+}
+
+// A save in a container cut short by the editor's end leaves its temporary
+// file, named with the editor's process id. The next editor there gets the same
+// id, and removes that file at its start all the same: nothing it writes
+// itself is there yet.
+TEST_F(DataFolderLockTest, WhatAKilledSaveInAContainerLeftGoesAtTheNextStart) {
+    if (!CanMakeAPidNamespace())
+        GTEST_SKIP() << "no process-id namespace can be made here (unshare needs the right to make one)";
+    // A shell is process 1 in the namespace and the editor process 2, at each
+    // start. The first editor may write no file longer than 4096 bytes: its
+    // first longer write ends it half-way, as a kill would.
+    const auto asProcess2 = [](const QStringList& command) {
+        return QStringList{"sh", "-c", "\"$@\"; exit $?", "sh"} + command;
+    };
+    QProcess first;
+    ASSERT_TRUE(StartWrapped(first, dir, InItsOwnPidNamespace,
+                             asProcess2({"prlimit", "--fsize=4096", "--core=0", VELMORAY_EDITOR, "--quit-after-start"})));
+    ASSERT_TRUE(first.waitForFinished(60000));
+    const std::vector<std::string> left = TemporaryFiles(dir);
+    ASSERT_FALSE(left.empty()) << "the first editor's save was cut short: "
+                               << first.readAllStandardError().toStdString();
+    ASSERT_EQ(FileBytes(dir / DataFolderLockName).text(1, 2), "2\n") << "the editor is process 2 in its namespace";
+    for (const std::string& name : left) EXPECT_NE(name.find(".2"), std::string::npos) << name;
+
+    QProcess second;
+    ASSERT_TRUE(StartWrapped(second, dir, InItsOwnPidNamespace, asProcess2({VELMORAY_EDITOR, "--quit-after-start"})));
+    ASSERT_TRUE(second.waitForFinished(60000));
+    const std::string err = second.readAllStandardError().toStdString();
+    EXPECT_EQ(second.exitCode(), 0) << err;
+    EXPECT_EQ(TemporaryFiles(dir), std::vector<std::string>{}) << "what the killed save left is gone";
+    EXPECT_TRUE(fs::exists(dir / "tkbprg0.dat"));
+}
+
+// Two editors of a user on a folder shared with the sticky bit, where another
+// user's stale lock stays: the second, started a second after the first, ends
+// with the message, and the first runs on.
+TEST_F(DataFolderLockTest, TwoEditorsOfAUserOnASharedFolderWithAnotherUsersStaleLock) {
+    if (!CanBeAnotherUser())
+        GTEST_SKIP() << "only the superuser can start the editors as a user that does not own the test's lock file";
+    fs::permissions(dir, fs::perms::all | fs::perms::sticky_bit);
+    const QStringList asNobody = {"setpriv", "--reuid=" + QString::number(NobodyId),
+                                  "--regid=" + QString::number(NobodyId), "--clear-groups"};
+    const fs::path file = dir / DataFolderLockName;
+    const std::string stale = "4000000\nvelmoray\nsome-host\n";
+    for (const fs::perms mode : {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                                 fs::perms::none}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        std::ofstream(file, std::ios::binary) << stale;
+        fs::permissions(file, mode);
+        QProcess first;
+        ASSERT_TRUE(StartWrapped(first, dir, asNobody, {VELMORAY_EDITOR, "--open-window", "MIDI_IO"}));
+        QByteArray out;
+        ASSERT_TRUE(WaitUntilOpened(first, "MIDI_IO", out)) << out.toStdString();
+        QTest::qWait(1000);
+        QProcess second;
+        ASSERT_TRUE(StartWrapped(second, dir, asNobody, {VELMORAY_EDITOR, "--quit-after-start"}));
+        ASSERT_TRUE(second.waitForFinished(60000));
+        const std::string said = second.readAllStandardError().toStdString();
+        EXPECT_EQ(second.exitCode(), 1) << said;
+        EXPECT_NE(said.find("Velmoray is already running with the data folder " + dir.string() + "."),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(first.state(), QProcess::Running);
+        first.terminate();  // closes as File > Exit does
+        ASSERT_TRUE(first.waitForFinished(30000));
+        EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+        EXPECT_EQ(FileBytes(file), Bytes::fromText(stale)) << "the other user's lock stays as it was";
+    }
 }
 
 TEST_F(DataFolderLockTest, ASecondEditorOnTheFolderEndsWithTheMessageAndTheNextStartAfterAKillWorks) {

@@ -21,7 +21,7 @@
 #include "app/application.h"
 #include "core/model.h"
 #include "core/records.h"
-#include "editor_folder.h"
+#include "editor_on_fake.h"
 #include "midi/channel_messages.h"
 #include "midi/fake_instrument.h"
 #include "midi/midi_port.h"
@@ -41,38 +41,16 @@ struct Kind {
 };
 const Kind kKinds[] = {{"Program mode", true, Qt::Key_F3}, {"Combination mode", false, Qt::Key_F4}};
 
-std::string Hex(const std::vector<Bytes>& messages) {
-    std::string text;
-    for (const Bytes& m : messages) {
-        for (std::size_t i = 1; i <= m.size(); ++i) {
-            static const char* digits = "0123456789ABCDEF";
-            text += digits[m.at(i) >> 4];
-            text += digits[m.at(i) & 15];
-            text += ' ';
-        }
-        text += "| ";
-    }
-    return text;
-}
-
-std::vector<Bytes> Select(bool program, int bank, int slot, int bankMap) {
-    std::vector<Bytes> heard;
-    for (const ShortMsg& m : program ? PrgSelectMessages(0, bank, slot, bankMap) : CmbSelectMessages(0, bank, slot, bankMap))
-        heard.push_back(ShortMessageBytes(static_cast<std::uint8_t>(m.status), static_cast<std::uint8_t>(m.data1),
-                                          static_cast<std::uint8_t>(m.data2)));
-    return heard;
-}
-
 Bytes AskForSound(bool program) { return {0xF0, 0x42, 0x30, 0x5D, static_cast<std::uint8_t>(program ? 0x10 : 0x19), 0x00, 0xF7}; }
 
 // Whether `heard` holds the selection of (bank, slot) directly followed by the request for the current sound.
 bool SelectsAndAsks(const std::vector<Bytes>& heard, bool program, int bank, int slot, int bankMap) {
-    std::vector<Bytes> wanted = Select(program, bank, slot, bankMap);
+    std::vector<Bytes> wanted = SelectMessages(program, bank, slot, bankMap);
     wanted.push_back(AskForSound(program));
     return std::search(heard.begin(), heard.end(), wanted.begin(), wanted.end()) != heard.end();
 }
 
-class InstrumentSlot : public EditorFolderTest {
+class InstrumentSlot : public EditorOnFakeTest {
 protected:
     // The user's own bank A in the data folder, both kinds: slot s is "USER" and its number.
     void PutUserBanks() {
@@ -88,36 +66,12 @@ protected:
     // The editor starts while the instrument plays C013 in both kinds.
     Application& Start() {
         PutUserBanks();
-        Application::Options o;
-        o.DataDir = dir;
-        o.Quiet = true;
-        o.MakeMidi = FakeInstrumentRoad(&karma);
-        o.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
-        app = std::make_unique<Application>(std::move(o));
-        app->Main(false);
-        karma->FollowsSelection = true;
-        karma->SitOn(true, 2, 13);
-        karma->SitOn(false, 2, 13);
-        for (int tick = 1; tick <= 8; ++tick) app->SplashStage(tick);
-        app->Window->show();
-        app->Window->activateWindow();
-        Settle();
-        return *app;
+        return StartWith(FakeOptions(), [this] {
+            karma->FollowsSelection = true;
+            karma->SitOn(true, 2, 13);
+            karma->SitOn(false, 2, 13);
+        });
     }
-    static void Settle() {
-        for (int i = 0; i < 5; ++i) QTest::qWait(5);
-    }
-    void Press(Qt::Key key) {
-        QWidget* to = QApplication::focusWidget();
-        if (!to) to = QApplication::activeWindow();
-        if (!to) to = app->Window.get();
-        QTest::keyClick(to, key);
-        Settle();
-    }
-    BankWindow* Bank(bool program) {
-        return qobject_cast<BankWindow*>(app->Window->Windows().Get(program ? "BANKS_Prg" : "BANKS_Cmb"));
-    }
-    int BankMap() const { return app->Midi->Transmit.BankMap; }
     std::pair<int, int> Current(bool program) const {
         const AppState& s = app->State;
         return program ? std::pair{s.CurPrgBank, s.CurPrgNo} : std::pair{s.CurCmbBank, s.CurCmbNo};
@@ -159,9 +113,6 @@ protected:
                 if (std::pair(b, s) != from && Working(program, b, s) != before[static_cast<std::size_t>(b * SlotsPerBank + s)])
                     ADD_FAILURE() << "SENDdump wrote slot " << b << "/" << s << ": " << Name(program, Working(program, b, s));
     }
-
-    FakeInstrument* karma = nullptr;
-    std::vector<std::string> messages;
 };
 
 }  // namespace
@@ -181,8 +132,8 @@ TEST_F(InstrumentSlot, AnOnLineStartPutsTheInstrumentOnTheHeadersSlot) {
         // the first entry into Program mode selects the program slot.
         EXPECT_TRUE(SelectsAndAsks(karma->Heard, false, 0, 0, BankMap())) << Hex(karma->Heard);
         EXPECT_TRUE(SelectsAndAsks(karma->Heard, k.program, 0, 0, BankMap())) << Hex(karma->Heard);
-        std::vector<Bytes> shorts = Select(false, 0, 0, BankMap());
-        if (k.program) for (const Bytes& m : Select(true, 0, 0, BankMap())) shorts.push_back(m);
+        std::vector<Bytes> shorts = SelectMessages(false, 0, 0, BankMap());
+        if (k.program) for (const Bytes& m : SelectMessages(true, 0, 0, BankMap())) shorts.push_back(m);
         EXPECT_EQ(Hex(karma->HeardShort()), Hex(shorts));
         EXPECT_EQ(KarmaSlot(k.program), std::pair(0, 0));
         const std::string a000 = "A000 " + Name(k.program, KarmaRecord(k.program, 0, 0));

@@ -7,11 +7,17 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "another_user.h"
 #include "core/model.h"
+#include "core/working_store.h"
 #include "karma/ge_defs.h"
 #include "kept_files.h"
+#include "widgets/settings.h"
 
 using namespace velmoray;
 namespace fs = std::filesystem;
@@ -65,6 +71,63 @@ TEST_F(KeptFilesTest, UserGEsTakenFromAShortFileAreThereAtTheNextStart) {
     }
     EXPECT_EQ(set.GEData[LastUserGE], BlankGEDef()) << "the GE the file held only in part starts blank";
     EXPECT_EQ(FileBytes(dir / GEUserFileName).size(), UserGEBankSize);
+}
+
+// A kept file this user may not read (a regular file without read
+// permission) is told with that reason, never as something that is no file,
+// and its bytes are kept aside.
+TEST_F(KeptFilesTest, AKeptFileThatMayNotBeReadIsToldWhyAndItsBytesKept) {
+    using Problems = std::vector<std::string>;
+    const auto store = [](const fs::path& folder) {
+        AppState state;
+        state.DataDir = folder;
+        return LoadWorkingStore(state).problems;
+    };
+    const struct {
+        const char* name;
+        std::function<Problems(const fs::path&)> load;
+    } cases[] = {
+        {"geuser.dat",
+         [](const fs::path& folder) {
+             BankSet set;
+             Problems told;
+             LoadUserGEs(set, folder, &told);
+             return told;
+         }},
+        {"tkbglb.dat", store},
+        {"tkbprg0.dat", store},
+        {"tkbcmb5.dat", store},
+        {"tkbdrk.dat", store},
+        {"velmoray.ini",
+         [](const fs::path& folder) {
+             Problems told;
+             LoadSettings(folder / "velmoray.ini", &told);
+             return told;
+         }},
+        {"files.log",
+         [](const fs::path& folder) {
+             Problems told;
+             LoadRecentFiles(folder / "files.log", &told);
+             return told;
+         }},
+    };
+    fs::permissions(dir, fs::perms::all);  // the other user's folder
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        const Bytes bytes = Bytes::fromText(std::string("what ") + c.name + " held\r\n");
+        PutFile(dir / c.name, bytes);
+        fs::permissions(dir / c.name, fs::perms::none);
+        const std::optional<std::string> said = AsAnotherUser([&] { return Joined(c.load(dir)); });
+        ASSERT_TRUE(said);
+        EXPECT_EQ(said->rfind(std::string(c.name) + " could not be read (Permission denied). It was set aside as " +
+                                  c.name + ".bad.",
+                              0),
+                  0u)
+            << *said;
+        EXPECT_EQ(said->find("not a file"), std::string::npos) << *said;
+        EXPECT_EQ(FileBytes(dir / (std::string(c.name) + ".bad")), bytes) << "kept as it was";
+    }
 }
 
 // The library index files as something that is no file: told once at start and

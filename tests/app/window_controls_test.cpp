@@ -23,7 +23,7 @@
 #include "app/application.h"
 #include "bankmanager/ui/zod_load.h"
 #include "core/model.h"
-#include "editor_folder.h"
+#include "editor_on_fake.h"
 #include "karma/ui/krm_mod.h"
 #include "midi/fake_instrument.h"
 #include "transfer/ui/midi_io.h"
@@ -41,39 +41,14 @@ using namespace velmoray::testing;
 
 namespace {
 
-class WindowControls : public EditorFolderTest {
+class WindowControls : public EditorOnFakeTest {
 protected:
-    Application& Start() {
-        Application::Options o;
-        o.DataDir = dir;
-        o.Quiet = true;
-        o.MakeMidi = FakeInstrumentRoad(&karma);
-        o.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
-        app = std::make_unique<Application>(std::move(o));
-        app->Main(false);
-        for (int tick = 1; tick <= 8; ++tick) app->SplashStage(tick);
-        app->Window->show();
-        Settle();
-        return *app;
-    }
-    static void Settle() {
-        for (int i = 0; i < 5; ++i) QTest::qWait(5);
-    }
+    Application& Start() { return StartWith(FakeOptions(), {}, false); }
+    using EditorOnFakeTest::Bank;
     BankWindow* Bank(const char* name) { return qobject_cast<BankWindow*>(app->Window->Windows().Get(name)); }
     MIDI_IO* SetupWindow() { return qobject_cast<MIDI_IO*>(app->Window->Windows().Get("MIDI_IO")); }
-
-    // A click on a row of a bank list, as the mouse does it.
-    static void ClickRow(QTableWidget* list, int row) {
-        list->scrollToItem(list->item(row, 1));
-        const QRect cell = list->visualItemRect(list->item(row, 1));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-    }
-
-    FakeInstrument* karma = nullptr;
-    std::vector<std::string> messages;
 };
 
-Bytes ModeChange(int mode) { return {0xF0, 0x42, 0x30, 0x5D, 0x4E, static_cast<std::uint8_t>(mode), 0xF7}; }
 const Bytes CurrentProgramRequest{0xF0, 0x42, 0x30, 0x5D, 0x10, 0x00, 0xF7};
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <map>
 #include <algorithm>
 #include <iterator>
+#include <sstream>
+#include <string>
 
 #include "core/bank_fixtures.h"
 #include "core/records.h"
@@ -26,6 +28,20 @@ using velmoray::testing::MakeBank;
 namespace fs = std::filesystem;
 
 namespace {
+
+// When the process `pid` started, as the system tells it (clock ticks after
+// the computer started, the 22nd field of its line in /proc).
+unsigned long long ProcessStart(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string field;
+    for (int n = 3; n < 22; ++n) fields >> field;
+    unsigned long long start = 0;
+    fields >> start;
+    return start;
+}
 
 class StoreFolder : public ::testing::Test {
 protected:
@@ -520,23 +536,43 @@ TEST_F(StoreFolder, LeftoversOfAKilledSaveAreRemoved) {
     ASSERT_EQ(std::distance(fs::directory_iterator(library), fs::directory_iterator()), 2);
     EXPECT_EQ(Get("tkbprg0.dat"), Bytes::fromText("bank"));
 
-    // Look-alikes: another program's temporary file, one of a run still going
-    // (this one), and a folder with the name of an ended run's temporary file.
+    // Look-alikes: another program's temporary file, those of runs still going
+    // (this one, another editor), and a folder with the name of an ended run's
+    // temporary file. A name gives the writer's id and when it started.
     const pid_t ended = ::fork();
     if (ended == 0) ::_exit(0);
     ::waitpid(ended, nullptr, 0);
-    const std::string running = ".tkbglb.dat." + std::to_string(::getpid()) + ".AbC123.velmoray-tmp";
-    const std::string folder = ".tkbdrk.dat." + std::to_string(ended) + ".AbC123.velmoray-tmp";
+    const pid_t other = ::fork();
+    if (other == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const auto name = [](const std::string& file, pid_t pid, const std::string& start) {
+        return "." + file + "." + std::to_string(pid) + start + ".AbC123.velmoray-tmp";
+    };
+    const std::string self = std::to_string(ProcessStart(::getpid()));
+    const std::string running = name("tkbglb.dat", ::getpid(), "-" + self);
+    const std::string otherRunning = name("tkbprg3.dat", other, "-" + std::to_string(ProcessStart(other)));
+    const std::string folder = name("tkbdrk.dat", ended, "");
     Put(".tkbglb.dat.Xy12Zq", Bytes::fromText("someone else's"));
     Put(running, Bytes::fromText("being written"));
+    Put(otherRunning, Bytes::fromText("being written by another"));
     fs::create_directory(dir / folder);
+    // Left by processes that had the id of this one or of the other before them
+    // (in a container every editor gets the same id): they go.
+    Put(name("tkbcmb0.dat", ::getpid(), "-" + std::to_string(std::stoull(self) - 1)), Bytes::fromText("earlier"));
+    Put(name("tkbcmb1.dat", ::getpid(), ""), Bytes::fromText("earlier, named without its start"));
+    Put(name("tkbcmb2.dat", other, "-1"), Bytes::fromText("earlier, of the other's id"));
 
     const std::vector<std::string> removed = RemoveLeftoverTemporaryFiles(dir);
-    EXPECT_EQ(removed.size(), 2u);
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    EXPECT_EQ(removed.size(), 5u);
     const std::map<std::string, std::uintmax_t> after = Listing();
-    EXPECT_EQ(after.size(), 5u);
+    EXPECT_EQ(after.size(), 6u);
     EXPECT_TRUE(after.count(".tkbglb.dat.Xy12Zq"));
     EXPECT_TRUE(after.count(running));
+    EXPECT_TRUE(after.count(otherRunning));
     EXPECT_TRUE(after.count(folder));
 
     // The library folder is not swept; the library's next save clears its own.

@@ -1,5 +1,7 @@
 // The gene rule, the block mixers, the breeding order and the copy runs, with
 // scripted or seeded random numbers.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -464,7 +466,7 @@ TEST(GeneticsStateTest, RenameRowsAndSave) {
     EXPECT_EQ(written.back().second, g.KidsList[0] + g.KidsList[1]);
 
     // A failed write keeps the old file and says so.
-    const auto dir = std::filesystem::temp_directory_path() / "velmoray_genetics_save";
+    const auto dir = std::filesystem::temp_directory_path() / ("velmoray_genetics_save_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto path = dir / "top.klp";

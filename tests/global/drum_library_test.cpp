@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -117,7 +119,7 @@ TEST(DrumLibraryTest, DeleteSwapSortAndRename) {
 }
 
 TEST(DrumLibraryTest, FilesAreWholeItemsBackToBack) {
-    const fs::path dir = fs::temp_directory_path() / "velmoray-drumlib-files";
+    const fs::path dir = fs::temp_directory_path() / ("velmoray-drumlib-files-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const auto write = [&](const std::string& name, const Bytes& bytes) {

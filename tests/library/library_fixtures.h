@@ -1,6 +1,8 @@
 #pragma once
 // Records, files and a temporary folder for the library tests.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,7 +69,7 @@ class TempFolder {
 public:
     TempFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("velmoray_lib_") + info->test_suite_name() + "_" + info->name();
+        std::string name = std::string("velmoray_lib_") + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
         dir_ = std::filesystem::temp_directory_path() / name;

@@ -284,7 +284,12 @@ InstrumentRig::InstrumentRig() {
 int InstrumentRig::Pump() {
     int taken = 0;
     for (;;) {
-        const int now = input.OnInstrumentInput(in);
+        int now = 0;
+        {
+            // As the editor reads its input: a current sound is the instrument's answer.
+            const EditBuffers::Arrivals answers(app.Edit, SoundSource::Instrument);
+            now = input.OnInstrumentInput(in);
+        }
         const int applied = receive.DrainParChangeQueue() + receive.DrainDrumParChangeQueue();
         taken += now;
         if (now == 0 && applied == 0) return taken;

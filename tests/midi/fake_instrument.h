@@ -144,8 +144,9 @@ struct InstrumentRig {
 
     InstrumentRig();
 
-    // Runs the window thread until nothing is left: input events and the
-    // timers that were switched on. Returns the number of messages taken.
+    // Runs the window thread until nothing is left: input events (current
+    // sounds read as the instrument's answers, as the editor reads them) and
+    // the timers that were switched on. Returns the number of messages taken.
     int Pump();
 };
 

@@ -156,30 +156,38 @@ TEST_F(Transmit, DrumKitWithoutEchoIsWrittenToTheWorkingStore) {
     EXPECT_EQ(road.Received.size(), 1u);
 }
 
+// SENDdump keeps the sound in the working slot it came from (not the one the
+// header names, when the two differ), and nowhere before a sound of a slot came.
 TEST_F(Transmit, CurrentProgramIsKeptInItsSlotAndSent) {
     const Bytes edited = PatternRecord(PcmProgramSize, 5);
     tx.Hooks.GetProgramData = [&] { return edited; };
     state.CurPrgBank = 2;
     state.CurPrgNo = 17;
     ASSERT_TRUE(tx.SendCurrentProgram());
+    for (const auto& bank : state.WorkingSet.PrgData)
+        for (const Bytes& slot : bank) EXPECT_TRUE(slot.empty());
+    state.Edit.Loaded(EditKind::Program, SlotRef{2, 17}, SoundSource::Instrument, {});
+    state.CurPrgBank = 3;
+    ASSERT_TRUE(tx.SendCurrentProgram());
     EXPECT_EQ(state.WorkingSet.PrgData[2][17], edited);
-    ASSERT_EQ(port.Sent.size(), 1u);
-    EXPECT_EQ(port.Sent[0], BuildProgramDump(tx.Header(), edited));
+    EXPECT_TRUE(state.WorkingSet.PrgData[3][17].empty());
+    EXPECT_FALSE(state.Edit.Unwritten(EditKind::Program, edited));
+    ASSERT_EQ(port.Sent.size(), 2u);
+    EXPECT_EQ(port.Sent[1], BuildProgramDump(tx.Header(), edited));
     EXPECT_EQ(road.Received, port.Sent);
 
     // The GM bank is read-only and bank F keeps MOSS programs only: the edit is
     // still sent to the edit buffer, the bank stays as it was.
     for (int bank : {GMBankIndex, PrgBankCount - 1}) {
-        state.CurPrgBank = bank;
+        state.Edit.Loaded(EditKind::Program, SlotRef{bank, 17}, SoundSource::Instrument, {});
         ASSERT_TRUE(tx.SendCurrentProgram());
         EXPECT_TRUE(state.WorkingSet.PrgData[bank][17].empty()) << bank;
     }
-    EXPECT_EQ(port.Sent.size(), 3u);
+    EXPECT_EQ(port.Sent.size(), 4u);
 
     const Bytes combi = PatternRecord(CombiSize, 9);
     tx.Hooks.GetCombiData = [&] { return combi; };
-    state.CurCmbBank = 4;
-    state.CurCmbNo = 127;
+    state.Edit.Loaded(EditKind::Combi, SlotRef{4, 127}, SoundSource::WorkingBank, {});
     ASSERT_TRUE(tx.SendCurrentCombi());
     EXPECT_EQ(state.WorkingSet.CmbData[4][127], combi);
     EXPECT_EQ(port.Sent.back().size(), 1178u);

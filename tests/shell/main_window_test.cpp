@@ -331,6 +331,7 @@ struct WatchingEditors : ProgramEditor, CombiEditor {
     Bytes GetProgramData() override { return Bytes(PcmProgramSize); }
     void UnpackCombi(const Bytes&) override {}
     void UpdateCombi(const Bytes& body) override { note(body); }
+    Bytes GetCombiData() override { return Bytes(CombiSize); }
     void note(const Bytes& body) {
         changes.push_back(body);
         updating.push_back(state->IsUpdating);

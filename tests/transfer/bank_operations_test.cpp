@@ -1,6 +1,8 @@
 // The bank windows' slot and bank operations on the working set, against the
 // simulated instrument.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,7 +44,7 @@ struct Banks : InstrumentRig {
 };
 
 struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("velmoray-bankops-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+    fs::path path = fs::temp_directory_path() / ("velmoray-bankops-" + std::to_string(::getpid()) +
                                                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     TempDir() { fs::create_directories(path); }
     ~TempDir() { fs::remove_all(path); }
@@ -167,20 +169,29 @@ TEST(BankOperations, PopupItemsWriteSlotsOfTheirOwnKind) {
     EXPECT_NE(t.karma.Combis[3][3], InitialCmb());
 }
 
-// The Edit menu works on the current sound: paste goes to the edit buffer only.
+// The Edit menu works on the current sound: paste goes to the edit buffer only,
+// and the working bank keeps it in the slot the sound came from, wherever the
+// header's bank was moved since.
 TEST(BankOperations, EditMenuPastesAndInitialisesTheCurrentSound) {
     Banks t;
     t.app.CurPrgBank = 1;
     t.app.CurPrgNo = 7;
+    const auto cameFrom = [&t](EditKind kind, int bank, int slot) {
+        t.app.Edit.Loaded(kind, SlotRef{bank, slot}, SoundSource::Instrument, {});
+    };
+    cameFrom(EditKind::Program, 1, 7);
     EXPECT_FALSE(CurrentClipHasData(t.app, BankKind::Program));
     EXPECT_EQ(EditPasteCaption(t.app, BankKind::Program), "&Paste");
     EXPECT_FALSE(PasteCurrent(t.app, BankKind::Program));
     ASSERT_TRUE(CopyProgram(t.app, t.karma.Programs[0][1], 0));
     EXPECT_EQ(EditPasteCaption(t.app, BankKind::Program), "&Paste " + Trimmed(ProgramName(t.karma.Programs[0][1])));
     t.karma.Heard.clear();
+    t.app.CurPrgBank = 2;  // the bank chooser of the edit view
+    const Bytes c007 = t.app.WorkingSet.PrgData[2][7];
     ASSERT_TRUE(PasteCurrent(t.app, BankKind::Program));
     EXPECT_EQ(t.Functions(), std::vector<int>{0x40});
     EXPECT_EQ(t.app.WorkingSet.PrgData[1][7], t.karma.Programs[0][1]);
+    EXPECT_EQ(t.app.WorkingSet.PrgData[2][7], c007);
     EXPECT_NE(t.karma.Programs[1][7], t.karma.Programs[0][1]);
 
     // Bank F pastes from the MOSS clipboard only.
@@ -192,6 +203,7 @@ TEST(BankOperations, EditMenuPastesAndInitialisesTheCurrentSound) {
     for (int bank : {1, MossBankIndex}) {
         SCOPED_TRACE(bank);
         t.app.CurPrgBank = bank;
+        cameFrom(EditKind::Program, bank, 7);
         t.karma.Heard.clear();
         ASSERT_TRUE(InitializeCurrent(t.app, t.tx, BankKind::Program));
         EXPECT_EQ(t.Functions(), std::vector<int>{0x40});
@@ -199,6 +211,7 @@ TEST(BankOperations, EditMenuPastesAndInitialisesTheCurrentSound) {
     }
     t.app.CurCmbBank = 2;
     t.app.CurCmbNo = 9;
+    cameFrom(EditKind::Combi, 2, 9);
     t.karma.Heard.clear();
     ASSERT_TRUE(InitializeCurrent(t.app, t.tx, BankKind::Combi));
     EXPECT_EQ(t.Functions(), std::vector<int>{0x49});

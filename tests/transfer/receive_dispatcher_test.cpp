@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "core/korg7bit.h"
 #include "core/records.h"
@@ -453,18 +454,15 @@ TEST(ReceiveSysex, DataLoadCompletedWritesTheParkedExchangeSlot) {
 
 TEST(LoadCurrentProgram, PendingActionIsTakenByTheNextProgramOnly) {
     struct Seen {
-        std::vector<int> writes;
         std::vector<Bytes> library, clipboard;
     };
-    for (int action : {PendingWrite, PendingMossLibrary, PendingMossClipboard}) {
+    for (int action : {PendingMossLibrary, PendingMossClipboard}) {
         SCOPED_TRACE(action);
         Road r;
         Seen seen;
-        r.receive.Links.WriteToLocation = [&](int bank) { seen.writes.push_back(bank); };
         r.receive.Links.MossLibraryPasteAdd = [&](const Bytes& p) { seen.library.push_back(p); };
         r.receive.Links.SetMossClipboard = [&](const Bytes& p) { seen.clipboard.push_back(p); };
         r.rx.PendingAction = action;
-        r.rx.PendingWriteBank = 4;
 
         r.receive.LoadCurrentProgram(Bytes(813, 1));  // not a program: the action waits
         EXPECT_EQ(r.rx.PendingAction, action);
@@ -472,9 +470,49 @@ TEST(LoadCurrentProgram, PendingActionIsTakenByTheNextProgramOnly) {
         r.receive.ReceiveSysex(BuildProgramDump(r.H(), moss));
         r.receive.ReceiveSysex(BuildProgramDump(r.H(), moss));  // a second program does nothing more
         EXPECT_EQ(r.rx.PendingAction, PendingNothing);
-        EXPECT_EQ(seen.writes, action == PendingWrite ? std::vector<int>{4} : std::vector<int>{});
         EXPECT_EQ(seen.library, action == PendingMossLibrary ? std::vector<Bytes>{moss} : std::vector<Bytes>{});
         EXPECT_EQ(seen.clipboard, action == PendingMossClipboard ? std::vector<Bytes>{moss} : std::vector<Bytes>{});
+    }
+}
+
+// A Write that waits for the instrument's program is carried out once, by the
+// instrument's answer with the program of the slot the Write started from: not
+// by the editor's own dump, not after another slot was selected.
+TEST(LoadCurrentProgram, AWaitingWriteTakesOnlyTheAnswerFromItsSlot) {
+    struct Case {
+        const char* name;
+        std::function<void(Road&)> before;  // between the Write and the program
+        bool answer;                        // the program comes as the instrument's answer
+        bool written;
+    };
+    const Case cases[] = {
+        {"the answer", [](Road&) {}, true, true},
+        {"the editor's own dump", [](Road&) {}, false, false},
+        {"the answer after another slot was chosen",
+         [](Road& r) { r.app.Edit.Selected(EditKind::Program, SlotRef{2, 20}); }, true, false},
+        {"the answer after the same slot was chosen again",
+         [](Road& r) { r.app.Edit.Selected(EditKind::Program, SlotRef{0, 3}); }, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Road r;
+        std::vector<SlotRef> writes;
+        std::vector<SlotRef> dropped;
+        r.receive.Links.WriteToLocation = [&](int bank, int slot) { writes.push_back({bank, slot}); };
+        r.app.Edit.WaitDropped = [&](const WaitingWrite& w) { dropped.push_back(w.To); };
+        r.app.Edit.Selected(EditKind::Program, SlotRef{0, 3});
+        r.app.Edit.WaitToWrite(EditKind::Program, SlotRef{1, 5});
+        c.before(r);
+        const Bytes dump = BuildProgramDump(r.H(), sample().Programs[0][3]);
+        for (int twice = 0; twice < 2; ++twice) {
+            std::optional<EditBuffers::Arrivals> answers;
+            if (c.answer) answers.emplace(r.app.Edit, SoundSource::Instrument);
+            r.receive.ReceiveSysex(dump);
+        }
+        const std::vector<SlotRef> wanted = c.written ? std::vector<SlotRef>{SlotRef{1, 5}} : std::vector<SlotRef>{};
+        EXPECT_EQ(writes, wanted);
+        EXPECT_FALSE(c.written && r.app.Edit.Waiting());
+        EXPECT_EQ(dropped.size(), c.written || c.answer == false ? 0u : 1u);
     }
 }
 

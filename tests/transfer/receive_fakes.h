@@ -36,6 +36,7 @@ struct RecordingCombi : CombiEditor {
     std::vector<Bytes> Unpacked, Updates;
     void UnpackCombi(const Bytes& c) override { Unpacked.push_back(c); }
     void UpdateCombi(const Bytes& body) override { Updates.push_back(body); }
+    Bytes GetCombiData() override { return Unpacked.empty() ? Bytes{} : Unpacked.back(); }
 };
 
 // The Receive window with its flags as the test sets them.

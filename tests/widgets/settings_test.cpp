@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "core/sample_names.h"
@@ -72,7 +74,7 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
 TEST(RecentFiles, EveryLineIsKeptInOrder) {
     std::string text;
     for (int i = 1; i <= 12; ++i) text += "/music/set" + std::to_string(i) + ".kar\r\n";
-    const auto dir = std::filesystem::temp_directory_path() / "velmoray-recent-test";
+    const auto dir = std::filesystem::temp_directory_path() / ("velmoray-recent-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {
         std::FILE* f = std::fopen((dir / "files.log").c_str(), "wb");

@@ -36,6 +36,7 @@
 #include "shell/main_window.h"
 #include "shell/modes.h"
 #include "transfer/receive_dispatcher.h"
+#include "transfer/sound_selection.h"
 
 namespace velmoray {
 
@@ -653,18 +654,15 @@ void BankWindow::select(int bank, int slot, bool onInstrument) {
     if (Actions.PropertyOpen && Actions.PropertyOpen() && Actions.ShowProperty) Actions.ShowProperty(bank, slot);
     if (state_.CurrentMode != bankMode() && state_.CurrentMode != editMode()) return;
 
-    MIDI_Transmit* tx = main_.links().Transmit;
     if (program()) {
-        if (tx && onInstrument) tx->SendPrgSelect(state_.GlobalChannel, bank, slot);
         changeBank(bank);
         state_.CurPrgNo = slot;
-        if (tx) tx->RequestDump(Request::CurrentProgram, 0, 0);
     } else {
-        if (tx && onInstrument) tx->SendCmbSelect(state_.GlobalChannel, bank, slot);
         state_.CurCmbBank = bank;
         state_.CurCmbNo = slot;
-        if (tx) tx->RequestDump(Request::CurrentCombi, 0, 0);
     }
+    if (MIDI_Transmit* tx = main_.links().Transmit)
+        SelectSound(state_, *tx, program() ? EditKind::Program : EditKind::Combi, SlotRef{bank, slot}, onInstrument);
 }
 
 void BankWindow::changeBank(int bank) {

@@ -97,14 +97,19 @@ void BankWindow::bindOwnCommands() {
         if (program()) CopyProgram(state_, Bytes{}, 0);
         else CopyCombi(state_, Bytes{}, 0);
     };
-    Actions.PasteCurrent = [this] {
-        if (velmoray::PasteCurrent(state_, kind_)) ShowSlotName(curBank(), curNo(), slotName(curBank(), curNo()));
+    // Both store the sound into the slot it came from: its row shows the new name.
+    const auto showEditedSlot = [this] {
+        if (const std::optional<SlotRef> slot = EditedSlot(state_, kind_))
+            ShowSlotName(slot->Bank, slot->Slot, slotName(slot->Bank, slot->Slot));
     };
-    Actions.InitializeCurrent = [this] {
+    Actions.PasteCurrent = [this, showEditedSlot] {
+        if (velmoray::PasteCurrent(state_, kind_)) showEditedSlot();
+    };
+    Actions.InitializeCurrent = [this, showEditedSlot] {
         MIDI_Transmit* tx = main_.links().Transmit;
         if (!tx) return;
         velmoray::InitializeCurrent(state_, *tx, kind_);
-        ShowSlotName(curBank(), curNo(), slotName(curBank(), curNo()));
+        showEditedSlot();
     };
     Actions.InitializeBank = [this](int bank) { InitializeBankList(bank); };
 

@@ -19,7 +19,7 @@
 #include "widgets/controls.h"
 #include "widgets/settings.h"
 #include "widgets/shortcuts.h"
-#include "transfer/receive_dispatcher.h"
+#include "midi/sysex_messages.h"
 
 namespace velmoray {
 
@@ -44,6 +44,20 @@ QString BoxText(const QString& name) {
 }
 
 }  // namespace
+
+std::string WriteWaitingText(const std::string& target) {
+    return "Waiting for the instrument's program to write it to " + target + "...";
+}
+
+std::string WriteDroppedText(const std::string& target) {
+    return "Not written to " + target + ": another program was chosen before the instrument's program came.";
+}
+
+std::string WriteCancelledText(const std::string& target) {
+    return "Not written to " + target + ": the Write window was closed before the instrument's program came.";
+}
+
+std::string WrittenText(const std::string& target) { return "Written to " + target + "."; }
 
 WRITE_Edit::WRITE_Edit(AppState& state, ProgramContext program, CombiState& combi, WriteLinks links, QWidget* parent)
     : QDialog(parent), state_(state), program_(program), combi_(combi), links_(links) {
@@ -84,6 +98,12 @@ WRITE_Edit::WRITE_Edit(AppState& state, ProgramContext program, CombiState& comb
     UCSChek = new QCheckBox("Update Cubase Script", this);
     UCSChek->setObjectName("UCSChek");
     UCSChek->setToolTip("Automatic Script update - To set path use PatchView");
+    // Room for two lines from the start: the dialog keeps its size when the wait shows.
+    WaitLabel = new QLabel(this);
+    WaitLabel->setObjectName("WaitLabel");
+    WaitLabel->setWordWrap(true);
+    WaitLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    WaitLabel->setMinimumHeight(2 * WaitLabel->fontMetrics().lineSpacing());
     CancelButton = new QPushButton("&Cancel", this);
     CancelButton->setObjectName("Cancel");
     CancelButton->setAutoDefault(false);
@@ -103,6 +123,7 @@ WRITE_Edit::WRITE_Edit(AppState& state, ProgramContext program, CombiState& comb
     all->addWidget(scnam);
     all->addWidget(WriteType);
     all->addWidget(UCSChek);
+    all->addWidget(WaitLabel);
     all->addLayout(buttons);
 
     connect(Combo1, &QListWidget::itemClicked, this,
@@ -112,6 +133,23 @@ WRITE_Edit::WRITE_Edit(AppState& state, ProgramContext program, CombiState& comb
     });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(WriteButton, &QPushButton::clicked, this, &WRITE_Edit::Write);
+    // However the dialog closes (Cancel, Esc, the window's close), a write
+    // still waiting for the instrument's program is given up.
+    connect(this, &QDialog::finished, this, [this] {
+        if (const std::optional<WaitingWrite> dropped = state_.Edit.DropWaitingWrite())
+            showWait(WriteCancelledText(SlotText(dropped->To)), true);
+        WaitLabel->clear();
+    });
+    state_.Edit.WaitDropped = [this](const WaitingWrite& dropped) {
+        showWait(WriteDroppedText(SlotText(dropped.To)), true);
+    };
+}
+
+WRITE_Edit::~WRITE_Edit() { state_.Edit.WaitDropped = nullptr; }
+
+void WRITE_Edit::showWait(const std::string& text, bool onStatusLine) {
+    WaitLabel->setText(Latin1(text));
+    if (onStatusLine && links_.ShowStatus) links_.ShowStatus(text);
 }
 
 bool WRITE_Edit::programModes() const {
@@ -165,26 +203,32 @@ void WRITE_Edit::ChooseBank(int bank) {
 }
 
 void WRITE_Edit::Write() {
+    const QList<QListWidgetItem*> chosen = Combo1->selectedItems();
+    if (chosen.isEmpty()) {
+        if (state_.OffLineEditing) tell(WriteNoLocationText);
+        return;
+    }
+    const SlotRef target{chosenBank_, Combo1->row(chosen.first())};
     // Off-line the instrument sends no program to write on: the write runs now.
-    const bool waits = WriteType->isChecked() && !state_.OffLineEditing;
-    if (links_.Receive) links_.Receive->PendingAction = waits ? PendingWrite : PendingNothing;
-    WriteToLocation(chosenBank_);
+    const bool waits = programModes() && WriteType->isChecked() && !state_.OffLineEditing && links_.Transmit;
+    if (!waits) {
+        state_.Edit.DropWaitingWrite();
+        WriteToLocation(target.Bank, target.Slot);
+        return;
+    }
+    // The instrument is asked for its program as GETdump asks; what it answers
+    // is written when it comes.
+    state_.Edit.WaitToWrite(EditKind::Program, target);
+    links_.Transmit->RequestDump(Request::CurrentProgram, state_.CurPrgBank, state_.CurPrgNo);
+    if (state_.Edit.Waiting()) showWait(WriteWaitingText(SlotText(target)), true);
 }
 
 void WRITE_Edit::tell(const char* text) {
     if (links_.ShowMessage) links_.ShowMessage(text);
 }
 
-void WRITE_Edit::WriteToLocation(int bank) {
-    if (links_.Receive) links_.Receive->PendingWriteBank = bank;
-    const QList<QListWidgetItem*> chosen = Combo1->selectedItems();
-    if (chosen.isEmpty()) {
-        if (state_.OffLineEditing) tell(WriteNoLocationText);
-        return;
-    }
-    const int slot = Combo1->row(chosen.first());
-    if (links_.Receive && links_.Receive->PendingAction != PendingNothing) return;  // waits for the next program
-    if (bank < 0 || bank >= BankCount) return;
+void WRITE_Edit::WriteToLocation(int bank, int slot) {
+    if (bank < 0 || bank >= BankCount || slot < 0 || slot >= SlotsPerBank) return;
 
     if (programModes()) {
         program_.Prg.PrgRec.Name = SixteenBytes(scnam->text());
@@ -196,17 +240,23 @@ void WRITE_Edit::WriteToLocation(int bank) {
             return;
         }
         state_.WorkingSet.PrgData[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = record;
+        state_.Edit.Written(EditKind::Program, SlotRef{bank, slot}, record);
         if (links_.Transmit) links_.Transmit->SendProgramToSlot(record, bank, slot, true);
     } else if (combiModes()) {
         combi_.CmbRec.Name = SixteenBytes(scnam->text());
         const Bytes record = GetCombiData(combi_.CmbRec);
         if (record.size() != CombiSize) return;
         state_.WorkingSet.CmbData[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = record;
+        state_.Edit.Written(EditKind::Combi, SlotRef{bank, slot}, record);
         if (links_.Transmit) links_.Transmit->SendCombiToSlot(record, bank, slot, true);
     } else {
         return;
     }
-    // The line and the ">>>" line under the list both show the slot's new name.
+    if (!WaitLabel->text().isEmpty()) showWait(WrittenText(SlotText(SlotRef{bank, slot})), false);
+    // The line and the ">>>" line under the list both show the slot's new name
+    // (while the list shows its bank: a waiting write may end after another
+    // bank was chosen).
+    if (bank != chosenBank_) return;
     QListWidgetItem* line = Combo1->item(slot);
     line->setText(QString("%1%2 ").arg(QChar('A' + bank)).arg(slot, 3, 10, QChar('0')) +
                   scnam->text().left(16).leftJustified(16, ' '));

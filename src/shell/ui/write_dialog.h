@@ -3,6 +3,12 @@
 // the name in the name box, to a chosen location of the instrument. Opened
 // modally by the main window's "Write" button in the program and combination
 // modes; it stays open after a write until Cancel or Esc.
+//
+// With "Use WRITE command" the program written is the instrument's own, its
+// panel edits included: the dialog asks for it at once and writes it when it
+// arrives, only if it is the program of the slot the write started from. While
+// it waits, the dialog and the status line say so; the wait ends unwritten when
+// the dialog closes or another program is chosen first (AppState::Edit keeps it).
 
 #include <QDialog>
 #include <functional>
@@ -21,30 +27,36 @@ namespace velmoray {
 
 struct AppState;
 struct CombiState;
-struct ReceiveState;
 struct Settings;
 class MIDI_Transmit;
 class PcKeyboardPiano;
 
 struct WriteLinks {
     MIDI_Transmit* Transmit = nullptr;
-    ReceiveState* Receive = nullptr;  // PendingAction, PendingWriteBank
     Settings* Config = nullptr;       // UpdateCubaseScript
     PcKeyboardPiano* Piano = nullptr; // key releases
     // Tells why a write stored nothing (unset: nothing is told).
     std::function<void(const std::string& text)> ShowMessage;
+    // The main window's status line.
+    std::function<void(const std::string& text)> ShowStatus;
 };
 
 // What the dialog says when a write stores nothing.
 inline constexpr const char* WriteNoLocationText = "Choose the location to write to in the list first.";
 inline constexpr const char* WriteDoesNotFitText =
     "The program does not fit that bank: MOSS programs go to bank F, the others to banks A to E.";
+// What it says of a write that waits for the instrument's program, by its target ("B005").
+std::string WriteWaitingText(const std::string& target);
+std::string WriteDroppedText(const std::string& target);    // another program was chosen first
+std::string WriteCancelledText(const std::string& target);  // the dialog closed first
+std::string WrittenText(const std::string& target);
 
 class WRITE_Edit : public QDialog {
     Q_OBJECT
 public:
     WRITE_Edit(AppState& state, ProgramContext program, CombiState& combi, WriteLinks links,
                QWidget* parent = nullptr);
+    ~WRITE_Edit() override;
 
     std::vector<QPushButton*> SSbnk;  // A..F, Tag = bank index
     QListWidget* Combo1 = nullptr;    // the 128 locations of the chosen bank
@@ -52,6 +64,7 @@ public:
     QLineEdit* scnam = nullptr;       // the name, at most 16 characters
     QCheckBox* WriteType = nullptr;   // "Use WRITE command"
     QCheckBox* UCSChek = nullptr;     // "Update Cubase Script"
+    QLabel* WaitLabel = nullptr;      // a write that waits for the instrument's program, and how it ended
     QPushButton* CancelButton = nullptr;
     QPushButton* WriteButton = nullptr;
 
@@ -61,13 +74,14 @@ public:
     // The chosen bank's 128 lines, the bank's button marked.
     void ChooseBank(int bank);
     int ChosenBank() const { return chosenBank_; }
-    // "&Write" or Enter.
+    // "&Write" or Enter: the sound is written to the selected line of the
+    // chosen bank; with "Use WRITE command" the instrument's program is asked
+    // for and written when it arrives. Off-line no program comes back to write
+    // on: the sound is stored in the working bank at once.
     void Write();
-    // Writes the sound to the selected line of `bank`, or leaves it pending for
-    // the next current program while "Use WRITE command" asked for it. Off-line
-    // no program comes back to write on: the sound is stored in the working
-    // bank at once.
-    void WriteToLocation(int bank);
+    // Writes the sound being edited, under the name in the name box, to
+    // (bank, slot): into the working bank and to the instrument's slot.
+    void WriteToLocation(int bank, int slot);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -79,6 +93,8 @@ private:
     bool programModes() const;
     bool combiModes() const;
     void tell(const char* text);
+    // The wait's news, in the dialog and on the status line.
+    void showWait(const std::string& text, bool onStatusLine);
 
     AppState& state_;
     ProgramContext program_;

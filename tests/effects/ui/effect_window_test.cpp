@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -500,7 +502,7 @@ std::string WriteFile(const std::filesystem::path& dir, const std::string& name,
 }  // namespace
 
 TEST(EffectWindow, LoadMFXTakesOnlyAHundredByteFileAndOnlyItsBlock) {
-    const auto dir = std::filesystem::temp_directory_path() / "velmoray-mfx-load";
+    const auto dir = std::filesystem::temp_directory_path() / ("velmoray-mfx-load-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     Bytes file = MFXDefaultBlock(80);
     file.append(Bytes::fromText(std::string(80, 'x')));
@@ -546,7 +548,7 @@ TEST(EffectWindow, LoadMFXTakesOnlyAHundredByteFileAndOnlyItsBlock) {
 }
 
 TEST(EffectWindow, SaveWritesTheBlockAndTheCaptionUnderACleanProposedName) {
-    const auto dir = std::filesystem::temp_directory_path() / "velmoray-mfx-save";
+    const auto dir = std::filesystem::temp_directory_path() / ("velmoray-mfx-save-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     FXRig rig(ModeProgramEdit);
     Bytes master = MFXDefaultBlock(80);

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -49,7 +51,7 @@ class DrumWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("velmoray-drm-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("velmoray-drm-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         rig.app.DataDir = dir;

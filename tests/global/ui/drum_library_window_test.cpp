@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QMimeData>
@@ -37,7 +39,7 @@ class DrumLibraryWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("velmoray-dtl-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("velmoray-dtl-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         rig.app.DataDir = dir;

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -42,7 +44,7 @@ class GlobalSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("velmoray-glb-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("velmoray-glb-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         rig.app.DataDir = dir;

@@ -1,6 +1,8 @@
 // The multisample chooser with its block edit menu, the Snapshots window and the
 // program properties window, driven offscreen against the fake instrument.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -95,7 +97,7 @@ struct ChooserRig : ProgramRig {
 
     ChooserRig() {
         dir = fs::temp_directory_path() /
-              ("velmoray-chooser-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("velmoray-chooser-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         dialog.Chooser = [this](const FileDialogRequest&) { return fileAnswer; };

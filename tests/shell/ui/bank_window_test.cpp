@@ -723,6 +723,7 @@ TEST(BankWindowOperations, TheEditMenuWorksOnTheCurrentSound) {
     BankWindow& p = *r.programs;
     r.app.CurPrgBank = 1;
     r.app.CurPrgNo = 7;
+    r.app.Edit.Loaded(EditKind::Program, SlotRef{1, 7}, SoundSource::Instrument, r.karma.Programs[1][7]);
     QAction* paste = p.Item("&Paste Program");
     emit p.EditMenu->aboutToShow();
     EXPECT_FALSE(paste->isEnabled());

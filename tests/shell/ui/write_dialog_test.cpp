@@ -54,11 +54,10 @@ struct WriteRig : InstrumentRig {
         UnpackCombi(CombiContext{app, combi, karmaState}, FakeCombi("Big Combi", 9));
         WriteLinks links;
         links.Transmit = &tx;
-        links.Receive = &rx;
         links.Config = &config;
         links.ShowMessage = [this](const std::string& text) { told.push_back(text); };
         dialog = std::make_unique<WRITE_Edit>(app, ProgramContext{app, prg, karmaState, moss}, combi, links);
-        receive.Links.WriteToLocation = [this](int b) { dialog->WriteToLocation(b); };
+        receive.Links.WriteToLocation = [this](int b, int s) { dialog->WriteToLocation(b, s); };
         dialog->show();
         karma.Heard.clear();
     }
@@ -134,20 +133,26 @@ TEST(WriteDialog, TheNameAndTheStoredSlotFollowADirectWrite) {
     EXPECT_TRUE(w.dialog->isVisible());  // the dialog stays open
 }
 
-TEST(WriteDialog, WithTheWriteCommandTheWriteWaitsForTheNextCurrentProgram) {
+// With the WRITE command the dialog asks for the instrument's program at once,
+// says that it waits, and writes the program when it arrives, also after
+// another bank was chosen in the dialog meanwhile (whose list stays as it is).
+TEST(WriteDialog, WithTheWriteCommandTheInstrumentsProgramIsAskedForAndWritten) {
     WriteRig w(ModeProgram, 0);
     w.clickLine(4);
     w.dialog->scnam->setText("Later");
     QTest::mouseClick(w.dialog->WriteButton, Qt::LeftButton);
-    EXPECT_TRUE(w.sysex().empty());
-    EXPECT_EQ(w.rx.PendingAction, PendingWrite);
+    EXPECT_EQ(w.sysex(), std::vector<Bytes>{Bytes::fromHex("F0 42 30 5D 10 00 F7")});
+    EXPECT_EQ(w.dialog->WaitLabel->text().toStdString(), WriteWaitingText("A004"));
+    EXPECT_TRUE(w.app.WorkingSet.PrgData[0][4] == w.karma.Programs[0][4]);
+    QTest::mouseClick(w.dialog->SSbnk[2], Qt::LeftButton);
+    const QString c004 = w.dialog->Combo1->item(4)->text();
 
-    // GETdump: the instrument's current program arrives and is written.
-    w.tx.RequestDump(Request::CurrentProgram, 0, 0);
     w.Pump();
-    EXPECT_EQ(w.rx.PendingAction, PendingNothing);
+    EXPECT_EQ(w.dialog->Combo1->item(4)->text().toStdString(), c004.toStdString());
+    EXPECT_FALSE(w.app.Edit.Waiting());
     EXPECT_EQ(ProgramName(w.app.WorkingSet.PrgData[0][4]), "Later           ");
     EXPECT_EQ(ProgramName(w.karma.Programs[0][4]), "Later           ");
+    EXPECT_EQ(w.dialog->WaitLabel->text().toStdString(), WrittenText("A004"));
 }
 
 // Off-line nothing comes back to write on: "&Write" stores the sound into the

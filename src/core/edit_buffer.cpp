@@ -1,0 +1,71 @@
+#include "core/edit_buffer.h"
+
+#include <cstdio>
+
+namespace velmoray {
+
+std::string SlotText(SlotRef slot) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%c%03d", 'A' + (slot.Bank & 31), slot.Slot % 1000);
+    return text;
+}
+
+void EditBuffers::Selected(EditKind kind, SlotRef slot) {
+    of(kind).Selected = slot;
+    of(kind).SelectionAnswered = false;
+    if (!waiting_ || waiting_->Kind != kind || waiting_->From == slot) return;
+    const WaitingWrite dropped = *waiting_;
+    waiting_.reset();
+    if (WaitDropped) WaitDropped(dropped);
+}
+
+std::optional<SlotRef> EditBuffers::Arrived(EditKind kind, const Bytes& held) {
+    if (answering_ == SoundSource::Nowhere) return std::nullopt;  // the editor's own dump: an edit of the sound held
+    Sound& s = of(kind);
+    if (!s.SelectionAnswered && s.Selected) {
+        s.Slot = *s.Selected;
+        s.From = answering_;
+        s.AsItCame = held;
+        s.SelectionAnswered = true;
+    }
+    if (!waiting_ || waiting_->Kind != kind || !(waiting_->From == s.Slot)) return std::nullopt;
+    const SlotRef to = waiting_->To;
+    waiting_.reset();
+    return to;
+}
+
+void EditBuffers::Loaded(EditKind kind, SlotRef slot, SoundSource from, const Bytes& held) {
+    Sound& s = of(kind);
+    s.Slot = slot;
+    s.From = from;
+    s.AsItCame = held;
+}
+
+std::optional<SlotRef> EditBuffers::StoreSlot(EditKind kind) const {
+    const Sound& s = Of(kind);
+    if (s.From == SoundSource::Nowhere) return std::nullopt;
+    return s.Slot;
+}
+
+void EditBuffers::Written(EditKind kind, SlotRef slot, const Bytes& held) {
+    Sound& s = of(kind);
+    if (s.From != SoundSource::Nowhere && s.Slot == slot) s.AsItCame = held;
+}
+
+bool EditBuffers::Unwritten(EditKind kind, const Bytes& held) const {
+    const Sound& s = Of(kind);
+    return s.From != SoundSource::Nowhere && held != s.AsItCame;
+}
+
+void EditBuffers::WaitToWrite(EditKind kind, SlotRef to) {
+    const Sound& s = Of(kind);
+    waiting_ = WaitingWrite{kind, s.Selected.value_or(s.Slot), to};
+}
+
+std::optional<WaitingWrite> EditBuffers::DropWaitingWrite() {
+    std::optional<WaitingWrite> dropped = waiting_;
+    waiting_.reset();
+    return dropped;
+}
+
+}  // namespace velmoray

@@ -1,0 +1,367 @@
+// The sound being edited is the user's work: a Write the user cancelled stays
+// cancelled, a Write that waits for the instrument's program writes only the
+// program of the slot it started from, an instrument that never answers
+// changes nothing in the user's banks, and the instrument coming back (or
+// "Enable ", or leaving OFF-LINE Editing) gets the edits instead of throwing
+// them away. The whole editor runs with the simulated instrument, which sits
+// on A000 when the editor starts; the user's banks A and B are in the data
+// folder.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "core/model.h"
+#include "core/records.h"
+#include "editor_on_fake.h"
+#include "global/ui/drum_kits_window.h"
+#include "midi/channel_messages.h"
+#include "midi/fake_instrument.h"
+#include "midi/sysex_messages.h"
+#include "program/ui/tritonle_prg.h"
+#include "shell/main_window.h"
+#include "shell/ui/bank_window.h"
+#include "shell/ui/write_dialog.h"
+#include "transfer/ui/midi_io.h"
+
+using namespace velmoray;
+using namespace velmoray::testing;
+
+namespace {
+
+Bytes UserRecord(bool program, int bank, int slot) {
+    const std::string name = "USER " + std::string(1, static_cast<char>('A' + bank)) + std::to_string(slot);
+    return program ? FakeRecord(PcmProgramSize, name, 300 + bank * 128 + slot)
+                   : FakeCombi(name, 300 + bank * 128 + slot);
+}
+
+// One slot's record in a working bank file.
+Bytes SlotInFile(const Bytes& file, bool program, int slot) {
+    const std::size_t size = program ? PcmProgramSize : CombiSize;
+    return file.mid(static_cast<std::size_t>(slot) * size + 1, size);
+}
+
+class SoundBeingEdited : public EditorOnFakeTest {
+public:
+    // The user's own banks A and B of both kinds in the data folder.
+    void PutUserBanks() {
+        for (const bool program : {true, false})
+            for (int bank = 0; bank < 2; ++bank) {
+                Bytes file;
+                for (int s = 0; s < SlotsPerBank; ++s) file += UserRecord(program, bank, s);
+                PutFile(dir / ((program ? "tkbprg" : "tkbcmb") + std::to_string(bank) + ".dat"), file);
+            }
+    }
+    // The editor starts on line; `silent`: the instrument never answers.
+    Application& Start(bool silent = false) {
+        PutUserBanks();
+        return StartWith(FakeOptions(), [this, silent] {
+            karma->FollowsSelection = true;
+            karma->Answers = !silent;
+        });
+    }
+    // The kind's mode, in its edit view.
+    BankWindow* Edit(bool program) {
+        Press(program ? Qt::Key_F3 : Qt::Key_F4);
+        BankWindow* w = Bank(program);
+        if (!w || !w->isVisible()) return nullptr;
+        QTest::mouseClick(w->SEdit, Qt::LeftButton);
+        Settle();
+        return w;
+    }
+    static void DoubleClickRow(QTableWidget* list, int row) {
+        list->scrollToItem(list->item(row, 1));
+        const QPoint at = list->visualItemRect(list->item(row, 1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        Settle();
+    }
+    // One step up on a slider of the editor panel the user sees: an edit, sent
+    // (or, off line, only applied) like any other.
+    void EditOnPanel(BankWindow* w) {
+        ASSERT_NE(w->Overview(), nullptr);
+        QSlider* slider = nullptr;
+        for (QSlider* s : w->Overview()->findChildren<QSlider*>())
+            if (s->isVisible() && s->isEnabled() && s->value() < s->maximum()) slider = s;
+        ASSERT_NE(slider, nullptr);
+        slider->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(slider, Qt::Key_Up);
+        Settle();
+    }
+    Bytes Held(bool program) const {
+        return program ? app->Midi->Transmit.Hooks.GetProgramData() : app->Midi->Transmit.Hooks.GetCombiData();
+    }
+    Bytes KarmaHolds(bool program) const { return program ? karma->CurrentProgram : karma->CurrentCombi; }
+    // The instrument goes away and comes back.
+    void Reconnect() {
+        karma->Devices.clear();
+        app->LookAtPorts();
+        karma->Devices = {"Fake KARMA"};
+        app->LookAtPorts();
+        Settle();
+    }
+    MIDI_IO* SetupWindow() {
+        auto* setup = qobject_cast<MIDI_IO*>(app->Window->Windows().Get("MIDI_IO"));
+        if (setup) setup->cbo->setCurrentIndex(setup->cbo->findText("Fake KARMA"));
+        return setup;
+    }
+    // "Enable " in the MIDI Setup window, with the instrument's output chosen.
+    void Enable() {
+        MIDI_IO* setup = SetupWindow();
+        ASSERT_NE(setup, nullptr);
+        QTest::mouseClick(setup->okwc, Qt::LeftButton);
+        Settle();
+    }
+    // Opens the Write dialog from the toolbar and runs `inside` while it is up;
+    // true when it was up.
+    bool WithWriteDialog(const std::function<void(WRITE_Edit*)>& inside) {
+        bool up = false;
+        QTimer::singleShot(50, [&] {
+            auto* dialog = qobject_cast<WRITE_Edit*>(QApplication::activeModalWidget());
+            up = dialog != nullptr;
+            if (!dialog) return;
+            inside(dialog);
+            if (dialog->isVisible()) dialog->reject();
+        });
+        app->Window->Button("Write")->trigger();
+        Settle();
+        return up;
+    }
+    // In the dialog: bank `bank`, line `slot`, then "&Write" (with "Use WRITE command" ticked).
+    static void ChooseAndWrite(WRITE_Edit* dialog, int bank, int slot) {
+        QTest::mouseClick(dialog->SSbnk[static_cast<std::size_t>(bank)], Qt::LeftButton);
+        QListWidget* list = dialog->Combo1;
+        list->scrollToItem(list->item(slot));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(slot)).center());
+        ASSERT_TRUE(dialog->WriteType->isChecked());
+        QTest::mouseClick(dialog->WriteButton, Qt::LeftButton);
+        Settle();
+    }
+    // What the dialog says of a write that waits.
+    static std::string WaitText(WRITE_Edit* dialog) {
+        auto* label = dialog->findChild<QLabel*>("WaitLabel");
+        return label ? label->text().toStdString() : "";
+    }
+    // The editor closes as File > Exit closes it: the working banks are written.
+    void Close() {
+        app->Window->close();
+        app.reset();
+    }
+};
+
+}  // namespace
+
+// A Write the user left (Cancel, Esc or the window's close) stores nothing
+// later: not when the user double-clicks another slot, not when the instrument
+// chooses a program on its own panel, not at the next GETdump. Neither the
+// instrument's B005 nor the working file's B005 changes.
+TEST_F(SoundBeingEdited, AWriteTheUserLeftStoresNothingLater) {
+    struct Case {
+        const char* name;
+        std::function<void(WRITE_Edit*)> leave;
+        std::function<void(SoundBeingEdited&, BankWindow*)> then;
+    };
+    const auto cancel = [](WRITE_Edit* d) { QTest::mouseClick(d->CancelButton, Qt::LeftButton); };
+    const auto doubleClick = [](SoundBeingEdited&, BankWindow* w) { DoubleClickRow(w->PrGrid[0], 10); };
+    const auto panelChoice = [](SoundBeingEdited& t, BankWindow*) {
+        t.karma->SitOn(true, 2, 20, true);
+        Settle();
+    };
+    const auto getDump = [](SoundBeingEdited& t, BankWindow*) { t.app->Window->Button("GETdump")->trigger(); };
+    const std::vector<Case> cases = {
+        {"Cancel, then a double click on A010", cancel, doubleClick},
+        {"Cancel, then C020 chosen on the instrument", cancel, panelChoice},
+        {"Cancel, then GETdump", cancel, getDump},
+        {"Esc, then GETdump", [](WRITE_Edit* d) { QTest::keyClick(d, Qt::Key_Escape); }, getDump},
+        {"the close box, then a double click on A010", [](WRITE_Edit* d) { d->close(); }, doubleClick},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(true);  // silent while the dialog is up: the write would wait
+        BankWindow* w = Edit(true);
+        ASSERT_NE(w, nullptr);
+        const Bytes instrumentB005 = karma->Programs[1][5];
+        ASSERT_TRUE(WithWriteDialog([&](WRITE_Edit* d) {
+            ChooseAndWrite(d, 1, 5);
+            c.leave(d);
+        }));
+        karma->Answers = true;
+        c.then(*this, w);
+        Settle();
+        EXPECT_EQ(karma->Programs[1][5], instrumentB005) << "the instrument's B005 was written";
+        EXPECT_EQ(app->State.WorkingSet.PrgData[1][5], UserRecord(true, 1, 5)) << "the working B005 was written";
+        Close();
+        EXPECT_EQ(SlotInFile(FileBytes(dir / "tkbprg1.dat"), true, 5), UserRecord(true, 1, 5));
+    }
+}
+
+// A Write that waits for the instrument's program says so in the dialog and on
+// the status line, asks for the program at once, and writes what arrives
+// (the instrument's own panel edits included) under the name in the name box.
+TEST_F(SoundBeingEdited, AWaitingWriteAsksSaysSoAndWritesWhatArrives) {
+    Application& a = Start();
+    ASSERT_NE(Edit(true), nullptr);
+    karma->Answers = false;  // its answer comes late
+    Bytes panelEdited = karma->Programs[0][0];
+    panelEdited.set(600, (panelEdited.at(600) + 1) & 0x7F);
+    std::string waiting, status;
+    std::vector<Bytes> asked;
+    ASSERT_TRUE(WithWriteDialog([&](WRITE_Edit* d) {
+        karma->Heard.clear();
+        ChooseAndWrite(d, 1, 5);
+        asked = karma->Heard;
+        waiting = WaitText(d);
+        status = a.Window->StatA->text().toStdString();
+        // The instrument answers late, with the edits made on its panel.
+        karma->Answers = true;
+        karma->CurrentProgram = panelEdited;
+        karma->Send(BuildProgramDump(karma->Header(), panelEdited));
+        Settle();
+        QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+    }));
+    EXPECT_EQ(Hex(asked), Hex({Bytes{0xF0, 0x42, 0x30, 0x5D, 0x10, 0x00, 0xF7}}));
+    EXPECT_NE(waiting.find("B005"), std::string::npos) << waiting;
+    EXPECT_EQ(status, waiting);
+    Bytes written = panelEdited;
+    written.put(1, Bytes::fromText("PRG A000        "));
+    EXPECT_EQ(karma->Programs[1][5], written);
+    EXPECT_EQ(a.State.WorkingSet.PrgData[1][5], written);
+}
+
+// A Write that waits is dropped when the current slot changes before the
+// instrument's program arrives: the program of the other slot is written nowhere.
+TEST_F(SoundBeingEdited, AWaitingWriteIsDroppedWhenTheSlotChanges) {
+    Application& a = Start();
+    ASSERT_NE(Edit(true), nullptr);
+    karma->Answers = false;  // its answer to the write comes too late
+    const Bytes instrumentB005 = karma->Programs[1][5];
+    std::string waiting, after;
+    ASSERT_TRUE(WithWriteDialog([&](WRITE_Edit* d) {
+        ChooseAndWrite(d, 1, 5);
+        waiting = WaitText(d);
+        karma->Answers = true;
+        karma->SitOn(true, 2, 20, true);  // chosen on the instrument's panel
+        Settle();
+        after = WaitText(d);
+        QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+    }));
+    EXPECT_NE(waiting.find("Waiting"), std::string::npos) << waiting;
+    EXPECT_EQ(std::pair(a.State.CurPrgBank, a.State.CurPrgNo), std::pair(2, 20));
+    EXPECT_EQ(a.State.WorkingSet.CurProgram, karma->Programs[2][20]);
+    EXPECT_EQ(karma->Programs[1][5], instrumentB005);
+    EXPECT_EQ(a.State.WorkingSet.PrgData[1][5], UserRecord(true, 1, 5));
+    EXPECT_EQ(after.find("Waiting"), std::string::npos) << "still says it waits: " << after;
+    EXPECT_NE(after.find("B005"), std::string::npos) << "does not say what was not written: " << after;
+    Close();
+    EXPECT_EQ(SlotInFile(FileBytes(dir / "tkbprg1.dat"), true, 5), UserRecord(true, 1, 5));
+}
+
+// With an instrument that never answers, the sound being edited is the working
+// bank's own A000 from the start: the header, the list and the editor agree,
+// and SENDdump leaves the user's A000 as it is, in the bank and on disk.
+TEST_F(SoundBeingEdited, ASilentInstrumentLeavesTheUsersA000AsItIs) {
+    for (const bool program : {true, false}) {
+        SCOPED_TRACE(program ? "Program" : "Combination");
+        Application& a = Start(true);
+        BankWindow* w = Edit(program);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->CurSndN->text().toStdString(), "A000");
+        EXPECT_EQ(w->CurSndT->text().trimmed().toStdString(), "USER A0");
+        EXPECT_EQ(Held(program), UserRecord(program, 0, 0));
+        a.Window->Button("SENDdump")->trigger();
+        Settle();
+        const auto& banks = program ? a.State.WorkingSet.PrgData : a.State.WorkingSet.CmbData;
+        EXPECT_EQ(banks[0][0], UserRecord(program, 0, 0));
+        EXPECT_EQ(w->PrGrid[0]->item(0, 1)->text().trimmed().toStdString(), "USER A0");
+        Close();
+        EXPECT_EQ(SlotInFile(FileBytes(dir / (program ? "tkbprg0.dat" : "tkbcmb0.dat")), program, 0),
+                  UserRecord(program, 0, 0));
+    }
+}
+
+// Edits not yet written survive the instrument coming back, "Enable " and
+// leaving OFF-LINE Editing: the instrument is put on the header's slot and
+// gets the edited sound in its edit buffer; nothing asks for the stored one.
+TEST_F(SoundBeingEdited, TheEditsSurviveTheInstrumentComingBack) {
+    struct Way {
+        const char* name;
+        bool editOffLine;
+        std::function<void(SoundBeingEdited&)> act;
+    };
+    const std::vector<Way> ways = {
+        {"a reconnect", false, [](SoundBeingEdited& t) { t.Reconnect(); }},
+        {"Enable ", false, [](SoundBeingEdited& t) { t.Enable(); }},
+        {"leaving OFF-LINE Editing", true, [](SoundBeingEdited& t) { t.app->Window->OffLineItem->trigger(); }},
+    };
+    for (const bool program : {true, false}) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(program ? "Program, " : "Combination, ") + way.name);
+            Application& a = Start();
+            Enable();  // the user chose the instrument's ports
+            BankWindow* w = Edit(program);
+            ASSERT_NE(w, nullptr);
+            if (way.editOffLine) a.Window->OffLineItem->trigger();
+            EditOnPanel(w);
+            const Bytes edited = Held(program);
+            ASSERT_NE(edited, UserRecord(program, 0, 0));
+            ASSERT_NE(edited, KarmaHolds(program));
+            karma->Heard.clear();
+            way.act(*this);
+            Settle();
+            std::vector<Bytes> wanted = SelectMessages(program, 0, 0, BankMap());
+            wanted.push_back(program ? BuildProgramDump(karma->Header(), edited) : BuildCombiDump(karma->Header(), edited));
+            EXPECT_NE(std::search(karma->Heard.begin(), karma->Heard.end(), wanted.begin(), wanted.end()),
+                      karma->Heard.end())
+                << Hex(karma->Heard);
+            const Bytes request{0xF0, 0x42, 0x30, 0x5D, static_cast<std::uint8_t>(program ? 0x10 : 0x19), 0x00, 0xF7};
+            EXPECT_EQ(std::count(karma->Heard.begin(), karma->Heard.end(), request), 0) << Hex(karma->Heard);
+            EXPECT_EQ(KarmaHolds(program), edited);
+            EXPECT_EQ(Held(program), edited);
+            EXPECT_EQ(w->CurSndN->text().toStdString(), "A000");
+            app.reset();
+        }
+    }
+}
+
+// The instrument coming back while the Drum Kits window edits a kit is put
+// back on the header's slot once and left in drum editing (Global mode), so
+// the drum edits that follow reach a kit being edited.
+TEST_F(SoundBeingEdited, AReconnectDuringDrumEditingLeavesTheInstrumentInDrumEdit) {
+    Application& a = Start();
+    Enable();  // the user chose the instrument's ports
+    BankWindow* w = Edit(true);
+    ASSERT_NE(w, nullptr);
+    QWidget* editKit = DrumProgramOn(w, 5);
+    ASSERT_NE(editKit, nullptr);
+    QTest::mouseClick(editKit, Qt::LeftButton);
+    QTest::qWait(60);
+    auto* kits = qobject_cast<BANKS_Drm*>(a.Window->Windows().Get("BANKS_Drm"));
+    ASSERT_TRUE(kits && kits->isVisible());
+    ASSERT_EQ(karma->Mode, ModeGlobal);
+    karma->Heard.clear();
+    Reconnect();
+    EXPECT_EQ(karma->Mode, ModeGlobal) << Hex(karma->Heard);
+    const std::vector<Bytes> select = SelectMessages(true, 0, 0, BankMap());
+    int selections = 0;
+    for (auto at = karma->Heard.begin();
+         (at = std::search(at, karma->Heard.end(), select.begin(), select.end())) != karma->Heard.end(); ++at)
+        ++selections;
+    EXPECT_EQ(selections, 1) << Hex(karma->Heard);
+    ASSERT_FALSE(karma->Heard.empty());
+    EXPECT_EQ(karma->Heard.back(), ModeChange(ModeGlobal)) << Hex(karma->Heard);
+}
