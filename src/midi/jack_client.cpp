@@ -92,6 +92,11 @@ struct JackCallbacks {
         c->told();
     }
     static void client(const char*, int, void* self) { static_cast<JackClient*>(self)->told(); }
+    // A client activated or deactivated (its ports can be connected only once it runs).
+    static int graph(void* self) {
+        static_cast<JackClient*>(self)->told();
+        return 0;
+    }
     static void shutdown(jack_status_t, const char* reason, void* self) {
         auto* c = static_cast<JackClient*>(self);
         if (!c->endTold_.exchange(true) && reason) {
@@ -153,6 +158,7 @@ bool JackClient::Open() {
     jack_set_port_connect_callback(client, JackCallbacks::connection, this);
     jack_set_port_rename_callback(client, JackCallbacks::rename, this);
     jack_set_client_registration_callback(client, JackCallbacks::client, this);
+    jack_set_graph_order_callback(client, JackCallbacks::graph, this);
     jack_on_info_shutdown(client, JackCallbacks::shutdown, this);
     if (jack_activate(client) != 0) {
         jack_client_close(client);

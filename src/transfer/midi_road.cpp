@@ -55,9 +55,10 @@ std::chrono::milliseconds JackTryPause(int tries) { return std::chrono::millisec
 // JACK's news of one moment (a program that quits: its connections go, then its
 // ports) has come in whole once nothing more came for this long.
 constexpr std::chrono::milliseconds kSettleTime{1000};
-// A port refused on a device that is there is tried again ever less often.
+// A port refused on a device that is there (its program still starting, a busy
+// server) is tried again soon, then every two seconds.
 std::chrono::milliseconds PortTryPause(int tries) {
-    return std::min(std::chrono::milliseconds(250 << std::min(tries, 7)), std::chrono::milliseconds(30000));
+    return std::min(std::chrono::milliseconds(250 << std::min(tries, 3)), std::chrono::milliseconds(2000));
 }
 
 }  // namespace
@@ -172,9 +173,13 @@ void MidiRoad::planTries() {
     if (jackTryAt_) system_->LookAgainIn(std::chrono::ceil<std::chrono::milliseconds>(*jackTryAt_ - Clock::now()));
     if (!watch_->Refused()) {
         portTries_ = 0;
+        portTryAt_.reset();
         return;
     }
-    system_->LookAgainIn(PortTryPause(portTries_++));
+    // A look for other news keeps the try planned; the try itself plans the next.
+    const Clock::time_point now = Clock::now();
+    if (!portTryAt_ || now >= *portTryAt_) portTryAt_ = now + PortTryPause(portTries_++);
+    system_->LookAgainIn(std::chrono::ceil<std::chrono::milliseconds>(*portTryAt_ - now));
 }
 
 PortsOpened MidiRoad::Open(PortChoice& choice, const ShowMessageFn& showMessage) {
@@ -192,6 +197,7 @@ PortsOpened MidiRoad::Open(PortChoice& choice, const ShowMessageFn& showMessage)
     offLineForSystem_ = !opened.Interface;
     watch_->Watch(Ports(), choice, opened, Wanted);
     portTries_ = 0;
+    portTryAt_.reset();
     planTries();
     return opened;
 }

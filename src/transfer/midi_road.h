@@ -155,6 +155,7 @@ private:
     int jackTries_ = 0;               // tries of the client since a socket appeared
     int portTries_ = 0;               // looks again for a port refused
     std::optional<std::chrono::steady_clock::time_point> jackTryAt_;  // a try of the client planned
+    std::optional<std::chrono::steady_clock::time_point> portTryAt_;  // a try of a refused port planned
     std::uint64_t graphSettled_ = 0;  // JACK's news as far as the last look settled it
     std::chrono::steady_clock::time_point graphNewsAt_{};  // when the last look found news of JACK's
     bool offLineForSystem_ = false;  // OFF-LINE Editing was raised for want of a MIDI system
