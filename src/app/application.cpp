@@ -245,9 +245,16 @@ void Application::LoadMidiWindow() {
     // Input arrives on a thread of the MIDI side's; only a wake-up crosses over,
     // to objects of this run: calls still waiting when the run ends are dropped
     // with them, never delivered to a road that is gone.
+    // Each arms the save a moment later, as any call queued to the window thread does (change_watch.h).
     MidiRoad* road = Midi.get();
-    instrumentInput_ = std::make_unique<WindowThreadCall>([this] { ReadInstrumentInput(); });
-    keyboardInput_ = std::make_unique<WindowThreadCall>([road] { road->OnKeyboardInput(); });
+    instrumentInput_ = std::make_unique<WindowThreadCall>([this] {
+        ReadInstrumentInput();
+        if (changeWatch_) changeWatch_->Poke();
+    });
+    keyboardInput_ = std::make_unique<WindowThreadCall>([this, road] {
+        road->OnKeyboardInput();
+        if (changeWatch_) changeWatch_->Poke();
+    });
     Midi->SetWakeUps([wake = instrumentInput_.get()] { wake->Post(); }, [wake = keyboardInput_.get()] { wake->Post(); });
     midiErrors_ = std::make_unique<WindowThreadCall>([this] {
         std::vector<std::string> texts;

@@ -2,6 +2,7 @@
 // Receive and Transmit windows of the bulk jobs and the single drum-kit popup.
 
 #include "app/application.h"
+#include "app/change_watch.h"
 
 #include <memory>
 #include "shell/main_window.h"
@@ -51,7 +52,10 @@ void Application::RegisterMidiWindows() {
 
     // The MIDI system tells of its changes on a thread of its own; one look is
     // made for a burst of them.
-    portNews_ = std::make_unique<WindowThreadCall>([this] { LookAtPorts(); });
+    portNews_ = std::make_unique<WindowThreadCall>([this] {
+        LookAtPorts();
+        if (changeWatch_) changeWatch_->Poke();  // as any call queued to the window thread (change_watch.h)
+    });
     Midi->WatchSystem([wake = portNews_.get()] { wake->Post(); });
 }
 
