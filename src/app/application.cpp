@@ -91,8 +91,10 @@ Application::~Application() {
         Midi->SetErrorHandler({});
         Midi->WatchSystem({});
     }
-    midiEvents_.reset();
-    portEvents_.reset();
+    instrumentInput_.reset();
+    keyboardInput_.reset();
+    midiErrors_.reset();
+    portNews_.reset();
     // The windows go before the MIDI side and the states they point into.
     delete Splash.data();
     if (Midi) Midi->Out().Outgoing().SetWake({});
@@ -240,17 +242,34 @@ void Application::LoadMidiWindow() {
     Midi->BulkRx.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
     Karma.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
 
-    // Input arrives on the MIDI system's thread; only a queued call crosses over,
-    // to an object of this run: calls still waiting when the run ends are dropped
-    // with it, never delivered to a road that is gone.
-    midiEvents_ = std::make_unique<QObject>();
-    QObject* context = midiEvents_.get();
+    // Input arrives on a thread of the MIDI side's; only a wake-up crosses over,
+    // to objects of this run: calls still waiting when the run ends are dropped
+    // with them, never delivered to a road that is gone.
+    // Each arms the save a moment later, as any call queued to the window thread does (change_watch.h).
     MidiRoad* road = Midi.get();
-    Midi->SetWakeUps(
-        [context, this] { QMetaObject::invokeMethod(context, [this] { ReadInstrumentInput(); }, Qt::QueuedConnection); },
-        [context, road] { QMetaObject::invokeMethod(context, [road] { road->OnKeyboardInput(); }, Qt::QueuedConnection); });
-    Midi->SetErrorHandler([context, this](const std::string& text) {
-        QMetaObject::invokeMethod(context, [this, text] { ShowMessage(text); }, Qt::QueuedConnection);
+    instrumentInput_ = std::make_unique<WindowThreadCall>([this] {
+        ReadInstrumentInput();
+        if (changeWatch_) changeWatch_->Poke();
+    });
+    keyboardInput_ = std::make_unique<WindowThreadCall>([this, road] {
+        road->OnKeyboardInput();
+        if (changeWatch_) changeWatch_->Poke();
+    });
+    Midi->SetWakeUps([wake = instrumentInput_.get()] { wake->Post(); }, [wake = keyboardInput_.get()] { wake->Post(); });
+    midiErrors_ = std::make_unique<WindowThreadCall>([this] {
+        std::vector<std::string> texts;
+        {
+            std::lock_guard lock(midiErrorsMutex_);
+            texts.swap(midiErrorTexts_);
+        }
+        for (const std::string& text : texts) ShowMessage(text);
+    });
+    Midi->SetErrorHandler([this](const std::string& text) {
+        {
+            std::lock_guard lock(midiErrorsMutex_);
+            midiErrorTexts_.push_back(text);
+        }
+        midiErrors_->Post();
     });
 
     // What the output cannot send at once goes out piece by piece on this timer.

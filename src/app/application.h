@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "app/window_thread_call.h"
 #include "bankmanager/bank_mgr_sets.h"
 #include "combination/combi_state.h"
 #include "combination/song_setup.h"
@@ -364,8 +366,11 @@ private:
     void noteLeftUnsaved(const std::string& question);
     bool closeQuestionsAnswered_ = false;  // the close asked about every changed library
     std::unique_ptr<QTimer> outTimer_;
-    std::unique_ptr<QObject> midiEvents_;  // where the MIDI threads' calls are delivered
-    std::unique_ptr<QObject> portEvents_;  // where the MIDI system's news of its ports is delivered
+    // What the MIDI side's threads hand to the window thread: input that came,
+    // an error event's texts, the MIDI system's news of its ports.
+    std::unique_ptr<WindowThreadCall> instrumentInput_, keyboardInput_, midiErrors_, portNews_;
+    std::mutex midiErrorsMutex_;
+    std::vector<std::string> midiErrorTexts_;  // under midiErrorsMutex_
     bool showingOutput_ = false;
     // The KARMA windows: the KARMA model's view and the program's and
     // combination's block notices for them, chained before the views that

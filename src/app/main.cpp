@@ -2,6 +2,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/data_folder_lock.h"
 #include "app/process_setup.h"
 #include "app/signal_close.h"
+#include "app/test_control.h"
 #include "shell/main_window.h"
 #include "widgets/message_boxes.h"
 
@@ -19,11 +21,14 @@ int main(int argc, char** argv) {
     // --open-window NAME: once the main window shows, open the registered window
     // NAME as its menu would, then write "opened NAME" on the standard output
     // (used to start a window's devices in a test of the whole editor).
-    bool quitAfterStart = false;
+    // --test-control: driven by a test through its standard input and output
+    // (see test_control.h); quiet as the two above.
+    bool quitAfterStart = false, testControl = false;
     std::vector<QString> openWindows;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quit-after-start") == 0) quitAfterStart = true;
         else if (std::strcmp(argv[i], "--open-window") == 0 && i + 1 < argc) openWindows.push_back(argv[++i]);
+        else if (std::strcmp(argv[i], "--test-control") == 0) testControl = true;
     }
 
     velmoray::SetUpTheProcess();
@@ -31,7 +36,7 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);  // the splash closes before the main window shows
 
     const velmoray::DataDirResult dataDir = velmoray::ResolveDataDir(argv[0]);
-    const bool quiet = quitAfterStart || !openWindows.empty();  // no message box waits for an answer
+    const bool quiet = quitAfterStart || !openWindows.empty() || testControl;  // no message box waits for an answer
     // One editor at a time on a data folder: a second start tells so and ends
     // before it reads or writes anything there.
     const velmoray::DataFolderLock lock(dataDir.dir);
@@ -50,6 +55,8 @@ int main(int argc, char** argv) {
     // A logout, `kill` or Ctrl+C closes the editor as File > Exit does.
     velmoray::SignalClose signalClose([&editor](int signal) { editor.CloseOnSignal(signal); });
     editor.Main();
+    std::unique_ptr<velmoray::TestControl> control;
+    if (testControl) control = std::make_unique<velmoray::TestControl>(editor);
 
     if (quitAfterStart || !openWindows.empty()) {
         // Acts as soon as the main window has been shown (splash tick 8).

@@ -2,8 +2,8 @@
 // Receive and Transmit windows of the bulk jobs and the single drum-kit popup.
 
 #include "app/application.h"
+#include "app/change_watch.h"
 
-#include <atomic>
 #include <memory>
 #include "shell/main_window.h"
 #include "shell/ui/bank_window.h"
@@ -50,21 +50,13 @@ void Application::RegisterMidiWindows() {
     // device lists no longer hold falls back to the first entry before the ports open.
     windows.Get("MIDI_IO");
 
-    // The MIDI system tells of its changes on threads of its own; one look is
-    // posted for a burst of them, to an object of this run.
-    portEvents_ = std::make_unique<QObject>();
-    QObject* context = portEvents_.get();
-    auto posted = std::make_shared<std::atomic<bool>>(false);
-    Midi->WatchSystem([this, context, posted] {
-        if (posted->exchange(true)) return;
-        QMetaObject::invokeMethod(
-            context,
-            [this, posted] {
-                posted->store(false);
-                LookAtPorts();
-            },
-            Qt::QueuedConnection);
+    // The MIDI system tells of its changes on a thread of its own; one look is
+    // made for a burst of them.
+    portNews_ = std::make_unique<WindowThreadCall>([this] {
+        LookAtPorts();
+        if (changeWatch_) changeWatch_->Poke();  // as any call queued to the window thread (change_watch.h)
     });
+    Midi->WatchSystem([wake = portNews_.get()] { wake->Post(); });
 }
 
 void Application::LookAtPorts() {

@@ -16,20 +16,17 @@ bool MidiInPort::OpenNamed(const std::string& name) {
 }
 
 void MidiInputQueue::Push(Bytes message) {
-    std::function<void()> wake;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (held_ && bytes_ + message.size() > HeldInputLimit) {
-            ++dropped_.Messages;
-            dropped_.Bytes += message.size();
-            return;
-        }
-        const bool wasEmpty = messages_.empty();
-        bytes_ += message.size();
-        messages_.push_back(std::move(message));
-        if (wasEmpty && !held_) wake = wake_;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (held_ && bytes_ + message.size() > HeldInputLimit) {
+        ++dropped_.Messages;
+        dropped_.Bytes += message.size();
+        return;
     }
-    if (wake) wake();
+    const bool wasEmpty = messages_.empty();
+    bytes_ += message.size();
+    messages_.push_back(std::move(message));
+    // Under the lock: once SetWake has replaced it, the old one is never running.
+    if (wasEmpty && !held_ && wake_) wake_();
 }
 
 bool MidiInputQueue::Take(Bytes& message) {
@@ -58,16 +55,11 @@ void MidiInputQueue::Hold() {
 }
 
 HeldInputDropped MidiInputQueue::Release() {
-    std::function<void()> wake;
-    HeldInputDropped dropped;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!held_) return dropped;
-        held_ = false;
-        dropped = std::exchange(dropped_, HeldInputDropped{});
-        if (!messages_.empty()) wake = wake_;
-    }
-    if (wake) wake();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!held_) return {};
+    held_ = false;
+    const HeldInputDropped dropped = std::exchange(dropped_, HeldInputDropped{});
+    if (!messages_.empty() && wake_) wake_();
     return dropped;
 }
 

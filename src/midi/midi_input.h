@@ -35,13 +35,15 @@ struct HeldInputDropped {
 class MidiInputQueue {
 public:
     // Any thread. When the queue was empty, the wake-up is called (on the
-    // pushing thread): it should post "input arrived" to the window thread.
+    // pushing thread, under the queue's lock): it should post "input arrived"
+    // to the window thread, and do nothing else with the queue.
     void Push(Bytes message);
     // Window thread: the oldest message, false when there is none or while held.
     bool Take(Bytes& message);
     std::size_t Size() const;  // the messages waiting, held ones too
     void Clear();
-    // Set before input can arrive (before the port opens).
+    // Any thread; once it returns, the wake-up it replaced is not running and
+    // never called again.
     void SetWake(std::function<void()> wake);
 
     void Hold();
@@ -83,10 +85,13 @@ public:
     // list has it by then; false (closed) when it is not listed.
     virtual bool OpenNamed(const std::string& name);
     virtual void Close() = 0;
+    // Closes the port for good (the user released the ports): on JACK the
+    // port itself goes, which Close leaves for a device that comes back.
+    virtual void Release() { Close(); }
     virtual bool IsOpen() const = 0;
-    // JACK's ports are offered too from now on (a JACK server came), or no
-    // more (its server went away: a port open on one of them is closed). Ports
-    // without JACK ignore it.
+    // JACK's ports are offered too from now on (the editor's JACK client
+    // opened), or no more (the client closed: a port open on JACK went with
+    // it). Ports without JACK ignore it.
     virtual void UseJack(bool) {}
 
     // The delivery switch: while stopped, what arrives waits in the queue (a
@@ -100,19 +105,26 @@ public:
 
     MidiInputQueue& Queue() { return queue_; }
 
-    // Error event of the port while in use: gets the port's Tag, a line break and the description.
-    void SetErrorHandler(std::function<void(const std::string&)> handler) { onError_ = std::move(handler); }
+    // Error event of the port while in use: gets the port's Tag, a line break
+    // and the description, on the thread that met the error (any thread: once
+    // this returns, the handler it replaced is not running and never called again).
+    void SetErrorHandler(std::function<void(const std::string&)> handler) {
+        std::lock_guard lock(errorMutex_);
+        onError_ = std::move(handler);
+    }
 
 protected:
     // Called on the MIDI system's thread with each whole message.
     void Deliver(Bytes message);
     void ReportError(const std::string& description) const {
+        std::lock_guard lock(errorMutex_);
         if (onError_) onError_(tag_ + "\n" + description);
     }
 
 private:
     std::string tag_;
     MidiInputQueue queue_;
+    mutable std::mutex errorMutex_;
     std::function<void(const std::string&)> onError_;
 };
 

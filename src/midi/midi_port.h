@@ -61,13 +61,16 @@ public:
     // list has it by then; false (closed) when it is not listed.
     virtual bool OpenNamed(const std::string& name);
     virtual void Close() = 0;
+    // Closes the port for good (the user released the ports): on JACK the
+    // port itself goes, which Close leaves for a device that comes back.
+    virtual void Release() { Close(); }
     virtual bool IsOpen() const = 0;
     // The device the default output (Open(-1)) went to, as listed; "" when it
     // is not open that way or went to no device of the list.
     virtual std::string DefaultDevice() const { return {}; }
-    // JACK's ports are offered too from now on (a JACK server came), or no
-    // more (its server went away: a port open on one of them is closed). Ports
-    // without JACK ignore it.
+    // JACK's ports are offered too from now on (the editor's JACK client
+    // opened), or no more (the client closed: a port open on JACK went with
+    // it). Ports without JACK ignore it.
     virtual void UseJack(bool) {}
     // How far what was written has come; nothing when the port cannot tell
     // (it hands everything on as it takes it).

@@ -41,7 +41,13 @@ PortNews StepPort(WatchedPort& port, const PortSight& seen, const PortMoves& mov
         moves.Close();
         port.Present = port.Cut = false;
         news = PortNews::Gone;
+    } else if (port.Present && !seen.Open) {
+        port.Cut = false;
+        port.Present = moves.Open(port.Device);
+        news = port.Present ? PortNews::Back : PortNews::Gone;
     } else if (port.Present && !seen.Connected && !seen.Returned) {
+        // A leave still being told looks the same for a moment: judged once settled.
+        if (!seen.Settled) return news == PortNews::None ? PortNews::Unsettled : news;
         // Removed in another program while the device stayed: left so.
         if (!port.Cut) news = PortNews::Cut;
         port.Cut = true;
@@ -78,12 +84,9 @@ void PortWatch::Watch(MidiPorts ports, const PortChoice& choice, const PortsOpen
                                  const std::string& name, int index, const std::string& chosen) {
         const std::string device = DeviceOf(list, name, index);
         if (device.empty()) return;
-        if (open)
-            w = WatchedPort{device, true, {}, false};
-        else if (device == DefaultOutputName ? !opened.Interface : !name.empty() && !Listed(list, name))
-            w = WatchedPort{device, false, {}, false};
-        else
-            return;
+        w = WatchedPort{device, open, {}, false};
+        // One that could not be opened on a device that is there is tried again.
+        if (!open) w.Refused = device == DefaultOutputName ? opened.Interface : Listed(list, device);
         if (!chosen.empty() && chosen != device) w.Wanted = chosen;
     };
     watch(in_, opened.In, ports.In.PortNames(), choice.MidiInName, choice.MidiInPort, wanted.MidiInName);
@@ -109,19 +112,15 @@ bool PortWatch::Missing(bool keyboardToo) const {
     return gone(in_) || (keyboardToo && gone(kbd_)) || gone(out_);
 }
 
-bool PortWatch::WaitsForJack() const {
-    const auto onJack = [](const std::string& name) { return name.starts_with("JACK: "); };
-    const auto waits = [&onJack](const WatchedPort& w) {
-        if (w.Device.empty()) return false;
-        return onJack(w.Wanted) || (!w.Present && (onJack(w.Device) || w.Device == DefaultOutputName));
-    };
-    return waits(in_) || waits(kbd_) || waits(out_);
+bool PortWatch::Refused() const {
+    const auto refused = [](const WatchedPort& w) { return !w.Device.empty() && w.Refused; };
+    return refused(in_) || refused(kbd_) || refused(out_);
 }
 
 PortLook PortWatch::Look(MidiPorts ports, const PortSystem& system) {
     PortLook look;
     // What the look sees of the port's devices, the step, and the news under the port's Tag.
-    const auto look1 = [&look, &system](WatchedPort& w, const std::vector<std::string>& names, bool ready,
+    const auto look1 = [&look, &system](WatchedPort& w, const std::vector<std::string>& names, bool ready, bool open,
                                         const std::string& tag, const std::string& ownPort, const PortMoves& moves) {
         if (w.Device.empty()) return;
         const bool byDefault = w.Device == DefaultOutputName;
@@ -132,9 +131,13 @@ PortLook PortWatch::Look(MidiPorts ports, const PortSystem& system) {
         seen.Connected = byDefault || !w.Present || !seen.Listed || !system.Connected || system.Connected(device, ownPort);
         seen.Returned = !system.Returned || system.Returned(device);
         seen.WantedListed = !w.Wanted.empty() && Listed(names, w.Wanted);
+        seen.Open = open;
+        seen.Settled = !system.Settled || system.Settled();
         const std::string was = w.Device;
         const std::string named = tag + " (" + device + ")";
-        switch (StepPort(w, seen, moves)) {
+        const PortNews news = StepPort(w, seen, moves);
+        w.Refused = !w.Present && (w.Device == device ? seen.Listed : Listed(names, w.Device));
+        switch (news) {
             case PortNews::Gone:
                 look.Gone.push_back(named);
                 break;
@@ -146,6 +149,9 @@ PortLook PortWatch::Look(MidiPorts ports, const PortSystem& system) {
                 break;
             case PortNews::Renamed:
                 look.Renamed.push_back(tag + " (" + was + " -> " + device + ")");
+                break;
+            case PortNews::Unsettled:
+                look.Unsettled = true;
                 break;
             case PortNews::Chosen:
                 look.Chosen.push_back(tag + " (" + w.Device + ")");
@@ -165,7 +171,7 @@ PortLook PortWatch::Look(MidiPorts ports, const PortSystem& system) {
         if (w->Device.empty()) continue;
         MidiInPort& in = *port;
         const std::size_t before = look.Back.size() + look.Chosen.size();
-        look1(*w, in.PortNames(), in.InterfaceReady(), in.Tag(), in.Tag(),
+        look1(*w, in.PortNames(), in.InterfaceReady(), in.IsOpen(), in.Tag(), in.Tag(),
               PortMoves{[&in] { in.Close(); }, connectAs(in.Tag()),
                         [&in](const std::string& name) { return in.OpenNamed(name); }});
         if (port == &ports.In) comeBack(before);
@@ -173,7 +179,7 @@ PortLook PortWatch::Look(MidiPorts ports, const PortSystem& system) {
     if (!out_.Device.empty()) {
         MidiOutPort& out = ports.Out;
         const std::size_t before = look.Back.size() + look.Chosen.size();
-        look1(out_, out.PortNames(), out.InterfaceReady(), out.Tag(), OutPortName,
+        look1(out_, out.PortNames(), out.InterfaceReady(), out.IsOpen(), out.Tag(), OutPortName,
               PortMoves{[&out] { out.Close(); }, connectAs(OutPortName), [&out](const std::string& name) {
                             return name == DefaultOutputName ? out.Open(-1) : out.OpenNamed(name);
                         }});

@@ -9,16 +9,18 @@
 // the port is opened on it again and that is told too. A device that is listed
 // but no longer connected to the editor's port (its program left and came back
 // between two looks, or was killed and started again) is connected again as
-// well. The ports that opened are watched, each under the whole name of its
-// device, and so is a port chosen by a name that is not listed when the ports
-// open (also when the MIDI system itself could not be reached): it is connected
-// once that name comes. A port that fell back to another device for the run
-// because its chosen one was missing moves to the chosen one as soon as it
-// comes. The system's default output is watched under the device it went to,
-// as a chosen one is; when it went to none (a port of its own), only for the
-// MIDI system itself (gone with it, opened again when it is back). A device
-// renamed by its program (as bridges do) is followed under its new name for
-// the run, its connection kept; the choice the user saved stays as it was.
+// well; a port closed under the watch (the editor's JACK client was made
+// again) is opened again. The ports that opened are watched, each under the
+// whole name of its device, and so is a port that could not be opened (also
+// when the MIDI system itself could not be reached, or its device is not
+// listed yet): it is opened once it can be. A port that fell back to another
+// device for the run because its chosen one was missing moves to the chosen
+// one as soon as it comes. The system's default output is watched under the
+// device it went to, as a chosen one is; when it went to none (a port of its
+// own), only for the MIDI system itself (gone with it, opened again when it is
+// back). A device renamed by its program (as bridges do) is followed under its
+// new name for the run, its connection kept; the choice the user saved stays
+// as it was.
 
 #include <functional>
 #include <string>
@@ -43,6 +45,9 @@ struct PortLook {
     // chosen device (or the editor went on line again with the MIDI system):
     // the instrument may be on any slot now.
     bool InstrumentBack = false;
+    // A connection looks removed elsewhere, but the news of the moment is not
+    // settled yet (see PortSight::Settled): the owner looks again a moment later.
+    bool Unsettled = false;
     bool Changed() const {
         return !Gone.empty() || !Back.empty() || !Chosen.empty() || !Cut.empty() || !Renamed.empty() || InstrumentBack;
     }
@@ -54,6 +59,7 @@ struct WatchedPort {
     bool Present = true;  // open on it, as far as the last look knows
     std::string Wanted;   // the device the user chose, while Device stands in for it
     bool Cut = false;     // open, but its connection was removed elsewhere on purpose
+    bool Refused = false; // not open, though its device was listed: tried again later
 };
 
 // What one look sees of a watched port's devices.
@@ -63,6 +69,12 @@ struct PortSight {
     bool Returned = true;       // Device came back since the last look (only JACK can tell otherwise)
     bool WantedListed = false;  // the chosen device the port waits for is listed
     std::string RenamedTo{};    // Device's new name, when its program renamed it (the rest is seen of that name)
+    bool Open = true;           // the port is still open (false: closed under the watch, its client made again)
+    // The news of the moment is settled: nothing was told for a while. A
+    // program that quits is told in several pieces (its connections go, then,
+    // a moment later, its ports): until the last has come, its leaving looks
+    // like a connection removed while both ports are still there.
+    bool Settled = true;
 };
 
 // What the watch can do to a port.
@@ -75,19 +87,23 @@ struct PortMoves {
 };
 
 // What a look did to one port, as the status line tells it.
-enum class PortNews { None, Gone, Back, Chosen, Cut, Renamed };
+// Unsettled: nothing told yet, the port is judged at a later look.
+enum class PortNews { None, Gone, Back, Chosen, Cut, Renamed, Unsettled };
 
 // The rule for one port at one look, all in one place:
 //   - its device renamed by its program: watched under the new name from now
 //     on (the connection stays), told renamed unless a rule below tells more;
 //   - open and its device no longer listed: closed, told gone (what is sent
 //     meanwhile is refused, not lost without a word);
+//   - closed under the watch while its device is listed (the editor's client
+//     was made again): opened again and told back, else told gone;
 //   - open, listed, but no longer connected: when its device came back since
 //     the last look (its program left and returned between two looks), it is
 //     connected again, else opened again, else told gone; when its device
 //     stayed, the connection was removed in another program on purpose: told
 //     once and left so, until the device comes back or the connection is made
-//     again (then told back);
+//     again (then told back). That is judged only once the news of the moment
+//     is settled (Settled): until then nothing is told;
 //   - gone and listed again: opened again and told back (tried again at every
 //     look while it cannot be opened);
 //   - standing in for a chosen device that is listed now: moved to it and
@@ -116,6 +132,8 @@ struct PortSystem {
     PortConnectFn Connect{};
     PortReturnedFn Returned{};
     PortRenamedFn RenamedTo{};
+    // Whether the news of the moment is settled (see PortSight::Settled).
+    std::function<bool()> Settled{};
 };
 
 class PortWatch {
@@ -133,9 +151,9 @@ public:
     // Whether a watched device is gone now, or its connection removed
     // elsewhere (of the instrument's two ports only, without `keyboardToo`).
     bool Missing(bool keyboardToo = true) const;
-    // Whether a port waits for a JACK device: one gone or chosen on JACK, or
-    // the default output waiting for a MIDI system.
-    bool WaitsForJack() const;
+    // Whether a port could not be opened though its device is listed: the
+    // owner looks again a while later, as nothing may tell when it can.
+    bool Refused() const;
     // The devices the instrument's ports are watched under ("": none).
     const std::string& InDevice() const { return in_.Device; }
     const std::string& OutDevice() const { return out_.Device; }

@@ -2,41 +2,29 @@
 
 #include <algorithm>
 
-#include "midi/jack_probe.h"
 #include "midi/rtmidi_common.h"
 
 namespace velmoray {
 
-SystemMidiOut::SystemMidiOut(bool withJack, const std::string& clientName) : client_(clientName), alsa_(clientName) {
+SystemMidiOut::SystemMidiOut(std::shared_ptr<JackClient> jack, const std::string& clientName)
+    : client_(clientName), alsa_(clientName), jack_(std::move(jack)) {
     Outgoing().SetPace(OutPace::Wire());
-    UseJack(withJack);
+    jackListed_ = jack_ && jack_->IsOpen();
 }
 
 void SystemMidiOut::UseJack(bool on) {
-    if (on == (jack_ != nullptr)) return;
-    // The JACK side opens its client when it is built and closes it when it goes.
-    const auto clients = JackClientLock();
-    if (!on) {
-        // The server is gone: a port open on it is closed, its client let go.
-        if (side_ == Side::Jack) side_ = Side::None;
-        jack_.reset();
-        return;
-    }
-    auto out = std::make_unique<JackMidiOut>(client_);
-    if (out->Ready()) jack_ = std::move(out);  // else no JACK after all: ALSA alone
+    jackListed_ = on && jack_ && jack_->IsOpen();
+    // The client went (or was made again): a port open on it went with it.
+    if (side_ == Side::Jack) side_ = Side::None;
 }
 
-SystemMidiOut::~SystemMidiOut() {
-    Close();
-    const auto clients = JackClientLock();
-    jack_.reset();
-}
+SystemMidiOut::~SystemMidiOut() { Release(); }
 
 std::vector<std::string> SystemMidiOut::PortNames() const {
     std::vector<std::string> names = alsa_.PortNames();
-    if (!jack_) return names;
+    if (!jackListed_) return names;
     for (auto& n : names) n = "ALSA: " + n;
-    for (const auto& n : jack_->PortNames(client_)) names.push_back("JACK: " + n);
+    for (const auto& n : jack_->Devices(true)) names.push_back("JACK: " + n);
     return names;
 }
 
@@ -46,10 +34,11 @@ bool SystemMidiOut::Open(int device) {
         // port of our own when neither lists one).
         Close();
         const std::vector<std::string> alsa = alsa_.Ready() ? alsa_.PortNames() : std::vector<std::string>{};
-        if (alsa_.Ready() && (!alsa.empty() || !jack_)) {
+        if (alsa_.Ready() && (!alsa.empty() || !jackListed_)) {
+            if (jack_) jack_->ReleasePort(JackPort::Out);
             if (!alsa_.Open(-1, OutPortName)) return false;
             side_ = Side::Alsa;
-            if (!alsa.empty()) defaultDevice_ = (jack_ ? "ALSA: " : "") + alsa.front();
+            if (!alsa.empty()) defaultDevice_ = (jackListed_ ? "ALSA: " : "") + alsa.front();
             return true;
         }
         return openJack({});
@@ -65,11 +54,12 @@ bool SystemMidiOut::Open(int device) {
 bool SystemMidiOut::OpenNamed(const std::string& name) {
     Close();
     std::string device = name;
-    if (jack_) {
+    if (jackListed_) {
         if (name.rfind("JACK: ", 0) == 0) return openJack(name.substr(6));
         if (name.rfind("ALSA: ", 0) != 0) return false;
         device = name.substr(6);
     }
+    if (jack_) jack_->ReleasePort(JackPort::Out);
     if (!alsa_.OpenNamed(device, OutPortName)) return false;
     side_ = Side::Alsa;
     return true;
@@ -78,30 +68,34 @@ bool SystemMidiOut::OpenNamed(const std::string& name) {
 // The JACK device listed under `name`; none: the first device, or a port of
 // our own when JACK lists none.
 bool SystemMidiOut::openJack(const std::string& name) {
-    if (!jack_ || IsOwnPort(name, client_)) return false;
+    if (!jackListed_) return false;
     std::string device = name;
+    const std::vector<std::string> listed = jack_->Devices(true);
     if (device.empty()) {
-        const std::vector<std::string> listed = jack_->PortNames(client_);
         if (!listed.empty()) {
             device = listed.front();
             defaultDevice_ = "JACK: " + device;
         }
-    } else {
-        const std::vector<std::string> listed = jack_->PortNames(client_);
-        if (std::find(listed.begin(), listed.end(), device) == listed.end()) return false;
+    } else if (std::find(listed.begin(), listed.end(), device) == listed.end()) {
+        return false;
     }
-    if (!jack_->Open(device, OutPortName)) return false;
+    if (!jack_->OpenPort(JackPort::Out, device)) return false;
     side_ = Side::Jack;
     // The JACK side counts its own bytes; the queue counts every byte written.
-    jackBase_ = Outgoing().Written() - jack_->Written();
+    jackBase_ = Outgoing().Written() - jack_->Output().Written();
     return true;
 }
 
 void SystemMidiOut::Close() {
     defaultDevice_.clear();
     if (side_ == Side::Alsa) alsa_.Close();
-    if (side_ == Side::Jack && jack_) jack_->Close();
+    if (side_ == Side::Jack) jack_->ClosePort(JackPort::Out);
     side_ = Side::None;
+}
+
+void SystemMidiOut::Release() {
+    Close();
+    if (jack_) jack_->ReleasePort(JackPort::Out);
 }
 
 WireResult SystemMidiOut::Write(const Bytes& bytes) {
@@ -117,8 +111,9 @@ WireResult SystemMidiOut::Write(const Bytes& bytes) {
 }
 
 std::optional<OutArrival> SystemMidiOut::Arrival() const {
-    if (side_ != Side::Jack || !jack_) return std::nullopt;
-    return OutArrival{jack_->Settled() + jackBase_, jack_->LostBefore() + jackBase_};
+    if (side_ != Side::Jack) return std::nullopt;
+    const JackOutStream& out = jack_->Output();
+    return OutArrival{out.Settled() + jackBase_, out.LostBefore() + jackBase_};
 }
 
 }  // namespace velmoray

@@ -1,7 +1,7 @@
 #pragma once
 // The instrument output on the computer's MIDI system: the ALSA sequencer
-// (through alsa-lib, see alsa_seq_out.h), and, when a JACK server ran when the
-// port was built, JACK's MIDI ports as well (see jack_midi_out.h). The ALSA devices
+// (through alsa-lib, see alsa_seq_out.h), and JACK's MIDI ports as well while
+// the editor's own JACK client is open (see jack_client.h). The ALSA devices
 // come first, so their numbers stay as they are whether JACK runs or not; with
 // JACK the names say which system each device belongs to ("ALSA: ..." and
 // "JACK: ..."). The editor's own ports are never listed, and a device is
@@ -15,19 +15,18 @@
 #include <memory>
 
 #include "midi/alsa_seq_out.h"
-#include "midi/jack_midi_out.h"
+#include "midi/jack_client.h"
 #include "midi/midi_port.h"
 
 namespace velmoray {
 
 class SystemMidiOut : public MidiOutPort {
 public:
-    // `withJack`: list and open JACK's ports too (only pass true when
-    // JackServerRunning() said so; UseJack changes it later).
-    explicit SystemMidiOut(bool withJack, const std::string& clientName = "Velmoray");
+    // `jack`: the editor's JACK client (none: ALSA alone).
+    explicit SystemMidiOut(std::shared_ptr<JackClient> jack = nullptr, const std::string& clientName = "Velmoray");
     ~SystemMidiOut() override;
 
-    bool InterfaceReady() const override { return alsa_.Ready() || jack_ != nullptr; }
+    bool InterfaceReady() const override { return alsa_.Ready() || jackListed_; }
     int InterfaceErrorNumber() const override { return alsa_.ErrorNumber(); }
     std::string InterfaceErrorText() const override { return alsa_.ErrorText(); }
 
@@ -35,6 +34,7 @@ public:
     bool Open(int device) override;
     bool OpenNamed(const std::string& name) override;
     void Close() override;
+    void Release() override;
     bool IsOpen() const override { return side_ != Side::None; }
     std::string DefaultDevice() const override { return side_ == Side::None ? std::string() : defaultDevice_; }
     void UseJack(bool on) override;
@@ -49,7 +49,8 @@ private:
 
     std::string client_;
     AlsaSeqOut alsa_;
-    std::unique_ptr<JackMidiOut> jack_;
+    std::shared_ptr<JackClient> jack_;
+    bool jackListed_ = false;  // JACK's devices are offered (its client is open)
     Side side_ = Side::None;
     std::string defaultDevice_;
     std::uint64_t jackBase_ = 0;  // the queue's count of bytes written when the JACK side opened, less its own

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <map>
 
-#include "midi/jack_probe.h"
+#include "midi/jack_client.h"
 #include "midi/loopback_midi.h"
 #include "midi/midi_system_watch.h"
 #include "midi/port_watch.h"
-#include "midi/rtmidi_in.h"
+#include "midi/server_sockets.h"
+#include "midi/system_midi_in.h"
 #include "midi/system_midi_out.h"
 
 namespace velmoray {
@@ -42,14 +43,40 @@ MidiRoad::MidiRoad(AppState& app, StatusSink& status, std::unique_ptr<MidiInPort
     });
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A client that could not open though a server's socket is there (the server
+// is still starting, or it was killed and left its socket behind) is tried
+// again after these pauses, then only when a socket appears again.
+constexpr int kJackTries = 6;
+std::chrono::milliseconds JackTryPause(int tries) { return std::chrono::milliseconds(250 << std::min(tries, 5)); }
+// JACK's news of one moment (a program that quits: its connections go, then its
+// ports) has come in whole once nothing more came for this long.
+constexpr std::chrono::milliseconds kSettleTime{1000};
+// A port refused on a device that is there (its program still starting, a busy
+// server) is tried again soon, then every two seconds.
+std::chrono::milliseconds PortTryPause(int tries) {
+    return std::min(std::chrono::milliseconds(250 << std::min(tries, 3)), std::chrono::milliseconds(2000));
+}
+
+}  // namespace
+
 std::unique_ptr<MidiRoad> MidiRoad::WithRtMidi(AppState& app, StatusSink& status) {
-    // JACK is asked once, before RtMidi's JACK side is touched.
-    const bool jack = JackServerRunning();
-    auto road = std::make_unique<MidiRoad>(app, status, std::make_unique<RtMidiInPort>(InstrumentInTag, jack),
-                                           std::make_unique<RtMidiInPort>(KeyboardInTag, jack),
+    auto jack = std::make_shared<JackClient>();
+    std::vector<SocketPlace> sockets = ServerSocketPlaces(SocketEnvironment::OfThisProcess());
+    // At the start the client is tried only where a server's socket is: else
+    // there is nothing to answer (the watch tells when one appears).
+    if (AnySocketAt(sockets)) jack->Open();
+    auto road = std::make_unique<MidiRoad>(app, status, std::make_unique<SystemMidiIn>(InstrumentInTag, jack),
+                                           std::make_unique<SystemMidiIn>(KeyboardInTag, jack, JackPort::KeyboardIn),
                                            std::make_unique<SystemMidiOut>(jack));
     road->systemPorts_ = true;
-    road->jackPorts_ = jack;
+    road->jackPorts_ = jack->IsOpen();
+    road->jack_ = jack;
+    road->system_ = std::make_unique<MidiSystemWatch>(jack, std::move(sockets));
+    road->socketNewsSeen_ = road->system_->SocketNews();
     return road;
 }
 
@@ -82,43 +109,77 @@ void MidiRoad::SetErrorHandler(const std::function<void(const std::string&)>& sh
 }
 
 void MidiRoad::WatchSystem(std::function<void()> changed) {
-    system_.reset();
-    if (systemPorts_ && changed) system_ = std::make_unique<MidiSystemWatch>(std::move(changed));
-    seekJack();
+    if (system_) system_->SetChanged(std::move(changed));
 }
 
-void MidiRoad::seekJack() {
-    if (system_) system_->SeekJack(!jackPorts_ && watch_->WaitsForJack());
-}
+bool MidiRoad::TakeUpJack() { return followJack(true) != JackChange::None; }
 
-bool MidiRoad::TakeUpJack() {
-    const bool changed = followJack(true);
-    seekJack();
-    return changed;
-}
-
-void MidiRoad::learnOwnPorts(const std::function<void()>& open) {
-    const bool watching = system_ && jackPorts_;
-    std::vector<std::vector<std::string>> before;
-    if (watching)
-        for (const std::string& own : {in_->Tag(), kbd_->Tag(), std::string(OutPortName)})
-            before.push_back(system_->JackPortsCalled(own));
-    open();
-    if (!watching) return;
-    std::size_t i = 0;
-    for (const std::string& own : {in_->Tag(), kbd_->Tag(), std::string(OutPortName)})
-        system_->NoteOwnPort(own, before[i++]);
-}
-
-bool MidiRoad::followJack(bool ask) {
-    if (!system_) return false;
-    const bool up = system_->JackUp() || (ask && system_->LookForJack());
-    if (up == jackPorts_) return false;
+MidiRoad::JackChange MidiRoad::followJack(bool ask) {
+    if (!jack_) return JackChange::None;
+    const bool was = jackPorts_;
+    const bool ended = jack_->Ended();
+    if (ended) {
+        // JACK ended the client: its ports went with it. It is opened again at
+        // once (a client dropped by a server that runs on is back at once).
+        jackEnd_ = jack_->EndReason();
+        jack_->Close();
+    }
+    const std::uint64_t socketNews = system_ ? system_->SocketNews() : 0;
+    if (socketNews != socketNewsSeen_) jackTries_ = 0;  // a socket appeared: tried afresh
+    const bool due = jackTryAt_ && Clock::now() >= *jackTryAt_;
+    if (!jack_->IsOpen() && (ask || ended || socketNews != socketNewsSeen_ || due)) {
+        socketNewsSeen_ = socketNews;
+        jackTryAt_.reset();
+        if (jack_->Open())
+            jackTries_ = 0;
+        else if (jackTries_ < kJackTries && system_ && system_->ServerSocketThere())
+            jackTryAt_ = Clock::now() + JackTryPause(jackTries_++);
+    }
+    const bool up = jack_->IsOpen();
     jackPorts_ = up;
-    system_->ForgetOwnPorts();  // the ports' JACK clients are new ones
-    for (MidiInPort* in : {in_.get(), kbd_.get()}) in->UseJack(up);
-    out_->UseJack(up);
-    return true;
+    if (up == was && !ended) return JackChange::None;
+    // The ports offer JACK's devices exactly while the client is open; a port
+    // open on it was closed with it.
+    for (MidiInPort* in : {in_.get(), kbd_.get()}) in->UseJack(false);
+    out_->UseJack(false);
+    if (up) {
+        for (MidiInPort* in : {in_.get(), kbd_.get()}) in->UseJack(true);
+        out_->UseJack(true);
+    }
+    if (ended) return up ? JackChange::Renewed : JackChange::Went;
+    return up ? JackChange::Came : JackChange::Went;
+}
+
+std::string MidiRoad::jackText(JackChange change) const {
+    const std::string why = jackEnd_.empty() ? std::string() : " (" + jackEnd_ + ")";
+    switch (change) {
+        case JackChange::Came:
+            return "A JACK server is there";
+        case JackChange::Renewed:
+            return "JACK dropped the editor's client" + why + ": it was opened again";
+        case JackChange::Went:
+            // Opened again at once: a server that answered refused the client, one that did not is gone.
+            if (jack_->ServerAnswered())
+                return "JACK dropped the editor's client" + why + " and refuses it now: working off-line";
+            return "The MIDI system went away (the JACK server stopped): working off-line";
+        case JackChange::None:
+            break;
+    }
+    return {};
+}
+
+void MidiRoad::planTries() {
+    if (!system_) return;
+    if (jackTryAt_) system_->LookAgainIn(std::chrono::ceil<std::chrono::milliseconds>(*jackTryAt_ - Clock::now()));
+    if (!watch_->Refused()) {
+        portTries_ = 0;
+        portTryAt_.reset();
+        return;
+    }
+    // A look for other news keeps the try planned; the try itself plans the next.
+    const Clock::time_point now = Clock::now();
+    if (!portTryAt_ || now >= *portTryAt_) portTryAt_ = now + PortTryPause(portTries_++);
+    system_->LookAgainIn(std::chrono::ceil<std::chrono::milliseconds>(*portTryAt_ - now));
 }
 
 PortsOpened MidiRoad::Open(PortChoice& choice, const ShowMessageFn& showMessage) {
@@ -127,8 +188,7 @@ PortsOpened MidiRoad::Open(PortChoice& choice, const ShowMessageFn& showMessage)
     // Without a MIDI system (or without ALSA's) the status line says so in plain
     // words, once, instead of a box with the system's own error.
     const bool system = in_->InterfaceReady() && kbd_->InterfaceReady() && out_->InterfaceReady();
-    PortsOpened opened;
-    learnOwnPorts([&] { opened = OpenMidiPorts(app_, Ports(), choice, system ? showMessage : ShowMessageFn()); });
+    const PortsOpened opened = OpenMidiPorts(app_, Ports(), choice, system ? showMessage : ShowMessageFn());
     const bool alsa = in_->InterfaceErrorNumber() == 0 && out_->InterfaceErrorNumber() == 0;
     const std::string told = !system ? NoMidiSystemText : !alsa ? NoAlsaWithJackText : std::string();
     if (!told.empty() && told != systemTold_) status_.SetStatB(told);
@@ -136,55 +196,78 @@ PortsOpened MidiRoad::Open(PortChoice& choice, const ShowMessageFn& showMessage)
     Input.ForgetBankSelect();
     offLineForSystem_ = !opened.Interface;
     watch_->Watch(Ports(), choice, opened, Wanted);
-    seekJack();
+    portTries_ = 0;
+    portTryAt_.reset();
+    planTries();
     return opened;
 }
 
 void MidiRoad::Close() {
     StopOutgoing();
     CloseMidiPorts(Ports());
+    // Released: on JACK the ports themselves go.
+    in_->Release();
+    kbd_->Release();
+    out_->Release();
     watch_->Forget();
-    seekJack();
 }
 
 PortLook MidiRoad::LookAtPorts() {
     if (system_) newsLookedAt_ = system_->News();  // news from now on asks for another look
     const bool wasJack = jackPorts_;
-    // The watch looks for a server itself while one is waited for.
-    const bool jackChanged = followJack(false);
+    const JackChange jack = followJack(false);
     // Only JACK tells who is connected to whom.
-    const auto onJack = [this](const std::string& device) { return system_ && device.starts_with("JACK: "); };
-    const std::vector<std::string> registered = system_ ? system_->TakeRegistered() : std::vector<std::string>{};
-    const auto renamed = system_ ? system_->TakeRenamed() : std::vector<std::pair<std::string, std::string>>{};
-    PortSystem asks;
-    asks.Connected = [this, onJack](const std::string& device, const std::string& ownPort) {
-        return !onJack(device) || system_->JackConnected(device.substr(6), ownPort);
+    const bool onJackNow = jack_ && jack_->IsOpen();
+    const auto onJack = [onJackNow](const std::string& device) { return onJackNow && device.starts_with("JACK: "); };
+    // A client that leaves takes its connections, then its ports: the news of
+    // a leave comes in several pieces. One question to the server settles
+    // what it was doing when the news came; news during the look settles the
+    // next one.
+    if (onJackNow && jack_->GraphNews() != graphSettled_) jack_->Sync();
+    const std::uint64_t settledAt = onJackNow ? jack_->GraphNews() : 0;
+    if (settledAt != graphSettled_) graphNewsAt_ = Clock::now();
+    const JackClient::Registered registered = onJackNow ? jack_->TakeRegistered() : JackClient::Registered{};
+    const auto renamed = onJackNow ? jack_->TakeRenamed() : std::vector<std::pair<std::string, std::string>>{};
+    const auto own = [this](const std::string& ownPort) {
+        return ownPort == kbd_->Tag() ? JackPort::KeyboardIn : ownPort == in_->Tag() ? JackPort::InstrumentIn : JackPort::Out;
     };
-    asks.Connect = [this, onJack](const std::string& device, const std::string& ownPort) {
-        return onJack(device) && system_->JackConnect(device.substr(6), ownPort);
+    PortSystem asks;
+    asks.Connected = [this, onJack, own](const std::string& device, const std::string& ownPort) {
+        return !onJack(device) || jack_->ConnectedTo(own(ownPort), device.substr(6));
+    };
+    asks.Connect = [this, onJack, own](const std::string& device, const std::string& ownPort) {
+        return onJack(device) && jack_->Connect(own(ownPort), device.substr(6));
     };
     asks.Returned = [onJack, &registered](const std::string& device) {
-        return !onJack(device) || std::find(registered.begin(), registered.end(), device.substr(6)) != registered.end();
+        return !onJack(device) || registered.Unknown ||
+               std::find(registered.Names.begin(), registered.Names.end(), device.substr(6)) != registered.Names.end();
     };
     // Renamed once or more since the last look: the name it has now, as JACK
     // told it, or as the editor's port still connected to it shows (JACK1 tells
     // nobody else of a rename).
     std::map<std::string, std::string> followed;
-    asks.RenamedTo = [this, onJack, &renamed, &followed](const std::string& device, const std::string& ownPort) {
+    asks.RenamedTo = [this, onJack, own, &renamed, &followed](const std::string& device, const std::string& ownPort) {
         if (!onJack(device)) return std::string();
         std::string name = device.substr(6);
         for (const auto& [from, to] : renamed)
             if (from == name) name = to;
-        if (name == device.substr(6)) name = system_->JackRenamed(name, ownPort);
+        if (name == device.substr(6)) name = jack_->RenamedTo(name, own(ownPort));
         if (name.empty() || "JACK: " + name == device) return std::string();
         return followed[device] = "JACK: " + name;
     };
-    PortLook look;
-    learnOwnPorts([&] { look = watch_->Look(Ports(), asks); });
+    const Clock::time_point now = Clock::now();
+    asks.Settled = [this, onJackNow, settledAt, now] {
+        return !onJackNow || (jack_->GraphNews() == settledAt && now - graphNewsAt_ >= kSettleTime);
+    };
+    PortLook look = watch_->Look(Ports(), asks);
+    graphSettled_ = settledAt;
+    if (look.Unsettled && system_)
+        system_->LookAgainIn(std::chrono::ceil<std::chrono::milliseconds>(graphNewsAt_ + kSettleTime - now) +
+                             std::chrono::milliseconds(10));
     if (!watch_->Missing()) outputSeenAt_ = out_->Outgoing().Now();
     // Without the output the editor works off-line, as after a start without a
     // MIDI system; it goes on line again once the output is back.
-    if (jackChanged && wasJack && !out_->IsOpen() && !app_.OffLineEditing) {
+    if (wasJack && !jackPorts_ && !out_->IsOpen() && !app_.OffLineEditing) {
         app_.OffLineEditing = true;
         offLineForSystem_ = true;
     } else if (offLineForSystem_ && out_->IsOpen()) {
@@ -194,11 +277,7 @@ PortLook MidiRoad::LookAtPorts() {
     }
     if (look.InstrumentBack) Input.ForgetBankSelect();
     std::string text = PortLookText(look);
-    if (jackChanged) {
-        const std::string system = wasJack ? "The MIDI system went away (the JACK server stopped): working off-line"
-                                           : "A JACK server is there";
-        text = text.empty() ? system : system + "; " + text;
-    }
+    if (const std::string system = jackText(jack); !system.empty()) text = text.empty() ? system : system + "; " + text;
     if (!text.empty()) status_.SetStatB(text);
     // A device renamed is the run's under its new name; the saved choice stays as the user made it.
     for (std::string* name : {&Choice.MidiInName, &Choice.MidiOutName, &Choice.KbdInName})
@@ -213,15 +292,13 @@ PortLook MidiRoad::LookAtPorts() {
         Choice.KbdActivate = true;
         Choice.KbdInName = watch_->KbdDevice();
     }
-    seekJack();
+    planTries();
     return look;
 }
 
 bool MidiRoad::PortsMissing() const { return watch_->Missing(); }
 
 bool MidiRoad::PortsReady() const { return in_->IsOpen() && out_->IsOpen() && !watch_->Missing(false); }
-
-bool MidiRoad::SeekingJack() const { return system_ && system_->SeekingJack(); }
 
 bool MidiRoad::StopOutgoing() {
     const std::vector<OutDone> given = out_->Outgoing().CancelAll();

@@ -14,6 +14,7 @@
 // A message the output refuses is told in the status line (StatB); a transfer
 // given up when the ports close or on StopOutgoing is told in StatA.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@
 
 namespace velmoray {
 
+class JackClient;
 class MidiSystemWatch;
 class PortWatch;
 struct PortLook;
@@ -46,7 +48,10 @@ public:
     MidiRoad(AppState& app, StatusSink& status, std::unique_ptr<MidiInPort> in, std::unique_ptr<MidiInPort> kbd,
              std::unique_ptr<MidiOutPort> out);
     // The same on the computer's MIDI system: the ALSA sequencer, and JACK's
-    // ports too when a JACK server runs (built off-line when neither can be reached).
+    // ports too through the editor's own JACK client while a JACK server is
+    // there (built off-line when neither can be reached). Its watch
+    // (midi_system_watch.h) runs from now on: what comes on a JACK input
+    // reaches the input's queue by it.
     static std::unique_ptr<MidiRoad> WithRtMidi(AppState& app, StatusSink& status);
     // An editor with no port at all, as off line with nothing connected:
     // nothing is sent and nothing arrives.
@@ -57,6 +62,8 @@ public:
     MidiInPort& Kbd() { return *kbd_; }
     MidiOutPort& Out() { return *out_; }
     MidiPorts Ports() { return MidiPorts{*in_, *kbd_, *out_}; }
+    // The editor's JACK client (none with ports of the editor's own).
+    JackClient* Jack() const { return jack_.get(); }
 
     ReceiveState Rx;
     MIDI_Receive Receive;
@@ -89,24 +96,27 @@ public:
     PortChoice Wanted;
 
     // On the computer's MIDI system: `changed` is called (on another thread)
-    // whenever the system tells of a change; it should post LookAtPorts to the
-    // window thread. Ports of the editor's own (tests) have nothing to watch.
+    // whenever the system tells of a change, and when a look asked for later
+    // is due (a port or the JACK client tried again); it should post
+    // LookAtPorts to the window thread. Empty: nobody is told any more. Ports
+    // of the editor's own (tests) have nothing to watch.
     void WatchSystem(std::function<void()> changed);
 
-    // Opens the ports from `choice` and watches the devices of those that
-    // opened. A JACK server that started since the last look is taken up first.
+    // Opens the ports from `choice` and watches their devices, also of those
+    // that could not be opened (opened once they can be). The JACK client is
+    // opened first when it is not (also when JACK had ended it).
     PortsOpened Open(PortChoice& choice, const ShowMessageFn& showMessage);
+    // Releases the ports: nothing is watched any more.
     void Close();
     // One look at the MIDI system and the device lists for the ports in use
     // (see port_watch.h): a device gone, connected again or moved to the
     // chosen one is told in the status line (StatB), and so is the JACK server
-    // going away (the editor works off-line meanwhile) or coming.
+    // going away (the editor works off-line meanwhile) or coming, and JACK
+    // ending the editor's client (opened again at once when it can be).
     PortLook LookAtPorts();
-    // Asks at once whether a JACK server is there (the user looks at the
-    // ports) and offers its ports if so; true when that changed.
+    // Opens the JACK client at once when it is not open (the user looks at
+    // the ports) and offers its ports if so; true when that changed.
     bool TakeUpJack();
-    // Whether the watch looks for a JACK server now and then.
-    bool SeekingJack() const;
     // Whether a device of the ports in use is gone now.
     bool PortsMissing() const;
     // Whether the instrument's input and output are both open, on devices that are there.
@@ -122,21 +132,32 @@ private:
     std::unique_ptr<MidiOutPort> out_;
     AppState& app_;
     StatusSink& status_;
-    // Offers JACK's ports on all three ports exactly while a server is there
-    // (asked at once when `ask`); returns whether that changed.
-    bool followJack(bool ask);
-    // Tells the watch whether to look for a JACK server: while none is there
-    // and a port in use waits for a JACK device.
-    void seekJack();
-    // Runs `open`, which may open ports, and learns from the JACK ports that
-    // came meanwhile which ones are the editor's own: another editor on the
-    // same server has ports of the same names, on a client numbered by JACK.
-    void learnOwnPorts(const std::function<void()>& open);
+    // What became of the JACK client at one look.
+    enum class JackChange { None, Came, Went, Renewed };
+    // Follows the JACK client: one JACK ended is closed and opened again at
+    // once; a closed one is opened when asked (`ask`), when a server's socket
+    // appeared, or when a try planned earlier is due. The ports offer JACK's
+    // devices exactly while it is open.
+    JackChange followJack(bool ask);
+    // Asks the watch for another look when the client or a port could not be
+    // opened though they may be soon.
+    void planTries();
+    // The status line's words for a change of the JACK client.
+    std::string jackText(JackChange change) const;
 
     std::unique_ptr<PortWatch> watch_;  // the ports in use (port_watch.h)
     std::optional<OutTime> outputSeenAt_;  // the last look that found every device in use
     bool systemPorts_ = false;  // the ports are the computer's (WithRtMidi)
     bool jackPorts_ = false;    // they offer JACK's ports now
+    std::shared_ptr<JackClient> jack_;  // the editor's JACK client (WithRtMidi)
+    std::string jackEnd_;             // what JACK said when it last ended the client
+    std::uint64_t socketNewsSeen_ = 0;  // the watch's news of a server's socket, as far as tried
+    int jackTries_ = 0;               // tries of the client since a socket appeared
+    int portTries_ = 0;               // looks again for a port refused
+    std::optional<std::chrono::steady_clock::time_point> jackTryAt_;  // a try of the client planned
+    std::optional<std::chrono::steady_clock::time_point> portTryAt_;  // a try of a refused port planned
+    std::uint64_t graphSettled_ = 0;  // JACK's news as far as the last look settled it
+    std::chrono::steady_clock::time_point graphNewsAt_{};  // when the last look found news of JACK's
     bool offLineForSystem_ = false;  // OFF-LINE Editing was raised for want of a MIDI system
     std::string systemTold_;         // what the status line last said about the MIDI system
     std::unique_ptr<MidiSystemWatch> system_;

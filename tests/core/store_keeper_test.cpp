@@ -1,9 +1,11 @@
 // The keeper's choice of what to write and its own writing thread, with a
 // writer that keeps what it is given instead of touching a disk.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -144,4 +146,46 @@ TEST(StoreKeeper, AFailedWriteIsToldAndTriedAgainUnlessNewerBytesFollowed) {
     EXPECT_FALSE(keeper.Changed(File("a.dat", Bytes{3})));
     ASSERT_FALSE(disk.Writes().empty());
     EXPECT_EQ(disk.Writes().back().second, Bytes{3});
+}
+
+// At the exit a file that must always be there is written again, its bytes
+// unchanged, when another program removed it or cut it short since it was
+// written; one left as it was, or one not marked so, is not. Before the exit
+// such a file waits.
+TEST(StoreKeeper, TheExitWritesAgainAFileAnotherProgramRemovedOrCut) {
+    const fs::path folder = fs::temp_directory_path() / ("velmoray-keeper-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const Bytes bank(64, 0x5A);
+    const auto put = [](const fs::path& path, std::size_t length) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(length, 'Z');
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> meanwhile;
+        bool alwaysThere, atExit, written;
+    };
+    const std::vector<Case> cases = {
+        {"removed", [](const fs::path& p) { fs::remove(p); }, true, true, true},
+        {"cut short", [&](const fs::path& p) { put(p, 10); }, true, true, true},
+        {"left as it was", [](const fs::path&) {}, true, true, false},
+        {"removed, not marked", [](const fs::path& p) { fs::remove(p); }, false, true, false},
+        {"removed, before the exit", [](const fs::path& p) { fs::remove(p); }, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = folder / "tkbprg0.dat";
+        put(path, bank.size());
+        KeptFile file{path, bank, {}, false, c.alwaysThere};
+        Disk disk;
+        StoreKeeper keeper;
+        keeper.Remember(file);
+        c.meanwhile(path);
+        EXPECT_TRUE(keeper.Save({file}, disk.Writer(), c.atExit).empty());
+        const std::vector<std::pair<std::string, Bytes>> want =
+            c.written ? std::vector<std::pair<std::string, Bytes>>{{path.string(), bank}}
+                      : std::vector<std::pair<std::string, Bytes>>{};
+        EXPECT_EQ(disk.Writes(), want);
+    }
+    fs::remove_all(folder);
 }

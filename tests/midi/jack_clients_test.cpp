@@ -1,120 +1,191 @@
-// The editor opens JACK clients on two threads: the watch looks for a server
-// on its own thread while the window thread opens, lists and closes the ports
-// (RtMidi's clients) and asks whether a server runs. libjack keeps global
-// state while a client opens, activates and closes, so these must never
-// overlap: run side by side many times, they all finish (a watchdog ends the
-// test when one hangs) and every port still opens on the server's devices.
+// The editor's one JACK client on a real JACK server (JACK1 with the dummy
+// driver), with the stand-in instrument and a patchbay as programs of their
+// own: each editor knows its own ports by their handles, a server that
+// starts later is found by its socket, and JACK ending the client is told.
 
 #include <gtest/gtest.h>
 
-#include <RtMidi.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <future>
+#include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
+#include "midi/child_program.h"
+#include "midi/jack_client.h"
 #include "midi/jack_server.h"
-#include "midi/midi_input_events.h"
 #include "midi/midi_system_watch.h"
-#include "midi/rtmidi_in.h"
-#include "midi/system_midi_out.h"
+#include "midi/server_sockets.h"
+#include "midi/sysex_messages.h"
 
 using namespace velmoray;
+using velmoray::testing::ChildProgram;
 using velmoray::testing::JackServer;
+using velmoray::testing::RunTool;
+using namespace std::chrono_literals;
 
-TEST(JackClients, OpenedOnSeveralThreadsAtOnceNeverHang) {
-    JackServer server;
-    if (!server.Why().empty()) GTEST_SKIP() << server.Why();
-    // A device for the ports to open on.
-    RtMidiOut device(RtMidi::UNIX_JACK, "device-" + std::to_string(getpid()));
-    device.openVirtualPort("out");
-    RtMidiIn sink(RtMidi::UNIX_JACK, "sink-" + std::to_string(getpid()));
-    sink.openVirtualPort("in");
-    const std::string deviceName = "JACK: device-" + std::to_string(getpid()) + ":out";
-    const std::string sinkName = "JACK: sink-" + std::to_string(getpid()) + ":in";
+namespace {
 
-    constexpr int kRounds = 40;
-    std::atomic<int> opened{0}, found{0}, probed{0};
-    auto run = std::async(std::launch::async, [&] {
-        // The watch's side: its client opened when it is built, looked for
-        // again, closed when it goes.
-        std::thread watches([&] {
-            for (int i = 0; i < kRounds; ++i) {
-                MidiSystemWatch watch([] {}, "Velmoray-" + std::to_string(i % 3));
-                if (watch.JackUp() && watch.LookForJack()) ++found;
-            }
-        });
-        std::thread probes([&] {
-            for (int i = 0; i < kRounds; ++i) probed += JackServerRunning() ? 1 : 0;
-        });
-        // The window thread's side: the ports built with JACK, opened and closed.
-        for (int i = 0; i < kRounds; ++i) {
-            RtMidiInPort in(InstrumentInTag, true);
-            SystemMidiOut out(true);
-            if (in.OpenNamed(deviceName) && out.OpenNamed(sinkName)) ++opened;
-            in.Close();
-            out.UseJack(false);
-            out.UseJack(true);
-        }
-        watches.join();
-        probes.join();
-    });
-    if (run.wait_for(std::chrono::seconds(90)) != std::future_status::ready) {
-        std::fprintf(stderr, "JACK clients opened at once hang\n");
-        std::fflush(stderr);
-        std::_Exit(1);  // a hung thread cannot be joined
-    }
-    EXPECT_EQ(opened, kRounds);
-    EXPECT_EQ(found, kRounds);
-    EXPECT_EQ(probed, kRounds);
+using Clock = std::chrono::steady_clock;
+
+bool Until(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+    for (const auto until = Clock::now() + limit; Clock::now() < until; std::this_thread::sleep_for(5ms))
+        if (done()) return true;
+    return done();
 }
 
-// Without a server the watch looks for one only while the editor waits for
-// JACK ports: soon after the wait begins, then less and less often, never
-// more often than every few seconds after a while; a server started late
-// (JACK1 here, found as any JACK is: by a client open that starts no server)
-// is told at once.
-TEST(JackClients, TheWatchLooksForALateServerOnlyWhileAskedAndLessAndLessOften) {
-    const std::vector<int> pauses{250, 500, 1000, 2000, 3000, 3000, 3000};
-    for (std::size_t i = 0; i < pauses.size(); ++i) EXPECT_EQ(MidiSystemWatch::JackLookPauseMs(int(i)), pauses[i]);
+// What an input's sink was given.
+struct Heard : JackInputSink {
+    std::mutex mutex;
+    std::vector<Bytes> messages;
+    void Arrived(Bytes message) override {
+        std::lock_guard lock(mutex);
+        messages.push_back(std::move(message));
+    }
+    void Dropped(std::uint64_t, std::uint64_t) override {}
+    std::vector<Bytes> Taken() {
+        std::lock_guard lock(mutex);
+        return messages;
+    }
+};
 
+// Moves what came on the client's inputs to their sinks, as the watch's thread does.
+void DrainNow(JackClient& client) {
+    client.TakeWake();
+    client.Drain();
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+// Two editors on one server: JACK names the second client after the first,
+// each knows its ports by their handles, neither offers an editor's port as a
+// device, and a connection another program removes from one of them is that
+// one's alone; the instrument's answer reaches only the editor still connected.
+TEST(JackClients, TwoEditorsOfOneNameEachKnowTheirOwnPorts) {
+    JackServer server;
+    if (!server.Why().empty()) GTEST_SKIP() << server.Why();
+    const std::string synth = "synth-" + std::to_string(getpid());
+    ChildProgram instrument({STAND_IN_INSTRUMENT, synth});
+    ASSERT_TRUE(instrument.WaitFor("ready"));
+
+    JackClient first, second;
+    Heard heardFirst, heardSecond;
+    first.SetSink(JackPort::InstrumentIn, &heardFirst);
+    second.SetSink(JackPort::InstrumentIn, &heardSecond);
+    ASSERT_TRUE(first.Open());
+    ASSERT_TRUE(second.Open());
+    EXPECT_NE(first.Name(), second.Name());
+    for (JackClient* c : {&first, &second}) {
+        SCOPED_TRACE(c->Name());
+        ASSERT_TRUE(c->OpenPort(JackPort::InstrumentIn, synth + ":out"));
+        ASSERT_TRUE(c->OpenPort(JackPort::Out, synth + ":in"));
+        EXPECT_EQ(c->PortName(JackPort::InstrumentIn), c->Name() + ":MIDI IN Sysex");
+        EXPECT_EQ(c->PortName(JackPort::Out), c->Name() + ":Velmoray out");
+        for (const bool inputs : {false, true}) {
+            const std::vector<std::string> devices = c->Devices(inputs);
+            EXPECT_TRUE(Contains(devices, synth + (inputs ? ":in" : ":out")));
+            for (const std::string& d : devices) EXPECT_NE(d.rfind("Velmoray", 0), 0u) << d;
+        }
+    }
+
+    ASSERT_TRUE(RunTool({JACK_PATCHBAY, "disconnect", synth + ":out", second.PortName(JackPort::InstrumentIn)}));
+    EXPECT_TRUE(Until([&] { return !second.ConnectedTo(JackPort::InstrumentIn, synth + ":out"); }));
+    EXPECT_TRUE(first.ConnectedTo(JackPort::InstrumentIn, synth + ":out"));
+    EXPECT_TRUE(second.ConnectedTo(JackPort::Out, synth + ":in"));
+
+    ASSERT_EQ(first.Write(BuildDeviceInquiry()).status, WireResult::Done);
+    EXPECT_TRUE(Until([&] {
+        DrainNow(first);
+        return !heardFirst.Taken().empty();
+    }));
+    ASSERT_EQ(heardFirst.Taken().size(), 1u);
+    EXPECT_EQ(heardFirst.Taken()[0].mid(1, 5), Bytes({0xF0, 0x7E, 0x00, 0x06, 0x02}));
+    std::this_thread::sleep_for(200ms);
+    DrainNow(second);
+    EXPECT_TRUE(heardSecond.Taken().empty());
+    first.SetSink(JackPort::InstrumentIn, nullptr);
+    second.SetSink(JackPort::InstrumentIn, nullptr);
+}
+
+// A port closed (its device went) stays on the server with the connections
+// other programs made to it; only its own device's connection goes, and
+// opened again it is connected again. Released, it is gone.
+TEST(JackClients, AClosedPortKeepsTheConnectionsMadeElsewhere) {
+    JackServer server;
+    if (!server.Why().empty()) GTEST_SKIP() << server.Why();
+    const std::string synth = "synth-" + std::to_string(getpid()), other = "other-" + std::to_string(getpid());
+    ChildProgram instrument({STAND_IN_INSTRUMENT, synth}), program({STAND_IN_INSTRUMENT, other, "--silent"});
+    ASSERT_TRUE(instrument.WaitFor("ready") && program.WaitFor("ready"));
+    JackClient client;
+    ASSERT_TRUE(client.Open());
+    ASSERT_TRUE(client.OpenPort(JackPort::Out, synth + ":in"));
+    const std::string out = client.PortName(JackPort::Out);
+    ASSERT_TRUE(RunTool({JACK_PATCHBAY, "connect", out, other + ":in"}));
+    ASSERT_TRUE(Until([&] { return client.ConnectedTo(JackPort::Out, other + ":in"); }));
+
+    client.ClosePort(JackPort::Out);
+    EXPECT_FALSE(client.ConnectedTo(JackPort::Out, synth + ":in"));
+    EXPECT_TRUE(client.ConnectedTo(JackPort::Out, other + ":in"));
+    EXPECT_EQ(client.Write(BuildDeviceInquiry()).status, WireResult::Failed) << "closed: nothing goes";
+    ASSERT_TRUE(client.OpenPort(JackPort::Out, synth + ":in"));
+    EXPECT_EQ(client.PortName(JackPort::Out), out);
+    EXPECT_TRUE(client.ConnectedTo(JackPort::Out, synth + ":in"));
+    EXPECT_TRUE(client.ConnectedTo(JackPort::Out, other + ":in"));
+
+    client.ReleasePort(JackPort::Out);
+    EXPECT_EQ(client.PortName(JackPort::Out), "");
+    const std::vector<std::string> left = client.Devices(true);
+    EXPECT_TRUE(Contains(left, synth + ":in"));
+}
+
+// With no server the watch sleeps: nothing is told and no client is tried.
+// A server that starts later is found by the socket it makes, at once; when
+// it is killed, JACK tells the client it ended; started again, it is found
+// again and the client opens on it.
+TEST(JackClients, AServerIsFoundByItsSocketAndItsEndIsTold) {
     const char* before = std::getenv("JACK_DEFAULT_SERVER");
     const std::string kept = before ? before : "";
     const std::string name = "velmoray-late-" + std::to_string(getpid());
     setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
     {
+        auto client = std::make_shared<JackClient>();
+        MidiSystemWatch watch(client, ServerSocketPlaces(SocketEnvironment::OfThisProcess()));
         std::atomic<int> told{0};
-        MidiSystemWatch watch([&told] { ++told; });
-        ASSERT_FALSE(watch.JackUp());
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-        EXPECT_EQ(watch.JackLooks(), 0u) << "nothing is waited for: the watch sleeps";
-
-        watch.SeekJack(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(4000));
-        // 250, 750, 1750 and 3750 ms after the wait began.
-        EXPECT_GE(watch.JackLooks(), 3u);
-        EXPECT_LE(watch.JackLooks(), 4u);
-        EXPECT_FALSE(watch.JackUp());
+        watch.SetChanged([&told] { ++told; });
+        std::this_thread::sleep_for(1500ms);
+        EXPECT_EQ(watch.SocketNews(), 0u);
         EXPECT_EQ(told, 0);
+        EXPECT_FALSE(watch.ServerSocketThere());
 
-        JackServer server(name);
-        if (server.Why().empty()) {
-            for (int i = 0; i < 100 && !watch.JackUp(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            EXPECT_TRUE(watch.JackUp()) << "found within 5 s";
-            EXPECT_GE(told, 1);
-            // Found: no more looks while the server is there.
-            const std::uint64_t looks = watch.JackLooks();
-            std::this_thread::sleep_for(std::chrono::milliseconds(3500));
-            EXPECT_EQ(watch.JackLooks(), looks);
-        }
+        const auto started = Clock::now();
+        auto server = std::make_unique<JackServer>(name);
+        if (!server->Why().empty()) GTEST_SKIP() << server->Why();
+        ASSERT_TRUE(Until([&] { return watch.SocketNews() > 0; }, 3s)) << "found within 3 s";
+        EXPECT_LT(Clock::now() - started, 3s);
+        EXPECT_GE(told, 1);
+        ASSERT_TRUE(client->Open());
+
+        const int toldBefore = told;
+        server->Stop(SIGKILL);
+        ASSERT_TRUE(Until([&] { return client->Ended(); })) << "JACK tells the client it ended";
+        EXPECT_GT(told, toldBefore);
+        client->Close();
+
+        const std::uint64_t seen = watch.SocketNews();
+        ASSERT_TRUE(server->Start()) << server->Why();
+        ASSERT_TRUE(Until([&] { return watch.SocketNews() > seen; }, 3s)) << "found again";
+        EXPECT_TRUE(client->Open());
+        client->Close();
     }
     if (kept.empty()) unsetenv("JACK_DEFAULT_SERVER");
     else setenv("JACK_DEFAULT_SERVER", kept.c_str(), 1);

@@ -17,17 +17,37 @@
 #include <thread>
 #include <vector>
 
-#include "midi/jack_probe.h"
+#include <jack/jack.h>
 
 namespace velmoray::testing {
 
 using namespace std::chrono_literals;
 
+// Whether the server JACK_DEFAULT_SERVER names answers (a client opens there
+// without starting a server).
+inline bool JackServerAnswers() {
+    jack_client_t* probe = jack_client_open("probe", JackNoStartServer, nullptr);
+    if (!probe) return false;
+    jack_client_close(probe);
+    return true;
+}
+
+// How a server treats a client that is late with its cycle.
+enum class ServerKind {
+    // Waits for it (-Z -t 10000: a loaded build machine stalls processes for a
+    // tenth of a second), as the suite's server does.
+    Patient,
+    // JACK1's own defaults: a client late past 500 ms is dropped from the server.
+    Jack1Defaults,
+};
+
+inline const char* KindName(ServerKind kind) { return kind == ServerKind::Patient ? "Patient" : "Jack1Defaults"; }
+
 // A JACK server for this process: the one the suite's script started (named in
 // VELMORAY_TEST_JACK_SERVER), or one started here and stopped at the end. Both
-// run the dummy driver, wait for a slow client instead of dropping its cycle
-// (-t, -Z: a loaded build machine stalls processes for a tenth of a second) and
-// give each MIDI port room for 128 KB a period (-M).
+// run the dummy driver and give each MIDI port room for 128 KB a period (-M);
+// the suite's waits for a slow client (ServerKind::Patient), one of a test's
+// own is of the kind the test asks for.
 class JackServer {
     using Clock = std::chrono::steady_clock;
 
@@ -36,6 +56,7 @@ public:
         IgnoreBrokenPipes();
         if (const char* given = std::getenv("VELMORAY_TEST_JACK_SERVER"); given && *given) {
             setenv("JACK_DEFAULT_SERVER", given, 1);
+            name_ = given;
             if (!WaitForAnswer())
                 why_ = std::string("the JACK server \"") + given + "\" that the suite started does not answer";
             return;
@@ -55,7 +76,8 @@ public:
     // server starts under its name again. So the tests use the same few names
     // over and over instead of a new one each run.
     struct FirstFreeName {};
-    JackServer(const std::string& prefix, FirstFreeName) {
+    JackServer(const std::string& prefix, FirstFreeName, ServerKind kind = ServerKind::Patient, int portMax = 0)
+        : kind_(kind), portMax_(portMax) {
         IgnoreBrokenPipes();
         StartUnder(prefix);
     }
@@ -67,8 +89,11 @@ public:
         setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
         why_.clear();
         exit_ = 0;
-        std::vector<std::string> args{"jackd", "--no-realtime", "-t", "10000", "-Z", "-M", "16384", "-n", name_,
-                                      "-d", "dummy", "-r", "48000", "-p", "1024"};
+        std::vector<std::string> args{"jackd", "--no-realtime", "-M", "16384", "-n", name_};
+        if (kind_ == ServerKind::Patient) args.insert(args.end(), {"-t", "10000", "-Z"});
+        // At most this many ports on the server (the dummy driver's four audio ports among them).
+        if (portMax_ > 0) args.insert(args.end(), {"-p", std::to_string(portMax_)});
+        args.insert(args.end(), {"-d", "dummy", "-r", "48000", "-p", "1024"});
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -96,7 +121,7 @@ public:
                    : exit_ == 2         ? "no JACK server can start here: JACK's table of servers is full (jackd exit 2)"
                                         : "no JACK server can start here: jackd with the dummy driver stopped at once (exit " +
                                       std::to_string(exit_) + ")";
-        else if (!JackServerRunning())
+        else if (!JackServerAnswers())
             why_ = "no JACK server can start here: jackd with the dummy driver did not answer within 10 s";
         return why_.empty();
     }
@@ -117,6 +142,8 @@ public:
     const std::string& Why() const { return why_; }
     // The server of the test's own; -1 when it is the suite's, or stopped.
     pid_t Pid() const { return pid_; }
+    // The name clients find it by (JACK_DEFAULT_SERVER).
+    const std::string& Name() const { return name_; }
 
     // The clients in this process talk to the server over sockets. As in the
     // editor (its main ignores SIGPIPE), a server that stops or drops a client
@@ -131,7 +158,7 @@ private:
         for (int n = 0; n < 16; ++n) {
             name_ = prefix + "-" + std::to_string(n);
             setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
-            if (JackServerRunning()) continue;  // another test's
+            if (JackServerAnswers()) continue;  // another test's
             // Exit 1: another test took the name meanwhile.
             if (Start() || exit_ != 1) return;
         }
@@ -148,12 +175,14 @@ private:
     bool WaitForAnswer() {
         for (const auto until = Clock::now() + 10s; Clock::now() < until; std::this_thread::sleep_for(50ms)) {
             if (pid_ > 0 && !Alive()) return false;  // (a server of the suite's has no pid here)
-            if (JackServerRunning()) return true;
+            if (JackServerAnswers()) return true;
         }
         return false;
     }
 
     std::string name_;
+    ServerKind kind_ = ServerKind::Patient;
+    int portMax_ = 0;
     pid_t pid_ = -1;
     int exit_ = 0;
     std::string why_;

@@ -8,7 +8,7 @@
 #include "midi/midi_input.h"
 #include "midi/midi_input_events.h"
 #include "midi/recorders.h"
-#include "midi/rtmidi_in.h"
+#include "midi/system_midi_in.h"
 #include "midi/system_midi_out.h"
 
 using namespace velmoray;
@@ -323,9 +323,9 @@ TEST(MidiPorts, OpeningFromTheChoice) {
 // off-line and the user is told why.
 TEST(MidiPorts, WithoutAlsaTheProgramStaysOffLineAndSaysSo) {
     AppState app;
-    RtMidiInPort in(InstrumentInTag);
-    RtMidiInPort kbd(KeyboardInTag);
-    SystemMidiOut out(false);  // ALSA alone, as the editor has it without a JACK server
+    SystemMidiIn in(InstrumentInTag);
+    SystemMidiIn kbd(KeyboardInTag);
+    SystemMidiOut out;  // ALSA alone, as the editor has it without a JACK server
     if (in.InterfaceReady()) GTEST_SKIP() << "an ALSA sequencer is present here";
     EXPECT_FALSE(in.InterfaceErrorText().empty());
     EXPECT_TRUE(in.PortNames().empty());

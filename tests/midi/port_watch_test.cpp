@@ -38,7 +38,7 @@ const PortChoice kByName{0, 2, 1, true, "Karma In", "Karma Out", "Keys"};
 
 }  // namespace
 
-TEST(PortWatch, OnlyPortsThatOpenedAreWatchedUnderTheirDevicesNames) {
+TEST(PortWatch, PortsAreWatchedUnderTheirDevicesNames) {
     struct Case {
         const char* what;
         PortChoice choice;
@@ -52,7 +52,7 @@ TEST(PortWatch, OnlyPortsThatOpenedAreWatchedUnderTheirDevicesNames) {
          {"MIDI IN Sysex (Keys)", "MIDI IN - Midi Controller (Karma In)", "MIDI OUT Sysex (Synth)"}},
         {"the default output follows the lists and is not watched", PortChoice{0, 0, 1, false, "Karma In",
          DefaultOutputName, "Keys"}, false, {"MIDI IN Sysex (Karma In)"}},
-        {"a port that did not open is not watched", kByName, true,
+        {"a port that did not open is not told gone", kByName, true,
          {"MIDI IN - Midi Controller (Keys)", "MIDI OUT Sysex (Karma Out)"}},
     };
     for (const Case& c : cases) {
@@ -131,8 +131,8 @@ TEST(PortWatch, AReturningDeviceThatCannotBeOpenedIsTriedAgainAndAPausedInputSta
 }
 
 // Enable pressed while the chosen instrument is unplugged: the port cannot open
-// (its own message says so) and is connected once the device is plugged in.
-// A device listed that refuses to open is left to the user.
+// (its own message says so) and is connected once the device is plugged in;
+// a device listed that refuses to open is opened once it takes the port.
 TEST(PortWatch, AChosenDeviceMissingWhenThePortsOpenIsConnectedWhenItComes) {
     Rig r;
     r.in.Devices = {"Keys"};
@@ -146,10 +146,49 @@ TEST(PortWatch, AChosenDeviceMissingWhenThePortsOpenIsConnectedWhenItComes) {
     r.in.Devices = {"Karma In", "Keys"};
     r.out.Devices = {"Synth", "Karma Out"};
     r.kbd.RefuseOpen = false;
-    EXPECT_EQ(r.watch.Look(r.Ports()).Back, (Names{"MIDI IN Sysex (Karma In)", "MIDI OUT Sysex (Karma Out)"}));
-    EXPECT_TRUE(r.in.IsOpen() && r.out.IsOpen());
-    EXPECT_FALSE(r.kbd.IsOpen());
+    EXPECT_EQ(r.watch.Look(r.Ports()).Back, (Names{"MIDI IN Sysex (Karma In)", "MIDI IN - Midi Controller (Keys)",
+                                                   "MIDI OUT Sysex (Karma Out)"}));
+    EXPECT_TRUE(r.in.IsOpen() && r.kbd.IsOpen() && r.out.IsOpen());
     EXPECT_FALSE(r.watch.Missing());
+}
+
+// A port whose device is there but refuses it when the ports open (a busy
+// server) is not given up: it stays off line, and every later look tries it
+// again until it opens; then it is told back. Meanwhile the owner is told to
+// look again by itself, as nothing else may happen to cause a look.
+TEST(PortWatch, APortRefusedWhenThePortsOpenIsOpenedOnceItCanBe) {
+    struct Case {
+        const char* what;
+        PortChoice choice;
+        Names back;
+    };
+    const std::vector<Case> cases = {
+        {"chosen by name", kByName, {"MIDI IN Sysex (Karma In)", "MIDI OUT Sysex (Karma Out)"}},
+        {"chosen by number", PortChoice{0, 2, 1, false, {}, {}, {}}, {"MIDI IN Sysex (Karma In)", "MIDI OUT Sysex (Karma Out)"}},
+        {"the default output", PortChoice{0, 0, 1, false, "Karma In", DefaultOutputName, {}},
+         {"MIDI IN Sysex (Karma In)", std::string("MIDI OUT Sysex (") + DefaultOutputName + ")"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r;
+        r.in.RefuseOpen = r.out.RefuseOpen = true;
+        r.Open(c.choice);
+        EXPECT_FALSE(r.in.IsOpen() || r.out.IsOpen());
+        EXPECT_FALSE(r.app.OffLineEditing);
+        EXPECT_TRUE(r.watch.Missing());
+        EXPECT_TRUE(r.watch.Refused());
+
+        EXPECT_FALSE(r.watch.Look(r.Ports()).Changed()) << "still refused: nothing to tell";
+        EXPECT_TRUE(r.watch.Refused());
+
+        r.in.RefuseOpen = r.out.RefuseOpen = false;
+        const PortLook look = r.watch.Look(r.Ports());
+        EXPECT_EQ(look.Back, c.back);
+        EXPECT_TRUE(look.InstrumentBack);
+        EXPECT_TRUE(r.in.IsOpen() && r.out.IsOpen());
+        EXPECT_FALSE(r.watch.Missing());
+        EXPECT_FALSE(r.watch.Refused());
+    }
 }
 
 TEST(PortWatch, TheStatusLineSaysWhatWentAndWhatCameBack) {
@@ -300,6 +339,9 @@ TEST(PortWatch, EachPortStepsByOneRule) {
     const PortSight cut{true, false, true, false}, cutElsewhere{true, false, false, false};
     const PortSight chosenToo{true, true, false, true};
     const WatchedPort leftCut{"A", true, {}, true};
+    PortSight closedUnder = listed, cutUnsettled = cutElsewhere;
+    closedUnder.Open = false;
+    cutUnsettled.Settled = false;
     const std::vector<Case> cases = {
         {"not watched", WatchedPort{}, unlisted, {}, {}, {}, WatchedPort{}, PortNews::None},
         {"there and connected", on, listed, {}, {}, {}, on, PortNews::None},
@@ -329,6 +371,11 @@ TEST(PortWatch, EachPortStepsByOneRule) {
          WatchedPort{"B", true, {}, true}, PortNews::Cut},
         {"a stand-in renamed stays one", standIn, PortSight{true, true, false, false, "B"}, {}, {}, {},
          WatchedPort{"B", true, "W", false}, PortNews::Renamed},
+        {"closed under it (its client made again), opened again", on, closedUnder, {"A"}, {}, {"open A"}, on,
+         PortNews::Back},
+        {"closed under it and refused", on, closedUnder, {}, {}, {"open A"}, gone, PortNews::Gone},
+        {"cut while news is still coming: judged later", on, cutUnsettled, {"A"}, {"A"}, {}, on, PortNews::Unsettled},
+        {"cut while news is still coming, judged", on, cutElsewhere, {"A"}, {"A"}, {}, leftCut, PortNews::Cut},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -352,39 +399,6 @@ TEST(PortWatch, EachPortStepsByOneRule) {
         EXPECT_EQ(port.Present, c.after.Present);
         EXPECT_EQ(port.Wanted, c.after.Wanted);
         EXPECT_EQ(port.Cut, c.after.Cut);
-    }
-}
-
-// A port waits for JACK (and the watch looks for a server) while it is gone
-// from a JACK device, stands in for a chosen JACK device, or is the default
-// output without a MIDI system; never for a port that is there, nor for ALSA.
-TEST(PortWatch, PortsWaitingForJackAreKnown) {
-    struct Case {
-        const char* what;
-        PortChoice choice, wanted;
-        Names inDevices, outDevices;
-        bool ready, waits;
-    };
-    const PortChoice onJack{0, 1, 0, false, "JACK: k:out", "JACK: k:in", {}};
-    const PortChoice onAlsa{0, 1, 0, false, "ALSA: k:out", "ALSA: k:in", {}};
-    const PortChoice byDefault{0, 0, 0, false, {}, DefaultOutputName, {}};
-    const std::vector<Case> cases = {
-        {"chosen on JACK, there", onJack, onJack, {"JACK: k:out"}, {"JACK: k:in"}, true, false},
-        {"chosen on JACK, away", onJack, onJack, {}, {}, true, true},
-        {"chosen on ALSA, away", onAlsa, onAlsa, {}, {}, true, false},
-        {"an ALSA stand-in for a JACK device", PortChoice{0, 1, 0, false, "ALSA: x", "ALSA: y", {}}, onJack,
-         {"ALSA: x"}, {"ALSA: y"}, true, true},
-        {"the default output without a MIDI system", byDefault, byDefault, {}, {}, false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Rig r;
-        r.in.Devices = r.kbd.Devices = c.inDevices;
-        r.out.Devices = c.outDevices;
-        r.in.Ready = r.kbd.Ready = r.out.Ready = c.ready;
-        PortChoice run = c.choice;
-        r.watch.Watch(r.Ports(), run, OpenMidiPorts(r.app, r.Ports(), run, {}), c.wanted);
-        EXPECT_EQ(r.watch.WaitsForJack(), c.waits);
     }
 }
 

@@ -69,7 +69,7 @@ TEST(Ports, ClosedOutputDropsWhatItIsGiven) {
 // On a machine without an ALSA sequencer (as the build machines are) the port is
 // still built, says why it cannot work, and leaves the program off-line.
 TEST(Ports, WithoutAlsaTheOutputFailsCleanly) {
-    SystemMidiOut port(false);  // ALSA alone, as the editor has it without a JACK server
+    SystemMidiOut port;  // ALSA alone, as the editor has it without a JACK server
     if (port.InterfaceReady()) {
         // A machine with ALSA: listing works and the default output opens.
         (void)port.PortNames();

@@ -5,6 +5,7 @@
 // it takes, the identity reply).
 //
 //   stand_in_instrument [client name (synth)] [--channel N (0-15)] [--silent]
+//   stand_in_instrument [client name] --fill
 //
 // It never starts a server (JACK_DEFAULT_SERVER names the one it joins). It
 // prints "ready" once its ports are there, then one line for every message it
@@ -12,6 +13,13 @@
 // "lost <bytes>" when the editor sent faster than it could take. It ends when
 // its server stops ("server stopped", exit 3), on SIGTERM or SIGINT (exit 0),
 // and with exit 1 when no server answers.
+//
+// It takes commands on its standard input, one a line, as another program on
+// the same server would act:
+//   send <bytes, hex>          sends the message from "out" (as if played)
+//   rename <in|out> <name>     its program renames the port ("renamed <name>")
+// With --fill it makes no instrument: it takes every port the server still has
+// room for, prints "full <ports taken>" and holds them until it ends.
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -26,8 +34,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "midi/fake_instrument.h"
 
@@ -84,6 +96,43 @@ int process(jack_nframes_t frames, void* arg) {
     return 0;
 }
 
+// The commands read from the standard input, taken by the main loop.
+struct Commands {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+
+    void Start() {
+        std::thread([this] {
+            for (std::string line; std::getline(std::cin, line);) {
+                std::lock_guard lock(mutex);
+                lines.push_back(line);
+            }
+        }).detach();
+    }
+    std::vector<std::string> Take() {
+        std::lock_guard lock(mutex);
+        return std::exchange(lines, {});
+    }
+};
+
+Bytes fromHex(std::istream& words) {
+    Bytes bytes;
+    for (std::string b; words >> b;) bytes.append(static_cast<std::uint8_t>(std::stoul(b, nullptr, 16)));
+    return bytes;
+}
+
+// Takes every port the server has room for; holds them until asked to stop.
+int fill(jack_client_t* client) {
+    int taken = 0;
+    while (jack_port_register(client, ("hold-" + std::to_string(taken)).c_str(), JACK_DEFAULT_MIDI_TYPE,
+                              JackPortIsInput, 0))
+        ++taken;
+    std::printf("full %d\n", taken);
+    while (!stopAsked) std::this_thread::sleep_for(10ms);
+    jack_client_close(client);
+    return 0;
+}
+
 void serverStopped(void* arg) { static_cast<Ports*>(arg)->serverGone = true; }
 
 void onSignal(int) { stopAsked = true; }
@@ -124,17 +173,19 @@ bool send(Ports& p, const Bytes& message) {
 int main(int argc, char** argv) {
     std::string name = "synth";
     int channel = 0;
-    bool silent = false;
+    bool silent = false, fillServer = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--silent") {
             silent = true;
+        } else if (a == "--fill") {
+            fillServer = true;
         } else if (a == "--channel" && i + 1 < argc) {
             channel = std::atoi(argv[++i]) & 0x0F;
         } else if (!a.empty() && a.front() != '-') {
             name = a;
         } else {
-            std::fprintf(stderr, "usage: %s [client name] [--channel N] [--silent]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [client name] [--channel N] [--silent] [--fill]\n", argv[0]);
             return 2;
         }
     }
@@ -152,6 +203,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no JACK server answers (or the name \"%s\" is taken)\n", name.c_str());
         return 1;
     }
+    if (fillServer) return fill(p.client);
     p.fromEditor = jack_ringbuffer_create(RingSize);
     p.toEditor = jack_ringbuffer_create(RingSize);
     p.in = jack_port_register(p.client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
@@ -168,8 +220,21 @@ int main(int argc, char** argv) {
     Instrument karma(answers, channel);
     karma.Answers = !silent;
     std::uint64_t toldLost = 0;
+    Commands commands;
+    commands.Start();
     while (!stopAsked && !p.serverGone) {
         bool took = false;
+        for (const std::string& line : commands.Take()) {
+            std::istringstream words(line);
+            std::string verb, port, newName;
+            words >> verb;
+            if (verb == "send") {
+                send(p, fromHex(words));
+            } else if (verb == "rename" && words >> port >> newName) {
+                const bool done = jack_port_rename(p.client, port == "in" ? p.in : p.out, newName.c_str()) == 0;
+                std::printf("%s %s\n", done ? "renamed" : "not renamed", newName.c_str());
+            }
+        }
         for (;;) {
             Length n = 0;
             if (jack_ringbuffer_read_space(p.fromEditor) < sizeof n) break;

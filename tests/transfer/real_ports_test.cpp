@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <RtMidi.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,11 +19,12 @@
 #include "core/korg7bit.h"
 #include "core/records.h"
 #include "karma/karma_state.h"
+#include "midi/child_program.h"
 #include "midi/fake_instrument.h"
 #include "midi/jack_server.h"
 #include "midi/jack_probe.h"
 #include "midi/port_watch.h"
-#include "midi/rtmidi_in.h"
+#include "midi/system_midi_in.h"
 #include "midi/system_midi_out.h"
 #include "moss/moss_state.h"
 #include "transfer/midi_road.h"
@@ -346,82 +346,33 @@ namespace {
 
 // The stand-in instrument in a process of its own (karma_in_process), which
 // the test kills as a crash does. Its lines are read as they come.
-class KarmaProcess {
+class KarmaProcess : public velmoray::testing::ChildProgram {
 public:
-    explicit KarmaProcess(const std::string& client) {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        std::string program = VELMORAY_KARMA_IN_PROCESS;
-        std::string name = client;
-        char* argv[] = {program.data(), name.data(), nullptr};
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeEnds[1]);
-        out_ = pipeEnds[0];
-        reader_ = std::thread([this] { read(); });
-    }
-    ~KarmaProcess() {
-        Kill();
-        if (reader_.joinable()) reader_.join();
-        if (out_ >= 0) close(out_);
-    }
-    void Kill() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
-    bool WaitReady() {
-        for (const auto until = Clock::now() + 10s; Clock::now() < until; std::this_thread::sleep_for(10ms))
-            if (Lines(true).size() > 0) return true;
-        return false;
-    }
-    // The lines it printed ("ready" left out unless asked for).
-    std::vector<std::string> Lines(bool ready = false) {
-        std::lock_guard lock(mutex_);
+    explicit KarmaProcess(const std::string& client) : ChildProgram({VELMORAY_KARMA_IN_PROCESS, client}) {}
+    bool WaitReady() { return WaitFor("ready"); }
+    void Kill() { Stop(SIGKILL); }
+    // The lines it printed, "ready" left out.
+    std::vector<std::string> Lines() {
         std::vector<std::string> out;
-        for (const auto& l : lines_)
-            if ((l == "ready") == ready) out.push_back(l);
+        for (std::string& l : ChildProgram::Lines())
+            if (l != "ready") out.push_back(std::move(l));
         return out;
     }
-
-private:
-    void read() {
-        std::string line;
-        char c = 0;
-        while (::read(out_, &c, 1) == 1) {
-            if (c != '\n') {
-                line += c;
-                continue;
-            }
-            std::lock_guard lock(mutex_);
-            lines_.push_back(line);
-            line.clear();
-        }
-    }
-
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::thread reader_;
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
 };
 
 }  // namespace
 
+class RealRoadKilled : public ::testing::TestWithParam<velmoray::testing::ServerKind> {};
+
 // The instrument's program is killed during a combination bank transmit, at the
-// pace of a cable, on a server that waits for a slow client (the suite's):
-// the run stops, and the Transmit window and the status line name the same
-// record, never one later than the first the instrument did not get whole.
-TEST(RealRoadKilled, AnInstrumentKilledDuringABankTransmitIsNamedFromTheFirstRecordItMissed) {
+// pace of a cable, on a server that waits for a slow client and on one with
+// JACK1's defaults: the run stops, and the Transmit window and the status line
+// name the same record, never one later than the first the instrument did not
+// get whole.
+TEST_P(RealRoadKilled, AnInstrumentKilledDuringABankTransmitIsNamedFromTheFirstRecordItMissed) {
     // A server of its own: a killed client holds up every client of its server
     // for the server's timeout, and the other real-port tests run beside this one.
-    JackServer server("velmoray-killed", JackServer::FirstFreeName{});
+    JackServer server("velmoray-killed", JackServer::FirstFreeName{}, GetParam());
     if (!server.Why().empty()) GTEST_SKIP() << server.Why();
     const std::string client = "karma-killed-" + std::to_string(getpid());
     KarmaProcess karma(client);
@@ -474,3 +425,8 @@ TEST(RealRoadKilled, AnInstrumentKilledDuringABankTransmitIsNamedFromTheFirstRec
     EXPECT_EQ(road->BulkTx.Sent(), named - 1);
     road->BulkTx.View = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, RealRoadKilled,
+                         ::testing::Values(velmoray::testing::ServerKind::Patient,
+                                           velmoray::testing::ServerKind::Jack1Defaults),
+                         [](const auto& info) { return std::string(velmoray::testing::KindName(info.param)); });

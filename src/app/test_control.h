@@ -1,0 +1,49 @@
+#pragma once
+// The editor driven from another program, as the tests of the whole program
+// on real MIDI ports drive it (started with --test-control): it takes one
+// command a line on its standard input and writes what it shows on its
+// standard output, one line each.
+//
+// Commands (window and control are registry and object names):
+//   show <window>                  opens the window as its menu does
+//   click <window> <control>       clicks the button or check box
+//   pick <window> <list> <entry>   picks the entry of the list as a user does
+//   get <window> <control>         "got <window> <control> <text>": a list's
+//                                  shown entry, a check box's "checked" or
+//                                  "unchecked", a button's or label's text;
+//                                  "-" as the control: the window's caption
+//   style <window> <control>       "style <window> <control> <style sheet>"
+//   entries <window> <list>        "entries <window> <list>" and the entries, tab-separated
+//   quit                           File > Exit
+// Unknown windows and controls are answered "none <window> <control>".
+// "ready" is written once the main window shows (commands before then are
+// not taken). The main window's two status lines are written whenever they change, as
+// "statA <text>" and "statB <text>".
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <string>
+
+namespace velmoray {
+
+class Application;
+
+class TestControl : public QObject {
+public:
+    explicit TestControl(Application& editor);
+
+private:
+    void readCommands();
+    void command(const std::string& line);
+    void lookAtStatus();
+
+    Application& editor_;
+    QSocketNotifier commands_;
+    QTimer statusLook_;
+    std::string pending_;
+    std::string lastA_, lastB_;
+    bool ready_ = false;
+};
+
+}  // namespace velmoray

@@ -1,0 +1,94 @@
+#include "midi/jack_streams.h"
+
+#include <utility>
+
+namespace velmoray {
+
+// ---- output -------------------------------------------------------------------------
+
+WireResult JackOutStream::Write(const Bytes& bytes) {
+    const auto n = static_cast<std::uint32_t>(bytes.size());
+    if (ByteRing::MessageRoom(n) > ring_.Capacity()) return WireResult::Error("the message is too long for JACK");
+    if (!ring_.WriteMessage(bytes.data(), n)) return WireResult::Full("the JACK server takes no more data");
+    written_.store(written_.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+    return WireResult::Ok();
+}
+
+void JackOutStream::Stop() {
+    ring_.SkipAll();
+    const std::uint64_t written = Written();
+    if (settled_.load() < written) lostBefore_ = written;
+    settled_ = written;
+    taken_.store(written, std::memory_order_relaxed);
+    handedTo_.store(written, std::memory_order_relaxed);
+}
+
+// ---- input --------------------------------------------------------------------------
+
+void MidiMessageJoiner::Add(const std::uint8_t* data, std::size_t n, const std::function<void(Bytes)>& deliver) {
+    if (n == 0) return;
+    const std::uint8_t first = data[0];
+    if (!partial_.empty()) {
+        if (n == 1 && first >= 0xF8) {  // real-time, between two pieces
+            deliver(Bytes(data, 1));
+            return;
+        }
+        if (first < 0x80 || first == 0xF7) {
+            std::size_t end = 0;
+            while (end < n && data[end] != 0xF7) ++end;
+            const bool whole = end < n;
+            partial_.vec().insert(partial_.vec().end(), data, data + (whole ? end + 1 : n));
+            if (partial_.size() > limit_) {
+                partial_.clear();
+            } else if (whole) {
+                deliver(std::exchange(partial_, Bytes{}));
+                if (end + 1 < n) Add(data + end + 1, n - end - 1, deliver);
+            }
+            return;
+        }
+        partial_.clear();  // a new message: the unfinished one is not heard
+    }
+    if (first < 0x80) return;  // data without a message to belong to
+    if (first == 0xF0 && data[n - 1] != 0xF7) {
+        if (n <= limit_) partial_ = Bytes(data, n);
+        return;
+    }
+    deliver(Bytes(data, n));
+}
+
+bool JackInStream::Take(const std::uint8_t* data, std::size_t n) {
+    if (n == 0) return true;
+    if (ring_.WriteMessage(data, static_cast<std::uint32_t>(n))) return true;
+    droppedEvents_.fetch_add(1, std::memory_order_relaxed);
+    droppedBytes_.fetch_add(n, std::memory_order_relaxed);
+    return false;
+}
+
+void JackInStream::Drain(const std::function<void(Bytes)>& deliver) {
+    const auto pass = [&deliver](Bytes message) {
+        const std::uint8_t status = message.at(1);
+        // Clock, time code and active sensing are not the editor's business.
+        if (status == 0xF8 || status == 0xF1 || status == 0xFE) return;
+        deliver(std::move(message));
+    };
+    for (std::uint32_t n = 0; ring_.NextMessage(n);) {
+        piece_.resize(n);
+        ring_.Skip(sizeof n);
+        ring_.Read(piece_.data(), n);
+        joiner_.Add(piece_.data(), n, pass);
+    }
+}
+
+void JackInStream::Clear() {
+    ring_.SkipAll();
+    joiner_.Reset();
+}
+
+JackInStream::Dropped JackInStream::TakeDropped() {
+    const Dropped now{droppedEvents_.load(std::memory_order_relaxed), droppedBytes_.load(std::memory_order_relaxed)};
+    const Dropped since{now.Events - told_.Events, now.Bytes - told_.Bytes};
+    told_ = now;
+    return since;
+}
+
+}  // namespace velmoray

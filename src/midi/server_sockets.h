@@ -1,0 +1,89 @@
+#pragma once
+// Where a JACK server (JACK1, JACK2, or PipeWire's) keeps the socket that its
+// clients connect to, and a watch on those places: the editor tries to open
+// its JACK client only when such a socket appears, instead of knocking now and
+// then (each knock makes libjack start a thread and print its complaint).
+//
+//   JACK1:    <tmp>/jack-<uid>/<server>/jack_0, or <tmp>/jack/<server>/jack_0
+//             when JACK_PROMISCUOUS_SERVER is set (<tmp> is /dev/shm, or /tmp
+//             on a system without it);
+//   JACK2:    /dev/shm/jack_<server>_<uid>_0, or /dev/shm/jack_<server>_0
+//             when promiscuous;
+//   PipeWire: <runtime>/pipewire-0 (PIPEWIRE_RUNTIME_DIR, else
+//             XDG_RUNTIME_DIR; PIPEWIRE_REMOTE may name the socket).
+// <server> is JACK_DEFAULT_SERVER, else "default".
+//
+// The watch follows each place down from a folder that is always there (for
+// example /dev/shm): it watches the deepest folder of the path that exists
+// (inotify), and one level deeper as soon as the next one is made, so a
+// server that starts is seen at once and nothing wakes while nothing happens
+// there. Where inotify cannot watch, Watchable() is false and the owner looks
+// now and then instead (Changed() after a timeout).
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace velmoray {
+
+// One place a socket may appear: the folder that is always there, and the
+// path below it.
+struct SocketPlace {
+    std::string Base;  // e.g. "/dev/shm"
+    std::string Path;  // the socket's whole path, below Base
+};
+
+// What the places depend on, as the environment gives it.
+struct SocketEnvironment {
+    std::string Server = "default";  // JACK_DEFAULT_SERVER
+    unsigned Uid = 0;
+    bool Promiscuous = false;        // JACK_PROMISCUOUS_SERVER set
+    bool ShmThere = true;            // /dev/shm is a folder
+    std::string PipeWireDir;         // PIPEWIRE_RUNTIME_DIR, else XDG_RUNTIME_DIR ("" none)
+    std::string PipeWireName = "pipewire-0";
+    static SocketEnvironment OfThisProcess();
+};
+
+std::vector<SocketPlace> ServerSocketPlaces(const SocketEnvironment& env);
+// Whether a socket is at one of the places now.
+bool AnySocketAt(const std::vector<SocketPlace>& places);
+
+class ServerSockets {
+public:
+    explicit ServerSockets(std::vector<SocketPlace> places);
+    ~ServerSockets();
+    ServerSockets(const ServerSockets&) = delete;
+    ServerSockets& operator=(const ServerSockets&) = delete;
+
+    // Readable when something was made or removed in a watched folder (-1: no inotify).
+    int Fd() const { return fd_; }
+    // Whether every place could be watched; else the owner looks now and then.
+    bool Watchable() const;
+    // After Fd turned readable (or a look now and then): takes the events,
+    // follows the folders, and says whether a socket appeared (or was made
+    // again) since the last call.
+    bool Changed();
+    // Whether a socket is at one of the places now.
+    bool AnyThere() const;
+    // The folders watched now (for the tests).
+    std::vector<std::string> Watched() const;
+
+private:
+    // A socket as found: made again, it is another file (a server killed
+    // leaves its socket behind, the next one makes it anew).
+    struct Found {
+        unsigned long long Device = 0, Inode = 0;
+        long long ChangedSec = 0, ChangedNsec = 0;
+        bool operator==(const Found&) const = default;
+    };
+    void follow();
+    std::map<std::string, Found> present() const;
+
+    std::vector<SocketPlace> places_;
+    int fd_ = -1;
+    std::map<int, std::string> watched_;  // watch descriptor -> folder
+    std::map<std::string, Found> there_;  // sockets there at the last call
+};
+
+}  // namespace velmoray

@@ -1,0 +1,157 @@
+// Many rounds of what takes the editor's MIDI ports away, each followed by a
+// look at whether the editor is back on line by itself, for a table (not part
+// of the suite: real_ports_rounds.sh runs it at a light load and with every
+// core busy).
+//
+//   real_ports_rounds [--rounds N (20)] [--load LABEL (light)] [--server jack1|patient]
+//                     [--cases term,kill,drop,failed-open,two-editors]
+//
+// One line per round: round, how, load, whether the editor's input and output
+// were connected to the instrument again, whether bytes went through both
+// ways, and the seconds from the event's end until they did. The exit status
+// is 1 when any round did not come back.
+
+#include <jack/jack.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "app/real_ports_rig.h"
+
+using namespace velmoray::testing;
+
+namespace {
+
+struct Row {
+    bool in = false, out = false, bytes = false;
+    double seconds = 0;
+};
+
+std::string yes(bool b) { return b ? "yes" : "NO"; }
+
+// Waits until the editor is connected both ways to `synth` and bytes go through; timed from now.
+Row Back(ProgramsRig& rig, Instrument& synth, int note) {
+    const auto start = ProgramClock::now();
+    Row row;
+    WaitUntil([&] { return rig.ConnectedBothWays(synth); }, 15s);
+    row.bytes = rig.BytesGoThrough(synth, note, 10s);
+    row.seconds = std::chrono::duration<double>(ProgramClock::now() - start).count();
+    row.in = rig.EditorPortsAt(synth.Out()).size() == 1;
+    row.out = rig.EditorPortsAt(synth.In()).size() == 1;
+    return row;
+}
+
+class Rounds {
+public:
+    Rounds(std::string load, ServerKind kind) : load_(std::move(load)), kind_(kind) {}
+
+    bool Run(const std::string& how, int rounds) {
+        ProgramsRig rig;
+        if (!rig.SetUpRig("rounds-" + how, kind_, how == "failed-open" ? 16 : 0)) {
+            std::printf("%s: no server: %s\n", how.c_str(), rig.server->Why().c_str());
+            return false;
+        }
+        Instrument* synth = &rig.StartProgram("synth");
+        EditorProgram* editor = &rig.StartEditor();
+        if (const std::string problem = rig.ChooseAndEnable(*editor, *synth); !problem.empty()) {
+            std::printf("%s: %s\n", how.c_str(), problem.c_str());
+            return false;
+        }
+        if (how == "two-editors") return twoEditors(rig, rounds);
+        if (how == "failed-open") {
+            editor->Quit();
+            rig.editors.clear();
+        }
+        bool all = true;
+        for (int round = 1; round <= rounds; ++round) {
+            std::string note;
+            if (how == "term" || how == "kill") {
+                synth = &rig.Restart(*synth, how == "term" ? SIGTERM : SIGKILL);
+            } else if (how == "drop") {
+                const int held = editor->HoldInJackFunction(reinterpret_cast<void*>(&jack_port_get_buffer), 2s);
+                note = held > 0 ? "" : " (no cycle held)";
+            } else if (how == "failed-open") {
+                Instrument& filler = rig.StartProgram("filler", {"--fill"});
+                editor = &rig.StartEditor("editor");
+                const bool failed = editor->Errors().find("could not be set!") != std::string::npos;
+                note = failed ? "" : " (the open did not fail)";
+                filler.End();
+                rig.Forget(filler);
+            }
+            const Row row = Back(rig, *synth, 0x20 + round);
+            all = all && row.in && row.out && row.bytes;
+            print(round, how, row, note);
+            if (how == "failed-open") {
+                editor->Quit();
+                rig.editors.clear();
+            }
+        }
+        rig.TearDownRig();
+        return all;
+    }
+
+private:
+    bool twoEditors(ProgramsRig& rig, int rounds) {
+        Instrument* b = &rig.StartProgram("synth-b");
+        EditorProgram& second = rig.StartEditor("second");
+        if (const std::string problem = rig.ChooseAndEnable(second, *b); !problem.empty()) {
+            std::printf("two-editors: %s\n", problem.c_str());
+            return false;
+        }
+        bool all = true;
+        for (int round = 1; round <= rounds; ++round) {
+            rig.patchbay.Leave();
+            rig.server->Stop(round % 2 ? SIGKILL : SIGTERM);
+            WaitUntil([&] { return std::none_of(rig.programs.begin(), rig.programs.end(),
+                                                [](const auto& p) { return p->Running(); }); },
+                      10s);
+            std::this_thread::sleep_for(1s);
+            rig.programs.clear();
+            if (!rig.server->Start()) {
+                std::printf("the server did not start again: %s\n", rig.server->Why().c_str());
+                return false;
+            }
+            Instrument& a = rig.StartProgram("synth");
+            b = &rig.StartProgram("synth-b");
+            const auto start = ProgramClock::now();
+            const Row ra = Back(rig, a, 0x20 + round), rb = Back(rig, *b, 0x40 + round);
+            Row both{ra.in && rb.in, ra.out && rb.out, ra.bytes && rb.bytes,
+                     std::chrono::duration<double>(ProgramClock::now() - start).count()};
+            all = all && both.in && both.out && both.bytes;
+            print(round, round % 2 ? "two-editors, server killed" : "two-editors, server stopped", both, "");
+        }
+        rig.TearDownRig();
+        return all;
+    }
+    void print(int round, const std::string& how, const Row& row, const std::string& note) {
+        std::printf("%5d  %-28s %-6s %-4s %-4s %-6s %6.2f%s\n", round, how.c_str(), load_.c_str(), yes(row.in).c_str(),
+                    yes(row.out).c_str(), yes(row.bytes).c_str(), row.seconds, note.c_str());
+        std::fflush(stdout);
+    }
+
+    std::string load_;
+    ServerKind kind_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = 20;
+    std::string load = "light", cases = "term,kill,drop,failed-open,two-editors";
+    ServerKind kind = ServerKind::Jack1Defaults;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i], v = argv[i + 1];
+        if (a == "--rounds") rounds = std::atoi(v.c_str());
+        else if (a == "--load") load = v;
+        else if (a == "--cases") cases = v;
+        else if (a == "--server") kind = v == "patient" ? ServerKind::Patient : ServerKind::Jack1Defaults;
+    }
+    std::printf("server: %s\n%5s  %-28s %-6s %-4s %-4s %-6s %6s\n", KindName(kind), "round", "how", "load", "in",
+                "out", "bytes", "s");
+    Rounds table(load, kind);
+    bool all = true;
+    std::istringstream list(cases);
+    for (std::string how; std::getline(list, how, ',');) all = table.Run(how, rounds) && all;
+    return all ? 0 : 1;
+}

@@ -1,0 +1,117 @@
+// Where the JACK servers keep their sockets, and the watch on those places,
+// in a folder of the test's own: a socket that appears is told, however deep
+// below the watched folder it is made and however fast; one made again (a
+// server killed, then started anew) is told too; anything else is not.
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "midi/server_sockets.h"
+
+using namespace velmoray;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A socket file at `path`, as a server binds it.
+void MakeSocket(const fs::path& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+    close(fd);
+}
+
+bool Readable(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, 0) == 1;
+}
+
+struct ServerSocketsWatch : ::testing::Test {
+    fs::path base = fs::temp_directory_path() / ("velmoray-sockets-" + std::to_string(getpid()));
+    fs::path server = base / "jack-0" / "default";
+    fs::path socket = server / "jack_0";
+    void SetUp() override {
+        fs::remove_all(base);
+        fs::create_directories(base);
+    }
+    void TearDown() override { fs::remove_all(base); }
+};
+
+}  // namespace
+
+TEST(ServerSocketPlaces, EachServerKindHasItsPlace) {
+    SocketEnvironment env;
+    env.Server = "studio";
+    env.Uid = 1000;
+    env.PipeWireDir = "/run/user/1000";
+    const auto paths = [](const SocketEnvironment& e) {
+        std::vector<std::string> all;
+        for (const SocketPlace& p : ServerSocketPlaces(e)) all.push_back(p.Base + " " + p.Path);
+        return all;
+    };
+    EXPECT_EQ(paths(env), (std::vector<std::string>{"/dev/shm /dev/shm/jack-1000/studio/jack_0",
+                                                    "/dev/shm /dev/shm/jack_studio_1000_0",
+                                                    "/run/user/1000 /run/user/1000/pipewire-0"}));
+    SocketEnvironment shared = env;
+    shared.Promiscuous = true;
+    shared.PipeWireDir.clear();
+    EXPECT_EQ(paths(shared),
+              (std::vector<std::string>{"/dev/shm /dev/shm/jack/studio/jack_0", "/dev/shm /dev/shm/jack_studio_0"}));
+    SocketEnvironment old = env;
+    old.ShmThere = false;
+    old.PipeWireName = "/srv/pw/socket";
+    EXPECT_EQ(paths(old), (std::vector<std::string>{"/tmp /tmp/jack-1000/studio/jack_0", "/srv/pw /srv/pw/socket"}));
+}
+
+// The server's folders made one inside the other, and its socket, all at
+// once after the watch began: told, and only then.
+TEST_F(ServerSocketsWatch, ASocketMadeDeepBelowTheWatchedFolderIsTold) {
+    ServerSockets watch({{base.string(), socket.string()}});
+    ASSERT_TRUE(watch.Watchable());
+    EXPECT_EQ(watch.Watched(), std::vector<std::string>{base.string()});
+    EXPECT_FALSE(watch.AnyThere());
+
+    std::ofstream(base / "other file") << "x";
+    ASSERT_TRUE(Readable(watch.Fd()));
+    EXPECT_FALSE(watch.Changed()) << "another file is no server";
+
+    fs::create_directories(server);
+    std::ofstream(server / "jack-ack-fifo") << "x";
+    EXPECT_FALSE(watch.Changed());
+    EXPECT_EQ(watch.Watched(), std::vector<std::string>{server.string()});
+    MakeSocket(socket);
+    ASSERT_TRUE(Readable(watch.Fd()));
+    EXPECT_TRUE(watch.Changed());
+    EXPECT_TRUE(watch.AnyThere());
+    EXPECT_FALSE(watch.Changed()) << "told once";
+}
+
+// A server killed leaves its socket behind; the next one clears its folder and
+// makes the socket anew. Made again before the watch looked (its folder
+// removed and made again meanwhile), it is still told.
+TEST_F(ServerSocketsWatch, ASocketMadeAgainIsToldEvenWhenItsFolderWasMadeAgainUnseen) {
+    fs::create_directories(server);
+    MakeSocket(socket);
+    ServerSockets watch({{base.string(), socket.string()}});
+    EXPECT_TRUE(watch.AnyThere());
+    EXPECT_FALSE(watch.Changed());
+
+    fs::remove(socket);
+    MakeSocket(socket);
+    EXPECT_TRUE(watch.Changed()) << "the socket made again in its folder";
+
+    fs::remove_all(server);
+    fs::create_directories(server);
+    MakeSocket(socket);
+    EXPECT_TRUE(watch.Changed()) << "the folder and the socket made again before the watch looked";
+    EXPECT_EQ(watch.Watched(), std::vector<std::string>{server.string()});
+}
