@@ -4,19 +4,26 @@
 // tests' fake instrument does (the dumps it is asked for, 23h for every record
 // it takes, the identity reply).
 //
-//   stand_in_instrument [client name (synth)] [--channel N (0-15)] [--silent]
+//   stand_in_instrument [client name (synth)] [--channel N (0-15)] [--silent] [--whole]
 //   stand_in_instrument [client name] --fill
 //
 // It never starts a server (JACK_DEFAULT_SERVER names the one it joins). It
 // prints "ready" once its ports are there, then one line for every message it
 // takes whole: "sysex <length> <function byte, hex>" or "short <bytes, hex>";
-// "lost <bytes>" when the editor sent faster than it could take. It ends when
-// its server stops ("server stopped", exit 3), on SIGTERM or SIGINT (exit 0),
-// and with exit 1 when no server answers.
+// "lost <bytes>" when the editor sent faster than it could take. With --whole
+// a system-exclusive line goes on with how long the message took from its
+// first byte to its last by the server's clock, and every byte of it:
+// "sysex <length> <function> in <ms> ms: <bytes, hex>". It ends when its
+// server stops ("server stopped", exit 3), on SIGTERM or SIGINT (exit 0: it
+// takes nothing more, prints what it had taken, then leaves the server), and
+// with exit 1 when no server answers.
 //
 // It takes commands on its standard input, one a line, as another program on
 // the same server would act:
 //   send <bytes, hex>          sends the message from "out" (as if played)
+//   pieces <size> <ms> <bytes, hex>
+//                              sends it in pieces of <size> bytes, <ms> apart,
+//                              as an interface delivers a long message
 //   rename <in|out> <name>     its program renames the port ("renamed <name>")
 // With --fill it makes no instrument: it takes every port the server still has
 // room for, prints "full <ports taken>" and holds them until it ends.
@@ -36,6 +43,7 @@
 #include <cstring>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -49,6 +57,11 @@ using namespace std::chrono_literals;
 namespace {
 
 using Length = std::uint32_t;
+// Each piece in a ring: its length, and (from the editor) the frame it came at.
+struct PieceHead {
+    Length n = 0;
+    jack_nframes_t at = 0;
+};
 // Each way: room for the largest dump either side sends, whole.
 constexpr std::size_t RingSize = 1 << 20;
 // The most handed to the output in one piece: the editor joins the pieces of a
@@ -71,16 +84,17 @@ int process(jack_nframes_t frames, void* arg) {
     auto* p = static_cast<Ports*>(arg);
     void* inBuffer = jack_port_get_buffer(p->in, frames);
     const jack_nframes_t count = jack_midi_get_event_count(inBuffer);
+    const jack_nframes_t cycle = jack_last_frame_time(p->client);
     for (jack_nframes_t i = 0; i < count; ++i) {
         jack_midi_event_t event;
         if (jack_midi_event_get(&event, inBuffer, i) != 0) continue;
-        const Length n = static_cast<Length>(event.size);
-        if (jack_ringbuffer_write_space(p->fromEditor) < sizeof n + n) {
-            p->lost.fetch_add(n, std::memory_order_relaxed);
+        const PieceHead head{static_cast<Length>(event.size), cycle + event.time};
+        if (jack_ringbuffer_write_space(p->fromEditor) < sizeof head + head.n) {
+            p->lost.fetch_add(head.n, std::memory_order_relaxed);
             continue;
         }
-        jack_ringbuffer_write(p->fromEditor, reinterpret_cast<const char*>(&n), sizeof n);
-        jack_ringbuffer_write(p->fromEditor, reinterpret_cast<const char*>(event.buffer), n);
+        jack_ringbuffer_write(p->fromEditor, reinterpret_cast<const char*>(&head), sizeof head);
+        jack_ringbuffer_write(p->fromEditor, reinterpret_cast<const char*>(event.buffer), head.n);
     }
     void* outBuffer = jack_port_get_buffer(p->out, frames);
     jack_midi_clear_buffer(outBuffer);
@@ -153,10 +167,67 @@ std::string hex(const Bytes& bytes, std::size_t most) {
     return s;
 }
 
-// Queues a message for the output in pieces; waits while the ring is full.
-bool send(Ports& p, const Bytes& message) {
+// Takes what came on the input into the instrument and prints every message
+// it took whole (and "lost" when the ring overflowed).
+struct Taker {
+    Ports& p;
+    Instrument& karma;
+    bool whole = false;            // --whole: the time each took, and its bytes
+    jack_nframes_t rate = 48000;   // frames a second
+    std::optional<jack_nframes_t> firstAt;  // the frame the message being joined began at
+    std::uint64_t toldLost = 0;
+
+    // Whether anything came.
+    bool Take() {
+        bool took = false;
+        for (;;) {
+            PieceHead head;
+            if (jack_ringbuffer_read_space(p.fromEditor) < sizeof head) break;
+            jack_ringbuffer_peek(p.fromEditor, reinterpret_cast<char*>(&head), sizeof head);
+            if (jack_ringbuffer_read_space(p.fromEditor) < sizeof head + head.n) break;
+            Bytes piece(head.n);
+            jack_ringbuffer_read_advance(p.fromEditor, sizeof head);
+            jack_ringbuffer_read(p.fromEditor, reinterpret_cast<char*>(piece.data()), head.n);
+            took = true;
+            if (head.n == 0) continue;
+            if (!firstAt) firstAt = head.at;
+            karma.Take(piece);
+            if (karma.Heard.empty()) continue;
+            tell(head.at - *firstAt);
+            firstAt.reset();
+        }
+        if (const std::uint64_t lost = p.lost.load(std::memory_order_relaxed); lost != toldLost) {
+            std::printf("lost %llu\n", static_cast<unsigned long long>(lost - toldLost));
+            toldLost = lost;
+        }
+        return took;
+    }
+
+private:
+    void tell(jack_nframes_t frames) {
+        for (const Bytes& m : karma.Heard) {
+            if (m.at(1) != 0xF0) {
+                std::printf("short %s\n", hex(m, 3).c_str());
+                continue;
+            }
+            const std::string function = m.size() > 5 ? hex(Bytes{m.at(5)}, 1) : "-";
+            if (whole)
+                std::printf("sysex %zu %s in %llu ms: %s\n", m.size(), function.c_str(),
+                            static_cast<unsigned long long>(frames) * 1000 / rate, hex(m, m.size()).c_str());
+            else
+                std::printf("sysex %zu %s\n", m.size(), function.c_str());
+        }
+        karma.Heard.clear();
+    }
+};
+
+// Queues a message for the output in pieces of at most `piece` bytes, `apart`
+// from each other; waits while the ring is full.
+bool send(Ports& p, const Bytes& message, std::size_t piece = Piece,
+          std::chrono::milliseconds apart = std::chrono::milliseconds(0)) {
     for (std::size_t at = 0; at < message.size();) {
-        const Length n = static_cast<Length>(std::min(Piece, message.size() - at));
+        if (at > 0) std::this_thread::sleep_for(apart);
+        const Length n = static_cast<Length>(std::min(piece, message.size() - at));
         while (jack_ringbuffer_write_space(p.toEditor) < sizeof n + n) {
             if (p.serverGone || stopAsked) return false;
             std::this_thread::sleep_for(1ms);
@@ -173,11 +244,13 @@ bool send(Ports& p, const Bytes& message) {
 int main(int argc, char** argv) {
     std::string name = "synth";
     int channel = 0;
-    bool silent = false, fillServer = false;
+    bool silent = false, fillServer = false, whole = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--silent") {
             silent = true;
+        } else if (a == "--whole") {
+            whole = true;
         } else if (a == "--fill") {
             fillServer = true;
         } else if (a == "--channel" && i + 1 < argc) {
@@ -185,7 +258,7 @@ int main(int argc, char** argv) {
         } else if (!a.empty() && a.front() != '-') {
             name = a;
         } else {
-            std::fprintf(stderr, "usage: %s [client name] [--channel N] [--silent] [--fill]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [client name] [--channel N] [--silent] [--whole] [--fill]\n", argv[0]);
             return 2;
         }
     }
@@ -219,47 +292,29 @@ int main(int argc, char** argv) {
     LoopbackMidiIn answers;
     Instrument karma(answers, channel);
     karma.Answers = !silent;
-    std::uint64_t toldLost = 0;
+    Taker taker{p, karma, whole, jack_get_sample_rate(p.client), std::nullopt, 0};
     Commands commands;
     commands.Start();
     while (!stopAsked && !p.serverGone) {
-        bool took = false;
         for (const std::string& line : commands.Take()) {
             std::istringstream words(line);
             std::string verb, port, newName;
+            std::size_t piece = 0;
+            int apart = 0;
             words >> verb;
             if (verb == "send") {
                 send(p, fromHex(words));
+            } else if (verb == "pieces" && words >> piece >> apart && piece > 0) {
+                send(p, fromHex(words), piece, std::chrono::milliseconds(apart));
             } else if (verb == "rename" && words >> port >> newName) {
                 const bool done = jack_port_rename(p.client, port == "in" ? p.in : p.out, newName.c_str()) == 0;
                 std::printf("%s %s\n", done ? "renamed" : "not renamed", newName.c_str());
             }
         }
-        for (;;) {
-            Length n = 0;
-            if (jack_ringbuffer_read_space(p.fromEditor) < sizeof n) break;
-            jack_ringbuffer_peek(p.fromEditor, reinterpret_cast<char*>(&n), sizeof n);
-            if (jack_ringbuffer_read_space(p.fromEditor) < sizeof n + n) break;
-            Bytes piece(n);
-            jack_ringbuffer_read_advance(p.fromEditor, sizeof n);
-            jack_ringbuffer_read(p.fromEditor, reinterpret_cast<char*>(piece.data()), n);
-            if (n > 0) karma.Take(piece);
-            took = true;
-        }
-        for (const Bytes& m : karma.Heard) {
-            if (m.at(1) == 0xF0)
-                std::printf("sysex %zu %s\n", m.size(), m.size() > 5 ? hex(Bytes{m.at(5)}, 1).c_str() : "-");
-            else
-                std::printf("short %s\n", hex(m, 3).c_str());
-        }
-        karma.Heard.clear();
+        const bool took = taker.Take();
         Bytes answer;
         while (answers.Queue().Take(answer))
             if (!send(p, answer)) break;
-        if (const std::uint64_t lost = p.lost.load(std::memory_order_relaxed); lost != toldLost) {
-            std::printf("lost %llu\n", static_cast<unsigned long long>(lost - toldLost));
-            toldLost = lost;
-        }
         if (!took) std::this_thread::sleep_for(1ms);
     }
     if (p.serverGone) {
@@ -267,7 +322,9 @@ int main(int argc, char** argv) {
         std::printf("server stopped\n");
         return 3;
     }
+    // Nothing arrives once the client is deactivated: what it took is told whole before it leaves.
     jack_deactivate(p.client);
+    taker.Take();
     jack_client_close(p.client);
     jack_ringbuffer_free(p.fromEditor);
     jack_ringbuffer_free(p.toEditor);

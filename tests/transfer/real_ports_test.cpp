@@ -1,110 +1,130 @@
-// The editor's MIDI road on real ports: JACK's MIDI ports, with a
-// stand-in instrument made of real RtMidi ports on the other side. The suite's
-// script starts a JACK server with the dummy driver; run alone, the test starts
-// one of its own for as long as it runs; where none can start it says why and
-// skips.
+// The editor's MIDI road on real ports: the editor's own JACK client in this
+// process, and the stand-in instrument on the other side as a program of its
+// own (stand_in_instrument, run with --whole: it tells every message it took
+// whole, byte for byte, and how long it took from its first byte to its last).
+// The suite's script starts a JACK server with the dummy driver; run alone,
+// the test starts one of its own for as long as it runs; where none can start
+// it says why and skips.
 
 #include <gtest/gtest.h>
 
-#include <RtMidi.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
-#include <mutex>
+#include <memory>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "core/bank_store.h"
 #include "core/korg7bit.h"
 #include "core/records.h"
 #include "karma/karma_state.h"
-#include "midi/child_program.h"
 #include "midi/fake_instrument.h"
+#include "midi/jack_programs.h"
 #include "midi/jack_server.h"
-#include "midi/jack_probe.h"
 #include "midi/port_watch.h"
-#include "midi/system_midi_in.h"
-#include "midi/system_midi_out.h"
+#include "midi/recorders.h"
+#include "midi/sysex_messages.h"
 #include "moss/moss_state.h"
 #include "transfer/midi_road.h"
 #include "transfer/program_editor_link.h"
 
-extern char** environ;
-
 using namespace velmoray;
 using velmoray::testing::FakeInstrument;
 using velmoray::testing::FakeRecord;
+using velmoray::testing::Instrument;
 using velmoray::testing::JackServer;
+using velmoray::testing::WaitUntil;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 namespace {
 
-// Pieces as a cable carries them, sent faster than a cable so the test stays
-// short. A period of the dummy server started here carries 4 KB of MIDI every
-// 10.7 ms, six times what this pace brings, so a late period loses nothing.
+// Pieces as a cable carries them, sent faster than a cable so that the large
+// messages take seconds, not minutes. A period of the dummy server started
+// here carries 4 KB of MIDI every 21 ms, more than this pace brings, so a late
+// period loses nothing.
 const OutPace kTestPace{256, 128000.0};
 
-// The instrument's end of the cable: a JACK input that keeps every message
-// whole as RtMidi joins it, and a JACK output.
-struct KarmaEnd {
-    std::string client = "fake-karma-" + std::to_string(getpid());
-    // What JACK's thread writes into is declared first, so that it goes last:
-    // the ports close (and their callbacks end) before it is freed.
-    std::mutex mutex;
-    std::vector<Bytes> heard;
-    RtMidiIn in{RtMidi::UNIX_JACK, client + "-in", 100};
-    RtMidiOut out{RtMidi::UNIX_JACK, client + "-out"};
-
-    KarmaEnd() {
-        in.ignoreTypes(false, true, true);
-        in.setCallback(
-            [](double, std::vector<unsigned char>* m, void* self) {
-                auto* k = static_cast<KarmaEnd*>(self);
-                std::lock_guard lock(k->mutex);
-                k->heard.emplace_back(m->data(), m->size());
-            },
-            this);
-        in.openVirtualPort("karma in");
-        out.openVirtualPort("karma out");
-    }
-    std::vector<Bytes> Heard() {
-        std::lock_guard lock(mutex);
-        return heard;
-    }
-    void Forget() {
-        std::lock_guard lock(mutex);
-        heard.clear();
-    }
-    // Waits until `count` messages have arrived (or the time is up).
-    std::vector<Bytes> WaitFor(std::size_t count, std::chrono::seconds limit = 10s) {
-        for (const auto until = Clock::now() + limit; Clock::now() < until; std::this_thread::sleep_for(5ms))
-            if (Heard().size() >= count) break;
-        return Heard();
-    }
-    // Sends a message as an interface delivers it: in pieces, a little apart.
-    void SendInPieces(const Bytes& message) {
-        for (std::size_t at = 0; at < message.size(); at += 256) {
-            out.sendMessage(message.data() + at, std::min<std::size_t>(256, message.size() - at));
-            std::this_thread::sleep_for(8ms);
-        }
-    }
-};
-
-// The whole name must match: tests running side by side on one server have
-// clients whose names differ only in their process number, and one can be the
-// start of another's.
-int IndexOf(const std::vector<std::string>& names, const std::string& client, const std::string& port) {
-    const auto at = std::find(names.begin(), names.end(), "JACK: " + client + ":" + port);
-    return at == names.end() ? -1 : static_cast<int>(at - names.begin());
+// How long a message of `size` bytes takes at `pace` from its first byte to
+// its last: its first piece leaves at once, every later one when the wire is free.
+std::chrono::milliseconds PacedTime(std::size_t size, OutPace pace) {
+    const double seconds = static_cast<double>(size - std::min(size, pace.PieceSize)) / pace.BytesPerSecond;
+    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
 }
 
-// The editor's road on the MIDI system, connected both ways to the fake
+std::string Hex(const Bytes& bytes) {
+    std::string s;
+    char b[4];
+    for (std::size_t i = 1; i <= bytes.size(); ++i) {
+        std::snprintf(b, sizeof b, i == 1 ? "%02X" : " %02X", bytes.at(i));
+        s += b;
+    }
+    return s;
+}
+
+// A system-exclusive message the instrument took whole, as it told it
+// ("sysex <length> <function> in <ms> ms: <bytes>").
+struct Taken {
+    Bytes Message;
+    std::chrono::milliseconds Took{0};  // from its first byte to its last, by the server's clock
+};
+
+std::vector<Taken> TakenFrom(Instrument& karma, std::size_t from) {
+    std::vector<Taken> all;
+    for (const std::string& line : karma.LinesFrom(from, "sysex ")) {
+        const std::size_t in = line.find(" in "), colon = line.find(": ");
+        if (in == std::string::npos || colon == std::string::npos) continue;
+        Taken t;
+        t.Took = std::chrono::milliseconds(std::atoll(line.c_str() + in + 4));
+        std::istringstream words(line.substr(colon + 2));
+        for (std::string b; words >> b;) t.Message.append(static_cast<std::uint8_t>(std::stoul(b, nullptr, 16)));
+        all.push_back(std::move(t));
+    }
+    return all;
+}
+
+// Waits until the instrument took `count` messages from line `from` on (or the time is up).
+std::vector<Taken> WaitForTaken(Instrument& karma, std::size_t from, std::size_t count,
+                                std::chrono::seconds limit = 20s) {
+    WaitUntil([&] { return karma.LinesFrom(from, "sysex ").size() >= count; }, limit);
+    return TakenFrom(karma, from);
+}
+
+// The stand-in instrument under `client`, started: JACK1 may refuse a port
+// just after another server went ("cannot deliver port registration
+// request"), and the program is started again then, as a user does.
+std::unique_ptr<Instrument> StartInstrument(const std::string& client) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        auto karma = std::make_unique<Instrument>(client, std::vector<std::string>{"--whole"});
+        if (karma->WaitReady()) return karma;
+        std::this_thread::sleep_for(200ms);
+    }
+    return nullptr;
+}
+
+// The window's timer: ticks the output queue until it is idle.
+void DrainOutput(MidiRoad& road, std::chrono::seconds limit = 60s) {
+    for (const auto until = Clock::now() + limit; Clock::now() < until;) {
+        const std::optional<OutTime> next = road.Out().Outgoing().Tick();
+        if (!next) return;
+        std::this_thread::sleep_for(std::clamp<OutTime>(*next, 200us, 5ms));
+    }
+    FAIL() << "the output queue did not empty in time";
+}
+
+// The editor's road on the MIDI system, connected both ways to the stand-in
 // instrument's ports, with the real program editor behind the dispatcher.
 struct RealRoad : ::testing::Test {
     JackServer server;
-    std::unique_ptr<KarmaEnd> karma;
+    const std::string client = "karma-" + std::to_string(getpid());
+    std::unique_ptr<Instrument> karma;
     AppState app;
     RecordingStatus status;
     std::unique_ptr<MidiRoad> road;
@@ -112,66 +132,37 @@ struct RealRoad : ::testing::Test {
     KarmaState karmaState;
     MossState moss;
     std::unique_ptr<ProgramStateEditor> editor;
+    std::size_t from = 0;  // the instrument's first line after the connections were found live
 
     void SetUp() override {
         if (!server.Why().empty()) GTEST_SKIP() << server.Why();
-        // Just after another server went, JACK1 may refuse a port ("cannot
-        // deliver port registration request"): the instrument's end is made
-        // again then, as a program started after a restart is.
-        for (int attempt = 0; attempt < 5 && !karma; ++attempt) {
-            try {
-                karma = std::make_unique<KarmaEnd>();
-            } catch (const RtMidiError&) {
-                std::this_thread::sleep_for(200ms);
-            }
-        }
-        ASSERT_TRUE(karma) << "JACK refused the instrument's ports five times";
+        karma = StartInstrument(client);
+        ASSERT_TRUE(karma) << "the stand-in instrument did not start five times";
         road = MidiRoad::WithRtMidi(app, status);
-        road->Out().Outgoing().SetPace(kTestPace);
         editor = std::make_unique<ProgramStateEditor>(ProgramContext{app, prg, karmaState, moss});
         road->Receive.Links.Program = editor.get();
         road->Receive.Links.Karma = &karmaState;
 
-        const int out = IndexOf(road->Out().PortNames(), karma->client + "-in", "karma in");
-        const int in = IndexOf(road->In().PortNames(), karma->client + "-out", "karma out");
-        ASSERT_GE(out, 0) << "the editor lists the instrument's input among JACK's";
-        ASSERT_GE(in, 0) << "the editor lists the instrument's output among JACK's";
-        PortChoice choice{in, out + 1, in, false, {}, {}, {}};  // output list entry 0 is the default output
+        PortChoice choice{0, 0, 0, false, "JACK: " + client + ":out", "JACK: " + client + ":in", {}};
         std::vector<std::string> shown;
         const PortsOpened opened = road->Open(choice, [&](const std::string& t) { shown.push_back(t); });
         ASSERT_TRUE(opened.In && opened.Out) << (shown.empty() ? "" : shown.front());
         EXPECT_FALSE(app.OffLineEditing);
-        ASSERT_TRUE(InstrumentReachesTheEditor()) << "the connection from the instrument never carried a message";
-        ASSERT_TRUE(EditorReachesTheInstrument()) << "the connection to the instrument never carried a message";
+        ASSERT_TRUE(BytesBothWays()) << "the connections to and from the instrument never carried a message";
     }
 
     // JACK makes a new connection live at a later cycle; on a loaded machine a
-    // message sent before then is lost. A note-off repeated until one arrives
-    // shows the connection carries data; the queue is emptied afterwards.
-    bool InstrumentReachesTheEditor() {
-        const std::vector<unsigned char> noteOff{0x80, 0x00, 0x00};
+    // message sent before then is lost. A device inquiry repeated until the
+    // instrument's identity reply arrives shows both connections carry data;
+    // the replies still on their way are let in and dropped afterwards.
+    bool BytesBothWays() {
         for (const auto until = Clock::now() + 20s; Clock::now() < until;) {
-            karma->out.sendMessage(&noteOff);
-            for (int i = 0; i < 20 && road->In().Queue().Size() == 0; ++i) std::this_thread::sleep_for(10ms);
-            if (road->In().Queue().Size() > 0) {
-                std::this_thread::sleep_for(200ms);  // a repeat still on its way
+            road->Out().SendSysex(BuildDeviceInquiry());
+            DrainOutput(*road);
+            if (WaitUntil([this] { return road->In().Queue().Size() > 0; }, 200ms)) {
+                std::this_thread::sleep_for(300ms);
                 road->In().Queue().Clear();
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // The same for the other way: a note-off from the editor, repeated until the
-    // instrument hears one; what it heard is forgotten afterwards.
-    bool EditorReachesTheInstrument() {
-        for (const auto until = Clock::now() + 20s; Clock::now() < until;) {
-            road->Out().SendShort(0x80, 0x00, 0x00);
-            DrainOutput();
-            for (int i = 0; i < 20 && karma->Heard().empty(); ++i) std::this_thread::sleep_for(10ms);
-            if (!karma->Heard().empty()) {
-                std::this_thread::sleep_for(200ms);
-                karma->Forget();
+                from = karma->LineCount();
                 return true;
             }
         }
@@ -182,22 +173,25 @@ struct RealRoad : ::testing::Test {
         road.reset();
         karma.reset();
     }
-
-    // The window's timer: ticks the output queue until it is idle.
-    void DrainOutput(std::chrono::seconds limit = 30s) {
-        for (const auto until = Clock::now() + limit; Clock::now() < until;) {
-            const std::optional<OutTime> next = road->Out().Outgoing().Tick();
-            if (!next) return;
-            std::this_thread::sleep_for(std::clamp<OutTime>(*next, 200us, 5ms));
-        }
-        FAIL() << "the output queue did not empty in time";
-    }
 };
 
 }  // namespace
 
-// A program bank and the all-kits dump each arrive as one whole message, byte for byte.
-TEST_F(RealRoad, LargeMessagesArriveWholeOnARealPort) {
+// A program dump goes out at the pace of a MIDI cable, and a program bank and
+// the all-kits dump, paced too, each arrive as one whole message, byte for byte.
+TEST_F(RealRoad, LargeMessagesArriveWholeAndPacedOnARealPort) {
+    const Bytes program = BuildProgramDump(app.SysExHeader(), FakeRecord(PcmProgramSize, "AT CABLE PACE", 3));
+    ASSERT_EQ(program.size(), 935u);
+    EXPECT_TRUE(road->Transmit.SendSysex(program));
+    DrainOutput(*road);
+    std::vector<Taken> taken = WaitForTaken(*karma, from, 1);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_TRUE(taken[0].Message == program);
+    // A late period of the server's brings what waited at once: half the
+    // time is enough to tell pieces from a message handed over in one go.
+    EXPECT_GE(taken[0].Took, PacedTime(program.size(), OutPace::Wire()) / 2)
+        << "a cable takes " << PacedTime(program.size(), OutPace::Wire()).count() << " ms";
+
     LoopbackMidiIn unused;
     FakeInstrument source(unused);
     Bytes bank = app.SysExHeader() + Bytes{ProgramBankDumpFunction, 0x00, 0x01, 0x00};
@@ -207,15 +201,20 @@ TEST_F(RealRoad, LargeMessagesArriveWholeOnARealPort) {
     const Bytes kits = source.AllKitsDump();
     ASSERT_EQ(kits.size(), DrumKitBankDumpSize);
 
+    from = karma->LineCount();
+    road->Out().Outgoing().SetPace(kTestPace);
     EXPECT_TRUE(road->Transmit.SendSysex(bank));
     EXPECT_TRUE(road->Transmit.SendSysex(kits));
-    DrainOutput();
-    const std::vector<Bytes> heard = karma->WaitFor(2);
-    ASSERT_EQ(heard.size(), 2u);
-    EXPECT_EQ(heard[0].size(), bank.size());
-    EXPECT_TRUE(heard[0] == bank);
-    EXPECT_EQ(heard[1].size(), kits.size());
-    EXPECT_TRUE(heard[1] == kits);
+    DrainOutput(*road);
+    taken = WaitForTaken(*karma, from, 2);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].Message.size(), bank.size());
+    EXPECT_TRUE(taken[0].Message == bank);
+    EXPECT_EQ(taken[1].Message.size(), kits.size());
+    EXPECT_TRUE(taken[1].Message == kits);
+    EXPECT_GE(taken[0].Took, PacedTime(bank.size(), kTestPace) / 2);
+    EXPECT_GE(taken[1].Took, PacedTime(kits.size(), kTestPace) / 2);
+    EXPECT_TRUE(karma->LinesFrom(from, "lost").empty()) << karma->LinesFrom(from, "lost").front();
     // Nothing went wrong; where the machine has no ALSA sequencer the line only says so.
     EXPECT_TRUE(status.StatB.empty() || status.StatB == NoAlsaWithJackText) << status.StatB;
 }
@@ -226,9 +225,8 @@ TEST_F(RealRoad, AProgramDumpFromTheInstrumentLoadsTheProgram) {
     const Bytes program = FakeRecord(PcmProgramSize, "OVER JACK", 7);
     const Bytes dump = BuildProgramDump(app.SysExHeader(), program);
     ASSERT_EQ(dump.size(), 935u);
-    karma->SendInPieces(dump);
-    for (const auto until = Clock::now() + 10s; Clock::now() < until && road->In().Queue().Size() == 0;)
-        std::this_thread::sleep_for(5ms);
+    karma->Say("pieces 256 8 " + Hex(dump));
+    WaitUntil([this] { return road->In().Queue().Size() > 0; }, 10s);
     EXPECT_EQ(road->OnInstrumentInput(), 1);
     EXPECT_EQ(editor->GetProgramData(), program);
     EXPECT_EQ(status.StatB, " SYSEX SIZE: 935");
@@ -242,8 +240,10 @@ TEST_F(RealRoad, ABurstOfParameterChangesArrivesInOrder) {
         ASSERT_TRUE(road->Transmit.SendPrgPar(ModeProgramEdit, 2, i % 64, i));
         sent.push_back(BuildParChange(app.SysExHeader(), ModeProgramEdit, 2, i % 64, i));
     }
-    DrainOutput();
-    EXPECT_EQ(karma->WaitFor(100), sent);
+    DrainOutput(*road);
+    std::vector<Bytes> heard;
+    for (const Taken& t : WaitForTaken(*karma, from, sent.size())) heard.push_back(t.Message);
+    EXPECT_EQ(heard, sent);
 }
 
 // A program dump and a parameter change the instrument sends while a file
@@ -256,10 +256,9 @@ TEST_F(RealRoad, WhatArrivesWhileTheInputIsHeldComesInOrderAfterwards) {
     const Bytes change = BuildParChange(app.SysExHeader(), ModeProgramEdit, 39, 5, 195);
     {
         const MidiInputPause held = road->PauseInput();
-        karma->SendInPieces(dump);
-        karma->out.sendMessage(change.data(), change.size());
-        for (const auto until = Clock::now() + 10s; Clock::now() < until && road->In().Queue().Size() < 2;)
-            std::this_thread::sleep_for(5ms);
+        karma->Say("pieces 256 8 " + Hex(dump));
+        karma->Say("send " + Hex(change));
+        WaitUntil([this] { return road->In().Queue().Size() >= 2; }, 10s);
         EXPECT_EQ(road->OnInstrumentInput(), 0);
         EXPECT_EQ(road->In().Queue().Size(), 2u);
     }
@@ -302,19 +301,25 @@ void TransmitStep(MidiRoad& road, TimedTransmitView& view) {
     }
 }
 
+// The 1-based slot a "Not sent: <kind> <bank><slot>" status names (0 when it names none).
+int NamedSlot(const std::string& status, const std::string& prefix) {
+    return status.rfind(prefix, 0) == 0 ? std::atoi(status.c_str() + prefix.size()) : 0;
+}
+
 }  // namespace
 
-// The instrument's client leaves during a bank transmit while the editor looks
+// The instrument's program quits during a bank transmit while the editor looks
 // at its ports only now and then. What the port took meanwhile went nowhere:
 // the record named as not sent is no later than the first one the instrument
 // did not get whole.
 TEST_F(RealRoad, AClientThatLeavesDuringATransmitIsNamedFromTheFirstRecordItMissed) {
     for (int s = 0; s < SlotsPerBank; ++s) app.WorkingSet.PrgData[0][s] = FakeRecord(PcmProgramSize, "MINE", s);
+    road->Out().Outgoing().SetPace(kTestPace);
     TimedTransmitView view;
     road->BulkTx.View = &view;
     road->BulkTx.Prepare(TransmitJobs::ProgramBank, 0);
     road->BulkTx.Start(false);
-    std::vector<Bytes> heard;
+    bool asked = false;
     auto lookedAt = Clock::now();
     road->LookAtPorts();
     for (const auto until = Clock::now() + 30s; Clock::now() < until && !view.stopped;) {
@@ -323,44 +328,26 @@ TEST_F(RealRoad, AClientThatLeavesDuringATransmitIsNamedFromTheFirstRecordItMiss
         if (Clock::now() - lookedAt >= 1s) {
             road->LookAtPorts();
             lookedAt = Clock::now();
-            if (karma && karma->Heard().size() >= 2) {
-                // Its input closed first, nothing more arrives: what it heard is
-                // final when taken. Then it leaves, just after a look found it.
-                karma->in.closePort();
-                heard = karma->Heard();
-                karma.reset();
+            // It quits just after a look found it: it takes nothing more,
+            // tells what it took whole, and leaves the server.
+            if (!asked && karma->LinesFrom(from, "sysex ").size() >= 2) {
+                karma->Signal(SIGTERM);
+                asked = true;
             }
         }
     }
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(WaitUntil([this] { return !karma->Running() && karma->OutputRead(); }, 10s))
+        << "the instrument did not quit";
+    EXPECT_EQ(karma->Status(), 0) << karma->Errors();
+    const std::size_t heard = TakenFrom(*karma, from).size();
     ASSERT_TRUE(view.stopped) << view.status;
-    ASSERT_FALSE(heard.empty());
-    const std::string prefix = "Not sent: Program INT-A";
-    ASSERT_EQ(view.status.rfind(prefix, 0), 0u) << view.status;
-    const int named = std::atoi(view.status.c_str() + prefix.size());  // 1-based slot
-    EXPECT_GE(named, 1);
-    EXPECT_LE(named, static_cast<int>(heard.size()) + 1) << view.status << ", heard " << heard.size();
+    ASSERT_GT(heard, 0u);
+    const int named = NamedSlot(view.status, "Not sent: Program INT-A");
+    EXPECT_GE(named, 1) << view.status;
+    EXPECT_LE(named, static_cast<int>(heard) + 1) << view.status << ", heard " << heard;
     road->BulkTx.View = nullptr;
 }
-
-namespace {
-
-// The stand-in instrument in a process of its own (karma_in_process), which
-// the test kills as a crash does. Its lines are read as they come.
-class KarmaProcess : public velmoray::testing::ChildProgram {
-public:
-    explicit KarmaProcess(const std::string& client) : ChildProgram({VELMORAY_KARMA_IN_PROCESS, client}) {}
-    bool WaitReady() { return WaitFor("ready"); }
-    void Kill() { Stop(SIGKILL); }
-    // The lines it printed, "ready" left out.
-    std::vector<std::string> Lines() {
-        std::vector<std::string> out;
-        for (std::string& l : ChildProgram::Lines())
-            if (l != "ready") out.push_back(std::move(l));
-        return out;
-    }
-};
-
-}  // namespace
 
 class RealRoadKilled : public ::testing::TestWithParam<velmoray::testing::ServerKind> {};
 
@@ -375,25 +362,25 @@ TEST_P(RealRoadKilled, AnInstrumentKilledDuringABankTransmitIsNamedFromTheFirstR
     JackServer server("velmoray-killed", JackServer::FirstFreeName{}, GetParam());
     if (!server.Why().empty()) GTEST_SKIP() << server.Why();
     const std::string client = "karma-killed-" + std::to_string(getpid());
-    KarmaProcess karma(client);
-    ASSERT_TRUE(karma.WaitReady()) << "the stand-in instrument did not start";
+    std::unique_ptr<Instrument> karma = StartInstrument(client);
+    ASSERT_TRUE(karma) << "the stand-in instrument did not start";
     AppState app;
     RecordingStatus status;
     std::unique_ptr<MidiRoad> road = MidiRoad::WithRtMidi(app, status);
-    ASSERT_TRUE(road->Out().OpenNamed("JACK: " + client + ":karma in"));
+    ASSERT_TRUE(road->Out().OpenNamed("JACK: " + client + ":in"));
     // A new connection carries data from a later cycle on: a short message
     // until one arrives.
     const Bytes hello = app.SysExHeader() + Bytes{0x12, 0xF7};
-    bool connected = false;
-    for (const auto until = Clock::now() + 20s; Clock::now() < until && !connected;) {
-        road->Out().SendSysex(hello);
-        for (int i = 0; i < 50 && road->Out().Outgoing().Tick(); ++i) std::this_thread::sleep_for(2ms);
-        std::this_thread::sleep_for(50ms);
-        connected = !karma.Lines().empty();
-    }
+    const bool connected = WaitUntil(
+        [&] {
+            road->Out().SendSysex(hello);
+            DrainOutput(*road);
+            return WaitUntil([&] { return !karma->LinesFrom(0, "sysex ").empty(); }, 50ms);
+        },
+        20s);
     ASSERT_TRUE(connected) << "the connection to the instrument never carried a message";
     std::this_thread::sleep_for(200ms);
-    const std::size_t greetings = karma.Lines().size();
+    const std::size_t from = karma->LineCount();
 
     for (int s = 0; s < SlotsPerBank; ++s) app.WorkingSet.CmbData[2][s] = FakeRecord(CombiSize, "MINE", s);
     TimedTransmitView view;
@@ -403,23 +390,22 @@ TEST_P(RealRoadKilled, AnInstrumentKilledDuringABankTransmitIsNamedFromTheFirstR
     bool killed = false;
     for (const auto until = Clock::now() + 60s; Clock::now() < until && !view.stopped;) {
         TransmitStep(*road, view);
-        if (!killed && karma.Lines().size() >= greetings + 6) {
-            karma.Kill();
+        if (!killed && karma->LinesFrom(from, "sysex ").size() >= 6) {
+            karma->End(SIGKILL);
             killed = true;
         }
     }
     ASSERT_TRUE(killed);
     ASSERT_TRUE(view.stopped) << view.status;
+    ASSERT_TRUE(WaitUntil([&] { return karma->OutputRead(); }, 10s));
     // The records the instrument took whole, in order from C1.
     int whole = 0;
-    for (const std::string& line : karma.Lines()) {
-        if (line != std::to_string(RxLength::CombiSlotDump) + " 34 " + std::to_string(whole)) continue;
-        ++whole;
+    for (const Taken& t : TakenFrom(*karma, from)) {
+        const Bytes& m = t.Message;
+        if (m.size() == RxLength::CombiSlotDump && m.at(7) == 34 && m.at(8) == whole) ++whole;
     }
-    const std::string prefix = "Not sent: Combination INT-C";
-    ASSERT_EQ(view.status.rfind(prefix, 0), 0u) << view.status;
-    const int named = std::atoi(view.status.c_str() + prefix.size());  // 1-based slot
-    EXPECT_GE(named, 1);
+    const int named = NamedSlot(view.status, "Not sent: Combination INT-C");
+    EXPECT_GE(named, 1) << view.status;
     EXPECT_LE(named, whole + 1) << view.status << ", the instrument took " << whole << " whole";
     EXPECT_EQ(status.StatA, view.status);
     EXPECT_EQ(road->BulkTx.Sent(), named - 1);
