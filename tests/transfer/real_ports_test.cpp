@@ -288,6 +288,14 @@ struct TimedTransmitView : TransmitView {
     void CloseTransmitWindow() override {}
 };
 
+// Hooks `view` to the road's transmit for as long as it lives, also when a
+// failed assertion ends the test early (the view goes before the road).
+struct ViewHooked {
+    MidiRoad& road;
+    ViewHooked(MidiRoad& r, TimedTransmitView& view) : road(r) { road.BulkTx.View = &view; }
+    ~ViewHooked() { road.BulkTx.View = nullptr; }
+};
+
 // One turn of the transmit's loop as the window's event loop runs it: the
 // output sends what is due, the run's timer fires when it is up.
 void TransmitStep(MidiRoad& road, TimedTransmitView& view) {
@@ -316,7 +324,7 @@ TEST_F(RealRoad, AClientThatLeavesDuringATransmitIsNamedFromTheFirstRecordItMiss
     for (int s = 0; s < SlotsPerBank; ++s) app.WorkingSet.PrgData[0][s] = FakeRecord(PcmProgramSize, "MINE", s);
     road->Out().Outgoing().SetPace(kTestPace);
     TimedTransmitView view;
-    road->BulkTx.View = &view;
+    const ViewHooked hooked(*road, view);
     road->BulkTx.Prepare(TransmitJobs::ProgramBank, 0);
     road->BulkTx.Start(false);
     bool asked = false;
@@ -346,7 +354,6 @@ TEST_F(RealRoad, AClientThatLeavesDuringATransmitIsNamedFromTheFirstRecordItMiss
     const int named = NamedSlot(view.status, "Not sent: Program INT-A");
     EXPECT_GE(named, 1) << view.status;
     EXPECT_LE(named, static_cast<int>(heard) + 1) << view.status << ", heard " << heard;
-    road->BulkTx.View = nullptr;
 }
 
 class RealRoadKilled : public ::testing::TestWithParam<velmoray::testing::ServerKind> {};
@@ -384,7 +391,7 @@ TEST_P(RealRoadKilled, AnInstrumentKilledDuringABankTransmitIsNamedFromTheFirstR
 
     for (int s = 0; s < SlotsPerBank; ++s) app.WorkingSet.CmbData[2][s] = FakeRecord(CombiSize, "MINE", s);
     TimedTransmitView view;
-    road->BulkTx.View = &view;
+    const ViewHooked hooked(*road, view);
     road->BulkTx.Prepare(TransmitJobs::CombiBank, 2);
     road->BulkTx.Start(false);
     bool killed = false;
@@ -409,7 +416,6 @@ TEST_P(RealRoadKilled, AnInstrumentKilledDuringABankTransmitIsNamedFromTheFirstR
     EXPECT_LE(named, whole + 1) << view.status << ", the instrument took " << whole << " whole";
     EXPECT_EQ(status.StatA, view.status);
     EXPECT_EQ(road->BulkTx.Sent(), named - 1);
-    road->BulkTx.View = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, RealRoadKilled,
