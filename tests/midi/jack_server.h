@@ -71,7 +71,7 @@ public:
         IgnoreBrokenPipes();
         Start();
     }
-    // The same under the first name of "<prefix>-0", "<prefix>-1", ... that no
+    // The same under the first name of "<prefix>-slot0", "<prefix>-slot1", ... that no
     // running server has. JACK1 keeps one table of servers for the machine,
     // with room for eight; a server that is killed (as a test does, or as a
     // test killed at its time limit leaves it) keeps its place there until a
@@ -164,7 +164,8 @@ private:
 
     void StartUnder(const std::string& prefix) {
         for (int n = 0; n < 16; ++n) {
-            name_ = prefix + "-" + std::to_string(n);
+            // ("slot": a name no test that takes no lock uses.)
+            name_ = prefix + "-slot" + std::to_string(n);
             if (!HoldName()) continue;  // another test's, maybe stopped for a moment
             setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
             // Exit 1: a program that takes no lock runs a server of that name.
