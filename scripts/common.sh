@@ -30,7 +30,7 @@ THREAD_DIR="$ROOT/build-thread"
 THREAD_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
                 "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
                 -DVELMORAY_SANITIZE=thread -DVELMORAY_BUILD_BENCH=OFF)
-THREAD_TARGETS=(test_midi_jack_clients test_transfer_jack_road test_transfer_real_ports test_app_real_ports
+THREAD_TARGETS=(test_midi_jack_clients test_transfer_jack_road test_transfer_real_ports
                 test_app_editor_real_ports velmoray)
 
 install_missing() {

@@ -33,6 +33,10 @@ TestControl::TestControl(Application& editor)
     statusLook_.start(20);
 }
 
+TestControl::~TestControl() {
+    if (ready_) editor_.Status.Attach(editor_.Window.get());
+}
+
 void TestControl::readCommands() {
     char buffer[4096];
     const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -106,12 +110,25 @@ void TestControl::lookAtStatus() {
     if (!editor_.Window || !editor_.Window->isVisible()) return;
     if (!ready_) {
         ready_ = true;
+        editor_.Status.Attach(this);
         say("ready", "");
     }
     const std::string a = editor_.Window->StatA->text().toStdString();
     const std::string b = editor_.Window->StatB->text().toStdString();
     if (a != lastA_) say("statA", lastA_ = a);
     if (b != lastB_) say("statB", lastB_ = b);
+}
+
+void TestControl::SetStatA(const std::string& text) {
+    if (!editor_.Window) return;
+    editor_.Window->SetStatA(text);
+    say("statA", lastA_ = editor_.Window->StatA->text().toStdString());
+}
+
+void TestControl::SetStatB(const std::string& text) {
+    if (!editor_.Window) return;
+    editor_.Window->SetStatB(text);
+    say("statB", lastB_ = editor_.Window->StatB->text().toStdString());
 }
 
 }  // namespace velmoray

@@ -18,25 +18,32 @@
 // Unknown windows and controls are answered "none <window> <control>".
 // "ready" is written once the main window shows (commands before then are
 // not taken). The main window's two status lines are written whenever they change, as
-// "statA <text>" and "statB <text>".
+// "statA <text>" and "statB <text>": each text the editor shows there, also one that another
+// replaces at once.
 
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <string>
 
+#include "midi/receive_road.h"
+
 namespace velmoray {
 
 class Application;
 
-class TestControl : public QObject {
+class TestControl : public QObject, private StatusSink {
 public:
     explicit TestControl(Application& editor);
+    ~TestControl() override;
 
 private:
     void readCommands();
     void command(const std::string& line);
     void lookAtStatus();
+    // What the editor shows on the status lines passes here on its way to the main window.
+    void SetStatA(const std::string& text) override;
+    void SetStatB(const std::string& text) override;
 
     Application& editor_;
     QSocketNotifier commands_;

@@ -12,54 +12,13 @@
 
 #include <jack/jack.h>
 
-#include "app/real_ports_rig.h"
+#include "app/real_ports_fixture.h"
 
 using namespace velmoray::testing;
 
 namespace {
 
-const std::string kRemovedElsewhere = "removed in another program";
-
-bool Has(const std::vector<std::string>& all, const std::string& one) {
-    return std::find(all.begin(), all.end(), one) != all.end();
-}
-
-class EditorOnRealPorts : public ::testing::TestWithParam<ServerKind>, protected ProgramsRig {
-protected:
-    void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        if (!SetUpRig(name, GetParam(), PortMax())) GTEST_SKIP() << server->Why();
-    }
-    void TearDown() override { TearDownRig(); }
-    // At most this many ports on the test's server; 0: JACK's own limit.
-    virtual int PortMax() const { return 0; }
-
-    Instrument& StartProgram(const std::string& client, const std::vector<std::string>& options = {}) {
-        Instrument& program = ProgramsRig::StartProgram(client, options);
-        EXPECT_TRUE(program.WaitReady()) << client << " did not start: " << program.Errors();
-        return program;
-    }
-    Instrument& Restart(Instrument& program, int signal) {
-        const std::string client = program.Client;
-        Instrument& again = ProgramsRig::Restart(program, signal);
-        EXPECT_TRUE(again.WaitReady()) << client << " did not start again: " << again.Errors();
-        return again;
-    }
-    EditorProgram& StartEditor(const std::string& name = "editor") {
-        EditorProgram& editor = ProgramsRig::StartEditor(name);
-        EXPECT_TRUE(EditorReady()) << "the editor did not start: " << editor.Errors();
-        return editor;
-    }
-    void ChooseAndEnable(EditorProgram& editor, Instrument& instrument) {
-        const std::string problem = ProgramsRig::ChooseAndEnable(editor, instrument);
-        ASSERT_TRUE(problem.empty()) << problem;
-    }
-    static void ExpectNotToldAsRemovedElsewhere(EditorProgram& editor, std::size_t fromLine) {
-        for (const std::string& text : editor.StatusLines(fromLine))
-            EXPECT_EQ(text.find(kRemovedElsewhere), std::string::npos) << text;
-    }
-};
+class EditorOnRealPorts : public ProgramsTest {};
 
 }  // namespace
 
@@ -338,7 +297,5 @@ TEST_P(EditorOnRealPorts, AChosenKeyboardThatComesAfterTheStartIsRelayed) {
     EXPECT_EQ(editor.Get("ChKbd"), "checked");
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, EditorOnRealPorts, ::testing::Values(ServerKind::Patient, ServerKind::Jack1Defaults),
-                         [](const auto& info) { return std::string(KindName(info.param)); });
-INSTANTIATE_TEST_SUITE_P(Servers, EditorOnAFullServer, ::testing::Values(ServerKind::Patient, ServerKind::Jack1Defaults),
-                         [](const auto& info) { return std::string(KindName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Servers, EditorOnRealPorts, ServerKinds(), ServerKindName);
+INSTANTIATE_TEST_SUITE_P(Servers, EditorOnAFullServer, ServerKinds(), ServerKindName);

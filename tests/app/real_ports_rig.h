@@ -42,9 +42,11 @@ public:
         return server->Why().empty();
     }
     void TearDownRig() {
+        // The patchbay leaves first: a server that waits for late clients
+        // would hold its close until the killed programs' time is up.
+        patchbay.Leave();
         editors.clear();
         programs.clear();
-        patchbay.Leave();
         server.reset();
         if (!dir.empty()) std::filesystem::remove_all(dir);
     }

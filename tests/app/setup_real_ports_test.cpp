@@ -1,494 +1,452 @@
-// The whole editor on real JACK MIDI ports, with two other JACK clients beside
-// it: the devices chosen in MIDI Setup's own lists are the ones the editor
-// talks to, whatever else comes and goes on the server, and the editor's own
-// ports are never offered. A chosen client that leaves is told and connected
-// again when it returns; one missing at start-up is replaced for that run only. A JACK server with the dummy driver runs for it
-// (see jack_server.h); where none can start the test says why and skips.
+// MIDI Setup of the editor program on a JACK server of the test's own, with
+// other JACK programs beside it, each a process of its own: the devices chosen
+// in MIDI Setup's lists are the ones the editor talks to, whatever else comes
+// and goes; a start without them falls back for that run only; a device that
+// leaves is told and connected again when it comes back; two editors each
+// keep to their own connections; and the editor outlives its server.
 
-#include "setup_real_ports.h"
+#include <gtest/gtest.h>
 
-#include <QProcess>
-#include <csignal>
+#include <sys/stat.h>
 
-using namespace velmoray;
+#include "app/real_ports_fixture.h"
+
 using namespace velmoray::testing;
 
-TEST_F(SetupOnRealPorts, TheChosenClientIsTheOneConnected) {
-    ExpectNoOwnPorts();
-    for (OtherClient* chosen : {alpha.get(), beta.get(), alpha.get()}) {
-        OtherClient* other = chosen == alpha.get() ? beta.get() : alpha.get();
-        SCOPED_TRACE(chosen->Name);
-        Choose(*chosen);
-        alpha->Forget();
-        beta->Forget();
-        QTest::mouseClick(setup->okwc, Qt::LeftButton);
-        ExpectInquiryReaches(*chosen, *other);
-        ExpectNoOwnPorts();
+namespace {
 
-        // Disable, then Enable again: the same client.
-        QTest::mouseClick(setup->cex2, Qt::LeftButton);
-        alpha->Forget();
-        beta->Forget();
-        QTest::mouseClick(setup->okwc, Qt::LeftButton);
-        ExpectInquiryReaches(*chosen, *other);
+const std::string kInquiry = "sysex 6 01";
+// MIDI Setup's lists: "cbi" MIDI IN Sysex, "cbo" MIDI OUT Sysex, "cbk" the extra keyboard;
+// "okwc" Enable, "cex2" Disable, "ChKbd" Activate (the keyboard), "Gtt" Poll Karma.
+
+class SetupOnRealPorts : public ProgramsTest {
+protected:
+    // Every entry of the lists is another program's device, never an editor's own port.
+    void ExpectNoOwnPorts(EditorProgram& editor) {
+        for (const char* list : {"cbi", "cbo", "cbk"})
+            for (const std::string& entry : Entries(editor, list))
+                EXPECT_EQ(entry.find("Velmoray"), std::string::npos) << list << ": " << entry;
+    }
+    std::string Picked(EditorProgram& editor, Instrument& instrument) {
+        if (!editor.Pick("cbi", "JACK: " + instrument.Out())) return "not listed: " + instrument.Out();
+        if (!editor.Pick("cbo", "JACK: " + instrument.In())) return "not listed: " + instrument.In();
+        return {};
+    }
+    // The instrument's program ends and is started again `gap` after its client left the server.
+    Instrument& BackAfter(Instrument& program, int signal, std::chrono::milliseconds gap) {
+        const std::string client = program.Client;
+        const std::vector<std::string> options = program.Options;
+        EXPECT_TRUE(program.End(signal));
+        Forget(program);
+        EXPECT_TRUE(WaitUntil([&] { return !patchbay.Exists(client + ":in"); }, 15s));
+        std::this_thread::sleep_for(gap);
+        return StartProgram(client, options);
+    }
+    // Whether a status line from line `from` on tells `news` ("connected again: ") of `port`
+    // ("MIDI OUT Sysex (JACK: synth:in)"). The ports of a program that comes or goes may be
+    // told in one text or one each.
+    static bool ToldOf(EditorProgram& editor, const std::string& news, const std::string& port, std::size_t from) {
+        return WaitUntil(
+            [&] {
+                for (const std::string& text : editor.StatusLines(from))
+                    if (text.find(news) != std::string::npos && text.find(port) != std::string::npos) return true;
+                return false;
+            },
+            10s);
+    }
+    // What the status line told of MIDI ports from line `from` on (not what the instrument sent).
+    static std::vector<std::string> PortNews(EditorProgram& editor, std::size_t from) {
+        std::vector<std::string> news = editor.StatusLines(from);
+        std::erase_if(news, [](const std::string& text) { return text.find("MIDI") == std::string::npos; });
+        return news;
+    }
+    std::filesystem::path Home(const std::string& name = "editor") const { return dir / name; }
+    // "1" in velmoray.ini's line 30: the extra keyboard is activated.
+    std::string KeyboardActivated() const {
+        const std::vector<std::string> lines = FileLines(Home() / "velmoray.ini");
+        return lines.size() > 29 ? lines[29] : "(velmoray.ini has " + std::to_string(lines.size()) + " lines)";
+    }
+};
+
+}  // namespace
+
+// Each of two programs chosen in turn is the one connected and the one that
+// hears "Enable "'s device inquiry, also after Disable and Enable again.
+TEST_P(SetupOnRealPorts, TheChosenClientIsTheOneConnected) {
+    Instrument& alpha = StartProgram("alpha");
+    Instrument& beta = StartProgram("beta");
+    EditorProgram& editor = StartEditor();
+    ExpectNoOwnPorts(editor);
+    for (Instrument* chosen : {&alpha, &beta, &alpha}) {
+        Instrument& other = chosen == &alpha ? beta : alpha;
+        SCOPED_TRACE(chosen->Client);
+        ASSERT_EQ(Picked(editor, *chosen), "");
+        EXPECT_EQ(InquiryReachesOnly(editor, "okwc", *chosen, other), "");
+        EXPECT_TRUE(ConnectedBothWays(*chosen)) << Saw(editor, *chosen);
+        EXPECT_TRUE(EditorPortsAt(other.In()).empty() && EditorPortsAt(other.Out()).empty()) << Saw(editor, other);
+        ExpectNoOwnPorts(editor);
+
+        editor.Click("cex2");
+        EXPECT_EQ(InquiryReachesOnly(editor, "okwc", *chosen, other), "");
     }
 }
 
-TEST_F(SetupOnRealPorts, AClientThatLeavesAndComesBackIsFoundByName) {
-    Choose(*beta);
-    QTest::mouseClick(setup->okwc, Qt::LeftButton);
-    ExpectInquiryReaches(*beta, *alpha);
-
-    // alpha leaves and comes back under the same names: its ports are listed
-    // at other places now; choosing it still reaches it.
-    const std::string name = alpha->Name;
-    alpha.reset();
-    QTest::qWait(100);
-    alpha = std::make_unique<OtherClient>(name);
-    setup->hide();
-    setup->show();
-    ExpectNoOwnPorts();
-    Choose(*alpha);
-    beta->Forget();
-    QTest::mouseClick(setup->okwc, Qt::LeftButton);
-    ExpectInquiryReaches(*alpha, *beta);
-
-    // And beta, left chosen at the next Enable after it came back too.
-    Choose(*beta);
-    const std::string betaName = beta->Name;
-    beta.reset();
-    QTest::qWait(100);
-    beta = std::make_unique<OtherClient>(betaName);
-    alpha->Forget();
-    QTest::mouseClick(setup->okwc, Qt::LeftButton);
-    ExpectInquiryReaches(*beta, *alpha);
-}
-
-// A chosen client that leaves while the editor runs is noticed: the status line
-// says so, "Enable " is no longer green and what is sent meanwhile is told as
-// not sent. When it comes back under the same names, both of its ports are
-// connected again by their whole names without the user doing anything.
-TEST_F(SetupOnRealPorts, AChosenClientThatLeavesIsToldAndConnectedAgainWhenItReturns) {
-    Choose(*beta);
-    alpha->Forget();
-    beta->Forget();
-    QTest::mouseClick(setup->okwc, Qt::LeftButton);
-    ExpectInquiryReaches(*beta, *alpha);
-    ASSERT_TRUE(EnableIsGreen());
-    const std::string in = beta->OutName().toStdString(), out = beta->InName().toStdString();
-
-    const std::string name = beta->Name;
-    beta.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return StatusLine().starts_with("MIDI ports gone"); }, 10000));
-    EXPECT_EQ(StatusLine(),
-              "MIDI ports gone, connected again when back: MIDI IN Sysex (" + in + "), MIDI OUT Sysex (" + out + ")");
-    EXPECT_FALSE(EnableIsGreen());
-    QTest::mouseClick(setup->Gtt, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return StatusLine().starts_with("Not sent: "); }, 5000));
-
-    alpha->Forget();
-    beta = std::make_unique<OtherClient>(name);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return StatusLine().starts_with("MIDI ports connected again"); }, 10000));
-    EXPECT_EQ(StatusLine(), "MIDI ports connected again: MIDI IN Sysex (" + in + "), MIDI OUT Sysex (" + out + ")");
-    EXPECT_TRUE(EnableIsGreen());
-    EXPECT_EQ(setup->cbi->currentText().toStdString(), in);
-    EXPECT_EQ(setup->cbo->currentText().toStdString(), out);
-
-    // Both ways again: Poll Karma reaches it, and its answer reaches the editor.
-    QTest::mouseClick(setup->Gtt, Qt::LeftButton);
-    ExpectInquiryReaches(*beta, *alpha);
-    beta->Send(Bytes{0xF0, 0x7E, 0x00, 0x06, 0x02, 0x42, 0x5D, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0xF7});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return setup->windowTitle().startsWith(IdentifiedCaptionStart); }, 10000));
-}
-
-// A start without the chosen client falls back to the lists' first entries for
-// that run only: closing leaves the chosen ports' names byte for byte as they
-// were, and the extra keyboard, missing too, stays activated in the settings.
-// With the client back, the next start talks to it again.
-TEST_F(SetupOnRealPorts, AStartWithoutTheChosenClientLeavesTheChosenPortsAsTheyWere) {
-    const std::string keysName = "keys-" + std::to_string(getpid());
-    auto keys = MakeKeys(keysName);
-    setup->hide();
-    setup->show();
-    Choose(*beta);
-    setup->cbk->setCurrentIndex(setup->cbk->findText(QString::fromStdString("JACK: " + keysName + ":out")));
-    ASSERT_GE(setup->cbk->currentIndex(), 0);
-    alpha->Forget();
-    beta->Forget();
-    QTest::mouseClick(setup->ChKbd, Qt::LeftButton);  // "Activate" enables the ports
-    ExpectInquiryReaches(*beta, *alpha);
-    ASSERT_TRUE(app->Midi->Kbd().IsOpen());
-    CloseEditor();
-    const std::string chosen = ReadFile(PortNamesFileName);
-    ASSERT_EQ(chosen, (beta->OutName() + "\r\n" + beta->InName() + "\r\nJACK: " + QString::fromStdString(keysName) +
-                       ":out\r\n").toStdString());
-    ASSERT_EQ(SplitTextLines(ReadFile("velmoray.ini")).at(29), "1");
-
-    // The client and the keyboard stop; the editor starts, tells the fallback and is closed.
-    const std::string name = beta->Name;
-    beta.reset();
-    DropKeys(keys);
-    messages.clear();
-    StartEditor();
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_TRUE(messages[0].starts_with("MIDI IN Sysex\nMidi IN Interface not set! Default to ")) << messages[0];
-    EXPECT_EQ(messages[1], "MIDI OUT Sysex\nMidi OUT Interface not set! Default to Default MIDI Output");
-    EXPECT_EQ(setup->cbi->currentIndex(), 0);
-    EXPECT_FALSE(setup->ChKbd->isChecked());
-    EXPECT_TRUE(app->Midi->In().IsOpen()) << "the fallback is used for this run";
-    EXPECT_TRUE(app->Midi->Out().IsOpen());
-    CloseEditor();
-    EXPECT_EQ(ReadFile(PortNamesFileName), chosen);
-    EXPECT_EQ(SplitTextLines(ReadFile("velmoray.ini")).at(29), "1");
-
-    // Back again: the next start opens the chosen ports without a word.
-    beta = std::make_unique<OtherClient>(name);
-    keys = MakeKeys(keysName);
-    messages.clear();
-    alpha->Forget();
-    StartEditor();
-    EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(setup->cbi->currentText().toStdString(), beta->OutName().toStdString());
-    EXPECT_EQ(setup->cbo->currentText().toStdString(), beta->InName().toStdString());
-    EXPECT_TRUE(setup->ChKbd->isChecked());
-    EXPECT_TRUE(app->Midi->Kbd().IsOpen());
-    QTest::mouseClick(setup->Gtt, Qt::LeftButton);
-    ExpectInquiryReaches(*beta, *alpha);
-}
-
-// A client that leaves and comes back faster than anyone looks (or a bridge
-// killed and started again, which JACK shows as one client) still took the
-// connections with it: they are made again, and told.
-TEST_F(SetupOnRealPorts, AClientBackWithinAnInstantIsConnectedAgain) {
-    Choose(*beta);
-    QTest::mouseClick(setup->okwc, Qt::LeftButton);
-    ExpectInquiryReaches(*beta, *alpha);
-    const std::string in = beta->OutName().toStdString(), out = beta->InName().toStdString();
-    const std::string name = beta->Name;
-    for (const int gapMs : {50, 200, 400}) {
-        SCOPED_TRACE(gapMs);
-        app->Window->StatB->clear();
-        // The window thread does nothing meanwhile: no look can fall into the gap.
-        beta.reset();
-        std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
-        beta = std::make_unique<OtherClient>(name);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return StatusLine().find("connected again") != std::string::npos; }, 10000))
-            << StatusLine();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return EnableIsGreen(); }, 2000));
-        ExpectPollReaches(*beta, *alpha);
-        // The answer comes back too.
-        beta->Send(Bytes{0xF0, 0x7E, 0x00, 0x06, 0x02, 0x42, 0x5D, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0xF7});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return setup->windowTitle().startsWith(IdentifiedCaptionStart); }, 10000));
+// A start without the chosen program falls back to the lists' first entries
+// for that run only and says so: closing leaves the chosen ports' names byte
+// for byte as they were, and the extra keyboard, missing too, stays activated
+// in the settings. With both back, the next start talks to them without a word.
+TEST_P(SetupOnRealPorts, AStartWithoutTheChosenClientLeavesTheChosenPortsAsTheyWere) {
+    Instrument& alpha = StartProgram("alpha");
+    Instrument* beta = &StartProgram("beta");
+    Instrument* keys = &StartProgram("keys", {"--silent"});
+    {
+        EditorProgram& first = StartEditor();
+        ASSERT_EQ(Picked(first, *beta), "");
+        ASSERT_TRUE(first.Pick("cbk", "JACK: " + keys->Out()));
+        const std::size_t from = beta->LineCount();
+        first.Click("ChKbd");  // "Activate" enables the ports
+        ASSERT_FALSE(beta->WaitForLine(kInquiry, from).empty()) << Saw(first, *beta);
+        ASSERT_TRUE(first.Quit()) << first.Errors();
     }
-    EXPECT_EQ(setup->cbi->currentText().toStdString(), in);
-    EXPECT_EQ(setup->cbo->currentText().toStdString(), out);
+    const std::string chosen = ReadWhole(Home() / "midiports.txt");
+    ASSERT_EQ(chosen, "JACK: beta:out\r\nJACK: beta:in\r\nJACK: keys:out\r\n");
+    ASSERT_EQ(KeyboardActivated(), "1");
+
+    ASSERT_TRUE(beta->End());
+    ASSERT_TRUE(keys->End());
+    Forget(*beta);
+    Forget(*keys);
+    {
+        EditorProgram& editor = StartEditorAgain();
+        const std::string told = editor.Errors();
+        EXPECT_NE(told.find("MIDI IN Sysex\nMidi IN Interface not set! Default to JACK: alpha:out\n"), std::string::npos)
+            << told;
+        EXPECT_NE(told.find("MIDI OUT Sysex\nMidi OUT Interface not set! Default to Default MIDI Output\n"),
+                  std::string::npos)
+            << told;
+        EXPECT_EQ(editor.Get("cbi"), "JACK: alpha:out");
+        EXPECT_EQ(editor.Get("ChKbd"), "unchecked");
+        EXPECT_EQ(EditorPortsAt(alpha.Out()).size(), 1u) << "the fallback is not used: " << Saw(editor, alpha);
+        EXPECT_TRUE(editor.Quit()) << editor.Errors();
+    }
+    EXPECT_EQ(ReadWhole(Home() / "midiports.txt"), chosen);
+    EXPECT_EQ(KeyboardActivated(), "1");
+
+    beta = &StartProgram("beta");
+    keys = &StartProgram("keys", {"--silent"});
+    EditorProgram& editor = StartEditorAgain();
+    EXPECT_EQ(editor.Errors().find("not set!"), std::string::npos) << editor.Errors();
+    EXPECT_EQ(editor.Get("cbi"), "JACK: beta:out");
+    EXPECT_EQ(editor.Get("cbo"), "JACK: beta:in");
+    EXPECT_EQ(editor.Get("ChKbd"), "checked");
+    EXPECT_EQ(EditorPortsAt(keys->Out()).size(), 1u) << Saw(editor, *keys);
+    EXPECT_EQ(InquiryReachesOnly(editor, "Gtt", *beta, alpha), "");
 }
 
-// The editor started before its instrument's client falls back for the run,
-// then moves to the chosen ports as soon as they come, and says so; ports the
-// user chose in this run stay as they are.
-TEST_F(SetupOnRealPorts, TheChosenClientThatComesAfterTheStartIsUsed) {
-    Choose(*beta);
-    QTest::mouseClick(setup->okwc, Qt::LeftButton);
-    ExpectInquiryReaches(*beta, *alpha);
-    CloseEditor();
-    const std::string chosen = ReadFile(PortNamesFileName);
-    const std::string in = beta->OutName().toStdString(), out = beta->InName().toStdString();
+// The chosen program leaves and comes back, in an instant (faster than a look
+// may come) or once the editor told it gone: the editor connects both ways
+// again by itself, with bytes through. While it is gone "Enable " is not green
+// and what Poll Karma sends is told as not sent.
+TEST_P(SetupOnRealPorts, AChosenClientThatLeavesIsToldAndConnectedAgainWhenItReturns) {
+    Instrument& alpha = StartProgram("alpha", {"--silent"});
+    Instrument* beta = &StartProgram("beta");
+    EditorProgram& editor = StartEditor();
+    ChooseAndEnable(editor, *beta);
+    ASSERT_TRUE(BytesGoThrough(*beta, 0x30)) << Saw(editor, *beta);
+    const std::vector<std::string> ports{"MIDI IN Sysex (JACK: beta:out)", "MIDI OUT Sysex (JACK: beta:in)"};
 
-    const std::string name = beta->Name;
+    struct Leave {
+        const char* what;
+        int signal;
+        std::chrono::milliseconds gap;  // from its client's leave to its start; 0: once the editor told it
+    };
+    int note = 0x31;
+    for (const Leave& leave : {Leave{"back in 50 ms", SIGTERM, 50ms}, Leave{"killed, back in 200 ms", SIGKILL, 200ms},
+                               Leave{"back in 400 ms", SIGTERM, 400ms}, Leave{"back once told", SIGKILL, 0ms}}) {
+        SCOPED_TRACE(leave.what);
+        const std::size_t told = editor.LineCount();
+        if (leave.gap == 0ms) {
+            ASSERT_TRUE(beta->End(leave.signal));
+            Forget(*beta);
+            for (const std::string& port : ports)
+                EXPECT_TRUE(ToldOf(editor, "gone, connected again when back: ", port, told)) << Saw(editor, alpha, told);
+            EXPECT_FALSE(editor.EnableIsGreen());
+            editor.Click("Gtt");
+            EXPECT_FALSE(Told(editor, "Not sent: ", told, 5s).empty()) << Saw(editor, alpha, told);
+            beta = &StartProgram("beta");
+        } else {
+            beta = &BackAfter(*beta, leave.signal, leave.gap);
+        }
+        for (const std::string& port : ports)
+            EXPECT_TRUE(ToldOf(editor, "connected again: ", port, told)) << port << ": " << Saw(editor, *beta, told);
+        EXPECT_TRUE(WaitUntil([&] { return ConnectedBothWays(*beta); }, 10s)) << Saw(editor, *beta, told);
+        EXPECT_TRUE(WaitUntil([&] { return editor.EnableIsGreen(); }, 2s));
+        EXPECT_TRUE(BytesGoThrough(*beta, note++)) << Saw(editor, *beta, told);
+        EXPECT_EQ(InquiryReachesOnly(editor, "Gtt", *beta, alpha), "");
+        EXPECT_EQ(editor.Get("cbi"), "JACK: beta:out");
+        EXPECT_EQ(editor.Get("cbo"), "JACK: beta:in");
+        ExpectNotToldAsRemovedElsewhere(editor, told);
+    }
+}
+
+// The editor started before its instrument's program falls back for the run,
+// then moves to the chosen ports as soon as they come and says so, leaving the
+// saved names as they were; ports the user chose in this run stay as they are.
+TEST_P(SetupOnRealPorts, TheChosenClientThatComesAfterTheStartIsUsed) {
+    Instrument& alpha = StartProgram("alpha");
+    Instrument* beta = &StartProgram("beta");
+    {
+        EditorProgram& first = StartEditor();
+        ChooseAndEnable(first, *beta);
+        ASSERT_TRUE(first.Quit()) << first.Errors();
+    }
+    const std::string chosen = ReadWhole(Home() / "midiports.txt");
+
     for (const bool userChoosesAlpha : {false, true}) {
         SCOPED_TRACE(userChoosesAlpha ? "the user chose other ports" : "the fallback stands in");
-        beta.reset();
-        messages.clear();
-        StartEditor();
-        ASSERT_EQ(messages.size(), 2u);
+        ASSERT_TRUE(beta->End());
+        Forget(*beta);
+        EditorProgram& editor = StartEditorAgain();
+        EXPECT_NE(editor.Errors().find("Interface not set! Default to "), std::string::npos) << editor.Errors();
         if (userChoosesAlpha) {
-            Choose(*alpha);
-            QTest::mouseClick(setup->okwc, Qt::LeftButton);
+            ASSERT_EQ(Picked(editor, alpha), "");
+            editor.Click("okwc");
         }
-        app->Window->StatB->clear();
-        beta = std::make_unique<OtherClient>(name);
+        const std::size_t told = editor.LineCount();
+        beta = &StartProgram("beta");
         if (!userChoosesAlpha) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return StatusLine().starts_with("MIDI ports connected to the chosen"); },
-                                        10000))
-                << StatusLine();
-            EXPECT_EQ(StatusLine(), "MIDI ports connected to the chosen devices: MIDI IN Sysex (" + in +
-                                        "), MIDI OUT Sysex (" + out + ")");
-            EXPECT_EQ(setup->cbi->currentText().toStdString(), in);
-            EXPECT_EQ(setup->cbo->currentText().toStdString(), out);
-            ExpectPollReaches(*beta, *alpha);
-            CloseEditor();
-            EXPECT_EQ(ReadFile(PortNamesFileName), chosen);
+            for (const char* port : {"MIDI IN Sysex (JACK: beta:out)", "MIDI OUT Sysex (JACK: beta:in)"})
+                EXPECT_TRUE(ToldOf(editor, "connected to the chosen device", port, told))
+                    << port << ": " << Saw(editor, *beta, told);
+            EXPECT_EQ(editor.Get("cbi"), "JACK: beta:out");
+            EXPECT_EQ(editor.Get("cbo"), "JACK: beta:in");
+            EXPECT_TRUE(ConnectedBothWays(*beta)) << Saw(editor, *beta, told);
+            EXPECT_TRUE(EditorPortsAt(alpha.Out()).empty()) << Saw(editor, alpha, told);
+            EXPECT_EQ(InquiryReachesOnly(editor, "Gtt", *beta, alpha), "");
+            EXPECT_TRUE(editor.Quit()) << editor.Errors();
+            EXPECT_EQ(ReadWhole(Home() / "midiports.txt"), chosen);
         } else {
-            QTest::qWait(500);
-            EXPECT_EQ(StatusLine().find("chosen"), std::string::npos) << StatusLine();
-            ExpectPollReaches(*alpha, *beta);
-            CloseEditor();
+            std::this_thread::sleep_for(1s);
+            for (const std::string& text : editor.StatusLines(told))
+                EXPECT_EQ(text.find("chosen"), std::string::npos) << text;
+            EXPECT_EQ(InquiryReachesOnly(editor, "Gtt", alpha, *beta), "");
+            EXPECT_TRUE(EditorPortsAt(beta->In()).empty() && EditorPortsAt(beta->Out()).empty())
+                << Saw(editor, *beta, told);
+            EXPECT_TRUE(editor.Quit()) << editor.Errors();
         }
     }
 }
 
 // A first start with no ports chosen takes the first input and the default
 // output, which goes to the first device JACK lists: when the program behind
-// them restarts, both are connected again, and "Enable " is green only then.
-TEST_F(SetupOnRealPorts, TheDefaultOutputIsConnectedAgainAsTheInputIs) {
-    ASSERT_EQ(setup->cbo->currentIndex(), 0);
-    ASSERT_EQ(setup->cbi->currentText(), alpha->OutName());
-    if (app->Midi->Out().DefaultDevice() != alpha->InName().toStdString())
-        GTEST_SKIP() << "the default output goes to " << app->Midi->Out().DefaultDevice() << " here";
-    ExpectPollReaches(*alpha, *beta);
-    const std::string name = alpha->Name;
-    for (const int gapMs : {0, 300}) {
-        SCOPED_TRACE(gapMs);
-        app->Window->StatB->clear();
-        alpha.reset();
-        std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
-        alpha = std::make_unique<OtherClient>(name);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return StatusLine().find("connected again") != std::string::npos; }, 10000))
-            << StatusLine();
-        EXPECT_NE(StatusLine().find("MIDI OUT Sysex (" + alpha->InName().toStdString() + ")"), std::string::npos)
-            << StatusLine();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return EnableIsGreen(); }, 2000));
-        ExpectPollReaches(*alpha, *beta);
+// them restarts, both are connected again, and "Enable " is green again.
+TEST_P(SetupOnRealPorts, TheDefaultOutputIsConnectedAgainAsTheInputIs) {
+    Instrument* alpha = &StartProgram("alpha");
+    Instrument& beta = StartProgram("beta");
+    EditorProgram& editor = StartEditor();
+    ASSERT_EQ(editor.Get("cbi"), "JACK: alpha:out");
+    ASSERT_EQ(editor.Get("cbo"), Entries(editor, "cbo").front());
+    ASSERT_EQ(EditorPortsAt(alpha->In()).size(), 1u) << "the default output does not go to alpha: "
+                                                     << Saw(editor, *alpha);
+    EXPECT_EQ(InquiryReachesOnly(editor, "Gtt", *alpha, beta), "");
+    for (const std::chrono::milliseconds gap : {0ms, 300ms}) {
+        SCOPED_TRACE(gap.count());
+        const std::size_t told = editor.LineCount();
+        alpha = &BackAfter(*alpha, SIGTERM, gap);
+        EXPECT_TRUE(ToldOf(editor, "connected again: ", "MIDI OUT Sysex (JACK: alpha:in)", told)) << Saw(editor, *alpha, told);
+        EXPECT_TRUE(WaitUntil([&] { return ConnectedBothWays(*alpha); }, 10s)) << Saw(editor, *alpha, told);
+        EXPECT_TRUE(WaitUntil([&] { return editor.EnableIsGreen(); }, 2s));
+        EXPECT_EQ(InquiryReachesOnly(editor, "Gtt", *alpha, beta), "");
     }
-}
-
-// A connection removed in another program (a patchbay) is left removed and
-// told, and "Enable " is no longer green; "Enable " makes it again, and so
-// does the device when it comes back.
-TEST_F(SetupOnRealPorts, AConnectionRemovedElsewhereIsLeftRemovedAndTold) {
-    Choose(*beta);
-    QTest::mouseClick(setup->okwc, Qt::LeftButton);
-    ExpectInquiryReaches(*beta, *alpha);
-    const std::string device = beta->Name + "-out:out", in = beta->OutName().toStdString();
-    ASSERT_TRUE(EnableIsGreen());
-    ASSERT_TRUE(ConnectedInJack(device, InstrumentInTag, true));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return StatusLine().starts_with("MIDI connection removed"); }, 10000))
-        << StatusLine();
-    EXPECT_EQ(StatusLine(), "MIDI connection removed in another program: MIDI IN Sysex (" + in + ")");
-    EXPECT_FALSE(EnableIsGreen());
-    QTest::qWait(1000);
-    EXPECT_FALSE(ConnectedInJack(device, InstrumentInTag));
-
-    QTest::mouseClick(setup->okwc, Qt::LeftButton);
-    EXPECT_TRUE(ConnectedInJack(device, InstrumentInTag));
-    EXPECT_TRUE(EnableIsGreen());
-
-    ASSERT_TRUE(ConnectedInJack(device, InstrumentInTag, true));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !EnableIsGreen(); }, 10000));
-    const std::string name = beta->Name;
-    beta.reset();
-    beta = std::make_unique<OtherClient>(name);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EnableIsGreen(); }, 10000)) << StatusLine();
-    EXPECT_TRUE(ConnectedInJack(device, InstrumentInTag));
-    ExpectPollReaches(*beta, *alpha);
-}
-
-// The extra keyboard chosen and activated but missing at the start is opened
-// when its client comes, and MIDI Setup shows it activated; what it plays
-// reaches the instrument.
-TEST_F(SetupOnRealPorts, AChosenKeyboardThatComesAfterTheStartIsUsed) {
-    const std::string keysName = "keys-" + std::to_string(getpid());
-    const QString keysPort = QString::fromStdString("JACK: " + keysName + ":out");
-    auto keys = MakeKeys(keysName);
-    setup->hide();
-    setup->show();
-    Choose(*beta);
-    setup->cbk->setCurrentIndex(setup->cbk->findText(keysPort));
-    QTest::mouseClick(setup->ChKbd, Qt::LeftButton);
-    ExpectInquiryReaches(*beta, *alpha);
-    ASSERT_TRUE(app->Midi->Kbd().IsOpen());
-    CloseEditor();
-
-    DropKeys(keys);
-    StartEditor();
-    EXPECT_FALSE(setup->ChKbd->isChecked());
-    EXPECT_FALSE(app->Midi->Kbd().IsOpen());
-    keys = MakeKeys(keysName);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->Midi->Kbd().IsOpen() && setup->ChKbd->isChecked(); }, 10000))
-        << StatusLine();
-    EXPECT_EQ(setup->cbk->currentText(), keysPort);
-    beta->Forget();
-    const Bytes note{0x90, 0x3C, 0x64};
-    keys->sendMessage(note.data(), note.size());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return beta->Heard(note); }, 5000));
-    CloseEditor();
-    EXPECT_EQ(SplitTextLines(ReadFile("velmoray.ini")).at(29), "1");
 }
 
 namespace {
 
-// The same on a JACK server of the test's own, which it stops and starts.
-class SetupOnAServerThatStops : public SetupOnRealPorts {
-protected:
-    std::unique_ptr<JackServer> MakeServer() override {
-        return std::make_unique<JackServer>("velmoray-stops", JackServer::FirstFreeName{});
-    }
-};
+class TwoEditorsOnRealPorts : public SetupOnRealPorts {};
 
 }  // namespace
 
-// The JACK server stops under the editor: it runs on off-line, tells so,
-// "Enable " is no longer green, and a change is kept; when a server starts
-// again and the chosen client with it, the chosen ports are connected again.
-TEST_F(SetupOnAServerThatStops, TheEditorOutlivesItsServerAndReconnectsWhenOneComesBack) {
-    Choose(*beta);
-    QTest::mouseClick(setup->okwc, Qt::LeftButton);
-    ExpectInquiryReaches(*beta, *alpha);
-    ASSERT_TRUE(EnableIsGreen());
-    const std::string name = beta->Name, alphaName = alpha->Name;
+// Two editors on one instrument: a connection removed from one editor's port is
+// told by that editor alone, the other stays on line and says nothing; when the
+// instrument's program comes back in an instant, each editor connects its own
+// ports again, never the other's.
+TEST_P(TwoEditorsOnRealPorts, EachEditorKeepsToItsOwnConnections) {
+    Instrument* beta = &StartProgram("beta");
+    EditorProgram& a = StartEditor("a");
+    ChooseAndEnable(a, *beta);
+    const std::vector<std::string> aIn = EditorPortsAt(beta->Out()), aOut = EditorPortsAt(beta->In());
+    ASSERT_EQ(aIn.size(), 1u);
+    ASSERT_EQ(aOut.size(), 1u);
+    EditorProgram& b = StartEditor("b");
+    ChooseAndEnable(b, *beta);
+    std::vector<std::string> bIn = EditorPortsAt(beta->Out()), bOut = EditorPortsAt(beta->In());
+    std::erase(bIn, aIn.front());
+    std::erase(bOut, aOut.front());
+    ASSERT_EQ(bIn.size(), 1u) << Saw(b, *beta);
+    ASSERT_EQ(bOut.size(), 1u) << Saw(b, *beta);
+    ASSERT_NE(ClientOf(aIn.front()), ClientOf(bIn.front()));
+    ASSERT_TRUE(WaitUntil([&] { return a.EnableIsGreen() && b.EnableIsGreen(); }, 5s));
 
-    alpha.reset();
-    beta.reset();
-    server->Stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return StatusLine().starts_with("The MIDI system went away"); }, 10000))
-        << StatusLine();
-    EXPECT_FALSE(EnableIsGreen());
-    EXPECT_TRUE(app->State.OffLineEditing);
-    QTest::mouseClick(setup->Gtt, Qt::LeftButton);  // nothing to send to: nothing happens
+    const std::size_t aTold = a.LineCount(), bTold = b.LineCount();
+    const std::string removedIn = "MIDI connection removed in another program: MIDI IN Sysex (JACK: beta:out)";
+    ASSERT_TRUE(patchbay.Disconnect(beta->Out(), aIn.front()));
+    EXPECT_EQ(Told(a, "MIDI connection removed", aTold), removedIn) << Saw(a, *beta, aTold);
+    EXPECT_FALSE(a.EnableIsGreen());
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(PortNews(b, bTold).empty()) << Saw(b, *beta, bTold);
+    EXPECT_TRUE(b.EnableIsGreen());
+    EXPECT_EQ(EditorPortsAt(beta->Out()), bIn) << "made again: " << Saw(a, *beta, aTold);
 
-    ASSERT_TRUE(server->Start()) << server->Why();
-    alpha = StartOther(alphaName);
-    beta = StartOther(name);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EnableIsGreen(); }, 15000)) << StatusLine();
-    EXPECT_FALSE(app->State.OffLineEditing);
-    ExpectPollReaches(*beta, *alpha);
-}
+    ASSERT_TRUE(patchbay.Disconnect(bOut.front(), beta->In()));
+    EXPECT_EQ(Told(b, "MIDI connection removed", bTold),
+              "MIDI connection removed in another program: MIDI OUT Sysex (JACK: beta:in)")
+        << Saw(b, *beta, bTold);
+    EXPECT_FALSE(b.EnableIsGreen());
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(PortNews(a, aTold), std::vector<std::string>{removedIn}) << "more about the first editor's ports";
+    EXPECT_EQ(EditorPortsAt(beta->In()), aOut) << "made again: " << Saw(b, *beta, bTold);
 
-// Started without a MIDI system at all, the editor says so; a JACK server and
-// the chosen client started afterwards are found without a restart.
-TEST_F(SetupOnAServerThatStops, AStartWithoutAMidiSystemFindsAServerStartedLater) {
-    Choose(*beta);
-    QTest::mouseClick(setup->okwc, Qt::LeftButton);
-    ExpectInquiryReaches(*beta, *alpha);
-    CloseEditor();
-    const std::string name = beta->Name, alphaName = alpha->Name;
-    alpha.reset();
-    beta.reset();
-    server->Stop();
-
-    messages.clear();
-    StartEditor();
-    if (!app->Midi->Out().InterfaceReady()) {
-        // Told once on the status line, in plain words, not in a box.
-        EXPECT_EQ(StatusLine(), NoMidiSystemText);
-        for (const std::string& m : messages) EXPECT_EQ(m.find("Midi Interface is not setup"), std::string::npos) << m;
+    // The instrument's program leaves and comes back in an instant: each editor
+    // connects its own two ports again.
+    beta = &BackAfter(*beta, SIGTERM, 200ms);
+    EXPECT_TRUE(WaitUntil([&] { return a.EnableIsGreen() && b.EnableIsGreen(); }, 10s))
+        << Saw(a, *beta, aTold) << " / " << Saw(b, *beta, bTold);
+    std::this_thread::sleep_for(500ms);
+    for (const auto& [device, own] : {std::pair{beta->Out(), std::vector{aIn.front(), bIn.front()}},
+                                      std::pair{beta->In(), std::vector{aOut.front(), bOut.front()}}}) {
+        const std::vector<std::string> now = EditorPortsAt(device);
+        EXPECT_EQ(now.size(), 2u) << device << ": " << Joined(now);
+        for (const std::string& port : own) EXPECT_TRUE(Has(now, port)) << port << " to " << device;
     }
-    EXPECT_FALSE(EnableIsGreen());
-
-    ASSERT_TRUE(server->Start()) << server->Why();
-    alpha = StartOther(alphaName);
-    beta = StartOther(name);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->Midi->In().IsOpen() && app->Midi->Out().IsOpen(); }, 15000))
-        << StatusLine();
-    EXPECT_FALSE(app->State.OffLineEditing);
-    ExpectPollReaches(*beta, *alpha);
-
-    // And "Enable " opens the chosen ports as well.
-    messages.clear();
-    setup->hide();
-    setup->show();
-    QTest::mouseClick(setup->okwc, Qt::LeftButton);
-    EXPECT_TRUE(messages.empty()) << messages.front();
-    EXPECT_TRUE(EnableIsGreen());
-    ExpectInquiryReaches(*beta, *alpha);
 }
 
-#ifdef VELMORAY_EDITOR
-// The editor itself, on the JACK server that stops: it runs on, and a later
-// SIGTERM closes it with status 0 and its working banks written.
-TEST_F(SetupOnAServerThatStops, TheEditorRunsOnWhenItsServerStopsAndClosesOnTermWithItsFilesWritten) {
-    const std::filesystem::path home = dir / "editor";
-    std::filesystem::create_directories(home);
-    QProcess editor;
-    ASSERT_TRUE(velmoray::StartEditor(editor, home, {"--open-window", "MIDI_IO"}));
-    QByteArray out;
-    ASSERT_TRUE(WaitUntilOpened(editor, "MIDI_IO", out)) << out.toStdString();
+namespace {
 
-    server->Stop();
-    QTest::qWait(2000);
-    ASSERT_EQ(editor.state(), QProcess::Running)
-        << "ended with " << editor.exitCode() << ": " << editor.readAllStandardError().toStdString();
+class SetupOnAServerThatStops : public SetupOnRealPorts {};
 
-    AppState probe;
-    probe.DataDir = home;
-    const std::filesystem::path programs = ProgramStorePath(probe, 0), combis = CombiStorePath(probe, 0);
-    std::filesystem::remove(programs);
-    std::filesystem::remove(combis);
-    ASSERT_EQ(::kill(static_cast<pid_t>(editor.processId()), SIGTERM), 0);
-    ASSERT_TRUE(editor.waitForFinished(10000));
-    EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
-    const std::string err = editor.readAllStandardError().toStdString();
-    EXPECT_EQ(editor.exitCode(), 0) << err;
-    EXPECT_NE(err.find("closed on SIGTERM"), std::string::npos) << err;
-    EXPECT_GT(std::filesystem::file_size(programs), 0u);
-    EXPECT_GT(std::filesystem::file_size(combis), 0u);
-}
-#endif
+}  // namespace
 
-// The server is killed, or stopped cleanly while another JACK client of the
-// process lives on: a server started again under the same name is found by
-// the editor itself, the chosen ports are connected again and listed.
-TEST_F(SetupOnAServerThatStops, TheEditorIsBackOnLineByItselfAfterAnyRestartOfItsServer) {
-    Choose(*beta);
-    QTest::mouseClick(setup->okwc, Qt::LeftButton);
-    ExpectInquiryReaches(*beta, *alpha);
-    const std::string name = beta->Name, alphaName = alpha->Name;
-    struct Case {
+// The server stops under the editor (cleanly or killed; started again at once
+// or a second later): it runs on off-line and tells so, "Enable " is no longer
+// green, Poll Karma has nowhere to go; when a server starts again under the
+// same name with the programs, the chosen ports are connected again by the
+// editor itself and listed.
+TEST_P(SetupOnAServerThatStops, TheEditorOutlivesItsServerAndIsBackOnLineAfterAnyRestart) {
+    Instrument* alpha = &StartProgram("alpha", {"--silent"});
+    Instrument* beta = &StartProgram("beta");
+    EditorProgram& editor = StartEditor();
+    ChooseAndEnable(editor, *beta);
+    ASSERT_TRUE(editor.EnableIsGreen());
+
+    struct Stop {
         const char* what;
         int signal;
-        bool otherLivesOn;
+        std::chrono::milliseconds gap;  // between its end and the new start
     };
-    for (const Case& c : {Case{"killed", SIGKILL, false}, Case{"stopped under another client", SIGTERM, true},
-                          Case{"killed under another client", SIGKILL, true}}) {
-        SCOPED_TRACE(c.what);
-        if (!c.otherLivesOn) alpha.reset();
-        beta.reset();
-        app->Window->StatB->clear();
-        server->Stop(c.signal);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return StatusLine().starts_with("The MIDI system went away"); }, 10000))
-            << StatusLine();
-        EXPECT_FALSE(EnableIsGreen());
-
+    int note = 0x30;
+    for (const Stop& stop : {Stop{"stopped", SIGTERM, 0ms}, Stop{"killed", SIGKILL, 0ms},
+                             Stop{"stopped, started 1 s later", SIGTERM, 1s},
+                             Stop{"killed, started 1 s later", SIGKILL, 1s}}) {
+        SCOPED_TRACE(stop.what);
+        const std::size_t told = editor.LineCount();
+        patchbay.Leave();
+        server->Stop(stop.signal);
+        EXPECT_FALSE(Told(editor, "The MIDI system went away", told).empty()) << Saw(editor, *beta, told);
+        EXPECT_FALSE(editor.EnableIsGreen());
+        editor.Click("Gtt");  // nothing to send to: nothing happens
+        std::this_thread::sleep_for(stop.gap);
+        ASSERT_TRUE(editor.Running()) << editor.Errors();
         ASSERT_TRUE(server->Start()) << server->Why();
-        alpha.reset();  // a client of the server that went
-        alpha = StartOther(alphaName);
-        beta = StartOther(name);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return EnableIsGreen(); }, 15000)) << StatusLine();
-        EXPECT_FALSE(app->State.OffLineEditing);
-        ExpectPollReaches(*beta, *alpha);
-        setup->hide();
-        setup->show();
-        EXPECT_GE(setup->cbi->findText(beta->OutName(), Qt::MatchExactly), 0);
-        EXPECT_EQ(setup->cbo->currentText(), beta->InName());
+        programs.clear();
+        alpha = &StartProgram("alpha", {"--silent"});
+        beta = &StartProgram("beta");
+        EXPECT_TRUE(WaitUntil([&] { return editor.EnableIsGreen(); }, 15s)) << Saw(editor, *beta, told);
+        EXPECT_TRUE(ConnectedBothWays(*beta)) << Saw(editor, *beta, told);
+        EXPECT_EQ(InquiryReachesOnly(editor, "Gtt", *beta, *alpha), "");
+        EXPECT_TRUE(BytesGoThrough(*beta, note++)) << Saw(editor, *beta, told);
+        EXPECT_TRUE(Has(Entries(editor, "cbi"), "JACK: beta:out"));
+        EXPECT_EQ(editor.Get("cbo"), "JACK: beta:in");
+        ExpectNotToldAsRemovedElsewhere(editor, told);
     }
 }
 
-// "Enable " pressed while no server is there opens what the lists offer for
-// that run only: the chosen ports stay saved, and are connected as soon as a
-// server and their client come.
-TEST_F(SetupOnAServerThatStops, EnableWithoutAServerLeavesTheChosenPortsSaved) {
-    Choose(*beta);
-    QTest::mouseClick(setup->okwc, Qt::LeftButton);
-    ExpectInquiryReaches(*beta, *alpha);
-    CloseEditor();
-    const std::string chosen = ReadFile(PortNamesFileName);
-    const std::string name = beta->Name, alphaName = alpha->Name;
-    alpha.reset();
-    beta.reset();
+// Started without a MIDI system at all, the editor says so on the status line,
+// not in a box; a JACK server started afterwards is found within 3 s, and the
+// chosen program on it is connected without a restart. "Enable " then opens
+// the chosen ports without a word.
+TEST_P(SetupOnAServerThatStops, AStartWithoutAMidiSystemFindsAServerStartedLater) {
+    StartProgram("alpha", {"--silent"});
+    Instrument* beta = &StartProgram("beta");
+    {
+        EditorProgram& first = StartEditor();
+        ChooseAndEnable(first, *beta);
+        ASSERT_TRUE(first.Quit()) << first.Errors();
+    }
+    programs.clear();
+    patchbay.Leave();
     server->Stop();
 
-    StartEditor();
-    QTest::mouseClick(setup->okwc, Qt::LeftButton);
-    EXPECT_FALSE(EnableIsGreen());
-    EXPECT_EQ(ReadFile(PortNamesFileName), chosen);
+    EditorProgram& editor = StartEditorAgain();
+    struct stat seq {};
+    if (stat("/dev/snd/seq", &seq) != 0) {
+        EXPECT_EQ(editor.StatusLine(),
+                  "No ALSA MIDI on this computer and no JACK server: the editor works off-line");
+    }
+    EXPECT_EQ(editor.Errors().find("Midi Interface is not setup"), std::string::npos) << editor.Errors();
+    EXPECT_FALSE(editor.EnableIsGreen());
 
     ASSERT_TRUE(server->Start()) << server->Why();
-    alpha = StartOther(alphaName);
-    beta = StartOther(name);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EnableIsGreen() && app->Midi->Choice.MidiOutName == beta->InName().toStdString(); }, 15000))
-        << StatusLine();
-    ExpectPollReaches(*beta, *alpha);
-    CloseEditor();
-    EXPECT_EQ(ReadFile(PortNamesFileName), chosen);
+    const auto started = ProgramClock::now();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<std::string> all = patchbay.Ports();
+            return std::any_of(all.begin(), all.end(), [&](const std::string& p) { return ClientOf(p) != "alpha"; });
+        },
+        10s));
+    const auto found = ProgramClock::now() - started;
+    EXPECT_LE(found, 3s) << "the server was found after "
+                         << std::chrono::duration_cast<std::chrono::milliseconds>(found).count() << " ms";
+    Instrument& alpha = StartProgram("alpha", {"--silent"});
+    beta = &StartProgram("beta");
+    EXPECT_TRUE(WaitUntil([&] { return ConnectedBothWays(*beta); }, 10s)) << Saw(editor, *beta);
+    EXPECT_EQ(InquiryReachesOnly(editor, "Gtt", *beta, alpha), "");
+
+    const std::string said = editor.Errors();
+    EXPECT_EQ(InquiryReachesOnly(editor, "okwc", *beta, alpha), "");
+    EXPECT_EQ(editor.Errors(), said);
+    EXPECT_TRUE(editor.EnableIsGreen());
 }
+
+// The server stops (cleanly or killed) under the editor, which runs on; a
+// SIGTERM then closes it with status 0 and its working banks written.
+TEST_P(SetupOnAServerThatStops, TheEditorRunsOnWhenItsServerStopsAndClosesOnTermWithItsFilesWritten) {
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(strsignal(signal));
+        if (signal != SIGTERM) {
+            ASSERT_TRUE(server->Start()) << server->Why();
+        }
+        Instrument& beta = StartProgram("beta");
+        EditorProgram& editor = StartEditorAgain();
+        ChooseAndEnable(editor, beta);
+        const std::size_t told = editor.LineCount();
+        programs.clear();
+        patchbay.Leave();
+        server->Stop(signal);
+        EXPECT_FALSE(Told(editor, "The MIDI system went away", told).empty()) << Saw(editor, beta, told);
+        std::this_thread::sleep_for(2s);
+        ASSERT_TRUE(editor.Running()) << "ended with " << editor.Status() << ": " << editor.Errors();
+
+        const std::filesystem::path programBank = Home() / "tkbprg0.dat", combiBank = Home() / "tkbcmb0.dat";
+        ASSERT_TRUE(std::filesystem::remove(programBank));
+        ASSERT_TRUE(std::filesystem::remove(combiBank));
+        EXPECT_TRUE(editor.End(SIGTERM));
+        EXPECT_EQ(editor.Status(), 0) << editor.Errors();
+        EXPECT_NE(editor.Errors().find("closed on SIGTERM"), std::string::npos) << editor.Errors();
+        EXPECT_TRUE(std::filesystem::exists(programBank) && std::filesystem::file_size(programBank) > 0);
+        EXPECT_TRUE(std::filesystem::exists(combiBank) && std::filesystem::file_size(combiBank) > 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SetupOnRealPorts, ServerKinds(), ServerKindName);
+INSTANTIATE_TEST_SUITE_P(Servers, TwoEditorsOnRealPorts, ServerKinds(), ServerKindName);
+INSTANTIATE_TEST_SUITE_P(Servers, SetupOnAServerThatStops, ServerKinds(), ServerKindName);

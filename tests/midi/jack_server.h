@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,19 +71,25 @@ public:
         IgnoreBrokenPipes();
         Start();
     }
-    // The same under the first name of "<prefix>-0", "<prefix>-1", ... that no
+    // The same under the first name of "<prefix>-slot0", "<prefix>-slot1", ... that no
     // running server has. JACK1 keeps one table of servers for the machine,
     // with room for eight; a server that is killed (as a test does, or as a
     // test killed at its time limit leaves it) keeps its place there until a
     // server starts under its name again. So the tests use the same few names
-    // over and over instead of a new one each run.
+    // over and over instead of a new one each run. A name is this server's
+    // alone while it lives, also while it is stopped between a stop and a start
+    // (a lock file in the temporary folder holds it), so tests that run at
+    // the same time never take each other's.
     struct FirstFreeName {};
     JackServer(const std::string& prefix, FirstFreeName, ServerKind kind = ServerKind::Patient, int portMax = 0)
         : kind_(kind), portMax_(portMax) {
         IgnoreBrokenPipes();
         StartUnder(prefix);
     }
-    ~JackServer() { Stop(); }
+    ~JackServer() {
+        Stop();
+        if (nameLock_ >= 0) close(nameLock_);
+    }
 
     // Starts the server of the test's own (again); false, with Why() saying why, when it does not answer.
     bool Start() {
@@ -156,12 +164,24 @@ private:
 
     void StartUnder(const std::string& prefix) {
         for (int n = 0; n < 16; ++n) {
-            name_ = prefix + "-" + std::to_string(n);
+            // ("slot": a name no test that takes no lock uses.)
+            name_ = prefix + "-slot" + std::to_string(n);
+            if (!HoldName()) continue;  // another test's, maybe stopped for a moment
             setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
-            if (JackServerAnswers()) continue;  // another test's
-            // Exit 1: another test took the name meanwhile.
-            if (Start() || exit_ != 1) return;
+            // Exit 1: a program that takes no lock runs a server of that name.
+            if (!JackServerAnswers() && (Start() || exit_ != 1)) return;
+            close(nameLock_);
+            nameLock_ = -1;
         }
+    }
+    // Whether this process could take the lock of name_ (kept until the end).
+    bool HoldName() {
+        const std::string path = (std::filesystem::temp_directory_path() / ("velmoray-jack-" + name_ + ".lock")).string();
+        nameLock_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (nameLock_ >= 0 && flock(nameLock_, LOCK_EX | LOCK_NB) == 0) return true;
+        if (nameLock_ >= 0) close(nameLock_);
+        nameLock_ = -1;
+        return false;
     }
     // Whether the server started here still runs (else exit_ says how it ended).
     bool Alive() {
@@ -186,6 +206,7 @@ private:
     pid_t pid_ = -1;
     int exit_ = 0;
     std::string why_;
+    int nameLock_ = -1;
 };
 
 }  // namespace velmoray::testing
