@@ -342,10 +342,12 @@ private:
     std::vector<KeptFile> KeptFiles() const;
     KeptFile UserGEsFile() const;
     std::vector<KeptFile> SettingsAndKeptFiles();  // in the order the exit writes them
+    // How a save went, told by the keeper's thread; it arms no save of its own.
+    // Gone after the keeper: the keeper's end waits for the writes still handed
+    // over, whose ends are told here.
+    std::unique_ptr<WindowThreadCalls> keeperNews_;
     StoreKeeper keeper_;
     bool lastFolderKept_ = false;  // LastFolder came from the last-folder file
-    // How a save went, told by the keeper's thread; it arms no save of its own.
-    std::unique_ptr<WindowThreadCalls> keeperNews_;
     int savesUntold_ = 0;                     // saves handed to the keeper and not yet told
     // Tells what a save a moment after a change could not write: each failure
     // once, and again only when it comes back after a save that worked.
