@@ -25,13 +25,14 @@ SANITIZE_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
                   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG"
                   -DVELMORAY_SANITIZE=address,undefined -DVELMORAY_BUILD_FUZZ=ON -DVELMORAY_BUILD_BENCH=OFF)
 # The ThreadSanitizer tree of scripts/test --thread: clang, only what the tests on real JACK
-# ports need (their programs and the editor they start).
+# ports need: the test programs, and every program they start as a process of its own (the
+# editor, the stand-in instrument, the patchbay, the KARMA stand-in), each built with it too.
 THREAD_DIR="$ROOT/build-thread"
 THREAD_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
                 "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
                 -DVELMORAY_SANITIZE=thread -DVELMORAY_BUILD_BENCH=OFF)
 THREAD_TARGETS=(test_midi_jack_clients test_transfer_jack_road test_transfer_real_ports
-                test_app_editor_real_ports velmoray)
+                test_app_editor_real_ports velmoray stand_in_instrument jack_patchbay)
 
 install_missing() {
     local missing=()

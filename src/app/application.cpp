@@ -78,7 +78,7 @@ Application::Application(Options options) : options_(std::move(options)) {
     State.DataDir = options_.DataDir;
     if (!options_.DataDirProblem.empty()) problems_.push_back(options_.DataDirProblem);
     if (!options_.LockProblem.empty()) problems_.push_back(options_.LockProblem);
-    keeperEvents_ = std::make_unique<QObject>();
+    keeperNews_ = std::make_unique<WindowThreadCalls>();
 }
 
 Application::~Application() {
@@ -256,21 +256,8 @@ void Application::LoadMidiWindow() {
         if (changeWatch_) changeWatch_->Poke();
     });
     Midi->SetWakeUps([wake = instrumentInput_.get()] { wake->Post(); }, [wake = keyboardInput_.get()] { wake->Post(); });
-    midiErrors_ = std::make_unique<WindowThreadCall>([this] {
-        std::vector<std::string> texts;
-        {
-            std::lock_guard lock(midiErrorsMutex_);
-            texts.swap(midiErrorTexts_);
-        }
-        for (const std::string& text : texts) ShowMessage(text);
-    });
-    Midi->SetErrorHandler([this](const std::string& text) {
-        {
-            std::lock_guard lock(midiErrorsMutex_);
-            midiErrorTexts_.push_back(text);
-        }
-        midiErrors_->Post();
-    });
+    midiErrors_ = std::make_unique<WindowThreadCalls>();
+    Midi->SetErrorHandler([this](const std::string& text) { midiErrors_->Post([this, text] { ShowMessage(text); }); });
 
     // What the output cannot send at once goes out piece by piece on this timer.
     outTimer_ = std::make_unique<QTimer>();
@@ -328,9 +315,6 @@ void Application::SplashStage(int tick) {
             if (!userGEsToWriteBack_) keeper_.Remember(UserGEsFile());
             changeWatch_ = std::make_unique<ChangeWatch>(options_.SaveQuiet, options_.SaveLatest,
                                                          [this] { SaveWhatChanged(); });
-            // What the instrument sends, or any other call queued to the window
-            // thread, may change the working set too; the save's own reports do not.
-            changeWatch_->IgnoreCallsTo(keeperEvents_.get());
             // And so may a load, a receive or a send that no input of the user's follows.
             State.KeptChanged = [this] { changeWatch_->Poke(); };
             if (userGEsToWriteBack_ || !storeThere) changeWatch_->Poke();
@@ -633,24 +617,18 @@ void Application::SaveWhatChanged() {
     // The bytes are copied already: the disk is left to the keeper's thread, and
     // what it could not write is told here once it is through.
     ++savesUntold_;
-    QObject* context = keeperEvents_.get();
-    keeper_.SaveLater(std::move(files), options_.Write, [this, context](StoreKeeper::Problems failed) {
-        QMetaObject::invokeMethod(
-            context, [this, failed = std::move(failed)] { TellSaveFailures(failed); }, Qt::QueuedConnection);
+    keeper_.SaveLater(std::move(files), options_.Write, [this](StoreKeeper::Problems failed) {
+        keeperNews_->Post([this, failed = std::move(failed)] { TellSaveFailures(failed); });
     });
 }
 
 WriteResult Application::WriteOnKeeper(const fs::path& path, const Bytes& bytes) {
     ++savesUntold_;
-    QObject* context = keeperEvents_.get();
-    keeper_.WriteLater(path, bytes, options_.Write, [this, context](WriteResult w) {
-        QMetaObject::invokeMethod(
-            context,
-            [this, w = std::move(w)] {
-                --savesUntold_;
-                if (!w && !ended_) ShowMessage(w.message);
-            },
-            Qt::QueuedConnection);
+    keeper_.WriteLater(path, bytes, options_.Write, [this](WriteResult w) {
+        keeperNews_->Post([this, w = std::move(w)] {
+            --savesUntold_;
+            if (!w && !ended_) ShowMessage(w.message);
+        });
     });
     return {true, {}};
 }

@@ -342,9 +342,12 @@ private:
     std::vector<KeptFile> KeptFiles() const;
     KeptFile UserGEsFile() const;
     std::vector<KeptFile> SettingsAndKeptFiles();  // in the order the exit writes them
+    // How a save went, told by the keeper's thread; it arms no save of its own.
+    // Gone after the keeper: the keeper's end waits for the writes still handed
+    // over, whose ends are told here.
+    std::unique_ptr<WindowThreadCalls> keeperNews_;
     StoreKeeper keeper_;
     bool lastFolderKept_ = false;  // LastFolder came from the last-folder file
-    std::unique_ptr<QObject> keeperEvents_;  // where the keeper's thread tells how a save went
     int savesUntold_ = 0;                     // saves handed to the keeper and not yet told
     // Tells what a save a moment after a change could not write: each failure
     // once, and again only when it comes back after a save that worked.
@@ -368,9 +371,8 @@ private:
     std::unique_ptr<QTimer> outTimer_;
     // What the MIDI side's threads hand to the window thread: input that came,
     // an error event's texts, the MIDI system's news of its ports.
-    std::unique_ptr<WindowThreadCall> instrumentInput_, keyboardInput_, midiErrors_, portNews_;
-    std::mutex midiErrorsMutex_;
-    std::vector<std::string> midiErrorTexts_;  // under midiErrorsMutex_
+    std::unique_ptr<WindowThreadCall> instrumentInput_, keyboardInput_, portNews_;
+    std::unique_ptr<WindowThreadCalls> midiErrors_;
     bool showingOutput_ = false;
     // The KARMA windows: the KARMA model's view and the program's and
     // combination's block notices for them, chained before the views that

@@ -43,10 +43,8 @@ bool ChangeWatch::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease:
         case QEvent::Wheel:
         case QEvent::Drop:
-            Poke();
-            break;
         case QEvent::MetaCall:
-            if (watched != ignored_) Poke();
+            Poke();
             break;
         default:
             break;

@@ -1,11 +1,10 @@
 #pragma once
 // Runs a save a moment after the user or the instrument may have changed
 // something. Every key or mouse button let go, wheel turn or drop anywhere in
-// the program, every call queued to the window thread (what the MIDI input, the
-// MIDI system and other threads bring; not those to the object given to
-// IgnoreCallsTo, where the save itself reports) and every call of Poke arms one
-// single-shot timer, so a routine that changes what is kept needs no call of
-// its own:
+// the program, every call queued to the window thread through Qt, and every
+// call of Poke (what the MIDI input and the MIDI system bring to the window
+// thread; not the save's own reports) arms one single-shot timer, so a routine
+// that changes what is kept needs no call of its own:
 // the save runs once things have been quiet for `quiet`, and at the latest
 // `latest` after the first poke that armed it, so steady work is saved too.
 
@@ -25,8 +24,6 @@ public:
     ChangeWatch& operator=(const ChangeWatch&) = delete;
 
     void Poke();
-    // Calls queued to `target` (how the save reports) do not arm the timer.
-    void IgnoreCallsTo(QObject* target) { ignored_ = target; }
     // No save runs any more (the editor is closing).
     void Stop();
     bool Armed() const { return timer_.isActive(); }
@@ -40,7 +37,6 @@ private:
     QTimer timer_;
     QElapsedTimer armed_;  // since the first poke of this round
     bool stopped_ = false;
-    QObject* ignored_ = nullptr;
 };
 
 }  // namespace velmoray

@@ -31,4 +31,29 @@ void WindowThreadCall::Post() {
     [[maybe_unused]] const ssize_t n = write(fd_, &one, sizeof one);
 }
 
+WindowThreadCalls::WindowThreadCalls() : wake_([this] { runQueued(); }) {}
+
+void WindowThreadCalls::Post(std::function<void()> call) {
+    {
+        const std::lock_guard lock(mutex_);
+        queued_.push_back(std::move(call));
+    }
+    wake_.Post();
+}
+
+// One at a time: a call that waits in an event loop of its own (a message box)
+// lets the calls after it run there, still in their order.
+void WindowThreadCalls::runQueued() {
+    for (;;) {
+        std::function<void()> call;
+        {
+            const std::lock_guard lock(mutex_);
+            if (queued_.empty()) return;
+            call = std::move(queued_.front());
+            queued_.pop_front();
+        }
+        call();
+    }
+}
+
 }  // namespace velmoray

@@ -127,7 +127,9 @@ MidiRoad::JackChange MidiRoad::followJack(bool ask) {
     const std::uint64_t socketNews = system_ ? system_->SocketNews() : 0;
     if (socketNews != socketNewsSeen_) jackTries_ = 0;  // a socket appeared: tried afresh
     const bool due = jackTryAt_ && Clock::now() >= *jackTryAt_;
+    bool tried = false;
     if (!jack_->IsOpen() && (ask || ended || socketNews != socketNewsSeen_ || due)) {
+        tried = true;
         socketNewsSeen_ = socketNews;
         jackTryAt_.reset();
         if (jack_->Open())
@@ -137,7 +139,17 @@ MidiRoad::JackChange MidiRoad::followJack(bool ask) {
     }
     const bool up = jack_->IsOpen();
     jackPorts_ = up;
-    if (up == was && !ended) return JackChange::None;
+    if (up == was && !ended) {
+        // A server that answered as it was going (killed while the client was
+        // opened again) was told as refusing it: a later try that finds no
+        // server tells that it went away.
+        if (!up && tried && toldRefused_ && !jack_->ServerAnswered()) {
+            toldRefused_ = false;
+            return JackChange::Went;
+        }
+        return JackChange::None;
+    }
+    toldRefused_ = !up && jack_->ServerAnswered();
     // The ports offer JACK's devices exactly while the client is open; a port
     // open on it was closed with it.
     for (MidiInPort* in : {in_.get(), kbd_.get()}) in->UseJack(false);

@@ -151,6 +151,7 @@ private:
     bool jackPorts_ = false;    // they offer JACK's ports now
     std::shared_ptr<JackClient> jack_;  // the editor's JACK client (WithRtMidi)
     std::string jackEnd_;             // what JACK said when it last ended the client
+    bool toldRefused_ = false;        // off JACK, told as refused by a server that answered
     std::uint64_t socketNewsSeen_ = 0;  // the watch's news of a server's socket, as far as tried
     int jackTries_ = 0;               // tries of the client since a socket appeared
     int portTries_ = 0;               // looks again for a port refused

@@ -318,8 +318,11 @@ int main(int argc, char** argv) {
         if (!took) std::this_thread::sleep_for(1ms);
     }
     if (p.serverGone) {
-        // The server is gone: nothing is left to close there.
+        // The server is gone: nothing is left to deactivate there, but the
+        // client is closed all the same, which joins libjack's thread that
+        // ended after the shutdown callback.
         std::printf("server stopped\n");
+        jack_client_close(p.client);
         return 3;
     }
     // Nothing arrives once the client is deactivated: what it took is told whole before it leaves.
