@@ -9,9 +9,10 @@
 //   - The window thread opens and closes the client and its ports, lists and
 //     connects, and writes to the output.
 //   - JACK's threads run the process callback and the other callbacks. They
-//     only copy bytes through the streams' rings (jack_streams.h), count, and
-//     wake the watch (an eventfd, written only when it is not already due): no
-//     lock, no allocation, no call into the editor. libjack's own messages go
+//     only copy bytes through the streams' rings (jack_streams.h), count (and
+//     note the server's frame time of each cycle), and wake the watch (an
+//     eventfd, written only when it is not already due): no lock, no
+//     allocation, no call into the editor. libjack's own messages go
 //     where libjack sends them (the terminal).
 //   - The watch's thread (midi_system_watch.h) polls WakeFd, moves what came
 //     on the inputs to their sinks (Drain), and tells the window thread of
@@ -71,6 +72,13 @@ public:
     // JACK ended the client (the server stopped, or it dropped the client):
     // it waits to be closed, and opened again.
     bool Ended() const { return client_ != nullptr && ended_.load(); }
+    // JACK runs its cycles without the client, and has for a second or more:
+    // it took the client out of its graph without telling it. JACK1 does so
+    // with a client whose late cycle ended just before the server marked it
+    // (the client looks for the mark only as a cycle ends, and is never woken
+    // for another), and with one it removed while its word could not reach
+    // it. Such a client hears nothing more: it waits to be closed, and opened again.
+    bool Dropped() const;
     // What JACK said when it ended the client.
     std::string EndReason() const;
     // Whether the last Open that failed reached a server (which then refused the client).
@@ -174,6 +182,8 @@ private:
     JackOutStream out_;
     std::mutex drainMutex_;  // the readers' side of the inputs: the watch's Drain and the window thread's clearing
     std::atomic<std::uint64_t> cycles_{0};  // odd while a cycle runs
+    std::atomic<jack_client_t*> cycling_{nullptr};   // the open client, for its cycles
+    std::atomic<std::uint32_t> lastCycleFrame_{0};   // the server's frame time at the client's last cycle
     std::atomic<std::uint64_t> news_{0};
     std::atomic<bool> wakeDue_{false};
     int wakeFd_ = -1;

@@ -112,7 +112,8 @@ public:
     // (see port_watch.h): a device gone, connected again or moved to the
     // chosen one is told in the status line (StatB), and so is the JACK server
     // going away (the editor works off-line meanwhile) or coming, and JACK
-    // ending the editor's client (opened again at once when it can be).
+    // ending the editor's client, or no longer running it without a word
+    // (opened again at once when it can be).
     PortLook LookAtPorts();
     // Opens the JACK client at once when it is not open (the user looks at
     // the ports) and offers its ports if so; true when that changed.
@@ -142,6 +143,9 @@ private:
     // Asks the watch for another look when the client or a port could not be
     // opened though they may be soon.
     void planTries();
+    // Plans the next look at whether JACK still runs the client: soon after
+    // news of JACK's (`news`), then at doubling pauses.
+    void planClientCheck(bool news, std::chrono::steady_clock::time_point now);
     // The status line's words for a change of the JACK client.
     std::string jackText(JackChange change) const;
 
@@ -157,6 +161,8 @@ private:
     int portTries_ = 0;               // looks again for a port refused
     std::optional<std::chrono::steady_clock::time_point> jackTryAt_;  // a try of the client planned
     std::optional<std::chrono::steady_clock::time_point> portTryAt_;  // a try of a refused port planned
+    std::optional<std::chrono::steady_clock::time_point> clientCheckAt_;  // a look at the client planned
+    int clientChecks_ = 0;  // looks at the client since JACK's last news
     std::uint64_t graphSettled_ = 0;  // JACK's news as far as the last look settled it
     std::chrono::steady_clock::time_point graphNewsAt_{};  // when the last look found news of JACK's
     bool offLineForSystem_ = false;  // OFF-LINE Editing was raised for want of a MIDI system
