@@ -66,6 +66,8 @@ public:
         bool all = true;
         for (int round = 1; round <= rounds; ++round) {
             std::string note;
+            // What the editor says from here on (in a failed open, a new editor says all).
+            std::size_t told = how == "failed-open" ? 0 : editor->LineCount();
             if (how == "term" || how == "kill") {
                 synth = &rig.Restart(*synth, how == "term" ? SIGTERM : SIGKILL);
             } else if (how == "drop") {
@@ -82,6 +84,7 @@ public:
             const Row row = Back(rig, *synth, 0x20 + round);
             all = all && row.in && row.out && row.bytes;
             print(round, how, row, note);
+            if (!(row.in && row.out && row.bytes)) std::printf("       %s\n", rig.Saw(*editor, *synth, told).c_str());
             if (how == "failed-open") {
                 editor->Quit();
                 rig.editors.clear();
