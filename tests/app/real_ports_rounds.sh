@@ -22,6 +22,8 @@ for load in light busy; do
     fi
     echo "== load: $load ($(cut -d' ' -f1-3 /proc/loadavg))"
     "$BUILD/tests/app/real_ports_rounds" --rounds "$ROUNDS" --load "$load" --server "$SERVER" || status=1
+    # The load average lags a minute behind: the one at the end shows what the rounds ran under.
+    echo "== load at the end: $load ($(cut -d' ' -f1-3 /proc/loadavg))"
     if [ -n "$hog" ]; then
         kill "$hog"
         wait "$hog" 2>/dev/null || true
