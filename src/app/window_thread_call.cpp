@@ -1,35 +1,20 @@
 #include "app/window_thread_call.h"
 
-#include <sys/eventfd.h>
-#include <unistd.h>
-
-#include <cstdint>
-
 namespace velmoray {
 
 WindowThreadCall::WindowThreadCall(std::function<void()> call) : call_(std::move(call)) {
-    fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (fd_ < 0) return;
-    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+    if (!wake_.Ready()) return;
+    notifier_ = std::make_unique<QSocketNotifier>(wake_.Fd(), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-        // Cleared before the read: a post after it makes another call.
-        due_.store(false);
-        std::uint64_t count = 0;
-        [[maybe_unused]] const ssize_t n = read(fd_, &count, sizeof count);
+        wake_.Take();
         if (call_) call_();
     });
 }
 
-WindowThreadCall::~WindowThreadCall() {
-    notifier_.reset();
-    if (fd_ >= 0) close(fd_);
-}
+// The notifier goes before the eventfd it watches.
+WindowThreadCall::~WindowThreadCall() { notifier_.reset(); }
 
-void WindowThreadCall::Post() {
-    if (fd_ < 0 || due_.exchange(true)) return;
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = write(fd_, &one, sizeof one);
-}
+void WindowThreadCall::Post() { wake_.Post(); }
 
 WindowThreadCalls::WindowThreadCalls() : wake_([this] { runQueued(); }) {}
 

@@ -20,6 +20,8 @@
 #include <memory>
 #include <mutex>
 
+#include "core/event_wake.h"
+
 namespace velmoray {
 
 class WindowThreadCall {
@@ -33,8 +35,7 @@ public:
     void Post();
 
 private:
-    int fd_ = -1;
-    std::atomic<bool> due_{false};
+    EventWake wake_;
     std::function<void()> call_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };

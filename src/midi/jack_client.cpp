@@ -2,7 +2,6 @@
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -119,12 +118,10 @@ JackClient::JackClient(std::string name)
     slots_[1].in = std::make_unique<JackInStream>(kKeyboardRing, kLongestMessage);
     slots_[2].name = "Velmoray out";
     slots_[2].input = false;
-    wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
 JackClient::~JackClient() {
     Close();
-    if (wakeFd_ >= 0) close(wakeFd_);
 }
 
 void JackClient::told() {
@@ -132,18 +129,9 @@ void JackClient::told() {
     wake();
 }
 
-void JackClient::wake() {
-    if (wakeFd_ < 0 || wakeDue_.exchange(true)) return;
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = write(wakeFd_, &one, sizeof one);
-}
+void JackClient::wake() { wake_.Post(); }
 
-void JackClient::TakeWake() {
-    // Cleared before the read: what comes after it wakes the watch again.
-    wakeDue_.store(false);
-    std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t n = read(wakeFd_, &count, sizeof count);
-}
+void JackClient::TakeWake() { wake_.Take(); }
 
 bool JackClient::Open() {
     if (client_) return !ended_;

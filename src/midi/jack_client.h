@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/event_wake.h"
 #include "midi/byte_ring.h"
 #include "midi/jack_streams.h"
 #include "midi/out_queue.h"
@@ -129,7 +130,7 @@ public:
 
     // ---- what JACK tells
     // Readable when JACK told of something or input came: the watch polls it.
-    int WakeFd() const { return wakeFd_; }
+    int WakeFd() const { return wake_.Fd(); }
     // After WakeFd turned readable, before Drain and the news are looked at.
     void TakeWake();
     // How many times JACK told of a change (ports, connections, clients, the end).
@@ -185,8 +186,7 @@ private:
     std::atomic<jack_client_t*> cycling_{nullptr};   // the open client, for its cycles
     std::atomic<std::uint32_t> lastCycleFrame_{0};   // the server's frame time at the client's last cycle
     std::atomic<std::uint64_t> news_{0};
-    std::atomic<bool> wakeDue_{false};
-    int wakeFd_ = -1;
+    EventWake wake_;
     ByteRing registered_;  // port ids, from JACK's thread to the window thread
     std::atomic<bool> registeredLost_{false};
     ByteRing renamed_;     // "old\0new", from JACK's thread to the window thread
