@@ -9,10 +9,9 @@
 //   - The window thread opens and closes the client and its ports, lists and
 //     connects, and writes to the output.
 //   - JACK's threads run the process callback and the other callbacks. They
-//     only copy bytes through the streams' rings (jack_streams.h), count (and
-//     note the server's frame time of each cycle), and wake the watch (an
-//     eventfd, written only when it is not already due): no lock, no
-//     allocation, no call into the editor. libjack's own messages go
+//     only copy bytes through the streams' rings (jack_streams.h), count, and
+//     wake the watch (an eventfd, written only when it is not already due): no
+//     lock, no allocation, no call into the editor. libjack's own messages go
 //     where libjack sends them (the terminal).
 //   - The watch's thread (midi_system_watch.h) polls WakeFd, moves what came
 //     on the inputs to their sinks (Drain), and tells the window thread of

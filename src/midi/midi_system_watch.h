@@ -14,8 +14,7 @@
 //   - ALSA: the sequencer's announce port tells of clients and ports that come
 //     and go and of subscriptions;
 //   - a look asked for later (LookAgainIn: a port or the client to be tried
-//     again, or whether JACK still runs the open client: see
-//     JackClient::Dropped), once its time comes.
+//     again), once its time comes.
 // `changed` is called on the watch's thread; it should post one look at the
 // ports to the window thread (MidiRoad::LookAtPorts).
 

@@ -63,7 +63,7 @@ std::chrono::milliseconds ClientCheckPause(int checks) {
     return std::chrono::milliseconds(1000 << std::min(checks, 5));
 }
 // What the status line says of a client JACK stopped running without a word.
-constexpr const char* DroppedUntoldText = "its cycles stopped without a word";
+constexpr const char* DroppedUntoldText = "it no longer ran it, without a word";
 // A port refused on a device that is there (its program still starting, a busy
 // server) is tried again soon, then every two seconds.
 std::chrono::milliseconds PortTryPause(int tries) {

@@ -112,8 +112,7 @@ public:
     // (see port_watch.h): a device gone, connected again or moved to the
     // chosen one is told in the status line (StatB), and so is the JACK server
     // going away (the editor works off-line meanwhile) or coming, and JACK
-    // ending the editor's client, or no longer running it without a word
-    // (opened again at once when it can be).
+    // ending the editor's client (opened again at once when it can be).
     PortLook LookAtPorts();
     // Opens the JACK client at once when it is not open (the user looks at
     // the ports) and offers its ports if so; true when that changed.
