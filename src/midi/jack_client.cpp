@@ -4,7 +4,6 @@
 #include <jack/midiport.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -45,7 +44,6 @@ struct JackCallbacks {
     static int process(jack_nframes_t frames, void* self) {
         auto* c = static_cast<JackClient*>(self);
         c->cycles_.fetch_add(1);  // odd: a cycle runs
-        if (jack_client_t* client = c->cycling_.load()) c->lastCycleFrame_.store(jack_last_frame_time(client));
         bool arrived = false;
         for (JackPort which : {JackPort::InstrumentIn, JackPort::KeyboardIn}) {
             JackClient::Slot& s = c->slot(which);
@@ -150,10 +148,7 @@ bool JackClient::Open() {
     jack_set_client_registration_callback(client, JackCallbacks::client, this);
     jack_set_graph_order_callback(client, JackCallbacks::graph, this);
     jack_on_info_shutdown(client, JackCallbacks::shutdown, this);
-    lastCycleFrame_ = jack_last_frame_time(client);
-    cycling_ = client;
     if (jack_activate(client) != 0) {
-        cycling_ = nullptr;
         jack_client_close(client);
         return false;
     }
@@ -173,7 +168,6 @@ void JackClient::Close() {
     // No cycle and no callback runs once the client is deactivated (and none
     // runs any more for a client JACK ended).
     if (!ended_) jack_deactivate(client_);
-    cycling_ = nullptr;
     jack_client_close(client_);
     client_ = nullptr;
     given_.clear();
@@ -185,17 +179,6 @@ void JackClient::Close() {
     renamed_.SkipAll();
     registeredLost_ = false;
     devices_.clear();
-}
-
-bool JackClient::Dropped() const {
-    if (!IsOpen()) return false;
-    // Ours first: a cycle that runs meanwhile only makes it later than the server's.
-    const std::uint32_t ours = lastCycleFrame_.load();
-    const std::uint32_t lag = jack_last_frame_time(client_) - ours;
-    // A client in the graph runs in every cycle (the server waits for it); a
-    // second of cycles without it is no stall of a busy machine.
-    const std::uint32_t second = std::max<std::uint32_t>(jack_get_sample_rate(client_), 8 * jack_get_buffer_size(client_));
-    return lag >= second && lag < (std::uint32_t{1} << 31);
 }
 
 std::string JackClient::EndReason() const { return ended_ ? std::string(endReason_.data()) : std::string(); }

@@ -72,13 +72,6 @@ public:
     // JACK ended the client (the server stopped, or it dropped the client):
     // it waits to be closed, and opened again.
     bool Ended() const { return client_ != nullptr && ended_.load(); }
-    // JACK runs its cycles without the client, and has for a second or more:
-    // it took the client out of its graph without telling it. JACK1 does so
-    // with a client whose late cycle ended just before the server marked it
-    // (the client looks for the mark only as a cycle ends, and is never woken
-    // for another), and with one it removed while its word could not reach
-    // it. Such a client hears nothing more: it waits to be closed, and opened again.
-    bool Dropped() const;
     // What JACK said when it ended the client.
     std::string EndReason() const;
     // Whether the last Open that failed reached a server (which then refused the client).
@@ -182,8 +175,6 @@ private:
     JackOutStream out_;
     std::mutex drainMutex_;  // the readers' side of the inputs: the watch's Drain and the window thread's clearing
     std::atomic<std::uint64_t> cycles_{0};  // odd while a cycle runs
-    std::atomic<jack_client_t*> cycling_{nullptr};   // the open client, for its cycles
-    std::atomic<std::uint32_t> lastCycleFrame_{0};   // the server's frame time at the client's last cycle
     std::atomic<std::uint64_t> news_{0};
     EventWake wake_;
     ByteRing registered_;  // port ids, from JACK's thread to the window thread

@@ -55,15 +55,6 @@ std::chrono::milliseconds JackTryPause(int tries) { return std::chrono::millisec
 // JACK's news of one moment (a program that quits: its connections go, then its
 // ports) has come in whole once nothing more came for this long.
 constexpr std::chrono::milliseconds kSettleTime{1000};
-// JACK may take the editor's client out of its graph without telling it
-// (JACK1, when its late cycle ended just before the server marked it): while
-// the client is open it is looked at after each news of JACK's, a second
-// later, then at pauses that double up to half a minute.
-std::chrono::milliseconds ClientCheckPause(int checks) {
-    return std::chrono::milliseconds(1000 << std::min(checks, 5));
-}
-// What the status line says of a client JACK stopped running without a word.
-constexpr const char* DroppedUntoldText = "it no longer ran it, without a word";
 // A port refused on a device that is there (its program still starting, a busy
 // server) is tried again soon, then every two seconds.
 std::chrono::milliseconds PortTryPause(int tries) {
@@ -126,13 +117,11 @@ bool MidiRoad::TakeUpJack() { return followJack(true) != JackChange::None; }
 MidiRoad::JackChange MidiRoad::followJack(bool ask) {
     if (!jack_) return JackChange::None;
     const bool was = jackPorts_;
-    const bool dropped = !jack_->Ended() && jack_->Dropped();
-    const bool ended = jack_->Ended() || dropped;
+    const bool ended = jack_->Ended();
     if (ended) {
-        // JACK ended the client, or stopped running it without a word: its
-        // ports went with it. It is opened again at once (a client dropped by
-        // a server that runs on is back at once).
-        jackEnd_ = dropped ? DroppedUntoldText : jack_->EndReason();
+        // JACK ended the client: its ports went with it. It is opened again at
+        // once (a client dropped by a server that runs on is back at once).
+        jackEnd_ = jack_->EndReason();
         jack_->Close();
     }
     const std::uint64_t socketNews = system_ ? system_->SocketNews() : 0;
@@ -194,8 +183,6 @@ std::string MidiRoad::jackText(JackChange change) const {
 void MidiRoad::planTries() {
     if (!system_) return;
     if (jackTryAt_) system_->LookAgainIn(std::chrono::ceil<std::chrono::milliseconds>(*jackTryAt_ - Clock::now()));
-    if (clientCheckAt_)
-        system_->LookAgainIn(std::chrono::ceil<std::chrono::milliseconds>(*clientCheckAt_ - Clock::now()));
     if (!watch_->Refused()) {
         portTries_ = 0;
         portTryAt_.reset();
@@ -205,19 +192,6 @@ void MidiRoad::planTries() {
     const Clock::time_point now = Clock::now();
     if (!portTryAt_ || now >= *portTryAt_) portTryAt_ = now + PortTryPause(portTries_++);
     system_->LookAgainIn(std::chrono::ceil<std::chrono::milliseconds>(*portTryAt_ - now));
-}
-
-void MidiRoad::planClientCheck(bool news, Clock::time_point now) {
-    if (!jack_ || !jack_->IsOpen()) {
-        clientCheckAt_.reset();
-        return;
-    }
-    if (news || !clientCheckAt_) {
-        clientChecks_ = 0;
-        clientCheckAt_ = now + ClientCheckPause(0);
-    } else if (now >= *clientCheckAt_) {
-        clientCheckAt_ = now + ClientCheckPause(++clientChecks_);
-    }
 }
 
 PortsOpened MidiRoad::Open(PortChoice& choice, const ShowMessageFn& showMessage) {
@@ -298,7 +272,6 @@ PortLook MidiRoad::LookAtPorts() {
         return !onJackNow || (jack_->GraphNews() == settledAt && now - graphNewsAt_ >= kSettleTime);
     };
     PortLook look = watch_->Look(Ports(), asks);
-    planClientCheck(onJackNow && (settledAt != graphSettled_ || jack != JackChange::None), now);
     graphSettled_ = settledAt;
     if (look.Unsettled && system_)
         system_->LookAgainIn(std::chrono::ceil<std::chrono::milliseconds>(graphNewsAt_ + kSettleTime - now) +

@@ -142,9 +142,6 @@ private:
     // Asks the watch for another look when the client or a port could not be
     // opened though they may be soon.
     void planTries();
-    // Plans the next look at whether JACK still runs the client: soon after
-    // news of JACK's (`news`), then at doubling pauses.
-    void planClientCheck(bool news, std::chrono::steady_clock::time_point now);
     // The status line's words for a change of the JACK client.
     std::string jackText(JackChange change) const;
 
@@ -160,8 +157,6 @@ private:
     int portTries_ = 0;               // looks again for a port refused
     std::optional<std::chrono::steady_clock::time_point> jackTryAt_;  // a try of the client planned
     std::optional<std::chrono::steady_clock::time_point> portTryAt_;  // a try of a refused port planned
-    std::optional<std::chrono::steady_clock::time_point> clientCheckAt_;  // a look at the client planned
-    int clientChecks_ = 0;  // looks at the client since JACK's last news
     std::uint64_t graphSettled_ = 0;  // JACK's news as far as the last look settled it
     std::chrono::steady_clock::time_point graphNewsAt_{};  // when the last look found news of JACK's
     bool offLineForSystem_ = false;  // OFF-LINE Editing was raised for want of a MIDI system

@@ -7,7 +7,7 @@
 // time, never taken for a connection removed on purpose; a connection removed
 // in another program stays removed; a connection made in another program to
 // the editor's port stays; JACK ending the editor's client is told and the
-// client is back at once, also when JACK stopped running it without a word.
+// client is back at once.
 
 #include <gtest/gtest.h>
 
@@ -90,13 +90,6 @@ struct JackRoad : ::testing::Test {
         instrument.reset();
     }
 
-    // The test's own server with JACK1's defaults (a client late past half a second is dropped).
-    void OnJack1Defaults() {
-        server.reset();
-        server = std::make_unique<JackServer>("velmoray-road", JackServer::FirstFreeName{},
-                                              velmoray::testing::ServerKind::Jack1Defaults);
-        if (!server->Why().empty()) GTEST_SKIP() << server->Why();
-    }
     void StartInstrument() {
         instrument = std::make_unique<ChildProgram>(std::vector<std::string>{STAND_IN_INSTRUMENT, synth});
         ASSERT_TRUE(instrument->WaitFor("ready")) << "the stand-in instrument did not start";
@@ -272,8 +265,10 @@ extern "C" void* jack_port_get_buffer(jack_port_t* port, jack_nframes_t frames) 
 // is opened again with both ports connected again and carrying bytes: by the
 // next look, or by "Enable " when the user is first.
 TEST_F(JackRoad, AClientJackDropsIsToldAndOpenedAgainAtOnce) {
-    OnJack1Defaults();
-    if (IsSkipped()) return;
+    server.reset();
+    server = std::make_unique<JackServer>("velmoray-road", JackServer::FirstFreeName{},
+                                          velmoray::testing::ServerKind::Jack1Defaults);
+    if (!server->Why().empty()) GTEST_SKIP() << server->Why();
     StartInstrument();
     OpenRoad();
     ASSERT_TRUE(BytesBothWays());
@@ -298,55 +293,4 @@ TEST_F(JackRoad, AClientJackDropsIsToldAndOpenedAgainAtOnce) {
         EXPECT_TRUE(BytesBothWays()) << Said();
         EXPECT_FALSE(SaidRemovedElsewhere()) << Said();
     }
-}
-
-namespace {
-
-std::atomic<bool> swallowNextEnd{false};
-JackInfoShutdownCallback realEnd = nullptr;
-
-void SwallowingEnd(jack_status_t code, const char* reason, void* arg) {
-    if (!swallowNextEnd.exchange(false)) realEnd(code, reason, arg);
-}
-
-}  // namespace
-
-// The editor's client, built into this test, hears of its end through here:
-// asked to, the next word is not passed on, as when JACK1 takes a client out
-// of its graph whose late cycle ended just before the server marked it (the
-// client looks for the mark only as a cycle ends, and is never woken for
-// another).
-extern "C" void jack_on_info_shutdown(jack_client_t* client, JackInfoShutdownCallback callback, void* arg) {
-    using Real = void (*)(jack_client_t*, JackInfoShutdownCallback, void*);
-    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "jack_on_info_shutdown"));
-    realEnd = callback;
-    real(client, callback ? SwallowingEnd : nullptr, arg);
-}
-
-// JACK takes the editor's client out of its graph and never tells it: its
-// connections go, its ports stay, and no news of the server reaches it any
-// more. The instrument is then killed and back 200 ms later: the editor finds
-// that its client no longer runs, says so, opens it again, and both
-// directions carry bytes.
-TEST_F(JackRoad, AClientJackDropsWithoutTellingIsFoundAndOpenedAgain) {
-    OnJack1Defaults();
-    if (IsSkipped()) return;
-    StartInstrument();
-    OpenRoad();
-    ASSERT_TRUE(BytesBothWays());
-    said.clear();
-    swallowNextEnd = true;
-    stallNextCycle = true;
-    for (const auto until = Clock::now() + 10s; swallowNextEnd && Clock::now() < until;)
-        std::this_thread::sleep_for(5ms);
-    ASSERT_FALSE(swallowNextEnd) << "not dropped";
-    ASSERT_FALSE(road->Jack()->Ended());
-    instrument->Stop(SIGKILL);
-    LookFor(200ms);
-    StartInstrument();
-    EXPECT_TRUE(LookUntil([this] { return road->PortsReady(); }, 40s)) << "not connected again:" << Said();
-    EXPECT_TRUE(BytesBothWays()) << Said();
-    ASSERT_FALSE(said.empty());
-    EXPECT_EQ(said.front().rfind("JACK dropped the editor's client", 0), 0u) << Said();
-    EXPECT_FALSE(SaidRemovedElsewhere()) << Said();
 }
