@@ -98,12 +98,13 @@ WRITE_Edit::WRITE_Edit(AppState& state, ProgramContext program, CombiState& comb
     UCSChek = new QCheckBox("Update Cubase Script", this);
     UCSChek->setObjectName("UCSChek");
     UCSChek->setToolTip("Automatic Script update - To set path use PatchView");
-    // Room for two lines from the start: the dialog keeps its size when the wait shows.
+    // Room for three lines from the start (the longest line it tells wraps to
+    // three at the list's width): the dialog keeps its size when the wait shows.
     WaitLabel = new QLabel(this);
     WaitLabel->setObjectName("WaitLabel");
     WaitLabel->setWordWrap(true);
     WaitLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    WaitLabel->setMinimumHeight(2 * WaitLabel->fontMetrics().lineSpacing());
+    WaitLabel->setMinimumHeight(3 * WaitLabel->fontMetrics().lineSpacing());
     CancelButton = new QPushButton("&Cancel", this);
     CancelButton->setObjectName("Cancel");
     CancelButton->setAutoDefault(false);
@@ -149,6 +150,11 @@ WRITE_Edit::~WRITE_Edit() { state_.Edit.WaitDropped = nullptr; }
 
 void WRITE_Edit::showWait(const std::string& text, bool onStatusLine) {
     WaitLabel->setText(Latin1(text));
+    // A text that needs more lines than the room kept (a wider font) makes the
+    // room and the dialog grow, instead of running over the list above it: a
+    // window's layout does not count the height a wrapped line needs.
+    const int needed = WaitLabel->heightForWidth(WaitLabel->width());
+    if (needed > WaitLabel->minimumHeight()) WaitLabel->setMinimumHeight(needed);
     if (onStatusLine && links_.ShowStatus) links_.ShowStatus(text);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -153,6 +154,37 @@ TEST(WriteDialog, WithTheWriteCommandTheInstrumentsProgramIsAskedForAndWritten) 
     EXPECT_EQ(ProgramName(w.app.WorkingSet.PrgData[0][4]), "Later           ");
     EXPECT_EQ(ProgramName(w.karma.Programs[0][4]), "Later           ");
     EXPECT_EQ(w.dialog->WaitLabel->text().toStdString(), WrittenText("A004"));
+}
+
+// What the dialog tells of a waiting write (the longest: another program was
+// chosen first) never runs over the list or the buttons, at the usual font and
+// at a larger one; at the usual font the dialog keeps its size.
+TEST(WriteDialog, TheWaitingWritesTextFitsBetweenTheListAndTheButtons) {
+    for (const double scale : {1.0, 1.6}) {
+        SCOPED_TRACE(scale);
+        WriteRig w(ModeProgram, 1);
+        if (scale != 1.0) {
+            QFont font = w.dialog->font();
+            font.setPointSizeF(font.pointSizeF() * scale);
+            w.dialog->setFont(font);
+            w.dialog->adjustSize();
+        }
+        QApplication::processEvents();
+        const QSize before = w.dialog->size();
+        w.clickLine(12);
+        QTest::mouseClick(w.dialog->WriteButton, Qt::LeftButton);
+        w.app.Edit.Selected(EditKind::Program, SlotRef{0, 20});
+        QApplication::processEvents();
+        ASSERT_EQ(w.dialog->WaitLabel->text().toStdString(), WriteDroppedText("B012"));
+        const QLabel* label = w.dialog->WaitLabel;
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        EXPECT_LE(w.dialog->Combo1->geometry().bottom(), w.dialog->Label2->geometry().top());
+        EXPECT_LE(w.dialog->UCSChek->geometry().bottom(), label->geometry().top());
+        EXPECT_LE(label->geometry().bottom(), w.dialog->WriteButton->geometry().top());
+        if (scale == 1.0) {
+            EXPECT_EQ(w.dialog->size(), before);
+        }
+    }
 }
 
 // Off-line nothing comes back to write on: "&Write" stores the sound into the
