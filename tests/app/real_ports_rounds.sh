@@ -3,30 +3,40 @@
 # cycle stalled past the server's timeout), a failed open at the start and two
 # editors after a server restart, each at a light load and with every core busy
 # (stress-ng), printed as one table per load. Not part of the suite.
-#   tests/app/real_ports_rounds.sh [rounds (20)] [build folder (build)] [jack1|patient]
-# Builds what it runs first. Exit status 1 when any round did not come back.
+#   tests/app/real_ports_rounds.sh [rounds (20)] [build folder (build)] [jack1|patient] [loads ("light busy")]
+# Every core is kept busy by stress-ng where it is installed, else by one busy
+# shell loop per core. Builds what it runs first. Exit status 1 when any round
+# did not come back.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 ROUNDS="${1:-20}"
 BUILD="${2:-$ROOT/build}"
 SERVER="${3:-jack1}"
+LOADS="${4:-light busy}"
 cmake --build "$BUILD" --parallel "${VELMORAY_JOBS:-3}" --target real_ports_rounds velmoray stand_in_instrument >/dev/null
 export QT_QPA_PLATFORM=offscreen
 status=0
-for load in light busy; do
-    hog=""
+for load in $LOADS; do
+    hogs=()
     if [ "$load" = busy ]; then
-        stress-ng --cpu "$(nproc)" --quiet &
-        hog=$!
+        if command -v stress-ng >/dev/null 2>&1; then
+            stress-ng --cpu "$(nproc)" --quiet &
+            hogs+=($!)
+        else
+            for _ in $(seq "$(nproc)"); do
+                bash -c 'while :; do :; done' &
+                hogs+=($!)
+            done
+        fi
         sleep 1
     fi
     echo "== load: $load ($(cut -d' ' -f1-3 /proc/loadavg))"
     "$BUILD/tests/app/real_ports_rounds" --rounds "$ROUNDS" --load "$load" --server "$SERVER" || status=1
     # The load average lags a minute behind: the one at the end shows what the rounds ran under.
     echo "== load at the end: $load ($(cut -d' ' -f1-3 /proc/loadavg))"
-    if [ -n "$hog" ]; then
-        kill "$hog"
-        wait "$hog" 2>/dev/null || true
+    if [ ${#hogs[@]} -gt 0 ]; then
+        kill "${hogs[@]}"
+        wait "${hogs[@]}" 2>/dev/null || true
     fi
 done
 exit "$status"
