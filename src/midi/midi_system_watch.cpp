@@ -56,6 +56,13 @@ MidiSystemWatch::~MidiSystemWatch() {
 void MidiSystemWatch::SetChanged(std::function<void()> changed) {
     std::lock_guard lock(changedMutex_);
     changed_ = std::move(changed);
+    // What the watch told while nobody listened (a server that started while
+    // the window thread was still making its windows, a start-up message up)
+    // is told once to whoever listens now: nothing else may come to tell it.
+    if (changed_ && unheard_) {
+        unheard_ = false;
+        changed_();
+    }
 }
 
 void MidiSystemWatch::tell() {
@@ -63,6 +70,7 @@ void MidiSystemWatch::tell() {
     // Called under the lock: once SetChanged has replaced it, the old one is never running.
     std::lock_guard lock(changedMutex_);
     if (changed_) changed_();
+    else unheard_ = true;
 }
 
 void MidiSystemWatch::poke() {

@@ -48,7 +48,8 @@ public:
     MidiSystemWatch& operator=(const MidiSystemWatch&) = delete;
 
     // Who is told (empty: nobody). Once it returns, the one it replaced is not
-    // running and never called again; `changed` must not call it.
+    // running and never called again; `changed` must not call it. A change the
+    // watch found while nobody was told is told to `changed` at once, once.
     void SetChanged(std::function<void()> changed);
     // How many times the watch has told of a change so far.
     std::uint64_t News() const { return news_; }
@@ -72,6 +73,7 @@ private:
     std::shared_ptr<JackClient> jack_;
     std::mutex changedMutex_;
     std::function<void()> changed_;
+    bool unheard_ = false;  // under changedMutex_: a change found while nobody was told
     std::atomic<std::uint64_t> news_{0}, socketNews_{0}, wakes_{0};
     std::unique_ptr<ServerSockets> sockets_;  // the watch's thread's, once it runs
     snd_seq_t* seq_ = nullptr;

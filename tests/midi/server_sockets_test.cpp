@@ -10,9 +10,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
+#include "midi/jack_client.h"
+#include "midi/midi_system_watch.h"
 #include "midi/server_sockets.h"
 
 using namespace velmoray;
@@ -114,4 +117,28 @@ TEST_F(ServerSocketsWatch, ASocketMadeAgainIsToldEvenWhenItsFolderWasMadeAgainUn
     MakeSocket(socket);
     EXPECT_TRUE(watch.Changed()) << "the folder and the socket made again before the watch looked";
     EXPECT_EQ(watch.Watched(), std::vector<std::string>{server.string()});
+}
+
+// A server that starts before anyone listens to the watch (the editor still
+// making its windows, a message up at the start) is told to the listener that
+// comes, once; with nothing found meanwhile a new listener is told nothing.
+TEST_F(ServerSocketsWatch, ASocketFoundBeforeAnyoneListensIsToldToTheFirstListener) {
+    for (const bool madeBefore : {false, true}) {
+        SCOPED_TRACE(madeBefore);
+        fs::remove_all(base);
+        fs::create_directories(base);
+        MidiSystemWatch watch(std::make_shared<JackClient>(), {{base.string(), socket.string()}});
+        if (madeBefore) {
+            fs::create_directories(server);
+            MakeSocket(socket);
+            for (int i = 0; i < 300 && watch.SocketNews() == 0; ++i) usleep(10000);
+            ASSERT_EQ(watch.SocketNews(), 1u);
+        }
+        std::atomic<int> told{0};
+        watch.SetChanged([&told] { ++told; });
+        EXPECT_EQ(told, madeBefore ? 1 : 0);
+        watch.SetChanged([&told] { ++told; });
+        EXPECT_EQ(told, madeBefore ? 1 : 0) << "told once";
+        watch.SetChanged({});
+    }
 }
