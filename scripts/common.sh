@@ -26,7 +26,7 @@ SANITIZE_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
                   -DVELMORAY_SANITIZE=address,undefined -DVELMORAY_BUILD_FUZZ=ON -DVELMORAY_BUILD_BENCH=OFF)
 # The ThreadSanitizer tree of scripts/test --thread: clang, only what the tests on real JACK
 # ports need: the test programs, and every program they start as a process of its own (the
-# editor, the stand-in instrument, the patchbay, the KARMA stand-in), each built with it too.
+# editor, the stand-in instrument, the patchbay), each built with it too.
 THREAD_DIR="$ROOT/build-thread"
 THREAD_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
                 "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
