@@ -20,6 +20,12 @@ void Arrives(EditBuffers& e, const Bytes& held, SoundSource from = SoundSource::
     e.Arrived(EditKind::Program, held);
 }
 
+// A program slot selected and its sound asked for, as a click in a bank list does it.
+void Select(EditBuffers& e, SlotRef slot) {
+    e.Selected(EditKind::Program, slot);
+    e.Asked(EditKind::Program, true);
+}
+
 }  // namespace
 
 // Where the program being edited came from, and whether it holds changes not
@@ -35,8 +41,7 @@ TEST(EditBuffers, TheSlotAndTheChangesFollowWhatArrives) {
         bool unwritten;
     };
     const auto selectB007 = [](EditBuffers& e) {
-        e.Selected(EditKind::Program, SlotB007);
-        e.Asked(EditKind::Program, true);
+        Select(e, SlotB007);
         Arrives(e, B007);
     };
     // GETdump, EDIT or a MOSS oscillator pick: the instrument's edit buffer is asked for and comes.
@@ -48,16 +53,10 @@ TEST(EditBuffers, TheSlotAndTheChangesFollowWhatArrives) {
         {"nothing yet", [](EditBuffers&) {}, SlotA000, SoundSource::WorkingBank, A000, false},
         {"an edit", [](EditBuffers&) {}, SlotA000, SoundSource::WorkingBank, Edited, true},
         {"B007 selected and answered", selectB007, SlotB007, SoundSource::Instrument, B007, false},
-        {"B007 selected, not answered yet",
-         [](EditBuffers& e) {
-             e.Selected(EditKind::Program, SlotB007);
-             e.Asked(EditKind::Program, true);
-         },
-         SlotA000, SoundSource::WorkingBank, A000, false},
+        {"B007 selected, not answered yet", [](EditBuffers& e) { Select(e, SlotB007); }, SlotA000, SoundSource::WorkingBank, A000, false},
         {"B007 selected, the editor's own dump before the answer",
          [](EditBuffers& e) {
-             e.Selected(EditKind::Program, SlotB007);
-             e.Asked(EditKind::Program, true);
+             Select(e, SlotB007);
              Arrives(e, Edited, SoundSource::Nowhere);
          },
          SlotA000, SoundSource::WorkingBank, Edited, true},
@@ -76,17 +75,14 @@ TEST(EditBuffers, TheSlotAndTheChangesFollowWhatArrives) {
         {"B007 selected while GETdump's answer is on its way: that answer is an edit",
          [&](EditBuffers& e) {
              e.Asked(EditKind::Program, false);
-             e.Selected(EditKind::Program, SlotB007);
-             e.Asked(EditKind::Program, true);
+             Select(e, SlotB007);
              Arrives(e, Edited);
          },
          SlotA000, SoundSource::WorkingBank, Edited, true},
         {"C001, then B007 selected, both answered in turn",
          [&](EditBuffers& e) {
-             for (const SlotRef slot : {SlotC001, SlotB007}) {
-                 e.Selected(EditKind::Program, slot);
-                 e.Asked(EditKind::Program, true);
-             }
+             Select(e, SlotC001);
+             Select(e, SlotB007);
              Arrives(e, Edited);
              Arrives(e, B007);
          },
@@ -102,8 +98,7 @@ TEST(EditBuffers, TheSlotAndTheChangesFollowWhatArrives) {
          SlotA000, SoundSource::WorkingBank, Edited, true},
         {"B007 selected before a return, answered after it: asked for no more, an edit",
          [&](EditBuffers& e) {
-             e.Selected(EditKind::Program, SlotB007);
-             e.Asked(EditKind::Program, true);
+             Select(e, SlotB007);
              e.CameBack(EditKind::Program, A000);
              Arrives(e, Edited);
          },
@@ -153,12 +148,7 @@ TEST(EditBuffers, AReturnKeepsOnlyTheUsersWorkAndTheHeaderSaysWhatHasNotCome) {
         std::optional<SlotRef> notCome;
         bool kept;  // given back at a return
     };
-    const auto select = [](SlotRef slot) {
-        return [slot](EditBuffers& e) {
-            e.Selected(EditKind::Program, slot);
-            e.Asked(EditKind::Program, true);
-        };
-    };
+    const auto select = [](SlotRef slot) { return [slot](EditBuffers& e) { Select(e, slot); }; };
     const Case cases[] = {
         {"nothing edited", [](EditBuffers&) {}, A000, std::nullopt, false},
         {"edited", [](EditBuffers&) {}, Edited, std::nullopt, true},
@@ -168,14 +158,14 @@ TEST(EditBuffers, AReturnKeepsOnlyTheUsersWorkAndTheHeaderSaysWhatHasNotCome) {
         {"edited, A000 chosen again and not come", select(SlotA000), Edited, std::nullopt, false},
         {"edited, B007 chosen and come",
          [&](EditBuffers& e) {
-             select(SlotB007)(e);
+             Select(e, SlotB007);
              Arrives(e, B007);
          },
          B007, std::nullopt, false},
         {"edited, C001 and B007 chosen, C001 come",
          [&](EditBuffers& e) {
-             select(SlotC001)(e);
-             select(SlotB007)(e);
+             Select(e, SlotC001);
+             Select(e, SlotB007);
              Arrives(e, Edited);
          },
          Edited, SlotB007, false},
