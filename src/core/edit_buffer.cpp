@@ -1,5 +1,6 @@
 #include "core/edit_buffer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace velmoray {
@@ -12,21 +13,45 @@ std::string SlotText(SlotRef slot) {
 
 void EditBuffers::Selected(EditKind kind, SlotRef slot) {
     of(kind).Selected = slot;
-    of(kind).SelectionAnswered = false;
     if (!waiting_ || waiting_->Kind != kind || waiting_->From == slot) return;
     const WaitingWrite dropped = *waiting_;
     waiting_.reset();
     if (WaitDropped) WaitDropped(dropped);
 }
 
-std::optional<SlotRef> EditBuffers::Arrived(EditKind kind, const Bytes& held) {
-    if (answering_ == SoundSource::Nowhere) return std::nullopt;  // the editor's own dump: an edit of the sound held
+void EditBuffers::Asked(EditKind kind, bool selection) {
     Sound& s = of(kind);
-    if (!s.SelectionAnswered && s.Selected) {
-        s.Slot = *s.Selected;
+    s.Asked.push_back(selection ? s.Selected : std::nullopt);
+}
+
+bool EditBuffers::CameBack(EditKind kind, const Bytes& held) {
+    Sound& s = of(kind);
+    const bool chosen = std::any_of(s.Asked.begin(), s.Asked.end(), [](const auto& a) { return a.has_value(); });
+    s.Asked.clear();
+    return !chosen && Unwritten(kind, held);
+}
+
+std::optional<SlotRef> EditBuffers::NotCome(EditKind kind) const {
+    const Sound& s = Of(kind);
+    for (auto a = s.Asked.rbegin(); a != s.Asked.rend(); ++a)
+        if (*a) return s.From != SoundSource::Nowhere && **a == s.Slot ? std::nullopt : *a;
+    return std::nullopt;
+}
+
+std::optional<SlotRef> EditBuffers::Arrived(EditKind kind, const Bytes& held) {
+    Sound& s = of(kind);
+    std::optional<SlotRef> stored;  // the slot whose sound as stored this is
+    if (answering_ == SoundSource::Nowhere) return std::nullopt;  // the editor's own dump: an edit of the sound held
+    if (answering_ == SoundSource::WorkingBank) {
+        stored = s.Selected;
+    } else if (!s.Asked.empty()) {
+        stored = s.Asked.front();
+        s.Asked.pop_front();
+    }
+    if (stored) {
+        s.Slot = *stored;
         s.From = answering_;
         s.AsItCame = held;
-        s.SelectionAnswered = true;
     }
     if (!waiting_ || waiting_->Kind != kind || !(waiting_->From == s.Slot)) return std::nullopt;
     const SlotRef to = waiting_->To;

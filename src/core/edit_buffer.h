@@ -7,14 +7,20 @@
 // arrives, the instrument coming back) asks here; none keeps a rule of its own.
 //
 // A current sound reaches the editor through the receive road as the
-// instrument's answer to a request (or, off line, the working bank's answer for
-// it), or as the editor's own dump fed back; the callers mark the answers by an
-// Arrivals scope. The first answer after a selection is the selected slot's
-// sound as stored: the sound now comes from that slot and holds no unwritten
-// changes. A later answer is the instrument's edit buffer, with whatever was
-// edited since (GETdump, EDIT), and the editor's own dumps are edits too: they
-// change the sound held, not where it came from.
+// instrument's answer to a request, or as a sound it sends by itself, or, off
+// line, as the working bank's answer for it, or as the editor's own dump fed
+// back; the callers mark which by an Arrivals scope. Where a sound came from is
+// told by the editor's own requests, never by the order sounds arrive in: the
+// instrument answers the requests in the order it got them, so each answer is
+// matched to the oldest request not answered. Only the answer to the request a
+// selection made is the selected slot's sound as stored: the sound now comes
+// from that slot and holds no unwritten changes. Every other sound that arrives
+// (GETdump, EDIT, a MOSS oscillator pick, a dump the instrument sends by itself,
+// the editor's own dumps) is the instrument's edit buffer, with whatever was
+// edited since: it changes the sound held, not where it came from. So edits
+// given back to the instrument when it returns survive any number of returns.
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,13 +57,18 @@ public:
         SoundSource From = SoundSource::Nowhere; // Nowhere: no sound of a slot came yet
         Bytes AsItCame;                          // packed, as it came or was last written to its slot
         std::optional<SlotRef> Selected;         // the slot the instrument was last put on, or chose
-        bool SelectionAnswered = true;           // the first answer since that selection came
+        // The requests for the current sound not answered yet, oldest first:
+        // for a selection's request the slot whose stored sound it asks for,
+        // none for a request of the instrument's edit buffer as it is.
+        std::deque<std::optional<SlotRef>> Asked;
     };
     const Sound& Of(EditKind kind) const { return kind == EditKind::Program ? program_ : combi_; }
 
-    // While one lives, a current sound that arrives is the answer to the last
-    // selection, given by `from`: the instrument's input is being read, or off
-    // line the working bank answers for the instrument.
+    // While one lives, a current sound that arrives comes from `from`: the
+    // instrument's input is being read (the sound answers the oldest request
+    // not answered, if any), or off line the working bank answers at once the
+    // selection just made. Outside any (or with Nowhere) it is the editor's own
+    // dump fed back.
     class Arrivals {
     public:
         Arrivals(EditBuffers& edit, SoundSource from) : edit_(edit), was_(edit.answering_) { edit.answering_ = from; }
@@ -73,6 +84,19 @@ public:
     // The instrument was put on `slot` (a selection was sent) or chose it
     // itself. A Write waiting for the program of another slot is dropped.
     void Selected(EditKind kind, SlotRef slot);
+    // The instrument was asked for its current sound; `selection`: the request
+    // of the selection just made, whose answer is the selected slot's sound as
+    // stored. On line only: off line the working bank answers at once.
+    void Asked(EditKind kind, bool selection);
+    // The instrument may be on any slot now (it came back, "Enable ", OFF-LINE
+    // Editing left): what was asked before is answered no more. Returns whether
+    // the sound held, `held`, is the user's work to give back to the
+    // instrument: it holds changes not written and no other sound was chosen
+    // since it came (one chosen and not come yet is asked for again).
+    bool CameBack(EditKind kind, const Bytes& held);
+    // The slot chosen whose stored sound has not come yet while the sound held
+    // came from another slot: the header says so instead of naming that sound.
+    std::optional<SlotRef> NotCome(EditKind kind) const;
 
     // A current sound arrived through the receive road; `held` is the sound
     // as the editor now holds it, packed. Returns where a waiting Write is to

@@ -113,6 +113,8 @@ bool MIDI_Transmit::SendIFXRouting(int slot, int kind, int value) {
 bool MIDI_Transmit::SendAndEcho(const Bytes& message) {
     if (message.empty()) return false;
     SendSysex(message);
+    // What comes back is the editor's own dump, also while the instrument's input is read.
+    const EditBuffers::Arrivals own(state_.Edit, SoundSource::Nowhere);
     road_.ReceiveSysex(message);
     return true;
 }
@@ -201,16 +203,28 @@ bool MIDI_Transmit::SendCurrentCombi() {
 
 // ---- requests and mode -------------------------------------------------------------
 
-bool MIDI_Transmit::RequestDump(int code, int a, int b) {
+bool MIDI_Transmit::RequestDump(int code, int a, int b) { return request(code, a, b, false); }
+
+bool MIDI_Transmit::RequestSelectedSound(EditKind kind) {
+    return request(kind == EditKind::Program ? Request::CurrentProgram : Request::CurrentCombi, 0, 0, true);
+}
+
+bool MIDI_Transmit::request(int code, int a, int b, bool selection) {
     const Bytes message = BuildRequest(Header(), code, a, b);
     if (message.empty()) return false;
+    const bool current = code == Request::CurrentProgram || code == Request::CurrentCombi;
+    if (current && !OffLine())
+        state_.Edit.Asked(code == Request::CurrentProgram ? EditKind::Program : EditKind::Combi, selection);
     SendSysex(message);
     ShowSysexHex(message);
-    if (OffLine() && (code == Request::CurrentProgram || code == Request::CurrentCombi)) answerOffLine(code);
+    if (current && OffLine()) answerOffLine(code, selection);
     return true;
 }
 
-void MIDI_Transmit::answerOffLine(int code) {
+void MIDI_Transmit::answerOffLine(int code, bool selection) {
+    // The answer to a selection is the selected slot's sound from the working
+    // bank; any other is the sound held, as the editor's own dump is.
+    const EditBuffers::Arrivals answers(state_.Edit, selection ? SoundSource::WorkingBank : SoundSource::Nowhere);
     const bool program = code == Request::CurrentProgram;
     std::optional<std::pair<int, int>>& selected = program ? selectedProgram_ : selectedCombi_;
     Bytes record;

@@ -96,13 +96,18 @@ public:
     bool SendCurrentProgram();
     bool SendCurrentCombi();
 
-    // Requests and mode. Off-line nothing can answer, so the editor answers a
-    // request for the current program or combination itself, through the same
-    // receive road as the instrument's dump: with the slot a selection chose
-    // (from the working bank) when a selection came since the last answer, as
-    // the instrument then plays that slot; otherwise with the sound the editor
-    // holds, as the instrument's edit buffer holds the same.
+    // Requests and mode. A request for the current program or combination is
+    // told to the sound being edited (AppState::Edit), which matches the
+    // answers to the requests. Off-line nothing can answer, so the editor
+    // answers such a request itself, through the same receive road as the
+    // instrument's dump: with the slot a selection chose (from the working
+    // bank) when a selection came since the last answer, as the instrument
+    // then plays that slot; otherwise with the sound the editor holds, as the
+    // instrument's edit buffer holds the same.
     bool RequestDump(int code, int a, int b);
+    // The request for the current sound of `kind` that follows a selection
+    // (sent, or made on the instrument): its answer is the slot's sound as stored.
+    bool RequestSelectedSound(EditKind kind);
     bool SendModeChange(int mode);
 
     // True while OFF-LINE Editing is on (also when there is no MIDI system).
@@ -119,7 +124,8 @@ private:
     bool SendShortList(const std::vector<ShortMsg>& list);
     bool ParkOrSend(const Bytes& message);
     bool SendAndEcho(const Bytes& message);
-    void answerOffLine(int code);
+    bool request(int code, int a, int b, bool selection);
+    void answerOffLine(int code, bool selection);
 
     // Off-line: the slot the last selection of each kind chose (bank, slot), until answered.
     std::optional<std::pair<int, int>> selectedProgram_, selectedCombi_;

@@ -332,10 +332,11 @@ void MIDI_Receive::LoadCurrentProgram(const Bytes& program) {
     if (Links.Program) Links.Program->UnpackProgram(record);
     app_.IsUpdating = false;
     if (Links.RefreshProgramProperties) Links.RefreshProgramProperties();
-    if (Links.Banks) Links.Banks->ShowCurrentProgramName(ProgramName(record));
-
+    // Told first where the sound came from, the header names it or says the
+    // sound of the slot chosen has not come yet.
     const std::optional<SlotRef> writeTo =
         app_.Edit.Arrived(EditKind::Program, Links.Program ? Links.Program->GetProgramData() : record);
+    if (Links.Banks) Links.Banks->ShowCurrentProgramName(ProgramName(record));
     if (writeTo && Links.WriteToLocation) Links.WriteToLocation(writeTo->Bank, writeTo->Slot);
 
     const int action = st_.PendingAction;
@@ -356,12 +357,12 @@ void MIDI_Receive::LoadCurrentCombi(const Bytes& combination) {
     if (combination.size() != CombiSize) return;
     BankSet& set = app_.WorkingSet;
     set.CurCombi = combination;
-    if (Links.Banks) Links.Banks->ShowCurrentCombiName(CombiName(set.CurCombi));
     app_.IsUpdating = true;
     if (Links.Combi) Links.Combi->UnpackCombi(set.CurCombi);
     app_.IsUpdating = false;
     if (Links.RefreshCombiProperties) Links.RefreshCombiProperties();
     app_.Edit.Arrived(EditKind::Combi, Links.Combi ? Links.Combi->GetCombiData() : set.CurCombi);
+    if (Links.Banks) Links.Banks->ShowCurrentCombiName(CombiName(set.CurCombi));
 }
 
 void MIDI_Receive::ReceiveProgramStep(int bank, int slot, const Bytes& message) {

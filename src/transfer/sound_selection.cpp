@@ -1,9 +1,5 @@
 #include "transfer/sound_selection.h"
 
-#include <optional>
-
-#include "midi/sysex_messages.h"
-
 namespace velmoray {
 
 namespace {
@@ -24,16 +20,12 @@ Bytes HeldSound(MIDI_Transmit& tx, EditKind kind) {
 void SelectSound(AppState& app, MIDI_Transmit& tx, EditKind kind, SlotRef slot, bool selection) {
     if (selection) sendSelection(app, tx, kind, slot);
     else app.Edit.Selected(kind, slot);
-    // Off line the request is answered at once, from the working bank, for the
-    // slot just selected; on line the answer comes later through the input.
-    std::optional<EditBuffers::Arrivals> answers;
-    if (selection && app.OffLineEditing) answers.emplace(app.Edit, SoundSource::WorkingBank);
-    tx.RequestDump(kind == EditKind::Program ? Request::CurrentProgram : Request::CurrentCombi, 0, 0);
+    tx.RequestSelectedSound(kind);
 }
 
 void PutInstrumentOnSlot(AppState& app, MIDI_Transmit& tx, EditKind kind, SlotRef slot) {
     const Bytes held = HeldSound(tx, kind);
-    if (!app.Edit.Unwritten(kind, held)) {
+    if (!app.Edit.CameBack(kind, held)) {
         SelectSound(app, tx, kind, slot, true);
         return;
     }

@@ -16,8 +16,9 @@ namespace velmoray {
 void SelectSound(AppState& app, MIDI_Transmit& tx, EditKind kind, SlotRef slot, bool sendSelection);
 
 // The instrument may be on any slot: it is put on `slot`, then, while the sound
-// being edited holds changes not written, it gets that sound in its edit
-// buffer (as SENDdump sends it, nothing stored); else it is asked for its sound.
+// being edited holds changes not written (and no other sound was chosen since
+// it came), it gets that sound in its edit buffer (as SENDdump sends it,
+// nothing stored, nothing asked); else it is asked for its sound.
 void PutInstrumentOnSlot(AppState& app, MIDI_Transmit& tx, EditKind kind, SlotRef slot);
 
 // The sound being edited, packed (empty without an editor to pack it).

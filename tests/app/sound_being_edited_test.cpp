@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/application.h"
@@ -33,8 +35,10 @@
 #include "midi/channel_messages.h"
 #include "midi/fake_instrument.h"
 #include "midi/sysex_messages.h"
+#include "moss/ui/moss_cnt.h"
 #include "program/ui/tritonle_prg.h"
 #include "shell/main_window.h"
+#include "shell/popup_menus.h"
 #include "shell/ui/bank_window.h"
 #include "shell/ui/write_dialog.h"
 #include "transfer/ui/midi_io.h"
@@ -156,6 +160,26 @@ public:
     static std::string WaitText(WRITE_Edit* dialog) {
         auto* label = dialog->findChild<QLabel*>("WaitLabel");
         return label ? label->text().toStdString() : "";
+    }
+    std::pair<int, int> Current(bool program) const {
+        const AppState& st = app->State;
+        return program ? std::pair{st.CurPrgBank, st.CurPrgNo} : std::pair{st.CurCmbBank, st.CurCmbNo};
+    }
+    std::pair<int, int> KarmaSlot(bool program) const { return program ? karma->ProgramSlot : karma->CombiSlot; }
+    // What the instrument keeps in a slot.
+    const Bytes& KarmaStored(bool program, std::pair<int, int> slot) const {
+        const auto [bank, number] = slot;
+        return program ? karma->Programs[static_cast<std::size_t>(bank)][static_cast<std::size_t>(number)]
+                       : karma->Combis[static_cast<std::size_t>(bank)][static_cast<std::size_t>(number)];
+    }
+    // The header of the kind's bank window: slot label and name.
+    std::string Header(bool program) {
+        BankWindow* w = Bank(program);
+        return w->CurSndN->text().toStdString() + " " + w->CurSndT->text().trimmed().toStdString();
+    }
+    static std::string Named(const std::string& label, bool program, const Bytes& record) {
+        std::string name = program ? ProgramName(record) : CombiName(record);
+        return label + " " + name.erase(name.find_last_not_of(' ') + 1);
     }
     // The editor closes as File > Exit closes it: the working banks are written.
     void Close() {
@@ -364,4 +388,207 @@ TEST_F(SoundBeingEdited, AReconnectDuringDrumEditingLeavesTheInstrumentInDrumEdi
     EXPECT_EQ(selections, 1) << Hex(karma->Heard);
     ASSERT_FALSE(karma->Heard.empty());
     EXPECT_EQ(karma->Heard.back(), ModeChange(ModeGlobal)) << Hex(karma->Heard);
+}
+
+// Edits not yet written survive any number of returns of the instrument (a
+// reconnect, "Enable ", leaving OFF-LINE Editing), whatever happened between
+// them: a sound the editor asked for as the instrument holds it (GETdump, EDIT,
+// a MOSS oscillator pick) or one the instrument sent by itself is the
+// instrument's edit buffer, never the slot's sound as stored, so each return
+// gives the edited sound back on the header's slot and asks for nothing. Only a
+// sound chosen on the instrument's panel takes the edits' place.
+TEST_F(SoundBeingEdited, TheEditsSurviveEveryReturnWhateverCameBetween) {
+    struct Between {
+        const char* name;
+        bool combination;  // also tried with a combination
+        std::function<void(SoundBeingEdited&, bool program, BankWindow*)> act;
+        bool chosenOnPanel;  // the instrument's own program change: C020 is the sound from then on
+    };
+    const Between betweens[] = {
+        {"nothing", true, [](SoundBeingEdited&, bool, BankWindow*) {}, false},
+        {"GETdump", true,
+         [](SoundBeingEdited& t, bool, BankWindow*) {
+             t.app->Window->Button("GETdump")->trigger();
+             Settle();
+         },
+         false},
+        {"BANKS, then EDIT in the bank window", true,
+         [](SoundBeingEdited&, bool, BankWindow* w) {
+             for (int click = 0; click < 2; ++click) {
+                 QTest::mouseClick(w->SEdit, Qt::LeftButton);
+                 Settle();
+             }
+             ASSERT_EQ(w->SEdit->text().toStdString(), "BANKS");
+         },
+         false},
+        {"a MOSS oscillator pick", false,
+         [](SoundBeingEdited& t, bool, BankWindow* w) {
+             auto* overview = qobject_cast<TritonLE_Prg*>(w->Overview());
+             auto* moss = qobject_cast<MossCnt*>(w->Moss());
+             ASSERT_TRUE(overview && moss && moss->isVisible());
+             QTest::mouseClick(overview->GrpBM[3], Qt::LeftButton);  // the oscillator page
+             Settle();
+             int k = 1;
+             while (k <= MossSlotCount && !(moss->ParX[static_cast<std::size_t>(k)] &&
+                                            moss->RowName(moss->MossPageFirst() + k) == "OSC Type"))
+                 ++k;
+             ASSERT_LE(k, MossSlotCount);
+             t.karma->Heard.clear();
+             QTest::mouseClick(moss->ParX[static_cast<std::size_t>(k)], Qt::LeftButton);
+             QMenu* menu = t.app->Window->Menus().MossMenu;
+             ASSERT_GE(menu->actions().size(), 2);
+             menu->actions().at(1)->trigger();
+             menu->hide();
+             Settle();
+             ASSERT_FALSE(t.karma->HeardSysex().empty());
+             ASSERT_EQ(t.karma->HeardSysex().back(), (Bytes{0xF0, 0x42, 0x30, 0x5D, 0x10, 0x00, 0xF7}));
+         },
+         false},
+        {"a dump the instrument sends by itself, with its own edit", true,
+         [](SoundBeingEdited& t, bool program, BankWindow*) {
+             Bytes& sound = program ? t.karma->CurrentProgram : t.karma->CurrentCombi;
+             sound.put(1, Bytes::fromText("EDITED ON PANEL "));
+             t.karma->Send(program ? BuildProgramDump(t.karma->Header(), sound)
+                                   : BuildCombiDump(t.karma->Header(), sound));
+             Settle();
+         },
+         false},
+        {"C020 chosen on the instrument's panel", true,
+         [](SoundBeingEdited& t, bool program, BankWindow*) {
+             t.karma->SitOn(program, 2, 20, true);
+             Settle();
+         },
+         true},
+    };
+    const std::pair<const char*, std::function<void(SoundBeingEdited&)>> returns[] = {
+        {"a reconnect", [](SoundBeingEdited& t) { t.Reconnect(); }},
+        {"Enable ", [](SoundBeingEdited& t) { t.Enable(); }},
+        {"OFF-LINE Editing on and off",
+         [](SoundBeingEdited& t) {
+             t.app->Window->OffLineItem->trigger();
+             t.app->Window->OffLineItem->trigger();
+             Settle();
+         }},
+    };
+    for (const bool program : {true, false})
+        for (const Between& between : betweens) {
+            if (!program && !between.combination) continue;
+            const bool moss = std::string(between.name).find("MOSS") != std::string::npos;
+            SCOPED_TRACE(std::string(program ? "Program, " : "Combination, ") + between.name);
+            Application& a = Start();
+            a.Midi->Rx.MossBoard = true;
+            Enable();  // the user chose the instrument's ports
+            const std::pair<int, int> home{moss ? MossBankIndex : 0, 0};
+            BankWindow* w = nullptr;
+            if (moss) {
+                karma->Programs[MossBankIndex][0] = InitialMossPrg();
+                Press(Qt::Key_F3);
+                w = Bank(true);
+                ASSERT_NE(w, nullptr);
+                w->SetMossBoard(true);
+                ClickRow(w->PrGrid[MossBankIndex], 0);
+                Settle();
+                QTest::mouseClick(w->SEdit, Qt::LeftButton);
+                Settle();
+            } else {
+                w = Edit(program);
+            }
+            ASSERT_NE(w, nullptr);
+            ASSERT_EQ(Current(program), home);
+            EditOnPanel(w);
+            Bytes sound = Held(program);  // what the editor and the instrument should hold
+            ASSERT_NE(sound, KarmaStored(program, home));
+            ASSERT_NE(sound, KarmaHolds(program));
+            bool chosen = false;
+            for (int i = 0; i < 3; ++i) {
+                const auto& [how, comeBack] = returns[i];
+                if (i > 0) {
+                    between.act(*this, program, w);
+                    if (::testing::Test::HasFatalFailure()) return;
+                    chosen = chosen || between.chosenOnPanel;
+                    if (!chosen) sound = Held(program);
+                }
+                karma->Heard.clear();
+                comeBack(*this);
+                SCOPED_TRACE(std::to_string(i + 1) + " returns, the last " + how);
+                const std::pair<int, int> slot = chosen ? std::pair{2, 20} : home;
+                const std::string label = SlotText(SlotRef{slot.first, slot.second});
+                if (chosen) {
+                    sound = KarmaStored(program, slot);
+                } else if (sound == KarmaStored(program, slot)) {
+                    ADD_FAILURE() << "the edits are gone";
+                    break;
+                }
+                std::vector<Bytes> heard = SelectMessages(program, slot.first, slot.second, BankMap());
+                const Bytes request{0xF0, 0x42, 0x30, 0x5D, static_cast<std::uint8_t>(program ? 0x10 : 0x19), 0x00, 0xF7};
+                heard.push_back(chosen ? request
+                                       : program ? BuildProgramDump(karma->Header(), sound)
+                                                 : BuildCombiDump(karma->Header(), sound));
+                EXPECT_NE(std::search(karma->Heard.begin(), karma->Heard.end(), heard.begin(), heard.end()),
+                          karma->Heard.end())
+                    << Hex(karma->Heard);
+                if (!chosen) {
+                    EXPECT_EQ(std::count(karma->Heard.begin(), karma->Heard.end(), request), 0) << Hex(karma->Heard);
+                }
+                EXPECT_EQ(Current(program), slot);
+                EXPECT_EQ(KarmaSlot(program), slot);
+                EXPECT_EQ(KarmaHolds(program), sound);
+                EXPECT_EQ(Held(program), sound);
+                EXPECT_EQ(Header(program), Named(label, program, sound));
+            }
+            app.reset();
+        }
+}
+
+// With an instrument that has stopped answering, a double click on C005 while
+// C020 is edited leaves the editors holding C020's edited sound: the header
+// names C005 and says its sound has not come, and SENDdump stores the edits
+// into C020, where they came from, not into C005. The instrument coming back
+// is put on C005, the slot the user chose, and C005's sound comes, whether
+// the edits were stored or not.
+TEST_F(SoundBeingEdited, TheHeaderSaysWhenTheChosenSlotsSoundHasNotCome) {
+    const std::pair<int, int> c005{2, 5}, c020{2, 20};
+    for (const bool program : {true, false})
+        for (const bool sendDump : {true, false}) {
+            SCOPED_TRACE(std::string(program ? "Program" : "Combination") + (sendDump ? ", SENDdump" : ""));
+            Application& a = Start();
+            Enable();  // the user chose the instrument's ports
+            Press(program ? Qt::Key_F3 : Qt::Key_F4);
+            BankWindow* w = Bank(program);
+            ASSERT_TRUE(w && w->isVisible());
+            ClickRow(w->PrGrid[2], 20);
+            Settle();
+            QTest::mouseClick(w->SEdit, Qt::LeftButton);
+            Settle();
+            ASSERT_EQ(Header(program), Named("C020", program, KarmaStored(program, c020)));
+            EditOnPanel(w);
+            const Bytes edited = Held(program);
+            auto& banks = program ? a.State.WorkingSet.PrgData : a.State.WorkingSet.CmbData;
+            const Bytes workingC005 = banks[2][5];
+
+            karma->Answers = false;
+            DoubleClickRow(w->PrGrid[2], 5);
+            EXPECT_EQ(Header(program), std::string("C005 ") + NotReceivedText);
+            EXPECT_EQ(Held(program), edited);
+            if (sendDump) {
+                a.Window->Button("SENDdump")->trigger();
+                Settle();
+                EXPECT_EQ(banks[2][20], edited);
+                EXPECT_EQ(banks[2][5], workingC005);
+                EXPECT_EQ(Header(program), std::string("C005 ") + NotReceivedText);
+            }
+
+            karma->Answers = true;
+            karma->Heard.clear();
+            Reconnect();
+            std::vector<Bytes> heard = SelectMessages(program, 2, 5, BankMap());
+            heard.push_back({0xF0, 0x42, 0x30, 0x5D, static_cast<std::uint8_t>(program ? 0x10 : 0x19), 0x00, 0xF7});
+            EXPECT_NE(std::search(karma->Heard.begin(), karma->Heard.end(), heard.begin(), heard.end()),
+                      karma->Heard.end())
+                << Hex(karma->Heard);
+            EXPECT_EQ(KarmaHolds(program), KarmaStored(program, c005));
+            EXPECT_EQ(Held(program), KarmaStored(program, c005));
+            EXPECT_EQ(Header(program), Named("C005", program, KarmaStored(program, c005)));
+            app.reset();
+        }
 }

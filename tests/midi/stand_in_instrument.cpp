@@ -2,7 +2,9 @@
 // in a long run where the JACK server and the instrument come and go: one JACK
 // client with a MIDI input "in" and a MIDI output "out" that answers as the
 // tests' fake instrument does (the dumps it is asked for, 23h for every record
-// it takes, the identity reply).
+// it takes, the identity reply). Like the instrument, it follows the bank
+// select and program change on its global channel: its edit buffer is loaded
+// again from the slot chosen, whatever was edited there.
 //
 //   stand_in_instrument [client name (synth)] [--channel N (0-15)] [--silent] [--whole]
 //   stand_in_instrument [client name] --fill
@@ -292,6 +294,7 @@ int main(int argc, char** argv) {
     LoopbackMidiIn answers;
     Instrument karma(answers, channel);
     karma.Answers = !silent;
+    karma.FollowsSelection = true;
     Taker taker{p, karma, whole, jack_get_sample_rate(p.client), std::nullopt, 0};
     Commands commands;
     commands.Start();

@@ -500,6 +500,7 @@ TEST(LoadCurrentProgram, AWaitingWriteTakesOnlyTheAnswerFromItsSlot) {
         std::vector<SlotRef> dropped;
         r.receive.Links.WriteToLocation = [&](int bank, int slot) { writes.push_back({bank, slot}); };
         r.app.Edit.WaitDropped = [&](const WaitingWrite& w) { dropped.push_back(w.To); };
+        r.app.Edit.Loaded(EditKind::Program, SlotRef{0, 3}, SoundSource::Instrument, sample().Programs[0][3]);
         r.app.Edit.Selected(EditKind::Program, SlotRef{0, 3});
         r.app.Edit.WaitToWrite(EditKind::Program, SlotRef{1, 5});
         c.before(r);

@@ -423,7 +423,11 @@ void BankWindow::RefreshBankNames(int bank) {
     for (int slot = 0; slot < SlotsPerBank; ++slot) ShowSlotName(bank, slot, slotName(bank, slot));
 }
 
-void BankWindow::ShowCurrentName(const std::string& name) { CurSndT->setText(Latin1(name)); }
+void BankWindow::ShowCurrentName(const std::string& name) {
+    heldName_ = name;
+    const bool notCome = state_.Edit.NotCome(program() ? EditKind::Program : EditKind::Combi).has_value();
+    CurSndT->setText(notCome ? QString(NotReceivedText) : Latin1(name));
+}
 
 void BankWindow::ShowCategory(const QString& caption) { Cat->setText(caption); }
 
@@ -716,6 +720,7 @@ void BankWindow::select(int bank, int slot, bool onInstrument) {
     }
     if (MIDI_Transmit* tx = main_.links().Transmit)
         SelectSound(state_, *tx, program() ? EditKind::Program : EditKind::Combi, SlotRef{bank, slot}, onInstrument);
+    ShowCurrentName(heldName_);
 }
 
 void BankWindow::changeBank(int bank) {

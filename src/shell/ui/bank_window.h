@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -123,6 +124,10 @@ struct BankWindowActions {
     std::function<void(const std::string& text)> ShowMessage;
 };
 
+// The header's name while the sound of the slot chosen has not come and the
+// editors still hold the sound of another slot.
+inline constexpr const char* NotReceivedText = "(not received yet)";
+
 class BankWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -218,6 +223,8 @@ public:
     // Rewrites column 1 of a list row (a slot or a bank changed).
     void ShowSlotName(int bank, int slot, const std::string& name);
     void RefreshBankNames(int bank);
+    // The name of the sound the editors hold, or NotReceivedText (see
+    // EditBuffers::NotCome).
     void ShowCurrentName(const std::string& name);
     void ShowCategory(const QString& caption);
     // An edit panel changed its height: the panels below it move.
@@ -352,6 +359,7 @@ private:
     QPoint pressAt_;
     int pressBank_ = -1;
     bool renaming_ = false;
+    std::string heldName_;  // the name of the sound the editors hold
     QPointer<QWidget> focusBeforeRename_;  // where Enter in the rename box gives the focus back
     bool placing_ = false;  // PlaceBanks runs: focus moves and cell changes are the layout's
     bool showingFrame_ = false;  // setVisible shows or hides the document-area frame

@@ -211,7 +211,7 @@ void BankWindow::CommitRename() {
     renaming_ = false;
     const std::string name = RenameCurrent(state_, kind_, FromLatin1(ReText->text()));
     const Bytes& current = program() ? state_.WorkingSet.CurProgram : state_.WorkingSet.CurCombi;
-    CurSndT->setText(Latin1(program() ? ProgramName(current) : CombiName(current)));
+    ShowCurrentName(program() ? ProgramName(current) : CombiName(current));
     if (Actions.RenameEditRecord) Actions.RenameEditRecord(name);
     // Left by Enter, the box gives the focus back to the control that had it, so
     // that hiding the box moves it to no bank list (which would pick a slot).
