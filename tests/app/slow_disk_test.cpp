@@ -3,8 +3,11 @@
 // window answers while it is held.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -12,6 +15,12 @@
 #include <string>
 #include <thread>
 
+#include "bankmanager/all_data_file.h"
+#include "bankmanager/pcg_fixtures.h"
+#include "bankmanager/ui/cnt_pcg.h"
+#include "bankmanager/ui/zod_load.h"
+#include "core/file_kinds.h"
+#include "core/records.h"
 #include "global/ui/global_settings_window.h"
 #include "karma/ge_defs.h"
 #include "kept_files.h"
@@ -38,7 +47,7 @@ protected:
             if (std::this_thread::get_id() == windowThread) ++onWindowThread;
             if (!slow) return;
             holding = true;
-            std::this_thread::sleep_for(300ms);
+            std::this_thread::sleep_for(holdFor.load());
             holding = false;
         };
         return a;
@@ -66,6 +75,7 @@ protected:
     std::atomic<int> onWindowThread{0};
     std::atomic<bool> holding{false};
     std::atomic<bool> slow{false};
+    std::atomic<std::chrono::milliseconds> holdFor{300ms};  // as long as a slow disk holds a write
 };
 
 }  // namespace
@@ -135,7 +145,37 @@ TEST_F(SlowDiskTest, TheWindowAnswersWhileEachWriteIsHeld) {
              global->SaveGlobalSettings();
          },
          dir / "mine.glb", [&] { return set.GlobalData; }},
+        {"the Bank Manager's drum kits sent to the editor",
+         [&] {
+             auto* manager = qobject_cast<Zod_Load*>(a.Window->Windows().Get("Zod_Load"));
+             ASSERT_NE(manager, nullptr);
+             manager->AutoShow(1);
+             BankSet& kits = a.BankManager.Sets[1];
+             kits.KitsPresent = true;
+             kits.DrumKits = set.DrumKits;
+             kits.DrumKits[3].set(1, 'M');
+             manager->SendSetPart(FileKind::SaveDrumKitBank, 0, 0);
+             manager->hide();
+         },
+         dir / "tkbdrk.dat", [&] { return JoinUserDrumKits(set); }},
+        {"the PCG Manager's drum kits sent to the editor",
+         [&] {
+             auto* manager = qobject_cast<Cnt_PCG*>(a.Window->Windows().Get("Cnt_PCG"));
+             ASSERT_NE(manager, nullptr);
+             ASSERT_TRUE(WriteWholeFile(dir / "kits.pcg", velmoray::testing::KarmaPcg()));
+             manager->OpenPcgFile((dir / "kits.pcg").string());
+             manager->mnuDrmSend->trigger();
+         },
+         dir / "tkbdrk.dat", [] { return Bytes(); }},
+        {"the joystick window opened where its names file is missing",
+         [&] { ASSERT_TRUE(a.Window->Windows().ShowRestored("jsk")); }, dir / "joycnt.ini", [] { return Bytes(); }},
     };
+    // Each question the cases ask (send to the instrument too?) is answered No.
+    QTimer no;
+    QObject::connect(&no, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->reject();
+    });
+    no.start(10);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(Settle());
@@ -158,6 +198,52 @@ TEST_F(SlowDiskTest, TheWindowAnswersWhileEachWriteIsHeld) {
         }
         EXPECT_NE(FileBytes(c.file), before);
     }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// Load All Karma Data (Ctrl+L) on a disk whose every write is held as long as
+// a slow disk's fsyncs: the file loads, its contents window and the Bank
+// Manager come and go, the recent-files list takes its path, and the window
+// thread never stops for the disk.
+TEST_F(SlowDiskTest, LoadAllKarmaDataNeverWaitsForTheDisk) {
+    Application& a = StartOnLoopback();
+    Touch();
+    ASSERT_TRUE(Settle());
+    BankSet source;
+    source.PrgBankPresent[0] = true;
+    for (int s = 0; s < SlotsPerBank; ++s) source.PrgData[0][s] = InitialPcmPrg();
+    const fs::path file = dir / "all.kar";
+    ASSERT_TRUE(WriteWholeFile(file, BuildAllDataFile(source, AllDataStamp{})));
+    chosen = QString::fromStdString(file.string());
+    ForgetWrites();
+    onWindowThread = 0;
+    slow = true;
+    holdFor = 500ms;
+
+    // The window thread's longest stop from Ctrl+L until the Bank Manager is closed again.
+    auto last = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration longest{};
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const auto now = std::chrono::steady_clock::now();
+        longest = std::max(longest, now - last);
+        last = now;
+        const RegisteredWindow* contents = a.Window->Windows().Find("ZOD_Prop");
+        if (contents && contents->widget && contents->widget->isVisible()) contents->widget->close();
+    });
+    beat.start(5);
+    QTest::keyClick(a.Window.get(), Qt::Key_L, Qt::ControlModifier);
+    auto* manager = qobject_cast<Zod_Load*>(a.BankManagerWindow());
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Wrote("files.log"); }, 10000)) << "the recent-files list was not written";
+    manager->close();
+    beat.stop();
+    ASSERT_TRUE(Settle());
+    EXPECT_LT(longest, 100ms) << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()
+                              << " ms without the window thread";
+    EXPECT_EQ(onWindowThread.load(), 0) << "a write was made on the window thread";
+    EXPECT_EQ(a.RecentFiles, std::vector<std::string>{file.string()});
+    EXPECT_EQ(FileBytes(dir / "files.log"), Bytes::fromText(file.string() + "\r\n"));
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
