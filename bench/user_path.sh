@@ -58,19 +58,8 @@ for p in Xvfb openbox; do
 done
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/user_path.XXXXXX")"
-nothp="${NOTHP:-/tmp/nothp}"
-if [ ! -x "$nothp" ]; then
-    source="$here/../../shared/tools/nothp.c"
-    [ -f "$source" ] || source=/work/shared/tools/nothp.c
-    nothp="$work/nothp"
-    cc -O2 -o "$nothp" "$source" || { echo "nothp could not be built from $source" >&2; rm -rf "$work"; exit 2; }
-fi
-server="" wm=""
-stop_screen() {
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
-    [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-    wm="" server=""
-}
+source "$here/screen_runs.sh"
+nothp_in "$work" || { rm -rf "$work"; exit 2; }
 trap 'stop_screen; rm -rf "$work"' EXIT
 
 "$maker" "$work/folder" || { echo "the data folder could not be written" >&2; exit 2; }
@@ -79,19 +68,6 @@ export JACK_DEFAULT_SERVER="user-path-none-$$"
 export JACK_NO_START_SERVER=1
 export QT_QPA_PLATFORM=xcb
 export DISPLAY="$display"
-
-start_screen() {
-    Xvfb "$display" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
-    server=$!
-    for _ in $(seq 50); do
-        [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-        sleep 0.1
-    done
-    openbox --sm-disable >/dev/null 2>&1 &
-    wm=$!
-    sleep 1
-    kill -0 "$server" 2>/dev/null || { echo "Xvfb did not start on $display" >&2; exit 2; }
-}
 
 # A fresh copy of the user's folder and of Qt's own settings for each run.
 fresh() {
@@ -129,7 +105,7 @@ results="$work/results.tsv"
 : >"$results"
 ways=("old machine" "new machine" "old off" "new off")
 for size in $sizes; do
-    start_screen "$size"
+    start_screen "$display" "$size" || exit 2
     click="$(locate_edit)"
     if [ -z "$click" ]; then
         echo "$size: the new build did not tell where EDIT is" >&2

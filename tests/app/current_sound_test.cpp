@@ -97,6 +97,17 @@ public:
 
 const Bytes CurrentProgramRequest{0xF0, 0x42, 0x30, 0x5D, 0x10, 0x00, 0xF7};
 
+// Counts the events of one type the objects it watches receive.
+struct EventCount : QObject {
+    explicit EventCount(QEvent::Type type) : Type(type) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == Type) ++Count;
+        return false;
+    }
+    QEvent::Type Type;
+    int Count = 0;
+};
+
 }  // namespace
 
 // A slot clicked in any bank of either window stays the current sound across
@@ -392,20 +403,12 @@ TEST_F(CurrentSound, TheProgramWindowIsMadeUnseenWhileTheEditorIsIdleAfterTheSta
         layouts.push_back(cells->Layouts());
     }
 
-    int listPaints = 0;
-    struct PaintCount : QObject {
-        int* count;
-        explicit PaintCount(int* c) : count(c) {}
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) ++*count;
-            return false;
-        }
-    } counter(&listPaints);
-    for (QTableWidget* list : w->PrGrid) list->viewport()->installEventFilter(&counter);
+    EventCount listPaints(QEvent::Paint);
+    for (QTableWidget* list : w->PrGrid) list->viewport()->installEventFilter(&listPaints);
     Press(Qt::Key_F3);
     ASSERT_EQ(a.State.CurrentMode, ModeProgram);
     ASSERT_TRUE(w->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return listPaints > 0; }, 5000)) << "the lists were not painted";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listPaints.Count > 0; }, 5000)) << "the lists were not painted";
     Settle();
     EXPECT_EQ(w->EditViewHeight(), editViewHeight) << "it shows at another size than it was laid out at";
     for (std::size_t b = 0; b < w->PrGrid.size(); ++b)
@@ -433,23 +436,15 @@ TEST_F(CurrentSound, EditAndBanksKeepTheWindowShown) {
         BankWindow* w = Bank(program);
         w->Me_show(program ? ModeProgram : ModeCombi);
         Settle();
-        int hides = 0;
-        struct HideCount : QObject {
-            int* count;
-            explicit HideCount(int* c) : count(c) {}
-            bool eventFilter(QObject*, QEvent* e) override {
-                if (e->type() == QEvent::Hide) ++*count;
-                return false;
-            }
-        } counter(&hides);
-        w->installEventFilter(&counter);
-        w->parentWidget()->installEventFilter(&counter);
+        EventCount hides(QEvent::Hide);
+        w->installEventFilter(&hides);
+        w->parentWidget()->installEventFilter(&hides);
         for (const int mode : {program ? ModeProgramEdit : ModeCombiEdit, program ? ModeProgram : ModeCombi}) {
             QTest::mouseClick(w->SEdit, Qt::LeftButton);
             Settle();
             ASSERT_EQ(app->State.CurrentMode, mode);
         }
-        EXPECT_EQ(hides, 0);
+        EXPECT_EQ(hides.Count, 0);
         EXPECT_TRUE(w->isVisible());
     }
 }
