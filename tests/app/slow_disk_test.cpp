@@ -24,10 +24,12 @@
 #include "bankmanager/ui/zod_load.h"
 #include "core/file_kinds.h"
 #include "core/records.h"
+#include "global/ui/drum_sample_picker.h"
 #include "global/ui/global_settings_window.h"
 #include "karma/ge_defs.h"
 #include "kept_files.h"
 #include "midi/sysex_messages.h"
+#include "program/ui/a_snd_voice.h"
 #include "transfer/ui/midi_io.h"
 
 using namespace velmoray;
@@ -170,6 +172,26 @@ TEST_F(SlowDiskTest, TheWindowAnswersWhileEachWriteIsHeld) {
              manager->mnuDrmSend->trigger();
          },
          dir / "tkbdrk.dat", [] { return Bytes(); }},
+        {"a multisample names list taken from a file",
+         [&] {
+             chosen = QString::fromStdString((dir / "mine.txt").string());
+             ASSERT_TRUE(WriteWholeFile(dir / "mine.txt", Bytes::fromText("Grand\r\n")));
+             auto* chooser = qobject_cast<A_Snd_Voice*>(a.Window->Windows().Get("A_Snd_Voice"));
+             ASSERT_NE(chooser, nullptr);
+             chooser->SSRec_Click(SampleChooser::File);
+             EXPECT_EQ(a.Samples.MultisampleNames.name(0, 1), "000 Grand");
+         },
+         dir / "mltsampl.txt", [] { return Bytes::fromText("Grand\r\n"); }},
+        {"a drum sample names list taken from a file",
+         [&] {
+             chosen = QString::fromStdString((dir / "drums.txt").string());
+             ASSERT_TRUE(WriteWholeFile(dir / "drums.txt", Bytes::fromText("Kick\r\n")));
+             auto* picker = qobject_cast<A_Drm_Voice*>(a.Window->Windows().Get("A_Drm_Voice"));
+             ASSERT_NE(picker, nullptr);
+             picker->LoadSampleNames();
+             EXPECT_EQ(a.Samples.DrumSampleNames.name(0, 1), "000 Kick");
+         },
+         dir / "samples.txt", [] { return Bytes::fromText("Kick\r\n"); }},
         {"the joystick window opened where its names file is missing",
          [&] { ASSERT_TRUE(a.Window->Windows().ShowRestored("jsk")); }, dir / "joycnt.ini", [] { return Bytes(); }},
     };
