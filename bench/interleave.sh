@@ -50,29 +50,13 @@ for b in "$old" "$new"; do
 done
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/interleave.XXXXXX")"
-nothp="${NOTHP:-/tmp/nothp}"
-if [ ! -x "$nothp" ]; then
-    source="$here/../../shared/tools/nothp.c"
-    [ -f "$source" ] || source=/work/shared/tools/nothp.c
-    nothp="$work/nothp"
-    cc -O2 -o "$nothp" "$source" || { echo "nothp could not be built from $source" >&2; rm -rf "$work"; exit 2; }
-fi
-server="" wm=""
-finish() {
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null
-    [ -n "$server" ] && kill "$server" 2>/dev/null
-    rm -rf "$work"
-}
-trap finish EXIT
+source "$here/screen_runs.sh"
+nothp_in "$work" || { rm -rf "$work"; exit 2; }
+trap 'stop_screen; rm -rf "$work"' EXIT
 on_screen=0
 [ "$program" = "bench_on_screen" ] && on_screen=1
 if [ $on_screen = 1 ] && [ -n "$display" ]; then
-    Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
-    server=$!
-    sleep 1
-    DISPLAY="$display" openbox --sm-disable >/dev/null 2>&1 &
-    wm=$!
-    sleep 0.5
+    start_screen "$display" 1366x768 || exit 2
 fi
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }

@@ -54,24 +54,17 @@ defaults+=(BM_ProgramLibraryLoad)
 program="$bin/bench_on_screen"
 [ -x "$program" ] || { echo "$program is not built" >&2; exit 2; }
 
-server=""
-wm=""
+source "$here/screen_runs.sh"
 # Each run starts with Qt's own user settings (the file dialogs' history) as new,
 # in a folder of its own: the runs do not depend on one another nor on the home.
 qt_config="$(mktemp -d "${TMPDIR:-/tmp}/on_screen_qt.XXXXXX")"
 finish() {
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null
-    [ -n "$server" ] && kill "$server" 2>/dev/null
+    stop_screen
     rm -rf "$qt_config"
 }
 trap finish EXIT
 if [ -n "$display" ]; then
-    Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
-    server=$!
-    sleep 1
-    DISPLAY="$display" openbox --sm-disable >/dev/null 2>&1 &
-    wm=$!
-    sleep 0.5
+    start_screen "$display" 1366x768 || exit 2
 fi
 
 run() {

@@ -70,6 +70,7 @@
 #include "widgets/settings.h"
 #include "bench_app.h"
 #include "bench_data.h"
+#include "user_folder.h"
 
 using namespace velmoray;
 namespace fs = std::filesystem;
@@ -191,33 +192,11 @@ void RunUntilQuiet() {
     App()->Painted = nullptr;
 }
 
-// A data folder as a user's: settings that start in Combination mode with the
-// MIDI setup already seen, and banks of named sounds.
+// A returning user's data folder of the process's own.
 fs::path MakeDataFolder() {
     const fs::path home = fs::temp_directory_path() / ("velmoray-on-screen-bench-" + std::to_string(::getpid()));
     fs::remove_all(home);
-    fs::create_directories(home);
-    Settings settings;
-    settings.CurrentMode = ModeCombi;
-    settings.SetupShown = 1;
-    settings.PlayVelocity = 100;
-    (void)WriteWholeFile(home / "velmoray.ini", Bytes::fromText(FormatSettings(settings)));
-    static const char* const words[] = {"Stereo Piano", "Warm Pad", "Strings", "Fretless Bass", "Saw Lead",
-                                        "Drawbar Organ", "Brass Section", "Choir Aahs", "Bell Tree", "Sync Lead"};
-    AppState state;
-    state.DataDir = home;
-    const auto named = [&](Bytes record, int bank, int slot) {
-        std::string name = std::string(words[(bank * 7 + slot) % 10]) + " " + std::to_string(slot);
-        name.resize(16, ' ');
-        record.put(1, Bytes::fromText(name));
-        return record;
-    };
-    for (int b = 0; b < PrgBankCount; ++b)
-        for (int s = 0; s < SlotsPerBank; ++s)
-            state.WorkingSet.PrgData[b][s] = named(b == MossBankIndex ? InitialMossPrg() : InitialPcmPrg(), b, s);
-    for (int b = 0; b < CmbBankCount; ++b)
-        for (int s = 0; s < SlotsPerBank; ++s) state.WorkingSet.CmbData[b][s] = named(InitialCmb(), b, s);
-    (void)SaveBanksAtExit(state);
+    (void)MakeUserFolder(home);
     return home;
 }
 

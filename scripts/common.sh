@@ -9,6 +9,9 @@ PACKAGES=(build-essential cmake ninja-build pkg-config ccache
           qt6-base-dev qt6-svg-dev librtmidi-dev libasound2-dev libjack-dev libsdl2-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           libxcb1-dev  # tells the X window manager which window owns each owned window
+          # bench/screen_span: keys and clicks sent as a user's (XTEST) and every change on the
+          # screen seen (DAMAGE), to time the editor program itself as a user meets it
+          libxcb-damage0-dev libxcb-xtest0-dev
           lld       # links the test programs several times faster than the default linker
           jackd1)   # the real-port test's JACK server (jackd2 conflicts with libjack-dev here)
 # How many compile and test jobs run at once: every core unless VELMORAY_JOBS says otherwise.

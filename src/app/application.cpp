@@ -552,6 +552,7 @@ bool Application::OpenPorts() {
 void Application::ShowMainWindow() {
     if (!Window) return;
     Window->show();
+    PrepareProgramWindowWhileIdle();
     if (!problems_.empty()) {
         std::string text;
         for (const auto& p : problems_) text += (text.empty() ? "" : "\n") + p;

@@ -287,6 +287,10 @@ private:
     // program properties (program_windows.cpp).
     void RegisterProgramWindows();
     void RegisterBankWindows();   // bank_windows.cpp
+    // The Program bank window made while the editor is idle after start-up,
+    // unseen, with the texts of its lists laid out and its edit panels made, so
+    // that its first show and its first edit view come at once.
+    void PrepareProgramWindowWhileIdle();
     // The PCG Manager and its contents window (pcg_windows.cpp).
     void RegisterPcgWindows();
     // The Bank Manager's contents window ZOD_Prop (contents_window.cpp).

@@ -23,7 +23,8 @@ void Application::RegisterBankManagerWindow() {
         links.Windows = &Window->Windows();
         links.RecentFiles = &RecentFiles;
         links.RecentFilesFile = RecentFilesPath(State);
-        links.Write = options_.Write;
+        // The recent-files list and the working drum kit file, written on the keeper's thread.
+        links.Write = [this](const std::filesystem::path& path, const Bytes& bytes) { return WriteOnKeeper(path, bytes); };
         links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
         links.AskSave = [this](const std::string& text) { return askSaveWork(text); };
         links.ShowProgramProperty = [this](const BankSet& set, int bank, int slot, int type) {

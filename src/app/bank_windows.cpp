@@ -21,6 +21,7 @@
 #include "program/ui/tritonle_prg.h"
 #include "program/ui/x_prog_edit.h"
 #include "widgets/controls.h"
+#include "widgets/idle_steps.h"
 #include "shell/main_window.h"
 #include "shell/ui/bank_window.h"
 #include "transfer/ui/bulk_windows.h"
@@ -180,9 +181,34 @@ void Application::RegisterBankWindows() {
     };
 }
 
+void Application::PrepareProgramWindowWhileIdle() {
+    auto* steps = new IdleSteps(Window.get(), BankWindow::DefaultIdleDelayMs, Window.get());
+    steps->May = [this] { return Window && Window->isVisible(); };
+    // Each step is for the window while it has not shown yet.
+    const auto unseen = [this]() -> BankWindow* {
+        const RegisteredWindow* entry = Window->Windows().Find("BANKS_Prg");
+        auto* w = entry ? qobject_cast<BankWindow*>(entry->widget.data()) : nullptr;
+        return w && !w->isVisible() ? w : nullptr;
+    };
+    steps->Add([this, steps, unseen] {
+        if (Window->Windows().IsOpen("BANKS_Prg")) return;  // made already, on the user's word
+        auto* w = qobject_cast<BankWindow*>(Window->Windows().Get("BANKS_Prg"));
+        if (!w) return;
+        // Laid out at the size it shows at: the whole document area.
+        w->LayOutUnseen(Window->MDIArea->viewport()->size());
+        for (int b = 0; b < w->BankCount(); ++b) steps->Add([unseen, b] {
+            if (BankWindow* hidden = unseen()) hidden->PrepareList(b);
+        });
+        for (std::size_t i = 0; i < w->PrepareEditPanels.size(); ++i) steps->Add([unseen] {
+            if (BankWindow* hidden = unseen()) hidden->PrepareEditPanelsStep();
+        });
+    });
+}
+
 void Application::PrepareProgramEditPanels(BankWindow& w) {
-    // Made hidden on the window, in three steps of about the same work; tied to
-    // the program and handed in by the first edit view.
+    // Made hidden on the window, in steps of about the same work; tied to the
+    // program and handed in by the last step, or by the first edit view when it
+    // comes before.
     struct Panels {
         QPointer<X_ProgEdit> detail;
         QPointer<TritonLE_Prg> overview;
@@ -195,9 +221,21 @@ void Application::PrepareProgramEditPanels(BankWindow& w) {
             // The first view shows its upper bands: the lower ones are made when needed.
             panels->detail = new X_ProgEdit(State, Program, Midi->Transmit, progEditHost_.get(), &w,
                                             X_ProgEdit::LowerBands::Later);
+            // Hidden until the edit view shows it, also where the window has not shown yet.
+            panels->detail->hide();
         },
-        [this, &w, panels] { panels->overview = NewProgramOverview(overviewHost_.get(), &w); },
+        [this, &w, panels] {
+            panels->overview = NewProgramOverview(overviewHost_.get(), &w);
+            panels->overview->hide();
+        },
         [this, &w] { PlaceMossPanel(&w); },
+        [&w, panels] {
+            // The oscillator panel's lower bands, when the edit view at the window's size shows them.
+            if (panels->detail && panels->overview &&
+                panels->overview->height() + panels->detail->sizeHint().height() < w.EditViewHeight())
+                panels->detail->MakeAllBands();
+        },
+        [&w] { w.HandInEditPanels(); },
     };
     w.MakeEditPanels = [this, &w, panels] {
         Program.Detail = panels->detail;
@@ -205,8 +243,10 @@ void Application::PrepareProgramEditPanels(BankWindow& w) {
         QWidget* moss = PlaceMossPanel(&w);
         if (panels->overview) panels->overview->SetPanels(panels->detail, moss);
         w.SetEditPanels(panels->overview, panels->detail, moss);
-        // The new panels show the program the editor holds, with what was edited
-        // since it arrived (a load sends nothing).
+    };
+    // As the edit view first opens, the panels show the program the editor holds,
+    // with what was edited since it arrived (a load sends nothing).
+    w.FirstEditView = [this] {
         Bytes held = programEditor_->GetProgramData();
         if (held.empty()) held = State.WorkingSet.CurProgram;
         programEditor_->UnpackProgram(held);

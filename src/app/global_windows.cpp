@@ -77,7 +77,8 @@ DrumKitsLinks Application::DrumWindowLinks() {
     links.Samples = &Samples;
     links.Windows = &Window->Windows();
     links.Files = Files.get();
-    links.Write = options_.Write;
+    // The drum sample names list, written on the keeper's thread.
+    links.Write = [this](const fs::path& path, const Bytes& bytes) { return WriteOnKeeper(path, bytes); };
     links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
     links.Confirm = [this](const std::string& text) {
         return AskConfirm(MessageText(text), true, false, Window.get()) == ConfirmOK;

@@ -17,6 +17,9 @@ void Application::RegisterPcgWindows() {
         links.Dialog = Dialog.get();
         links.Windows = &Window->Windows();
         links.Write = options_.Write;
+        links.WriteWorking = [this](const std::filesystem::path& path, const Bytes& bytes) {
+            return WriteOnKeeper(path, bytes);
+        };
         links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
         links.AskConfirm = [this](const std::string& text) {
             return AskConfirm(MessageText(text), true, false, Window.get()) == ConfirmOK;

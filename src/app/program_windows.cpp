@@ -32,8 +32,9 @@ void Application::RegisterProgramWindows() {
         links.Groups = MultisampleGroups();
         links.Dialog = Dialog.get();
         links.NamesFile = State.DataDir / "mltsampl.txt";
-        links.ReadNames = [this](const std::filesystem::path& file) { ReadMultisampleNames(Samples, file); };
-        links.Write = options_.Write;
+        links.TakeNames = [this](const std::string& text) { SetMultisampleNamesFromText(Samples, text); };
+        // The list is written on the keeper's thread; the names are taken from what was read.
+        links.Write = [this](const std::filesystem::path& path, const Bytes& bytes) { return WriteOnKeeper(path, bytes); };
         links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
         return new A_Snd_Voice(ProgramCtx(), Midi->Transmit, std::move(links), Window.get());
     });

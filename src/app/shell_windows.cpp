@@ -15,7 +15,8 @@ void Application::RegisterShellWindows() {
         JoystickLinks links;
         links.Transmit = &Midi->Transmit;
         links.Config = &SettingsFile;
-        links.Write = options_.Write;
+        // The controller names file, written on the keeper's thread when it is missing.
+        links.Write = [this](const std::filesystem::path& path, const Bytes& bytes) { return WriteOnKeeper(path, bytes); };
         return new jsk(State, std::move(links), Window.get());
     }).isOpen = [&windows] {
         const RegisteredWindow* w = windows.Find("jsk");

@@ -97,6 +97,10 @@ void TestControl::command(const std::string& line) {
         say("got", name + " " + text.toStdString());
     } else if (verb == "style") {
         say("style", name + " " + c->styleSheet().toStdString());
+    } else if (verb == "place") {
+        const QPoint at = c->mapToGlobal(QPoint(0, 0));
+        say("place", name + " " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " " +
+                         std::to_string(c->width()) + " " + std::to_string(c->height()));
     } else if (verb == "entries" && list) {
         std::string all;
         for (int i = 0; i < list->count(); ++i) all += (i ? "\t" : "") + list->itemText(i).toStdString();

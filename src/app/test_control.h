@@ -14,6 +14,8 @@
 //                                  "-" as the control: the window's caption
 //   style <window> <control>       "style <window> <control> <style sheet>"
 //   entries <window> <list>        "entries <window> <list>" and the entries, tab-separated
+//   place <window> <control>       "place <window> <control> <x> <y> <width> <height>":
+//                                  where the control is on the screen, in pixels
 //   quit                           File > Exit
 // Unknown windows and controls are answered "none <window> <control>".
 // "ready" is written once the main window shows (commands before then are

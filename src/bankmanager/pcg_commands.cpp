@@ -360,8 +360,8 @@ bool SEND_Component(AppState& app, const PcgImage& image, int fileType, int from
                 UpdatingScope updating(app);
                 links.ShowDrumKit();
             }
-            if (links.Write) {
-                const WriteResult written = links.Write(DrumKitStorePath(app), data);
+            if (links.WriteWorking) {
+                const WriteResult written = links.WriteWorking(DrumKitStorePath(app), data);
                 if (!written) Tell(links.ShowMessage, written.message);
             }
             if (Confirm(links, ask) && links.Transmit) links.Transmit(82, 0);

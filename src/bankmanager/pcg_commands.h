@@ -45,7 +45,8 @@ struct PcgCommandLinks {
     // for "Load from File". True when a file was chosen (its path in `name`).
     OpenDialogFn SaveDialog;
     OpenDialogFn OpenDialog;
-    FileWriter Write = WriteWholeFile;
+    FileWriter Write = WriteWholeFile;         // the files the user chose
+    FileWriter WriteWorking = WriteWholeFile;  // the working drum kit file
     // The OK/Cancel question; true on OK.
     std::function<bool(const std::string&)> AskConfirm;
     // The Transmit window for a job (114 program bank, 115 combination bank, 82

@@ -76,9 +76,9 @@ std::vector<ModeWindow> WindowsOfMode(int mode) {
 
 ModeSwitcher::ModeSwitcher(AppState& state, WindowRegistry& windows) : state_(state), windows_(windows) {}
 
-void ModeSwitcher::HideWindowsOfMode(int mode) {
+void ModeSwitcher::HideWindowsOfMode(int mode, const QString& stays) {
     for (const ModeWindow& w : WindowsOfMode(mode)) {
-        if (!keepName_.isEmpty() && w.name == keepName_) continue;
+        if ((!keepName_.isEmpty() && w.name == keepName_) || w.name == stays) continue;
         if (const RegisteredWindow* entry = windows_.Find(w.name); entry && entry->hideWithMode && !entry->hideWithMode())
             continue;
         if (w.close) windows_.CloseIfOpen(w.name);
@@ -105,13 +105,17 @@ void ModeSwitcher::ChangeMode(int m) {
         snapshotsLeftOpen_ = snapshotsLeftOpen_ || (snapshots && snapshots->widget && snapshots->widget->isVisible());
         if (snapshotsLeftOpen_) windows_.HideIfOpen("SNAP");
     }
-    HideWindowsOfMode(state_.CurrentMode);
+    // The bank window a sound's bank and edit modes share stays shown between them.
+    const QString stays = programModes(m)                           ? QString("BANKS_Prg")
+                          : m == ModeCombi || m == ModeCombiEdit ? QString("BANKS_Cmb")
+                                                                   : QString();
+    HideWindowsOfMode(state_.CurrentMode, stays);
     if (m == ModeGlobal) {
         keepName_.clear();
         return;
     }
-    if (state_.CurrentMode == ModeCombiEdit && m != ModeCombi) HideWindowsOfMode(ModeCombi);
-    if (state_.CurrentMode == ModeProgramEdit && m != ModeProgram) HideWindowsOfMode(ModeProgram);
+    if (state_.CurrentMode == ModeCombiEdit && m != ModeCombi) HideWindowsOfMode(ModeCombi, stays);
+    if (state_.CurrentMode == ModeProgramEdit && m != ModeProgram) HideWindowsOfMode(ModeProgram, stays);
     state_.CurrentMode = m;
     if (!state_.IsUpdating && Transmit) Transmit->SendModeChange(m);
 

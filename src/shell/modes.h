@@ -62,7 +62,8 @@ public:
     void RequestMode(int mode, const QString& keep);
     // Told after every change of CurrentMode (Global mode leaves it unchanged).
     std::vector<std::function<void(int mode)>> ModeChanged;
-    void HideWindowsOfMode(int mode);
+    // Hides the windows of `mode`, all but the one named `stays`.
+    void HideWindowsOfMode(int mode, const QString& stays = {});
     // The Mode menus and the mode buttons: 0 Program, 1 Combination, 2 Sequencer.
     void ModeMenuItem(int index);
     // F3, F4, F5 of the PC-keyboard piano: the same, but F3 in Program and F5 in

@@ -65,21 +65,35 @@ const CellTextDelegate::LaidOut& CellTextDelegate::laidOut(const QStyleOptionVie
     return kept;
 }
 
-void CellTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QStyleOptionViewItem cell = option;
+bool CellTextDelegate::ownWay(QStyleOptionViewItem& cell, const QModelIndex& index, QRect& textRect) const {
     initStyleOption(&cell, index);
     if ((cell.state & QStyle::State_HasFocus) || !cell.icon.isNull() ||
         (cell.features & QStyleOptionViewItem::HasCheckIndicator) || cell.text.contains(QChar::LineFeed) ||
         cell.text.contains(QChar::LineSeparator))
-        return QStyledItemDelegate::paint(painter, option, index);
+        return false;
     const QWidget* widget = cell.widget;
     const QStyle* style = widget ? widget->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect textRect = cell.rect.adjusted(margin, 0, -margin, 0);
+    textRect = cell.rect.adjusted(margin, 0, -margin, 0);
+    return true;
+}
+
+void CellTextDelegate::Prepare(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem cell = option;
+    QRect textRect;
+    if (ownWay(cell, index, textRect)) (void)laidOut(cell, index, textRect.width());
+}
+
+void CellTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem cell = option;
+    QRect textRect;
+    if (!ownWay(cell, index, textRect)) return QStyledItemDelegate::paint(painter, option, index);
     const LaidOut& text = laidOut(cell, index, textRect.width());
     if (!text.fits) return QStyledItemDelegate::paint(painter, option, index);
 
     // Background and selection as the style draws them, then the text.
+    const QWidget* widget = cell.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
     cell.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
     if (text.glyphs.isEmpty()) return;

@@ -24,6 +24,9 @@ public:
     explicit CellTextDelegate(QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Lays the cell's text out as its paint with `option` would, and keeps it
+    // for that paint (a window made before it shows).
+    void Prepare(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     // How many times a cell's text was laid out, and how many cells are kept.
     long Layouts() const { return layouts_; }
@@ -42,6 +45,8 @@ private:
         QList<QGlyphRun> glyphs;
     };
     const LaidOut& laidOut(const QStyleOptionViewItem& cell, const QModelIndex& index, int width) const;
+    // The cell as its paint sees it, and where its text goes; false when it goes the style's own way.
+    bool ownWay(QStyleOptionViewItem& cell, const QModelIndex& index, QRect& textRect) const;
     void follow(const QAbstractItemModel* model) const;
     void forget() const { cells_.clear(); }
 

@@ -219,7 +219,7 @@ void SampleChooser::importNames() {
         message(written.message);
         return;
     }
-    if (links_.ReadNames) links_.ReadNames(links_.NamesFile);
+    if (links_.TakeNames) links_.TakeNames(text.text());
     ListColumn(SampleOrder::ByNumber);
 }
 

@@ -46,11 +46,11 @@ class FileDialog;
 struct SampleChooserLinks {
     const SampleNameTable* Table = nullptr;
     std::vector<InstrumentGroup> Groups;  // of column 0
-    // " File": the shared dialog (kind 33), the user list it replaces and the
-    // reader that takes that list into the table's column 1.
+    // " File": the shared dialog (kind 33), the user list it replaces and what
+    // takes the chosen list's text into the table's column 1.
     FileDialog* Dialog = nullptr;
     std::filesystem::path NamesFile;
-    std::function<void(const std::filesystem::path&)> ReadNames;
+    std::function<void(const std::string& text)> TakeNames;
     FileWriter Write = WriteWholeFile;
     std::function<void(const std::string&)> ShowMessage;
 };

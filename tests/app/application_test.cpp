@@ -1075,7 +1075,7 @@ TEST_F(ApplicationTest, TheProgramWindowsAnswerTheKeysTheHooksAndTheSharedDialog
     ASSERT_EQ(fileRequests.size(), 1u);
     EXPECT_EQ(fileRequests[0].Title, "Load Text File");
     EXPECT_EQ(a.Samples.MultisampleNames.name(0, 1), "000 First");
-    EXPECT_TRUE(fs::exists(dir / "mltsampl.txt"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(dir / "mltsampl.txt"); }, 5000));
 
     // The overview panel's multisample labels aim the chooser, and a click on
     // the Pitch EG window's background opens its block edit menu on block 489.

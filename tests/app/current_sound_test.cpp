@@ -46,6 +46,7 @@
 #include "moss/ui/moss_cnt.h"
 #include "program/ui/tritonle_prg.h"
 #include "program/ui/x_prog_edit.h"
+#include "widgets/cell_text_delegate.h"
 #include "widgets/controls.h"
 #include "widgets/file_dialog.h"
 #include "shell/main_window.h"
@@ -77,6 +78,14 @@ public:
         static QAction none;
         return &none;
     }
+    // The names of the top-level windows shown.
+    static std::vector<std::string> VisibleWindows() {
+        std::vector<std::string> names;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible()) names.push_back(top->objectName().toStdString());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     std::pair<int, int> Current(bool program) const {
         const AppState& s = app->State;
         return program ? std::pair{s.CurPrgBank, s.CurPrgNo} : std::pair{s.CurCmbBank, s.CurCmbNo};
@@ -87,6 +96,17 @@ public:
 };
 
 const Bytes CurrentProgramRequest{0xF0, 0x42, 0x30, 0x5D, 0x10, 0x00, 0xF7};
+
+// Counts the events of one type the objects it watches receive.
+struct EventCount : QObject {
+    explicit EventCount(QEvent::Type type) : Type(type) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == Type) ++Count;
+        return false;
+    }
+    QEvent::Type Type;
+    int Count = 0;
+};
 
 }  // namespace
 
@@ -280,28 +300,21 @@ TEST_F(CurrentSound, TheEditPanelsAreMadeUnseenWhileTheEditorIsIdle) {
         return std::tuple(w->findChildren<TritonLE_Prg*>().size(), w->findChildren<X_ProgEdit*>().size(),
                           w->findChildren<MossCnt*>().size());
     };
-    const auto visibleWindows = [] {
-        std::vector<std::string> names;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->isVisible()) names.push_back(top->objectName().toStdString());
-        std::sort(names.begin(), names.end());
-        return names;
-    };
-    // How many of the idle steps run before EDIT: all, one (EDIT comes between
-    // two of them), none (EDIT comes before the editor is idle).
-    for (const int before : {3, 1, 0}) {
+    // How many of the idle steps run before EDIT: all (-1), one (EDIT comes
+    // between two of them), none (EDIT comes before the editor is idle).
+    for (const int before : {-1, 1, 0}) {
         SCOPED_TRACE(std::to_string(before) + " steps before EDIT");
         Application& a = Start();
         karma->Answers = false;  // the panels show what the editor holds, not a new dump
         BankWindow* w = Bank(true);
         ASSERT_NE(w, nullptr);
-        if (before < 3) w->IdleDelayMs = 3600000;  // the editor is never idle long enough
+        if (before >= 0) w->IdleDelayMs = 3600000;  // the editor is never idle long enough
         Press(Qt::Key_F3);
         ASSERT_EQ(a.State.CurrentMode, ModeProgram);
         ClickRow(w->PrGrid[2], 9);
         Settle();
         const auto current = Current(true);
-        const std::vector<std::string> windows = visibleWindows();
+        const std::vector<std::string> windows = VisibleWindows();
         karma->Heard.clear();
         // Edited since it arrived, as the instrument's own panel edits come in:
         // the second oscillator's level of the high multisample.
@@ -311,7 +324,7 @@ TEST_F(CurrentSound, TheEditPanelsAreMadeUnseenWhileTheEditorIsIdle) {
             osc.set(4, (osc.at(4) + 17) % 128);
             level = osc.at(4);
         };
-        if (before == 3) {
+        if (before < 0) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return made(w) == std::tuple(1, 1, 1); }, 5000)) << "no panels were made while idle";
             Settle();
             Press(Qt::Key_F4);
@@ -321,8 +334,8 @@ TEST_F(CurrentSound, TheEditPanelsAreMadeUnseenWhileTheEditorIsIdle) {
             for (QWidget* panel : std::initializer_list<QWidget*>{w->findChild<TritonLE_Prg*>(),
                                                                   w->findChild<X_ProgEdit*>(), w->findChild<MossCnt*>()})
                 EXPECT_FALSE(panel->isVisible()) << panel->objectName().toStdString();
-            EXPECT_EQ(w->Overview(), nullptr);
-            EXPECT_EQ(visibleWindows(), windows);
+            EXPECT_EQ(w->Overview(), w->findChild<TritonLE_Prg*>()) << "the panels were not handed in";
+            EXPECT_EQ(VisibleWindows(), windows);
             EXPECT_EQ(a.State.CurrentMode, ModeProgram);
             EXPECT_EQ(Current(true), current);
             EXPECT_EQ(w->PrGrid[2]->currentRow(), 9);
@@ -331,7 +344,7 @@ TEST_F(CurrentSound, TheEditPanelsAreMadeUnseenWhileTheEditorIsIdle) {
             QTest::mouseClick(w->SEdit, Qt::LeftButton);
         } else {
             // The idle moments there were ran this many steps.
-            ASSERT_EQ(w->PrepareEditPanels.size(), 3u);
+            ASSERT_GT(w->PrepareEditPanels.size(), static_cast<std::size_t>(before));
             for (int step = 0; step < before; ++step) {
                 const std::function<void()> next = w->PrepareEditPanels.front();
                 w->PrepareEditPanels.erase(w->PrepareEditPanels.begin());
@@ -352,6 +365,102 @@ TEST_F(CurrentSound, TheEditPanelsAreMadeUnseenWhileTheEditorIsIdle) {
         EXPECT_EQ(overview->LevHV[1]->text().trimmed(), QString::number(level));
         EXPECT_EQ(Current(true), current);
         app.reset();
+    }
+}
+
+// After the start, while the editor is idle, the Program window is made unseen,
+// laid out at the size it shows at, with the texts of its lists laid out and
+// its edit panels made and handed in: nothing shows, nothing is sent, the mode
+// stays. F3 then shows it as it was laid out and paints its lists without
+// laying a text out again; EDIT shows the panels made then.
+TEST_F(CurrentSound, TheProgramWindowIsMadeUnseenWhileTheEditorIsIdleAfterTheStart) {
+    Application& a = Start();
+    const std::vector<std::string> windows = VisibleWindows();
+    const int mode = a.State.CurrentMode;
+    ASSERT_NE(mode, ModeProgram);
+    karma->Heard.clear();
+    BankWindow* w = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const RegisteredWindow* entry = a.Window->Windows().Find("BANKS_Prg");
+            w = entry ? qobject_cast<BankWindow*>(entry->widget.data()) : nullptr;
+            return w && w->PrepareEditPanels.empty() && w->Overview();
+        },
+        10000))
+        << "the window was not made while the editor was idle";
+    Settle();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->Overview()->isVisible());
+    EXPECT_EQ(VisibleWindows(), windows);
+    EXPECT_EQ(a.State.CurrentMode, mode);
+    EXPECT_EQ(Hex(karma->Heard), Hex({}));
+    const int editViewHeight = w->EditViewHeight();
+    std::vector<long> layouts;
+    for (QTableWidget* list : w->PrGrid) {
+        const auto* cells = qobject_cast<const CellTextDelegate*>(list->itemDelegate());
+        ASSERT_NE(cells, nullptr);
+        EXPECT_EQ(cells->KeptCells(), list->rowCount() * list->columnCount()) << list->objectName().toStdString();
+        layouts.push_back(cells->Layouts());
+    }
+
+    EventCount listPaints(QEvent::Paint);
+    for (QTableWidget* list : w->PrGrid) list->viewport()->installEventFilter(&listPaints);
+    Press(Qt::Key_F3);
+    ASSERT_EQ(a.State.CurrentMode, ModeProgram);
+    ASSERT_TRUE(w->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listPaints.Count > 0; }, 5000)) << "the lists were not painted";
+    Settle();
+    EXPECT_EQ(w->EditViewHeight(), editViewHeight) << "it shows at another size than it was laid out at";
+    for (std::size_t b = 0; b < w->PrGrid.size(); ++b)
+        EXPECT_EQ(qobject_cast<const CellTextDelegate*>(w->PrGrid[b]->itemDelegate())->Layouts(), layouts[b])
+            << "list " << b << " laid a text out again";
+    EXPECT_FALSE(w->Overview()->isVisible());
+
+    QWidget* overview = w->Overview();
+    karma->Heard.clear();
+    QTest::mouseClick(w->SEdit, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(Hex(karma->Heard), Hex({ModeChange(ModeProgramEdit), CurrentProgramRequest}));
+    EXPECT_EQ(w->Overview(), overview);
+    EXPECT_TRUE(overview->isVisible());
+    EXPECT_TRUE(w->Detail() && w->Detail()->isVisible());
+    EXPECT_EQ(w->findChildren<TritonLE_Prg*>().size(), 1);
+}
+
+// EDIT and BANKS change the view inside the Program and Combination windows:
+// the window and its frame stay shown, never hidden and shown again.
+TEST_F(CurrentSound, EditAndBanksKeepTheWindowShown) {
+    Start();
+    for (const bool program : {true, false}) {
+        SCOPED_TRACE(program ? "Program window" : "Combination window");
+        BankWindow* w = Bank(program);
+        w->Me_show(program ? ModeProgram : ModeCombi);
+        Settle();
+        EventCount hides(QEvent::Hide);
+        w->installEventFilter(&hides);
+        w->parentWidget()->installEventFilter(&hides);
+        for (const int mode : {program ? ModeProgramEdit : ModeCombiEdit, program ? ModeProgram : ModeCombi}) {
+            QTest::mouseClick(w->SEdit, Qt::LeftButton);
+            Settle();
+            ASSERT_EQ(app->State.CurrentMode, mode);
+        }
+        EXPECT_EQ(hides.Count, 0);
+        EXPECT_TRUE(w->isVisible());
+    }
+}
+
+// Panels made before the Program window first shows stay hidden in its bank view.
+TEST_F(CurrentSound, PanelsMadeBeforeTheProgramWindowShowsStayHiddenInItsBankView) {
+    Start();
+    BankWindow* w = Bank(true);
+    w->IdleDelayMs = 3600000;  // the window's own steps wait
+    while (w->PrepareEditPanels.size() > 1) ASSERT_TRUE(w->PrepareEditPanelsStep());  // all but the hand-in
+    Press(Qt::Key_F3);
+    ASSERT_TRUE(w->isVisible());
+    for (QWidget* panel : std::initializer_list<QWidget*>{w->findChild<TritonLE_Prg*>(), w->findChild<X_ProgEdit*>(),
+                                                          w->findChild<MossCnt*>()}) {
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->isVisible()) << panel->metaObject()->className();
     }
 }
 

@@ -55,6 +55,7 @@ protected:
             written[p] = b;
             return WriteWholeFile(p, b);
         };
+        links.WriteWorking = links.Write;
         links.AskConfirm = [this](const std::string& q) {
             questions.push_back(q);
             return confirm;

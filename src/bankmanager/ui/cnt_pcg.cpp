@@ -539,6 +539,7 @@ PcgCommandLinks Cnt_PCG::commandLinks() {
         return links_.Dialog && links_.Dialog->ShowFileDialog(kind, name, "open");
     };
     l.Write = links_.Write;
+    l.WriteWorking = links_.WriteWorking;
     l.AskConfirm = [this](const std::string& q) { return askConfirm(q); };
     l.Transmit = links_.Transmit;
     l.SendGlobalDump = links_.SendGlobalDump;

@@ -49,7 +49,8 @@ class WindowRegistry;
 struct PcgWindowLinks {
     FileDialog* Dialog = nullptr;
     WindowRegistry* Windows = nullptr;  // "PCG_Prop" is made through it when given
-    FileWriter Write = WriteWholeFile;
+    FileWriter Write = WriteWholeFile;         // the files the user chose
+    FileWriter WriteWorking = WriteWholeFile;  // the working drum kit file
     // Unset: the shared message boxes.
     std::function<bool(const std::string&)> AskConfirm;
     std::function<void(const std::string&)> ShowMessage;

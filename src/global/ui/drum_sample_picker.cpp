@@ -385,7 +385,7 @@ void A_Drm_Voice::LoadSampleNames() {
         message("The sample names were not changed: " + written.message);
         return;
     }
-    ReadDrumSampleNames(*links_.Samples, list);
+    SetDrumSampleNamesFromText(*links_.Samples, text.text());
     ListColumn(0);
 }
 

@@ -44,17 +44,6 @@ namespace velmoray {
 
 namespace {
 
-constexpr int WideTwips = 2355;
-constexpr int NarrowTwips = 720;
-constexpr int EditLeftTwips = 2430;  // the editor panels start right of the bank list
-
-// What the tool strip's changing panels show.
-constexpr const char* EditCaption = "EDIT";
-constexpr const char* BanksCaption = "BANKS";
-constexpr const char* CategoryCaption = "CATEGORY";
-constexpr const char* MossBankPanel = "Bank F - MOSS";  // the Program window's bank F header
-constexpr const char* MossChooserSuffix = " (MOSS)";    // and its entry in the bank chooser
-
 // A panel whose text changes keeps the width of the widest of `texts`, so that
 // the panels right of it stay where they are.
 void KeepWidestWidth(QLabel* panel, const QStringList& texts) {
@@ -95,12 +84,32 @@ public:
         setRowCount(rows);
     }
     void keyboardSearch(const QString&) override {}
+    // Lays out the text of every cell as the list's first paint will (made
+    // before it shows, while the editor is idle).
+    void PrepareCells() {
+        const auto* cells = qobject_cast<const CellTextDelegate*>(itemDelegate());
+        if (!cells) return;
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const int grid = showGrid() ? 1 : 0;
+        for (int row = 0; row < rowCount(); ++row)
+            for (int column = 0; column < columnCount(); ++column) {
+                if (isColumnHidden(column)) continue;
+                option.rect = QRect(0, 0, columnWidth(column) - grid, rowHeight(row) - grid);
+                cells->Prepare(option, model()->index(row, column));
+            }
+    }
     // True while the list takes the user's own mouse or key event.
     bool ByUser() const { return byUser_; }
     // The user clicked the current row again.
     std::function<void(int row)> OnCurrentRowClicked;
 
 protected:
+    // A list hidden while it has the focus hands it on as any widget does: Qt's
+    // lists take that for a Tab and move their cursor to the next cell first.
+    bool focusNextPrevChild(bool next) override {
+        return isVisible() ? QTableWidget::focusNextPrevChild(next) : QWidget::focusNextPrevChild(next);
+    }
     void focusInEvent(QFocusEvent* event) override {
         if (!currentIndex().isValid()) {
             QAbstractScrollArea::focusInEvent(event);
@@ -206,10 +215,14 @@ BankWindow::BankWindow(BankKind kind, AppState& state, MainWindow& main, Receive
 
     // The slot that is current from the start, and the name of the sound the
     // editor holds (the initial one until one arrives).
+    showHeld();
+    connect(qApp, &QApplication::focusChanged, this, &BankWindow::focusMoved);
+}
+
+void BankWindow::showHeld() {
     showSlot(std::clamp(curBank(), 0, BankCount() - 1), std::clamp(curNo(), 0, SlotsPerBank - 1));
     ShowCurrentName(program() ? ProgramName(state_.WorkingSet.CurProgram) : CombiName(state_.WorkingSet.CurCombi));
     if (program()) SetMossBoard(rx_ && rx_->MossBoard);
-    connect(qApp, &QApplication::focusChanged, this, &BankWindow::focusMoved);
 }
 
 BankWindow::~BankWindow() = default;
@@ -451,170 +464,16 @@ void BankWindow::SetEditPanels(QWidget* overview, QWidget* detail, QWidget* moss
     if (state_.CurrentMode == editMode() && !placing_) PlaceBanks(editMode());
 }
 
-// ---- layout -------------------------------------------------------------------------
-
-void BankWindow::Me_show(int mode) {
-    PlaceBanks(mode);
-    if (isMinimized()) showNormal();
-    show();
-    raise();
-    activateWindow();
-    // Qt keeps the repaints of the widgets just shown for later; handing them on
-    // now lets the next paint draw the whole window at once instead of drawing it
-    // and then again when they arrive.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
-}
-
-int BankWindow::BankLeft(int bank) const {
-    if (bank < 0 || bank >= BankCount()) return 0;
-    return PrGrid[static_cast<size_t>(bank)]->x();
-}
-
-void BankWindow::PlaceBanks(int mode) {
-    // Lists hidden and shown here hand the focus on: that is no choice of the user's.
-    const QScopedValueRollback placing(placing_, true);
-    if (mode != state_.CurrentMode && (mode == bankMode() || mode == editMode())) main_.Modes().ChangeMode(mode);
-    if (mode == bankMode()) {
-        editView_ = false;
-        main_.Modes().HideWindowsOfMode(editMode());
-        CatGrid->hide();
-        for (QWidget* panel : {overview_.data(), detail_.data(), moss_.data()})
-            if (panel) panel->hide();
-        SEdit->setText(EditCaption);
-        MoreB->show();
-        if (HScroll1) HScroll1->hide();
-        if (MoreC) MoreC->hide();
-    } else if (mode == editMode()) {
-        editView_ = true;
-        const bool making = static_cast<bool>(MakeEditPanels);
-        if (making) {
-            // The steps the editor had no idle moment for run now.
-            idleSteps_->stop();
-            for (const std::function<void()>& step : std::exchange(PrepareEditPanels, {})) step();
-            std::exchange(MakeEditPanels, nullptr)();
-        }
-        SEdit->setText(BanksCaption);
-        MoreB->hide();
-        if (MoreC) MoreC->show();
-        for (int b = 0; b < BankCount(); ++b) {
-            BnPanel[static_cast<size_t>(b)]->hide();
-            PrGrid[static_cast<size_t>(b)]->hide();
-        }
-        if (overview_) overview_->show();
-        if (program()) {
-            if (detail_) detail_->setVisible(!state_.IsMossProgram);
-            if (moss_) moss_->setVisible(state_.IsMossProgram);
-            // Panels just made show the kind of the current bank (PCM or MOSS).
-            if (making) changeBank(state_.CurPrgBank);
-        }
-    } else {
-        return;
-    }
-    // A click in the edit view's list only moves its cursor: each view marks the current slot.
-    markRow(curBank(), curNo());
-    arrange();
-    // The lists and bars shown here paint with the rest of the window, not in a pass of their own.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
-}
-
-void BankWindow::arrange() {
-    if (editView_) {
-        placeEditViewList();
-        layoutEditPanels();
-        return;
-    }
-    const int headerHeight = QFontMetrics(font()).height() + 8;
-    const int height = std::max(0, banksArea_->height() - headerHeight);
-    int left = 0;
-    for (int b = 0; b < MoreB->value() && b < BankCount(); ++b) left -= bankWidth(b);
-    for (int b = 0; b < BankCount(); ++b) {
-        const int width = bankWidth(b);
-        BnPanel[static_cast<size_t>(b)]->setGeometry(left, 0, width, headerHeight);
-        PrGrid[static_cast<size_t>(b)]->setGeometry(left, headerHeight, width, height);
-        BnPanel[static_cast<size_t>(b)]->show();
-        PrGrid[static_cast<size_t>(b)]->show();
-        left += width;
-    }
-}
-
-int BankWindow::bankWidth(int bank) const {
-    // A list is as wide as its columns and its scroll bar need in this font, never narrower than the
-    // instrument's own proportions; bank -1 is the single list of the edit view.
-    const bool narrow = bank >= 0 && BankWidths[static_cast<size_t>(bank)] == NarrowTwips;
-    const int frame = 2 * PrGrid[0]->frameWidth() + PrGrid[0]->verticalScrollBar()->sizeHint().width();
-    return narrow ? std::max(Px(NarrowTwips), listWidths_.first + frame)
-                  : std::max(Px(WideTwips), listWidths_.first + listWidths_.second + frame);
-}
-
-void BankWindow::placeEditViewList() {
-    const int b = curBank();
-    if (b < 0 || b >= BankCount()) return;
-    QTableWidget* list = PrGrid[static_cast<size_t>(b)];
-    list->setGeometry(0, 0, bankWidth(-1), std::max(0, banksArea_->height()));
-    list->show();
-    list->raise();
-}
-
-void BankWindow::layoutEditPanels() {
-    if (!editView_) return;
-    const int listRight = bankWidth(-1) + Px(EditLeftTwips - WideTwips);
-    int left = program() ? std::max(Px(EditLeftTwips), listRight)
-                         : std::max(Px(EditLeftTwips), listRight) + Px((MoreC ? MoreC->value() : 0) * 45);
-    if (program()) left -= sideScroll(left);
-    int top = 0;
-    if (overview_) {
-        const int width = program() ? std::max(panelWidth(overview_), banksArea_->width() - left)
-                                    : std::max(0, banksArea_->width() - left - Px(120));
-        overview_->setGeometry(left, 0, width, program() ? overview_->sizeHint().height() : banksArea_->height());
-        top = overview_->height();
-    }
-    const int scrolled = VScroll1 ? 2 * VScroll1->value() : 0;  // 30 twips a step
-    for (QWidget* panel : {detail_.data(), moss_.data()}) {
-        if (!panel) continue;
-        const QSize size = panel->sizeHint();
-        panel->setGeometry(left, top - scrolled, std::max(panelWidth(panel), banksArea_->width() - left), size.height());
-    }
-    // The detail panel scrolls under the overview strip; both slide under the list.
-    if (overview_) overview_->raise();
-    const int b = curBank();
-    if (b >= 0 && b < BankCount()) PrGrid[static_cast<size_t>(b)]->raise();
-}
-
-int BankWindow::panelWidth(const QWidget* panel) {
-    return std::max({panel->sizeHint().width(), panel->minimumSizeHint().width(), panel->minimumWidth()});
-}
-
-int BankWindow::sideScroll(int left) {
-    if (!HScroll1) return 0;
-    // The widest panel shown decides how far the panels scroll.
-    int widest = 0;
-    for (QWidget* panel : {overview_.data(), detail_.data(), moss_.data()})
-        if (panel && !panel->isHidden()) widest = std::max(widest, panelWidth(panel));
-    const int overflow = std::max(0, left + widest - banksArea_->width());
-    {
-        const QSignalBlocker quiet(HScroll1);
-        HScroll1->setRange(0, overflow);
-        HScroll1->setPageStep(std::max(1, banksArea_->width() - left));
-    }
-    if (HScroll1->isHidden() == (overflow > 0)) HScroll1->setVisible(overflow > 0);
-    return HScroll1->value();
-}
-
-bool BankWindow::wheelOverPanels(QWheelEvent* wheel) {
-    if (!editView_) return false;
-    // One notch moves the panels by 20 pixels; sideways with Shift or a sideways wheel.
-    const QPoint delta = wheel->angleDelta();
-    const bool sideways = (wheel->modifiers() & Qt::ShiftModifier) || std::abs(delta.x()) > std::abs(delta.y());
-    const int notches = (sideways && delta.x() != 0 ? delta.x() : delta.y()) / 120;
-    if (sideways) {
-        if (HScroll1 && HScroll1->isVisible()) HScroll1->setValue(HScroll1->value() - notches * HScroll1->singleStep());
-    } else if (VScroll1 && SSSPan && SSSPan->isVisible()) {
-        VScroll1->setValue(VScroll1->value() - notches * VScroll1->pageStep());
-    }
-    return true;
+void BankWindow::PrepareList(int bank) {
+    if (bank >= 0 && bank < BankCount()) static_cast<BankList*>(PrGrid[static_cast<size_t>(bank)])->PrepareCells();
 }
 
 void BankWindow::setVisible(bool visible) {
+    // A window made before it first shows shows the current sound as it is now.
+    if (visible && !shownOnce_) {
+        shownOnce_ = true;
+        showHeld();
+    }
     // Showing the frame shows this window again from inside: that inner call
     // leaves the frame to the outer one.
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
@@ -633,11 +492,15 @@ bool BankWindow::event(QEvent* event) {
 }
 
 void BankWindow::prepareEditPanelsStep() {
-    if (editView_ || PrepareEditPanels.empty() || !isVisible()) return;
+    if (isVisible() && PrepareEditPanelsStep() && !PrepareEditPanels.empty()) idleSteps_->start(0);
+}
+
+bool BankWindow::PrepareEditPanelsStep() {
+    if (editView_ || PrepareEditPanels.empty()) return false;
     const std::function<void()> step = std::move(PrepareEditPanels.front());
     PrepareEditPanels.erase(PrepareEditPanels.begin());
     step();
-    if (!PrepareEditPanels.empty()) idleSteps_->start(0);
+    return true;
 }
 
 void BankWindow::resizeEvent(QResizeEvent* event) {

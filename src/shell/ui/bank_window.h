@@ -195,9 +195,15 @@ public:
     // Program window: the overview strip, the oscillator panel and the MOSS panel;
     // Combination window: the editor page as `overview`.
     void SetEditPanels(QWidget* overview, QWidget* detail = nullptr, QWidget* moss = nullptr);
-    // Makes the panels (and hands them in) when the edit view first opens, so a
-    // window only ever shown in bank view never shows them; set, it runs once.
+    // Makes the panels (and hands them in, hidden) when the edit view first
+    // opens, or before in the last of the steps below; set, it runs once.
     std::function<void()> MakeEditPanels;
+    // The last of the steps below: runs MakeEditPanels before the edit view
+    // opens, and paints the panels once where nobody sees it, so that their
+    // texts, pictures and sizes are ready for the edit view's first paint.
+    void HandInEditPanels();
+    // Runs once as the edit view first opens, the panels handed in.
+    std::function<void()> FirstEditView;
     // Steps that make beforehand, hidden, what MakeEditPanels hands in. Once
     // the window has been painted in bank view, they run one at a time while the
     // editor is idle: the first when the window has not been painted again for
@@ -207,7 +213,17 @@ public:
     // when the edit view first opens, before MakeEditPanels. A step shows
     // nothing, sends nothing and changes no selection.
     std::vector<std::function<void()>> PrepareEditPanels;
-    int IdleDelayMs = 150;
+    // Runs the next of them now (the window not shown yet, or shown in bank
+    // view); false when none was left.
+    bool PrepareEditPanelsStep();
+    static constexpr int DefaultIdleDelayMs = 150;
+    int IdleDelayMs = DefaultIdleDelayMs;
+    // Lays the window out at `size` while it has not shown yet (its lists and
+    // panels placed as they will show).
+    void LayOutUnseen(const QSize& size);
+    // The height the edit view gives the editor panels at the window's present
+    // size (with a sideways scroll bar under them).
+    int EditViewHeight();
     QWidget* Overview() const { return overview_; }
     QWidget* Detail() const { return detail_; }
     QWidget* Moss() const { return moss_; }
@@ -231,6 +247,9 @@ public:
     void EditPanelsChanged() {
         if (editView_) arrange();
     }
+    // Lays out the texts of list `bank` as its first paint will (a window made
+    // before it shows, while the editor is idle).
+    void PrepareList(int bank);
     // The bank lists of the current kind, bank 6 included in the Program window.
     int BankCount() const { return static_cast<int>(PrGrid.size()); }
     // The left edge of bank list i in the window, in pixels (tests read it).
@@ -295,6 +314,8 @@ private:
     void buildFileMenu();
     void buildMidiMenu();
     void fillList(int bank);
+    // The current slot in the header and the lists, the current sound's name, the MOSS bank's state.
+    void showHeld();
     void layoutEditPanels();
     // Runs the next step of PrepareEditPanels while the window shows in bank view.
     void prepareEditPanelsStep();
@@ -341,6 +362,17 @@ private:
     void exchangeUnconfirmed();
     bool slotEvent(QObject* watched, QEvent* event);
 
+    // Bank list widths in twips, and where the editor panels start, right of the edit view's list.
+    static constexpr int WideTwips = 2355;
+    static constexpr int NarrowTwips = 720;
+    static constexpr int EditLeftTwips = 2430;
+    // What the tool strip's changing panels show.
+    static constexpr const char* EditCaption = "EDIT";
+    static constexpr const char* BanksCaption = "BANKS";
+    static constexpr const char* CategoryCaption = "CATEGORY";
+    static constexpr const char* MossBankPanel = "Bank F - MOSS";  // the Program window's bank F header
+    static constexpr const char* MossChooserSuffix = " (MOSS)";    // and its entry in the bank chooser
+
     BankKind kind_;
     AppState& state_;
     MainWindow& main_;
@@ -363,6 +395,9 @@ private:
     QPointer<QWidget> focusBeforeRename_;  // where Enter in the rename box gives the focus back
     bool placing_ = false;  // PlaceBanks runs: focus moves and cell changes are the layout's
     bool showingFrame_ = false;  // setVisible shows or hides the document-area frame
+    bool shownOnce_ = false;
+    bool editViewShown_ = false;
+    QSize unseenSize_;  // LayOutUnseen's
 };
 
 // The Program window, "Program".

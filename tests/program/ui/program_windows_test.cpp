@@ -106,7 +106,7 @@ struct ChooserRig : ProgramRig {
         links.Groups = MultisampleGroups();
         links.Dialog = &dialog;
         links.NamesFile = dir / "mltsampl.txt";
-        links.ReadNames = [this](const fs::path& file) { ReadMultisampleNames(names, file); };
+        links.TakeNames = [this](const std::string& text) { SetMultisampleNamesFromText(names, text); };
         links.Write = [this](const fs::path& p, const Bytes& b) { return write(p, b); };
         links.ShowMessage = [this](const std::string& text) { shown.push_back(text); };
         chooser = new A_Snd_Voice(ctx(), tx, std::move(links));

@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# The user's path through the editor program itself, timed by what the screen
+# shows, for two builds side by side: on Xvfb with openbox at each screen size,
+# in a returning user's data folder (named banks, Combination mode, the MIDI
+# setup seen), F3 is pressed and EDIT clicked 0.1 s and 1 s after F3's last
+# change on the screen (screen_span: keys and clicks through XTEST, changes
+# through DAMAGE, a span ends after a second of quiet), beside the window
+# thread's time on a CPU. The runs are interleaved: each build with large pages
+# as the machine has them and with them off for its process (nothp). The load
+# average is printed before every run and at the end, then the table.
+#   user_path.sh --old DIR --new DIR [--reps N] [--display :N] [--sizes "WxH ..."] [--grabs DIR]
+# --old, --new  the two build folders (each a build/, with src/app/velmoray); the
+#               timer and the folder maker are the new build's (bench/). For the
+#               previous build, e.g.:
+#                 git worktree add prev <revision>
+#                 (cd prev && source scripts/common.sh && build_tree "$PWD/build" "${BUILD_OPTIONS[@]}")
+# --reps        runs of each way (default 5)
+# --display     the X display to start Xvfb on (default :99)
+# --sizes       the screen sizes (default "1280x1024 1920x1080")
+# --grabs       first a run of each build at each size whose whole screen is saved
+#               after F3 and after EDIT as DIR/<size>-<build>-f3.png and -edit.png,
+#               and the two builds' pictures compared pixel by pixel
+# EDIT's place on the screen is asked of the new build (--test-control's
+# "place"); the old build shows it at the same place when its F3 picture is the
+# same (--grabs). A run whose EDIT changed less than a tenth of the screen did
+# not reach the edit view: it is told, and left out of the table.
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+
+usage() {
+    sed -n '/^#   user_path/p' "$0" | sed 's/^# *//' >&2
+    exit 2
+}
+
+old="" new="" reps=5 display=":99" sizes="1280x1024 1920x1080" grabs=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --old) old="$(cd "$2" && pwd)"; shift 2 ;;
+        --new) new="$(cd "$2" && pwd)"; shift 2 ;;
+        --reps) reps="$2"; shift 2 ;;
+        --display) display="$2"; shift 2 ;;
+        --sizes) sizes="$2"; shift 2 ;;
+        --grabs) grabs="$(mkdir -p "$2" && cd "$2" && pwd)"; shift 2 ;;
+        *) usage ;;
+    esac
+done
+[ -n "$old" ] && [ -n "$new" ] || usage
+for b in "$old" "$new"; do
+    [ -x "$b/src/app/velmoray" ] || { echo "$b/src/app/velmoray is not built" >&2; exit 2; }
+done
+timer="$new/bench/screen_span"
+maker="$new/bench/make_user_folder"
+for t in "$timer" "$maker"; do
+    [ -x "$t" ] || { echo "$t is not built" >&2; exit 2; }
+done
+for p in Xvfb openbox; do
+    command -v "$p" >/dev/null || { echo "$p is not installed" >&2; exit 2; }
+done
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/user_path.XXXXXX")"
+source "$here/screen_runs.sh"
+nothp_in "$work" || { rm -rf "$work"; exit 2; }
+trap 'stop_screen; rm -rf "$work"' EXIT
+
+"$maker" "$work/folder" || { echo "the data folder could not be written" >&2; exit 2; }
+# No JACK server of another program's is found: the editor runs as on a machine without one.
+export JACK_DEFAULT_SERVER="user-path-none-$$"
+export JACK_NO_START_SERVER=1
+export QT_QPA_PLATFORM=xcb
+export DISPLAY="$display"
+
+# A fresh copy of the user's folder and of Qt's own settings for each run.
+fresh() {
+    rm -rf "$work/run"
+    mkdir -p "$work/run/qt"
+    cp -a "$work/folder" "$work/run/home"
+    export VELMORAY_HOME="$work/run/home" XDG_CONFIG_HOME="$work/run/qt"
+}
+
+# Where EDIT of the Program bank window is on the screen: "X,Y", its middle.
+locate_edit() {
+    fresh
+    local line place=""
+    coproc EDITOR { exec "$new/src/app/velmoray" --test-control 2>/dev/null; }
+    local out="${EDITOR[0]}" in="${EDITOR[1]}" pid="$EDITOR_PID"
+    while read -r -t 30 line <&"$out"; do [ "$line" = "ready" ] && break; done
+    echo "show BANKS_Prg" >&"$in"
+    sleep 1
+    echo "place BANKS_Prg SEdit" >&"$in"
+    while read -r -t 10 line <&"$out"; do
+        case "$line" in "place BANKS_Prg SEdit "*) place="${line#place BANKS_Prg SEdit }"; break ;; esac
+    done
+    echo quit >&"$in"
+    wait "$pid" 2>/dev/null
+    read -r x y w h <<<"$place"
+    [ -n "${h:-}" ] && echo "$((x + w / 2)),$((y + h / 2))"
+}
+
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+value() { sed -n "s/.* $1 \([-0-9.]*\).*/\1/p" <<<" $2"; }
+
+echo "large pages on this machine: $(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo none)"
+echo "cores: $(nproc); old: $old; new: $new"
+results="$work/results.tsv"
+: >"$results"
+ways=("old machine" "new machine" "old off" "new off")
+for size in $sizes; do
+    start_screen "$display" "$size" || exit 2
+    click="$(locate_edit)"
+    if [ -z "$click" ]; then
+        echo "$size: the new build did not tell where EDIT is" >&2
+        stop_screen
+        continue
+    fi
+    echo "$size: EDIT at $click"
+    if [ -n "$grabs" ]; then
+        for build in old new; do
+            bin="$old"
+            [ $build = new ] && bin="$new"
+            fresh
+            "$timer" --click "$click" --grabs "$grabs/$size-$build" -- "$bin/src/app/velmoray" >/dev/null 2>"$work/timer.err" ||
+                echo "$size $build: the grab run failed"
+        done
+        for what in f3 edit; do
+            differing="$(compare -metric AE "$grabs/$size-old-$what.png" "$grabs/$size-new-$what.png" null: 2>&1)"
+            echo "$size $what: $([ "$differing" = "0" ] && echo identical || echo "$differing pixels differ")" \
+                 "($grabs/$size-old-$what.png, $grabs/$size-new-$what.png)"
+        done
+    fi
+    IFS=x read -r width height <<<"$size"
+    for ((rep = 1; rep <= reps; ++rep)); do
+        for after in 0.1 1; do
+            order=(0 1 2 3)
+            ((rep % 2 == 0)) && order=(3 2 1 0)
+            for i in "${order[@]}"; do
+                read -r build pages <<<"${ways[$i]}"
+                bin="$old"
+                [ "$build" = "new" ] && bin="$new"
+                command=("$bin/src/app/velmoray")
+                [ "$pages" = "off" ] && command=("$nothp" "${command[@]}")
+                before="$(load)"
+                fresh
+                line="$("$timer" --click "$click" --edit-after "$after" -- "${command[@]}" 2>"$work/timer.err")"
+                if [ -z "$line" ]; then
+                    echo "$size run $rep $build pages $pages, EDIT after $after s: FAILED (load $before)"
+                    sed 's/^/    /' "$work/timer.err"
+                    continue
+                fi
+                f3="$(value f3_ms "$line")" f3run="$(value f3_run_ms "$line")"
+                edit="$(value edit_ms "$line")" editrun="$(value edit_run_ms "$line")"
+                area="$(value edit_area "$line")"
+                reached=1
+                awk -v a="$area" -v s="$((width * height))" 'BEGIN { exit !(a < s / 10) }' && reached=0
+                printf '%-9s run %d  %-3s pages %-7s F3 %7s ms (%6s run)  EDIT after %3s s %7s ms (%6s run)%s   load %s\n' \
+                       "$size" "$rep" "$build" "$pages" "$f3" "$f3run" "$after" "$edit" "$editrun" \
+                       "$([ $reached = 0 ] && echo '  EDIT NOT REACHED')" "$before"
+                [ "$after" = 1 ] && printf '%s\tF3\t%s\t%s\t%s\t%s\n' "$size" "$build" "$pages" "$f3" "$f3run" >>"$results"
+                [ $reached = 1 ] &&
+                    printf '%s\tEDIT after %s s\t%s\t%s\t%s\t%s\n' "$size" "$after" "$build" "$pages" "$edit" "$editrun" >>"$results"
+            done
+        done
+    done
+    stop_screen
+done
+
+echo
+echo "load average at the end: $(load)"
+echo "screen    span               build pages       runs   median      min      max   window thread's run time: median (min-max)"
+for size in $sizes; do
+    for span in "F3" "EDIT after 0.1 s" "EDIT after 1 s"; do
+        for way in "${ways[@]}"; do
+            read -r build pages <<<"$way"
+            awk -F'\t' -v sz="$size" -v sp="$span" -v b="$build" -v p="$pages" '
+                function sort(a, n,   i, j, t) { for (i = 0; i < n; ++i) for (j = i + 1; j < n; ++j) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t } }
+                function median(a, n) { return n % 2 ? a[(n - 1) / 2] : (a[n / 2 - 1] + a[n / 2]) / 2 }
+                $1 == sz && $2 == sp && $3 == b && $4 == p { v[n + 0] = $5 + 0; r[n + 0] = $6 + 0; n = n + 1 }
+                END {
+                    printf "%-9s %-18s %-5s %-11s %4d", sz, sp, b, (p == "off" ? "off" : "as machine"), n + 0
+                    if (n == 0) { printf "\n"; exit }
+                    sort(v, n); sort(r, n)
+                    printf " %8.1f %8.1f %8.1f   %.1f (%.1f-%.1f)\n", median(v, n), v[0], v[n - 1], median(r, n), r[0], r[n - 1]
+                }' "$results"
+        done
+    done
+done
