@@ -35,7 +35,7 @@ inline std::vector<std::string> FileLines(const std::filesystem::path& path) {
     return lines;
 }
 
-inline auto ServerKinds() { return ::testing::Values(ServerKind::Patient, ServerKind::Jack1Defaults); }
+inline auto ServerKinds() { return ::testing::Values(ServerKind::Patient, ServerKind::JackDefaults); }
 inline std::string ServerKindName(const ::testing::TestParamInfo<ServerKind>& info) { return KindName(info.param); }
 
 class ProgramsTest : public ::testing::TestWithParam<ServerKind>, protected ProgramsRig {

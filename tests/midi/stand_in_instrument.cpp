@@ -35,6 +35,7 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -46,12 +47,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <iostream>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "midi/fake_instrument.h"
@@ -117,22 +117,28 @@ int process(jack_nframes_t frames, void* arg) {
     return 0;
 }
 
-// The commands read from the standard input, taken by the main loop.
+// The commands on the standard input, read by the main loop as they come
+// (never waiting for them: the loop has the instrument to run).
 struct Commands {
-    std::mutex mutex;
-    std::vector<std::string> lines;
+    std::string partial;  // a line begun
+    bool ended = false;   // the standard input was closed
 
-    void Start() {
-        std::thread([this] {
-            for (std::string line; std::getline(std::cin, line);) {
-                std::lock_guard lock(mutex);
-                lines.push_back(line);
-            }
-        }).detach();
-    }
     std::vector<std::string> Take() {
-        std::lock_guard lock(mutex);
-        return std::exchange(lines, {});
+        std::vector<std::string> lines;
+        pollfd in{0, POLLIN, 0};
+        while (!ended && poll(&in, 1, 0) == 1) {
+            char buffer[4096];
+            const ssize_t n = read(0, buffer, sizeof buffer);
+            if (n <= 0) {
+                ended = true;
+                break;
+            }
+            for (ssize_t i = 0; i < n; ++i) {
+                if (buffer[i] != '\n') partial += buffer[i];
+                else lines.push_back(std::exchange(partial, {}));
+            }
+        }
+        return lines;
     }
 };
 
@@ -301,7 +307,6 @@ int main(int argc, char** argv) {
     karma.Answers = !silent;
     Taker taker{p, karma, whole, jack_get_sample_rate(p.client), std::nullopt, 0};
     Commands commands;
-    commands.Start();
     // Answers queued for the output: each with the cycles over when the ring last held it.
     struct Answering {
         std::string function;

@@ -268,9 +268,10 @@ extern "C" void* jack_port_get_buffer(jack_port_t* port, jack_nframes_t frames) 
 // is opened again with both ports connected again and carrying bytes: by the
 // next look, or by "Enable " when the user is first.
 TEST_F(JackRoad, AClientJackDropsIsToldAndOpenedAgainAtOnce) {
+    if (velmoray::testing::OnJack2()) GTEST_SKIP() << "JACK2 keeps a client late with its cycle: nothing drops it";
     server.reset();
     server = std::make_unique<JackServer>("velmoray-road", JackServer::FirstFreeName{},
-                                          velmoray::testing::ServerKind::Jack1Defaults);
+                                          velmoray::testing::ServerKind::JackDefaults);
     if (!server->Why().empty()) GTEST_SKIP() << server->Why();
     StartInstrument();
     OpenRoad();

@@ -420,5 +420,5 @@ TEST_P(RealRoadKilled, AnInstrumentKilledDuringABankTransmitIsNamedFromTheFirstR
 
 INSTANTIATE_TEST_SUITE_P(Servers, RealRoadKilled,
                          ::testing::Values(velmoray::testing::ServerKind::Patient,
-                                           velmoray::testing::ServerKind::Jack1Defaults),
+                                           velmoray::testing::ServerKind::JackDefaults),
                          [](const auto& info) { return std::string(velmoray::testing::KindName(info.param)); });
