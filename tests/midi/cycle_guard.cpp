@@ -1,10 +1,12 @@
 // What JACK's thread must never do while it runs the editor's process
 // callback, counted as it happens: take or give back memory (malloc, calloc,
 // realloc, the aligned ones, free; operator new and delete come here too),
-// take a lock (mutexes, read-write locks, spin locks) or wait (condition
-// variables, semaphores, sleeps, poll and select). A cycle that does any of
-// these can wait on another thread of the editor's, and JACK drops a client
-// whose cycle is late.
+// take a lock (mutexes, read-write locks, spin locks), wait (condition
+// variables, semaphores, sleeps, poll and select), or ask libjack about ports
+// and connections (on PipeWire's JACK such a question locks the client's
+// graph, which the editor's other threads lock too); only the port buffers
+// and jack_midi_* are the cycle's. A cycle that waits on another thread of
+// the editor's is late, and JACK drops a client whose cycle is late.
 //
 // It stands between the program and libjack: the process callback a client
 // sets (jack_set_process_callback) runs inside a wrapper that raises a flag
@@ -49,13 +51,16 @@ namespace {
 enum Kind {
     Malloc, Calloc, Realloc, Free, Memalign, MutexLock, MutexTrylock, MutexTimedlock, RwlockRdlock, RwlockWrlock,
     SpinLock, CondWait, CondTimedwait, SemWait, SemTimedwait, Nanosleep, ClockNanosleep, Usleep, Sleep, Poll, Select,
-    KindCount
+    PortConnected, PortConnectedTo, PortGetConnections, PortGetAllConnections, GetPorts, PortByName, PortById, PortName,
+    PortShortName, Connect, Disconnect, KindCount
 };
 constexpr std::array<const char*, KindCount> kNames{
     "malloc", "calloc", "realloc", "free", "an aligned allocation", "pthread_mutex_lock", "pthread_mutex_trylock",
     "pthread_mutex_timedlock", "pthread_rwlock_rdlock", "pthread_rwlock_wrlock", "pthread_spin_lock",
     "pthread_cond_wait", "pthread_cond_timedwait", "sem_wait", "sem_timedwait", "nanosleep", "clock_nanosleep",
-    "usleep", "sleep", "poll", "select"};
+    "usleep", "sleep", "poll", "select", "jack_port_connected", "jack_port_connected_to", "jack_port_get_connections",
+    "jack_port_get_all_connections", "jack_get_ports", "jack_port_by_name", "jack_port_by_id", "jack_port_name",
+    "jack_port_short_name", "jack_connect", "jack_disconnect"};
 
 // Up while the thread runs a process callback. Its place is fixed when the
 // program loads, so reading it never allocates (which a preloaded library's
@@ -188,6 +193,19 @@ VELMORAY_STAND_IN(Usleep, int, usleep, (useconds_t u), (u))
 VELMORAY_STAND_IN(Sleep, unsigned, sleep, (unsigned s), (s))
 VELMORAY_STAND_IN(Poll, int, poll, (struct pollfd * fds, nfds_t n, int timeout), (fds, n, timeout))
 VELMORAY_STAND_IN(Select, int, select, (int n, fd_set* r, fd_set* w, fd_set* e, struct timeval* t), (n, r, w, e, t))
+VELMORAY_STAND_IN(PortConnected, int, jack_port_connected, (const jack_port_t* p), (p))
+VELMORAY_STAND_IN(PortConnectedTo, int, jack_port_connected_to, (const jack_port_t* p, const char* name), (p, name))
+VELMORAY_STAND_IN(PortGetConnections, const char**, jack_port_get_connections, (const jack_port_t* p), (p))
+VELMORAY_STAND_IN(PortGetAllConnections, const char**, jack_port_get_all_connections,
+                  (const jack_client_t* c, const jack_port_t* p), (c, p))
+VELMORAY_STAND_IN(GetPorts, const char**, jack_get_ports,
+                  (jack_client_t * c, const char* name, const char* type, unsigned long flags), (c, name, type, flags))
+VELMORAY_STAND_IN(PortByName, jack_port_t*, jack_port_by_name, (jack_client_t * c, const char* name), (c, name))
+VELMORAY_STAND_IN(PortById, jack_port_t*, jack_port_by_id, (jack_client_t * c, jack_port_id_t id), (c, id))
+VELMORAY_STAND_IN(PortName, const char*, jack_port_name, (const jack_port_t* p), (p))
+VELMORAY_STAND_IN(PortShortName, const char*, jack_port_short_name, (const jack_port_t* p), (p))
+VELMORAY_STAND_IN(Connect, int, jack_connect, (jack_client_t * c, const char* a, const char* b), (c, a, b))
+VELMORAY_STAND_IN(Disconnect, int, jack_disconnect, (jack_client_t * c, const char* a, const char* b), (c, a, b))
 
 #undef VELMORAY_STAND_IN
 
