@@ -18,12 +18,16 @@ source "$ROOT/scripts/common.sh"
 cmake --build "$BUILD" --parallel "${VELMORAY_JOBS:-3}" --target transmit_rounds stand_in_instrument jack_patchbay >/dev/null
 status=0
 for jack in "${JACKS[@]}"; do
-    echo "== $jack, load $(cut -d' ' -f1-3 /proc/loadavg)"
+    # What libjack and the programs say on their error output goes beside the build, not into the table.
+    errors="$BUILD/transmit-rounds-$jack.log"
+    echo "== $jack, load $(cut -d' ' -f1-3 /proc/loadavg) (messages of the programs: $errors)"
     if [ "$jack" = jack2 ]; then
         (use_jack2 "$BUILD" && "$BUILD/tests/transfer/transmit_rounds" --rounds "$ROUNDS" --server jack --pace "$PACE" \
-            --label "JACK2 $("$VELMORAY_TEST_JACK2/usr/bin/jackd" --version 2>/dev/null | head -1 | awk '{print $3}')") || status=1
+            --label "JACK2 $("$VELMORAY_TEST_JACK2/usr/bin/jackd" --version 2>/dev/null | head -1 | awk '{print $3}')" \
+            2>"$errors") || status=1
     else
-        "$BUILD/tests/transfer/transmit_rounds" --rounds "$ROUNDS" --server jack --pace "$PACE" --label "JACK1 $(jackd --version 2>/dev/null | awk '/version/{print $3; exit}')" || status=1
+        "$BUILD/tests/transfer/transmit_rounds" --rounds "$ROUNDS" --server jack --pace "$PACE" \
+            --label "JACK1 $(jackd --version 2>/dev/null | awk '/version/{print $3; exit}')" 2>"$errors" || status=1
     fi
     echo "== load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 done
