@@ -48,9 +48,15 @@ enum class ServerKind {
     Patient,
     // JACK's own defaults: JACK1 drops a client late past 500 ms from the server.
     JackDefaults,
+    // Nothing but its name and the dummy driver: JACK as installed, which on
+    // both JACKs means a realtime server and, on JACK1, MIDI port buffers of
+    // 2048 bytes (for rounds run by hand; a machine may not allow realtime).
+    AsInstalled,
 };
 
-inline const char* KindName(ServerKind kind) { return kind == ServerKind::Patient ? "Patient" : "JackDefaults"; }
+inline const char* KindName(ServerKind kind) {
+    return kind == ServerKind::Patient ? "Patient" : kind == ServerKind::JackDefaults ? "JackDefaults" : "AsInstalled";
+}
 
 // The folder of the JACK2 the test runs on ("": JACK1).
 inline std::string Jack2Folder() {
@@ -123,14 +129,18 @@ public:
         if (!why_.empty()) return false;
         exit_ = 0;
         const bool jack2 = OnJack2();
-        std::vector<std::string> args{jack2 ? Jack2Folder() + "/usr/bin/jackd" : "jackd", "--no-realtime", "-n", name_};
+        const bool installed = kind_ == ServerKind::AsInstalled;
+        std::vector<std::string> args{jack2 ? Jack2Folder() + "/usr/bin/jackd" : "jackd"};
+        if (!installed) args.push_back("--no-realtime");
+        args.insert(args.end(), {"-n", name_});
         // JACK1 gives each MIDI port room for 128 KB a period (JACK2 gives what a period's audio takes).
-        if (!jack2) args.insert(args.end(), {"-M", "16384"});
+        if (!jack2 && !installed) args.insert(args.end(), {"-M", "16384"});
         if (kind_ == ServerKind::Patient) args.insert(args.end(), {"-t", "10000"});
         if (kind_ == ServerKind::Patient && !jack2) args.push_back("-Z");
         // At most this many ports on the server (the dummy driver's four audio ports among them).
         if (portMax_ > 0) args.insert(args.end(), {"-p", std::to_string(portMax_)});
-        args.insert(args.end(), {"-d", "dummy", "-r", "48000", "-p", "1024"});
+        args.insert(args.end(), {"-d", "dummy"});
+        if (!installed) args.insert(args.end(), {"-r", "48000", "-p", "1024"});
         // The server goes with the test's process: one that dies (a crash, a sanitizer's
         // stop) leaves no server behind to take a place in JACK's list of servers.
         const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);

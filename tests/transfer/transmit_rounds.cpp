@@ -3,7 +3,7 @@
 // on the editor's output, for a table (not part of the suite:
 // transmit_rounds.sh runs it on JACK1 with its defaults and on JACK2).
 //
-//   transmit_rounds [--rounds N (20)] [--server jack|patient] [--pace test|cable] [--replies yes|no]
+//   transmit_rounds [--rounds N (20)] [--server jack|installed|patient] [--pace test|cable] [--replies yes|no]
 //                   [--seed S] [--label TEXT]
 //
 // One line per round: the round, whether a monitor was on the output, when
@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
         if (a == "--rounds") rounds = std::atoi(v.c_str());
-        else if (a == "--server") cut.Kind = v == "patient" ? ServerKind::Patient : ServerKind::JackDefaults;
+        else if (a == "--server")
+            cut.Kind = v == "patient" ? ServerKind::Patient : v == "installed" ? ServerKind::AsInstalled : ServerKind::JackDefaults;
         else if (a == "--pace") cut.CablePace = v == "cable";
         else if (a == "--replies") cut.Replies = v != "no";
         else if (a == "--seed") seed = static_cast<unsigned>(std::stoul(v));
