@@ -68,29 +68,75 @@ build_tree() {
     cmake --build "$1" --parallel "$JOBS"
 }
 
+# JACK2 for the real-port tests beside the system's JACK1: Debian's jackd2 and
+# libjack-jackd2-0 conflict with jackd1 and libjack-dev, so they are never
+# installed, only unpacked into DIR/jack2 (once). use_jack2 DIR makes what runs
+# from then on use them: the programs that link libjack (the tests, the editor,
+# the stand-in instrument, the patchbay) load JACK2's libjack through
+# LD_LIBRARY_PATH, jackd2 finds its drivers through JACK_DRIVER_DIR, and the
+# tests' servers are JACK2's (VELMORAY_TEST_JACK2 names its folder).
+JACK2_PACKAGES=(jackd2 libjack-jackd2-0)
+unpack_jack2() {
+    local dir="$1/jack2"
+    [ -x "$dir/root/usr/bin/jackd" ] && return 0
+    rm -rf "$dir"
+    mkdir -p "$dir/debs"
+    # (apt-get download needs the package lists: read once more where they are missing or old.)
+    if ! (cd "$dir/debs" && apt-get download -qq "${JACK2_PACKAGES[@]}" 2>/dev/null); then
+        local sudo=""
+        [ "$(id -u)" -ne 0 ] && sudo="sudo"
+        $sudo apt-get update -qq
+        (cd "$dir/debs" && apt-get download -qq "${JACK2_PACKAGES[@]}")
+    fi
+    for deb in "$dir"/debs/*.deb; do dpkg -x "$deb" "$dir/root" || return 1; done
+    [ -x "$dir/root/usr/bin/jackd" ]
+}
+use_jack2() {
+    unpack_jack2 "$1" || { echo "JACK2 could not be unpacked into $1/jack2" >&2; return 1; }
+    local root lib
+    root="$(cd "$1" && pwd)/jack2/root"
+    lib="$root/usr/lib/$(gcc -print-multiarch)"
+    export LD_LIBRARY_PATH="$lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+    export JACK_DRIVER_DIR="$lib/jack"
+    export VELMORAY_TEST_JACK2="$root"
+    JACKD="$root/usr/bin/jackd"
+}
+
 # start_test_jack_server LOG: a JACK server with the dummy driver for the real-port
-# test, stopped when the calling script exits. It waits for a slow client
-# instead of dropping its cycle (-t, -Z: a loaded machine stalls processes) and
-# gives each MIDI port room for 128 KB a period (-M). What it says goes to LOG
-# (see show_test_jack_server_log). Without jackd the test starts nothing and
-# says why it skips.
+# test (JACK1's, or JACK2's after use_jack2), stopped when the calling script
+# exits. It waits for a slow client instead of dropping its cycle (-t, and on
+# JACK1 -Z: a loaded machine stalls processes) and on JACK1 gives each MIDI port
+# room for 128 KB a period (-M). What it says goes to LOG (see
+# show_test_jack_server_log). Without jackd the test starts nothing and says why
+# it skips.
+JACKD=jackd
 TEST_JACK_LOG=/dev/null
+TEST_JACK_PID=
 start_test_jack_server() {
-    command -v jackd >/dev/null 2>&1 || return 0
-    local name="velmoray-test-$$"
+    command -v "$JACKD" >/dev/null 2>&1 || return 0
+    stop_test_jack_server
+    local name="velmoray-test-$$" options=(-t 10000)
+    [ -n "${VELMORAY_TEST_JACK2:-}" ] && name="velmoray-test2-$$" || options+=(-Z -M 16384)
     TEST_JACK_LOG="$1"
     # jackd keeps its clients' metadata under the server named in JACK_DEFAULT_SERVER, whatever -n says.
-    JACK_DEFAULT_SERVER="$name" jackd --no-realtime -t 10000 -Z -M 16384 -n "$name" \
+    JACK_DEFAULT_SERVER="$name" "$JACKD" --no-realtime "${options[@]}" -n "$name" \
         -d dummy -r 48000 -p 1024 >"$TEST_JACK_LOG" 2>&1 &
     TEST_JACK_PID=$!
-    trap 'kill "$TEST_JACK_PID" 2>/dev/null; wait "$TEST_JACK_PID" 2>/dev/null || true' EXIT
+    trap stop_test_jack_server EXIT
     sleep 1
     if kill -0 "$TEST_JACK_PID" 2>/dev/null; then
         export VELMORAY_TEST_JACK_SERVER="$name"
         echo "JACK server for the real-port test: $name"
     else
+        unset VELMORAY_TEST_JACK_SERVER
         echo "JACK server for the real-port test did not start; the test tries once more on its own"
     fi
+}
+stop_test_jack_server() {
+    [ -n "$TEST_JACK_PID" ] || return 0
+    kill "$TEST_JACK_PID" 2>/dev/null || true
+    wait "$TEST_JACK_PID" 2>/dev/null || true
+    TEST_JACK_PID=
 }
 
 # show_test_jack_server_log: after a real-port test failed, what the suite's

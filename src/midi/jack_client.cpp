@@ -23,19 +23,23 @@ constexpr std::size_t kInstrumentRing = std::size_t{1} << 20;
 constexpr std::size_t kKeyboardRing = std::size_t{1} << 16;
 // The longest system-exclusive message joined from pieces.
 constexpr std::size_t kLongestMessage = static_cast<std::size_t>(DrumKitBankDumpSize) + 4096;
-// Port ids registered between two looks, and renames.
+// Port ids registered between two looks, renames, and disconnections.
 constexpr std::size_t kRegisteredRing = 4096;
 constexpr std::size_t kRenamedRing = 8192;
+constexpr std::size_t kBrokenRing = 4096;
 // A port name as JACK gives it is shorter than this.
 constexpr std::size_t kNameRoom = 512;
 
 // The output port's buffer of one cycle, as the output stream asks for it.
 struct CycleBuffer {
-    jack_port_t* port;
     void* buffer;
-    bool Connected() const { return jack_port_connected(port) > 0; }
     std::uint8_t* Reserve(std::size_t n) { return jack_midi_event_reserve(buffer, 0, n); }
 };
+
+// How long the window thread waits for a cycle: the cycle copies a few bytes
+// and returns, so it is over in a moment unless the server stalls.
+constexpr int kCycleWaits = 20000;
+constexpr std::chrono::microseconds kCycleWait{50};
 
 }  // namespace
 
@@ -58,15 +62,14 @@ struct JackCallbacks {
                 arrived = true;
             }
         }
-        JackClient::Slot& out = c->slot(JackPort::Out);
-        if (jack_port_t* port = out.port.load()) {
-            // An output's buffer is cleared every cycle, or its last events go again.
+        if (jack_port_t* port = c->slot(JackPort::Out).port.load()) {
+            // An output's buffer is cleared every cycle, or its last events go
+            // again. The stream hands on what waits, or drops what a port that
+            // closed left.
             void* buffer = jack_port_get_buffer(port, frames);
             jack_midi_clear_buffer(buffer);
-            if (out.open.load()) {
-                CycleBuffer cycle{port, buffer};
-                c->out_.Cycle(cycle);
-            }
+            CycleBuffer cycle{buffer};
+            c->out_.Cycle(cycle);
         }
         c->cycles_.fetch_add(1);
         if (arrived) c->wake();
@@ -77,7 +80,14 @@ struct JackCallbacks {
         if (registered && !c->registered_.Write(&id, sizeof id)) c->registeredLost_ = true;
         c->told();
     }
-    static void connection(jack_port_id_t, jack_port_id_t, int, void* self) { static_cast<JackClient*>(self)->told(); }
+    static void connection(jack_port_id_t a, jack_port_id_t b, int connected, void* self) {
+        auto* c = static_cast<JackClient*>(self);
+        if (!connected) {
+            const jack_port_id_t both[2] = {a, b};
+            if (!c->broken_.Write(both, sizeof both)) c->brokenLost_ = true;
+        }
+        c->told();
+    }
     static void rename(jack_port_id_t, const char* oldName, const char* newName, void* self) {
         auto* c = static_cast<JackClient*>(self);
         if (oldName && newName) {
@@ -107,7 +117,7 @@ struct JackCallbacks {
 };
 
 JackClient::JackClient(std::string name)
-    : name_(std::move(name)), registered_(kRegisteredRing), renamed_(kRenamedRing) {
+    : name_(std::move(name)), registered_(kRegisteredRing), renamed_(kRenamedRing), broken_(kBrokenRing) {
     slots_[0].name = "MIDI IN Sysex";
     slots_[0].input = true;
     slots_[0].in = std::make_unique<JackInStream>(kInstrumentRing, kLongestMessage);
@@ -164,7 +174,10 @@ void JackClient::Close() {
         s.open = false;
         s.port = nullptr;
         s.device.clear();
+        s.deviceHandle = nullptr;
     }
+    // What the output still holds is lost; a cycle of the next client drops it.
+    out_.Drop();
     // No cycle and no callback runs once the client is deactivated (and none
     // runs any more for a client JACK ended).
     if (!ended_) jack_deactivate(client_);
@@ -172,12 +185,13 @@ void JackClient::Close() {
     client_ = nullptr;
     given_.clear();
     ended_ = false;
-    out_.Stop();
     for (Slot& s : slots_)
         if (s.input) clearInput(s);
     registered_.SkipAll();
     renamed_.SkipAll();
+    broken_.SkipAll();
     registeredLost_ = false;
+    brokenLost_ = false;
     devices_.clear();
 }
 
@@ -201,8 +215,7 @@ std::vector<std::string> JackClient::Devices(bool inputs) const {
 void JackClient::waitOutOfCycle() const {
     const std::uint64_t now = cycles_.load();
     if (now % 2 == 0) return;
-    // The cycle copies a few bytes and returns: it is over in a moment.
-    for (int i = 0; i < 20000 && cycles_.load() == now; ++i) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    for (int i = 0; i < kCycleWaits && cycles_.load() == now; ++i) std::this_thread::sleep_for(kCycleWait);
 }
 
 void JackClient::clearInput(Slot& s) {
@@ -226,16 +239,31 @@ bool JackClient::OpenPort(JackPort which, const std::string& device) {
         if (result != 0 && result != EEXIST) return false;
     }
     s.device = device;
+    if (!s.input) linked(s, device);
     s.open = true;
     return true;
+}
+
+void JackClient::linked(Slot& s, const std::string& device) {
+    s.deviceHandle = device.empty() ? nullptr : jack_port_by_name(client_, device.c_str());
+    // News of disconnections before this connection are not the output's.
+    outputBroke();
+    out_.SetLinked(s.deviceHandle != nullptr);
 }
 
 void JackClient::ClosePort(JackPort which) {
     Slot& s = slot(which);
     if (!s.open.exchange(false)) return;
-    waitOutOfCycle();
-    if (s.input) clearInput(s);
-    else out_.Stop();
+    if (s.input) {
+        waitOutOfCycle();
+        clearInput(s);
+    } else {
+        // Only the cycle reads the output's ring: it drops what waits and says
+        // so. Where no cycle comes (the client ended, the server stalls), what
+        // waits counts as lost all the same and a later cycle drops it.
+        out_.Drop();
+        for (int i = 0; i < kCycleWaits && IsOpen() && !out_.Dropped(); ++i) std::this_thread::sleep_for(kCycleWait);
+    }
     jack_port_t* port = s.port.load();
     if (IsOpen() && port && !s.device.empty() && jack_port_connected_to(port, s.device.c_str())) {
         const char* own = jack_port_name(port);
@@ -243,6 +271,7 @@ void JackClient::ClosePort(JackPort which) {
         else jack_disconnect(client_, own, s.device.c_str());
     }
     s.device.clear();
+    s.deviceHandle = nullptr;
 }
 
 void JackClient::ReleasePort(JackPort which) {
@@ -266,13 +295,14 @@ bool JackClient::ConnectedTo(JackPort which, const std::string& device) const {
 }
 
 bool JackClient::Connect(JackPort which, const std::string& device) {
-    const Slot& s = slot(which);
+    Slot& s = slot(which);
     jack_port_t* port = s.port.load();
     if (!IsOpen() || !port || !jack_port_by_name(client_, device.c_str())) return false;
     const char* own = jack_port_name(port);
     const int result = s.input ? jack_connect(client_, device.c_str(), own) : jack_connect(client_, own, device.c_str());
     if (result != 0 && result != EEXIST) return false;
-    slot(which).device = device;
+    s.device = device;
+    if (!s.input) linked(s, device);
     return true;
 }
 
@@ -288,6 +318,41 @@ std::string JackClient::RenamedTo(const std::string& device, JackPort which) {
     devices_.erase(known);
     devices_[now] = port;
     return now;
+}
+
+bool JackClient::outputBroke() {
+    bool broke = brokenLost_.exchange(false);
+    jack_port_t* own = slot(JackPort::Out).port.load();
+    jack_port_t* device = slot(JackPort::Out).deviceHandle;
+    const std::string ownName = own && client_ ? jack_port_name(own) : "";
+    const std::string deviceName = device ? jack_port_name(device) : "";
+    for (jack_port_id_t both[2]; broken_.Read(both, sizeof both);) {
+        if (ownName.empty() || broke) continue;
+        // A port already gone has no name any more: it may have been the device.
+        const auto name = [this](jack_port_id_t id) {
+            jack_port_t* p = jack_port_by_id(client_, id);
+            const char* n = p ? jack_port_name(p) : nullptr;
+            return n ? std::string(n) : std::string();
+        };
+        const std::string a = name(both[0]), b = name(both[1]);
+        if (a == ownName) broke = b.empty() || b == deviceName;
+        else if (b == ownName) broke = a.empty() || a == deviceName;
+    }
+    return broke;
+}
+
+void JackClient::ConfirmOutput() {
+    const bool broke = outputBroke();
+    const Slot& s = slot(JackPort::Out);
+    jack_port_t* port = s.port.load();
+    if (!IsOpen() || !port || !s.open.load() || !s.deviceHandle) return;
+    // Whatever the cycles handed before now went to the device if the
+    // connection is there after it and was not broken meanwhile.
+    const std::uint64_t mark = out_.Handed();
+    const char* device = jack_port_name(s.deviceHandle);
+    const bool held = !broke && device && jack_port_connected_to(port, device);
+    out_.SetLinked(held);
+    if (held) out_.Confirm(mark);
 }
 
 WireResult JackClient::Write(const Bytes& bytes) {

@@ -7,12 +7,16 @@
 //
 // Threads:
 //   - The window thread opens and closes the client and its ports, lists and
-//     connects, and writes to the output.
+//     connects, writes to the output, and looks at the output's connection to
+//     its device (ConfirmOutput), which it hands to the cycle as one word.
 //   - JACK's threads run the process callback and the other callbacks. They
 //     only copy bytes through the streams' rings (jack_streams.h), count, and
 //     wake the watch (an eventfd, written only when it is not already due): no
-//     lock, no allocation, no call into the editor. libjack's own messages go
-//     where libjack sends them (the terminal).
+//     lock, no allocation, no call into the editor. The process callback calls
+//     nothing of libjack's but the port buffers and jack_midi_* (on some JACKs
+//     even a question about a port's connections takes a lock the window
+//     thread's looks take too). libjack's own messages go where libjack sends
+//     them (the terminal).
 //   - The watch's thread (midi_system_watch.h) polls WakeFd, moves what came
 //     on the inputs to their sinks (Drain), and tells the window thread of
 //     every change JACK told of.
@@ -113,6 +117,14 @@ public:
     // ---- the output (window thread)
     WireResult Write(const Bytes& bytes);
     const JackOutStream& Output() const { return out_; }
+    // The device the output is open on ("" when none, or a port of its own).
+    const std::string& OutputDevice() const { return slot(JackPort::Out).device; }
+    // Looks at the output's connection to its device, as JACK's news tells
+    // it: still there and unbroken since the last look, the bytes the cycles
+    // had handed before this look reached it; else they count as lost and the
+    // cycle is told that the output is not linked to its device (and told
+    // again once it is). Calls nothing that waits for the server.
+    void ConfirmOutput();
 
     // ---- the inputs
     // Who takes an input's messages (any thread; nullptr: nobody).
@@ -151,6 +163,7 @@ private:
         std::atomic<jack_port_t*> port{nullptr};  // registered
         std::atomic<bool> open{false};            // its data moves
         std::string device;                       // the window thread's: connected to it by the editor
+        jack_port_t* deviceHandle = nullptr;      // the window thread's: the device's port, as found then
         std::unique_ptr<JackInStream> in;         // inputs
         JackInputSink* sink = nullptr;            // under drainMutex_
     };
@@ -163,6 +176,11 @@ private:
     // Returns once no cycle that may have seen a port open is running.
     void waitOutOfCycle() const;
     void clearInput(Slot& s);
+    // The output was connected to its device by the editor.
+    void linked(Slot& s, const std::string& device);
+    // Whether JACK told of a disconnection since the last call that may have
+    // been the output's from its device.
+    bool outputBroke();
 
     std::string name_;
     std::string given_;
@@ -180,6 +198,8 @@ private:
     ByteRing registered_;  // port ids, from JACK's thread to the window thread
     std::atomic<bool> registeredLost_{false};
     ByteRing renamed_;     // "old\0new", from JACK's thread to the window thread
+    ByteRing broken_;      // the port ids of each disconnection, from JACK's thread to the window thread
+    std::atomic<bool> brokenLost_{false};
     // The devices' ports as this client last saw them, by the name they had:
     // a renamed port keeps its handle.
     mutable std::map<std::string, jack_port_t*> devices_;

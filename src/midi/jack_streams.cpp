@@ -1,5 +1,6 @@
 #include "midi/jack_streams.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace velmoray {
@@ -14,13 +15,34 @@ WireResult JackOutStream::Write(const Bytes& bytes) {
     return WireResult::Ok();
 }
 
-void JackOutStream::Stop() {
-    ring_.SkipAll();
+void JackOutStream::lose(std::uint64_t before) {
+    if (settled_.load(std::memory_order_relaxed) >= before) return;
+    lostBefore_.store(before, std::memory_order_relaxed);
+    settled_.store(before, std::memory_order_relaxed);
+}
+
+void JackOutStream::SetLinked(bool linked) {
+    const std::uint64_t word = link_.load(std::memory_order_relaxed);
+    if (((word & 1) != 0) == linked) return;
+    link_.store(((word >> 1) + 1) * 2 + (linked ? 1 : 0));
+    // What the cycles handed before is not known to have arrived (a cycle
+    // running now finds the word changed and counts its own as lost).
+    if (!linked) lose(taken_.load());
+}
+
+void JackOutStream::Confirm(std::uint64_t mark) {
+    if (mark > settled_.load(std::memory_order_relaxed)) settled_.store(mark, std::memory_order_relaxed);
+}
+
+void JackOutStream::Drop() {
+    SetLinked(false);
     const std::uint64_t written = Written();
-    if (settled_.load() < written) lostBefore_ = written;
-    settled_ = written;
-    taken_.store(written, std::memory_order_relaxed);
-    handedTo_.store(written, std::memory_order_relaxed);
+    dropTo_.store(written, std::memory_order_release);
+    lose(written);
+}
+
+std::uint64_t JackOutStream::LostBefore() const {
+    return std::max(lostBefore_.load(std::memory_order_relaxed), cycleLost_.load(std::memory_order_acquire));
 }
 
 // ---- input --------------------------------------------------------------------------

@@ -111,7 +111,10 @@ WireResult SystemMidiOut::Write(const Bytes& bytes) {
 }
 
 std::optional<OutArrival> SystemMidiOut::Arrival() const {
-    if (side_ != Side::Jack) return std::nullopt;
+    // A port of the editor's own, connected elsewhere by the user, has no
+    // device whose connection could tell.
+    if (side_ != Side::Jack || jack_->OutputDevice().empty()) return std::nullopt;
+    jack_->ConfirmOutput();
     const JackOutStream& out = jack_->Output();
     return OutArrival{out.Settled() + jackBase_, out.LostBefore() + jackBase_};
 }

@@ -180,8 +180,10 @@ int BulkTransmit::programBanksSent() const { return rx_.MossBoard ? PrgBankCount
 
 void BulkTransmit::StartBulkTransmit(int bank) {
     queue_.clear();
-    unconfirmed_.clear();
-    sent_ = skipped_ = total_ = 0;
+    whole_.clear();
+    answered_ = handedOn_ = 0;
+    answers_ = Answers::Unknown;
+    sent_ = skipped_ = total_ = offLine_ = 0;
     switch (TransmitJob) {
         case TransmitJobs::AllProgramBanks:
             for (int b = 0; b < programBanksSent(); ++b) QueueBulkRange(TransmitJobs::ProgramBank, b, 0, SlotsPerBank - 1);
@@ -275,51 +277,80 @@ void BulkTransmit::sendNext() {
     if (run == run_) lastId_ = id;
     // Off-line nothing goes out and no notice comes: the next item follows at once.
     if (id == 0 && run == run_ && state_ == State::Sending) {
+        ++offLine_;
         advance();
         wait(OutTime{0});
     }
 }
 
-// Takes off the list every record known to have arrived whole: by the port's
-// own account where it keeps one, else by when its device was last seen.
-void BulkTransmit::settle() {
-    const auto arrived = [this] {
-        unconfirmed_.pop_front();
-        advance();
-    };
-    if (const std::optional<OutArrival> arrival = tx_.Port().Arrival()) {
-        while (!unconfirmed_.empty() && arrival->Arrived(unconfirmed_.front().From, unconfirmed_.front().To)) arrived();
-        return;
+std::size_t BulkTransmit::received() const {
+    switch (answers_) {
+        case Answers::Yes:
+            return answered_;
+        case Answers::No:
+            return handedOn_;
+        case Answers::Unknown:
+            break;
     }
-    const std::optional<OutTime> seen = OutputSeenAt ? OutputSeenAt() : std::nullopt;
-    while (!unconfirmed_.empty() && (!seen || unconfirmed_.front().OffWireAt <= *seen)) arrived();
+    return 0;
+}
+
+// Where the instrument does not answer, a record is known taken by the port's
+// own account where it keeps one, else by when its device was last seen.
+void BulkTransmit::account() {
+    if (const std::optional<OutArrival> arrival = tx_.Port().Arrival()) {
+        while (handedOn_ < whole_.size() && arrival->Arrived(whole_[handedOn_].From, whole_[handedOn_].To)) ++handedOn_;
+    } else {
+        const std::optional<OutTime> seen = OutputSeenAt ? OutputSeenAt() : std::nullopt;
+        while (handedOn_ < whole_.size() && (!seen || whole_[handedOn_].OffWireAt <= *seen)) ++handedOn_;
+    }
+    if (answers_ == Answers::Unknown && !whole_.empty()) {
+        const OutTime now = tx_.Port().Outgoing().Now();
+        if ((RepliesCanCome && !RepliesCanCome()) || now - whole_.front().OffWireAt > ReplyWait) answers_ = Answers::No;
+    }
+    while (sent_ < offLine_ + static_cast<int>(received())) advance();
 }
 
 bool BulkTransmit::recordLost() const {
     const std::optional<OutArrival> arrival = tx_.Port().Arrival();
-    return arrival && !unconfirmed_.empty() && arrival->Lost(unconfirmed_.front().From);
+    const std::size_t first = received();
+    return arrival && first < whole_.size() && arrival->Lost(whole_[first].From);
+}
+
+// An instrument that answered stopped answering (it hangs, or it refused a record).
+bool BulkTransmit::replyOverdue() const {
+    return answers_ == Answers::Yes && answered_ < whole_.size() &&
+           tx_.Port().Outgoing().Now() - whole_[answered_].OffWireAt > ReplyWait;
+}
+
+void BulkTransmit::DataLoadCompleted() {
+    if (state_ == State::Idle || state_ == State::Stopped) return;
+    // A reply while nothing of the run waits for one is not the run's.
+    if (answered_ >= whole_.size()) return;
+    ++answered_;
+    if (answers_ == Answers::Unknown) answers_ = Answers::Yes;
+    account();
+    if (state_ == State::Closing && received() == whole_.size()) tellStop();
 }
 
 void BulkTransmit::onDone(std::uint64_t run, const OutDone& done, int code) {
     if (run != run_ || state_ != State::Sending) return;
-    settle();
     if (done.Outcome != OutOutcome::Sent) {
         toldAbout_ = done.Id;
-        if (!unconfirmed_.empty()) {
-            // An earlier record went to a device already gone, or is still on its way.
-            failed("Not sent: " + unconfirmed_.front().Name + " and the records after it (" +
-                   (done.Reason.empty() ? "the port stopped" : done.Reason) + ")");
-            return;
-        }
-        failed(done.Outcome == OutOutcome::Refused ? NotSentText(done) : NotCompletedText(done));
+        stopOn(done.Reason.empty() ? "the port stopped" : done.Reason,
+               done.Outcome == OutOutcome::Refused ? NotSentText(done) : NotCompletedText(done));
         return;
     }
-    // Written whole and taken by the port: counted once it is known to have arrived.
+    // Written whole and taken by the port: counted once it is known taken.
     const std::uint64_t from = done.WrittenTo >= done.Total ? done.WrittenTo - done.Total : 0;
-    unconfirmed_.push_back({done.Label, done.OffWireAt, from, done.WrittenTo});
-    settle();
+    whole_.push_back({done.Label, done.OffWireAt, from, done.WrittenTo});
+    account();
     if (recordLost()) {
-        failed("Not sent: " + unconfirmed_.front().Name + " and the records after it (" + LostText + ")");
+        stopOn(LostText, {});
+        return;
+    }
+    if (replyOverdue()) {
+        stopOn(NotAnsweredText, {});
         return;
     }
     if (sync_) {
@@ -336,6 +367,43 @@ void BulkTransmit::onDone(std::uint64_t run, const OutDone& done, int code) {
     wait(due > now ? due - now : OutTime{0});
 }
 
+void BulkTransmit::stopOn(const std::string& reason, const std::string& ownText) {
+    stopReason_ = reason;
+    stopText_ = ownText;
+    account();
+    if (answers_ == Answers::No || received() == whole_.size()) {
+        tellStop();
+        return;
+    }
+    state_ = State::Closing;
+    closingSince_ = tx_.Port().Outgoing().Now();
+    if (View) View->StartTimer(20);
+}
+
+void BulkTransmit::closing() {
+    account();
+    if (received() == whole_.size() || tx_.Port().Outgoing().Now() - closingSince_ >= ReplyGrace) {
+        tellStop();
+        return;
+    }
+    if (View) View->StartTimer(20);
+}
+
+// The first record not known taken whole, and the records after it; or the
+// message the output did not take, when every record before it was taken.
+void BulkTransmit::tellStop() {
+    account();
+    const std::size_t first = received();
+    if (first < whole_.size())
+        failed("Not sent: " + whole_[first].Name + " and the records after it (" + stopReason_ + ")");
+    else if (!stopText_.empty())
+        failed(stopText_);
+    else if (!queue_.empty())
+        failed("Not sent: " + queue_.front().Name + " and the records after it (" + stopReason_ + ")");
+    else
+        finish();
+}
+
 void BulkTransmit::wait(OutTime delay) {
     state_ = State::Waiting;
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(delay).count();
@@ -345,18 +413,19 @@ void BulkTransmit::wait(OutTime delay) {
 void BulkTransmit::TimerTick() {
     if (state_ == State::Waiting) next();
     if (state_ == State::Settling) lastRecords();
+    if (state_ == State::Closing) closing();
 }
 
-// The queue is empty: the run ends once its last records are known to have
-// arrived, or stops on the first that did not.
+// The queue is empty: the run ends once its last records are known taken, or
+// stops on the first that was not.
 void BulkTransmit::lastRecords() {
-    settle();
+    account();
     if (recordLost()) {
-        failed("Not sent: " + unconfirmed_.front().Name + " and the records after it (" + LostText + ")");
+        stopOn(LostText, {});
         return;
     }
-    // Without the port's own account the records are taken as they went.
-    if (unconfirmed_.empty() || !tx_.Port().Arrival()) {
+    // Without replies and without the port's own account the records are taken as they went.
+    if (received() == whole_.size() || (answers_ == Answers::No && !tx_.Port().Arrival())) {
         finish();
         return;
     }
@@ -364,8 +433,9 @@ void BulkTransmit::lastRecords() {
     if (state_ != State::Settling) {
         state_ = State::Settling;
         settlingSince_ = now;
-    } else if (now - settlingSince_ > OutQueue::BusyLimit) {
-        failed("Not sent: " + unconfirmed_.front().Name + " and the records after it (" + UnsettledText + ")");
+    } else if (now - settlingSince_ > ReplyWait) {
+        failed("Not sent: " + whole_[received()].Name + " and the records after it (" +
+               (answers_ == Answers::Yes ? NotAnsweredText : UnsettledText) + ")");
         return;
     }
     if (View) View->StartTimer(20);
@@ -439,15 +509,11 @@ BulkTransmit::Unsent BulkTransmit::LeftToSend() const {
     if (!Running()) return left;
     if (!queue_.empty()) left.First = queue_.front().Name;
     left.Count = static_cast<int>(queue_.size());
-    // Records written whole that have not come through (a port that keeps its
-    // own account tells) come first: a stalled MIDI system holds them still.
-    if (const std::optional<OutArrival> arrival = tx_.Port().Arrival()) {
-        const auto first = std::find_if(unconfirmed_.begin(), unconfirmed_.end(),
-                                        [&](const Delivered& d) { return !arrival->Arrived(d.From, d.To); });
-        if (first != unconfirmed_.end()) {
-            left.First = first->Name;
-            left.Count += static_cast<int>(unconfirmed_.end() - first);
-        }
+    // Records written whole not known taken come first: a stalled MIDI
+    // system holds them still, or their replies have not come.
+    if (const std::size_t first = received(); first < whole_.size()) {
+        left.First = whole_[first].Name;
+        left.Count += static_cast<int>(whole_.size() - first);
     }
     if (TransmitJob != TransmitJobs::AllData) return left;
     // The steps of a Transmit All run not queued yet, each with its first record.
@@ -468,6 +534,7 @@ BulkTransmit::Unsent BulkTransmit::LeftToSend() const {
 }
 
 void BulkTransmit::StopRun() {
+    if (Running()) account();
     const Unsent left = LeftToSend();
     Unload();
     if (left.Count == 0 || !StatusLine) return;

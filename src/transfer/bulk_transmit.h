@@ -14,12 +14,18 @@
 //   - off-line nothing goes out and the queue drains at once;
 //   - an emptied queue closes the window (a Transmit All run goes on with its
 //     next step first);
-//   - a record counts as sent once it went out whole and, where the output
-//     keeps an account of what reached its device (JACK: OutArrival), once it
-//     arrived; the run ends when its last record has arrived;
-//   - a message the output refuses or gives up, or a record the output lost,
-//     stops the run; the window and the status line name the first record
-//     not known to have arrived whole, and "Start" begins again;
+//   - a record counts as sent when the instrument took it: where it answers
+//     (its first reply in the run tells so), by its data-load-completed reply,
+//     one for each record in the order they went; where no reply can come (its
+//     input is not open, or no reply came within ReplyWait of the first
+//     record), once it went out whole and, where the output keeps an account
+//     of what reached its device (JACK: OutArrival, which counts only the
+//     instrument's own port), once that says it arrived. The run ends when its
+//     last record is known taken;
+//   - a message the output refuses or gives up, a record the output lost, or
+//     a reply overdue stops the run; once the replies still on their way are
+//     in (ReplyGrace), the window and the status line name the first record
+//     not known taken whole, never a later one, and "Start" begins again;
 //   - while the user is asked whether to stop, the run pauses (Pause, Resume);
 //     the instrument's replies to what was sent leave a stop note in the
 //     status line.
@@ -33,6 +39,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/app_state.h"
 #include "midi/out_queue.h"
@@ -147,6 +154,7 @@ public:
     // TransmitPacing: the instrument's data-load-completed reply.
     bool SyncToInstrument() const override { return sync_; }
     void BulkTransmitNext() override;
+    void DataLoadCompleted() override;
     void FinishSmallTransmit() override {
         if (SmallTransmitDone) SmallTransmitDone();
     }
@@ -184,6 +192,14 @@ public:
     // have arrived whole: when the run stops on a record the port did not
     // take, the first such record is the one named as not sent.
     std::function<std::optional<OutTime>()> OutputSeenAt;
+    // Whether the instrument's replies can reach the editor now (its input is
+    // open on it); unset: they can.
+    std::function<bool()> RepliesCanCome;
+    // A record's reply comes within this of its last byte leaving the cable,
+    // or the instrument does not answer.
+    static constexpr OutTime ReplyWait = std::chrono::seconds(2);
+    // Once the run stops, the replies on their way still count for this long.
+    static constexpr OutTime ReplyGrace = std::chrono::seconds(1);
 
     // Whether an output message's failure is the run's to tell (a record of
     // it): the window and the status line tell it once, nothing else again.
@@ -191,13 +207,13 @@ public:
     // Why a record written whole did not arrive.
     static constexpr const char* LostText = "its connection to the instrument ended";
     static constexpr const char* UnsettledText = "the MIDI system did not hand it on";
+    static constexpr const char* NotAnsweredText = "the instrument did not answer";
 
     const std::deque<TransmitItem>& TransmitQueue() const { return queue_; }
     bool Running() const { return state_ != State::Idle && state_ != State::Stopped; }
     int TransmitAllState = 0;
     int TransmitAllBank = 0;
-    // Records of this run that went out whole: written to the port, taken, and
-    // (where the port keeps an account) known to have reached the device.
+    // Records of this run known taken by the instrument (see the head).
     int Sent() const { return sent_; }
 
     const std::string& Status() const { return status_; }
@@ -206,7 +222,10 @@ public:
     int Progress() const { return progress_; }
 
 private:
-    enum class State { Idle, Sending, Waiting, AwaitAck, Settling, Stopped };
+    // Closing: the run stopped, the replies on their way are let in.
+    enum class State { Idle, Sending, Waiting, AwaitAck, Settling, Closing, Stopped };
+    // Whether the instrument answers each record (its first reply in the run tells).
+    enum class Answers { Unknown, Yes, No };
 
     void sendNext();
     void next();  // the pause or the reply fell due
@@ -214,9 +233,19 @@ private:
     void finish();
     void stop(const std::string& why);
     void failed(const std::string& why);
-    void settle();
+    // Brings up to date how many records are known taken, and the progress.
+    void account();
+    // Of the records written whole, how many from the first are known taken.
+    std::size_t received() const;
     bool recordLost() const;
+    bool replyOverdue() const;
     void lastRecords();
+    // The run stops for `reason`; `ownText` tells the message itself when
+    // every record before it was taken. What is named waits for the replies
+    // on their way.
+    void stopOn(const std::string& reason, const std::string& ownText);
+    void closing();
+    void tellStop();
     void onDone(std::uint64_t run, const OutDone& done, int code);
     void wait(OutTime delay);
     void status(const std::string& text);
@@ -240,15 +269,20 @@ private:
     bool noteKept_ = false;
     std::uint64_t run_ = 0;  // numbers each run; a notice of an older run is ignored
     int sent_ = 0, skipped_ = 0, total_ = 0;
-    // The records of this run that went out whole, with when their last byte
-    // was due off the cable, while that may be later than the device was seen.
+    int offLine_ = 0;  // records the run passed off-line (nothing goes out)
+    // The records of this run that went out whole, in order, with when their
+    // last byte was due off the cable.
     struct Delivered {
         std::string Name;
         OutTime OffWireAt;
         std::uint64_t From, To;  // its bytes in the output's count (OutArrival)
     };
-    std::deque<Delivered> unconfirmed_;
-    OutTime settlingSince_{0};
+    std::vector<Delivered> whole_;
+    std::size_t answered_ = 0;  // of whole_: answered by the instrument, from the first
+    std::size_t handedOn_ = 0;  // of whole_: arrived by the output's account, from the first
+    Answers answers_ = Answers::Unknown;
+    std::string stopReason_, stopText_;  // while Closing
+    OutTime settlingSince_{0}, closingSince_{0};
     std::uint64_t toldAbout_ = 0, lastId_ = 0;
     std::string status_;
     int progressMin_ = 0, progressMax_ = 100, progress_ = 0;

@@ -30,6 +30,8 @@ MidiRoad::MidiRoad(AppState& app, StatusSink& status, std::unique_ptr<MidiInPort
     Receive.Links.Receive = &BulkRx;
     Receive.Links.Pacing = &BulkTx;
     BulkTx.StatusLine = &status;
+    // The instrument's replies come while its input is open on it.
+    BulkTx.RepliesCanCome = [this] { return in_->IsOpen(); };
     // The MIDI system tells of every change: while no news has come since the
     // last look, every device that look found in use is still there.
     BulkTx.OutputSeenAt = [this] {
@@ -236,6 +238,9 @@ PortLook MidiRoad::LookAtPorts() {
     // what it was doing when the news came; news during the look settles the
     // next one.
     if (onJackNow && jack_->GraphNews() != graphSettled_) jack_->Sync();
+    // The output's link to its device, as the news tell it now: bytes handed
+    // after a disconnection never count as arrived.
+    if (onJackNow) jack_->ConfirmOutput();
     const std::uint64_t settledAt = onJackNow ? jack_->GraphNews() : 0;
     if (settledAt != graphSettled_) graphNewsAt_ = Clock::now();
     const JackClient::Registered registered = onJackNow ? jack_->TakeRegistered() : JackClient::Registered{};

@@ -154,7 +154,10 @@ Dispatch MIDI_Receive::onIdentity(const Bytes& message) {
 }
 
 Dispatch MIDI_Receive::onDataLoadCompleted() {
-    if (Links.Pacing && Links.Pacing->SyncToInstrument()) Links.Pacing->BulkTransmitNext();
+    if (Links.Pacing) {
+        Links.Pacing->DataLoadCompleted();
+        if (Links.Pacing->SyncToInstrument()) Links.Pacing->BulkTransmitNext();
+    }
     const auto inBank = [](const ParkedSlot& p, int banks) {
         return p.Bank >= 0 && p.Bank < banks && p.Slot >= 0 && p.Slot < SlotsPerBank;
     };

@@ -83,6 +83,9 @@ public:
     virtual ~TransmitPacing() = default;
     virtual bool SyncToInstrument() const = 0;  // "Sync to Karma" is on
     virtual void BulkTransmitNext() = 0;
+    // Every data-load-completed reply, before the pacing: the instrument took
+    // a record whole.
+    virtual void DataLoadCompleted() {}
     // The small transmit window of a bank-list exchange: progress 100, closed.
     virtual void FinishSmallTransmit() = 0;
     // A data-load-completed reply arrived; true when it answers a record of a

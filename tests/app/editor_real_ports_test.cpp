@@ -3,8 +3,8 @@
 // restarting, the server dropping the editor's client, a port that could not
 // open at the start, the server restarting under two editors, and what other
 // programs do to the editor's connections. Each runs on a server that waits
-// for a late client and on one with JACK1's defaults, which drops a client
-// late past half a second. Both directions are checked with bytes: with
+// for a late client and on one with JACK's defaults (JACK1's drop a client
+// late past half a second), on JACK1 and on JACK2. Both directions are checked with bytes: with
 // "Keyboard LOCAL ON-OFF" on, the editor plays back to the instrument what
 // the instrument plays.
 
@@ -57,8 +57,8 @@ TEST_P(EditorOnRealPorts, TheInstrumentsProgramBackASecondLaterIsConnectedAgainB
 // cycle (a machine that swaps), or its process cycle stalled once it started
 // while the window thread runs on (a cycle that waits on the window thread,
 // a debugger's breakpoint). JACK1 with its defaults drops a client whose
-// cycle started and did not end in time; a server that waits for late clients
-// does not. Either way the editor is back on line by itself with bytes
+// cycle started and did not end in time; a server that waits for late
+// clients does not, nor does JACK2. Either way the editor is back on line by itself with bytes
 // through, and a drop is told as what it is.
 TEST_P(EditorOnRealPorts, AnEditorStalledPastTheServersTimeoutIsBackOnLineByItself) {
     Instrument& synth = StartProgram("synth");
@@ -91,7 +91,7 @@ TEST_P(EditorOnRealPorts, AnEditorStalledPastTheServersTimeoutIsBackOnLineByItse
                 << "no cycle of the editor's ran";
         }
         meanwhile.join();
-        if (!wholeProcess && GetParam() == ServerKind::Jack1Defaults) {
+        if (!wholeProcess && GetParam() == ServerKind::JackDefaults && !OnJack2()) {
             EXPECT_TRUE(dropped) << "the server kept a client stalled four times its timeout";
         }
         EXPECT_TRUE(WaitUntil([&] { return ConnectedBothWays(synth); }, 10s)) << Saw(editor, synth, told);

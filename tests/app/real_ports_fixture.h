@@ -35,7 +35,7 @@ inline std::vector<std::string> FileLines(const std::filesystem::path& path) {
     return lines;
 }
 
-inline auto ServerKinds() { return ::testing::Values(ServerKind::Patient, ServerKind::Jack1Defaults); }
+inline auto ServerKinds() { return ::testing::Values(ServerKind::Patient, ServerKind::JackDefaults); }
 inline std::string ServerKindName(const ::testing::TestParamInfo<ServerKind>& info) { return KindName(info.param); }
 
 class ProgramsTest : public ::testing::TestWithParam<ServerKind>, protected ProgramsRig {
@@ -45,7 +45,10 @@ protected:
         std::replace(name.begin(), name.end(), '/', '-');
         if (!SetUpRig(name, GetParam(), PortMax())) GTEST_SKIP() << server->Why();
     }
-    void TearDown() override { TearDownRig(); }
+    void TearDown() override {
+        EXPECT_EQ(CycleFaults(), "") << "JACK's thread, inside the editor's process callback";
+        TearDownRig();
+    }
     // At most this many ports on the test's server; 0: JACK's own limit.
     virtual int PortMax() const { return 0; }
 

@@ -87,11 +87,15 @@ private:
 
 // The editor itself with `home` as its data folder, driven as test_control.h
 // says: it runs offscreen with MIDI Setup shown once its main window is up.
+// Where the tests are built with the cycle guard (tests/midi/cycle_guard.cpp)
+// it runs with the guard preloaded, which writes beside the data folder what
+// JACK's thread did inside its process callback (CycleGuardFile).
 class EditorProgram : public Program {
 public:
-    explicit EditorProgram(const std::filesystem::path& home)
-        : Program({VELMORAY_EDITOR, "--test-control"},
-                  {"QT_QPA_PLATFORM=offscreen", "VELMORAY_HOME=" + home.string()}) {}
+    explicit EditorProgram(const std::filesystem::path& home) : Program({VELMORAY_EDITOR, "--test-control"}, env(home)) {}
+    static std::filesystem::path CycleGuardFile(const std::filesystem::path& home) {
+        return home.parent_path() / (home.filename().string() + ".cycle-guard");
+    }
 
     // Up with MIDI Setup shown (its activation sends the device inquiry).
     bool WaitReady() {
@@ -133,6 +137,14 @@ public:
     }
 
 private:
+    static std::vector<std::string> env(const std::filesystem::path& home) {
+        std::vector<std::string> e{"QT_QPA_PLATFORM=offscreen", "VELMORAY_HOME=" + home.string()};
+#ifdef VELMORAY_CYCLE_GUARD
+        e.push_back(std::string("LD_PRELOAD=") + VELMORAY_CYCLE_GUARD);
+        e.push_back("VELMORAY_CYCLE_REPORT=" + CycleGuardFile(home).string());
+#endif
+        return e;
+    }
     // Asks, after every line before `from`, and returns the answer's rest.
     std::string ask(const std::string& question, const std::string& answer, std::size_t from) {
         Say(question);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,19 @@ public:
         std::filesystem::create_directories(dir);
         server = std::make_unique<JackServer>("velmoray-programs", JackServer::FirstFreeName{}, kind, portMax);
         return server->Why().empty();
+    }
+    // What JACK's thread did inside the process callback of the editors this
+    // rig started that it must never do (their cycle guard's lines); "" when nothing.
+    std::string CycleFaults() const {
+        std::string faults;
+        std::error_code error;
+        for (const auto& file : std::filesystem::directory_iterator(dir, error)) {
+            if (file.path().extension() != ".cycle-guard") continue;
+            std::istringstream lines(ReadWhole(file.path()));
+            for (std::string line; std::getline(lines, line);)
+                if (line != "cycle") faults += file.path().stem().string() + ": " + line + "\n";
+        }
+        return faults;
     }
     void TearDownRig() {
         // The patchbay leaves first: a server that waits for late clients

@@ -1,9 +1,9 @@
 // Many rounds of what takes the editor's MIDI ports away, each followed by a
 // look at whether the editor is back on line by itself, for a table (not part
 // of the suite: real_ports_rounds.sh runs it at a light load and with every
-// core busy).
+// core busy, on JACK1 or JACK2).
 //
-//   real_ports_rounds [--rounds N (20)] [--load LABEL (light)] [--server jack1|patient]
+//   real_ports_rounds [--rounds N (20)] [--load LABEL (light)] [--server defaults|patient]
 //                     [--cases term,kill,drop,failed-open,two-editors]
 //
 // One line per round: round, how, load, whether the editor's input and output
@@ -142,16 +142,16 @@ private:
 int main(int argc, char** argv) {
     int rounds = 20;
     std::string load = "light", cases = "term,kill,drop,failed-open,two-editors";
-    ServerKind kind = ServerKind::Jack1Defaults;
+    ServerKind kind = ServerKind::JackDefaults;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
         if (a == "--rounds") rounds = std::atoi(v.c_str());
         else if (a == "--load") load = v;
         else if (a == "--cases") cases = v;
-        else if (a == "--server") kind = v == "patient" ? ServerKind::Patient : ServerKind::Jack1Defaults;
+        else if (a == "--server") kind = v == "patient" ? ServerKind::Patient : ServerKind::JackDefaults;
     }
-    std::printf("server: %s\n%5s  %-28s %-6s %-4s %-4s %-6s %6s\n", KindName(kind), "round", "how", "load", "in",
-                "out", "bytes", "s");
+    std::printf("server: %s %s\n%5s  %-28s %-6s %-4s %-4s %-6s %6s\n", OnJack2() ? "JACK2" : "JACK1", KindName(kind),
+                "round", "how", "load", "in", "out", "bytes", "s");
     Rounds table(load, kind);
     bool all = true;
     std::istringstream list(cases);

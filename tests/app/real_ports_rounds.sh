@@ -2,18 +2,23 @@
 # Rounds of instrument restarts (SIGTERM, kill -9), a dropped client (a process
 # cycle stalled past the server's timeout), a failed open at the start and two
 # editors after a server restart, each at a light load and with every core busy
-# (stress-ng), printed as one table per load. Not part of the suite.
-#   tests/app/real_ports_rounds.sh [rounds (20)] [build folder (build)] [jack1|patient] [loads ("light busy")]
+# (stress-ng), printed as one table per load, on JACK1 or on JACK2 (unpacked
+# into the build folder, see scripts/common.sh). Not part of the suite.
+#   tests/app/real_ports_rounds.sh [rounds (20)] [build folder (build)] [defaults|patient]
+#                                  [loads ("light busy")] [jack1|jack2] [cases (all)]
 # Every core is kept busy by stress-ng where it is installed, else by one busy
 # shell loop per core. Builds what it runs first. Exit status 1 when any round
 # did not come back.
-set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
+source "$ROOT/scripts/common.sh"
 ROUNDS="${1:-20}"
 BUILD="${2:-$ROOT/build}"
-SERVER="${3:-jack1}"
+SERVER="${3:-defaults}"
 LOADS="${4:-light busy}"
+JACK="${5:-jack1}"
+CASES="${6:-term,kill,drop,failed-open,two-editors}"
 cmake --build "$BUILD" --parallel "${VELMORAY_JOBS:-3}" --target real_ports_rounds velmoray stand_in_instrument >/dev/null
+if [ "$JACK" = jack2 ]; then use_jack2 "$BUILD"; fi
 export QT_QPA_PLATFORM=offscreen
 status=0
 for load in $LOADS; do
@@ -31,7 +36,7 @@ for load in $LOADS; do
         sleep 1
     fi
     echo "== load: $load ($(cut -d' ' -f1-3 /proc/loadavg))"
-    "$BUILD/tests/app/real_ports_rounds" --rounds "$ROUNDS" --load "$load" --server "$SERVER" || status=1
+    "$BUILD/tests/app/real_ports_rounds" --rounds "$ROUNDS" --load "$load" --server "$SERVER" --cases "$CASES" || status=1
     # The load average lags a minute behind: the one at the end shows what the rounds ran under.
     echo "== load at the end: $load ($(cut -d' ' -f1-3 /proc/loadavg))"
     if [ ${#hogs[@]} -gt 0 ]; then

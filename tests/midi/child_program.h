@@ -5,11 +5,12 @@
 // the test says (a signal, as a crash or a user does) or when it goes.
 
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,20 +20,56 @@ extern char** environ;
 
 namespace velmoray::testing {
 
+// Starts the program `argv` (a path, or a name found on PATH) with the test's
+// environment and `env` ("NAME=value") over it, its standard input, output
+// and error on the descriptors `in`, `out` and `err` (-1: the test's own);
+// every other descriptor is closed in it. It ends with the test: the kernel
+// sends it `ending` (SIGKILL unless a program must tidy up as it goes) when
+// the thread that started it ends, so a test stopped at once (a
+// sanitizer's report, a crash, ctest's time limit) leaves nothing running to
+// hold ctest up. So a program that outlives the moment is started from the
+// test's own thread. Its pid; -1 when it could not be started.
+inline pid_t SpawnChild(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}, int in = -1,
+                        int out = -1, int err = -1, int ending = SIGKILL) {
+    // Everything the child needs is made before the fork: a child of a process
+    // with threads may only call what is safe in a signal handler.
+    std::vector<std::string> settings;
+    for (char** e = environ; *e; ++e) {
+        const std::string setting = *e;
+        const std::string name = setting.substr(0, setting.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& given : env) replaced = replaced || given.starts_with(name);
+        if (!replaced) settings.push_back(setting);
+    }
+    settings.insert(settings.end(), env.begin(), env.end());
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const std::string& e : settings) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    prctl(PR_SET_PDEATHSIG, ending);
+    if (getppid() != parent) _exit(127);  // the test ended before the line above
+    const int ends[3] = {in, out, err};
+    for (int fd = 0; fd < 3; ++fd)
+        if (ends[fd] >= 0) dup2(ends[fd], fd);
+    // The test's other descriptors stay out of it: another child's pipe (whose
+    // reader would never see its end), a JACK client's socket (which the server
+    // would take for a client still there).
+    close_range(3, ~0U, 0);
+    if (std::strchr(args[0], '/')) execve(args[0], args.data(), envp.data());
+    else execvpe(args[0], args.data(), envp.data());
+    _exit(127);
+}
+
 class ChildProgram {
 public:
-    explicit ChildProgram(std::vector<std::string> args) {
+    explicit ChildProgram(const std::vector<std::string>& args) {
         int ends[2];
         if (pipe(ends) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
-        posix_spawn_file_actions_addclose(&actions, ends[0]);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = SpawnChild(args, {}, -1, ends[1]);
         close(ends[1]);
         out_ = ends[0];
         reader_ = std::thread([this] { read(); });

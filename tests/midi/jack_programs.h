@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/user.h>
 #include <sys/wait.h>
@@ -25,6 +24,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "midi/child_program.h"
 
 namespace velmoray::testing {
 
@@ -58,28 +59,13 @@ inline bool WaitUntil(const std::function<bool()>& done, std::chrono::millisecon
 
 // A program started with `argv` (and `env` added to the test's environment):
 // its standard output is kept line by line, its error output whole, and lines
-// can be written to its standard input. It ends with the test's process.
+// can be written to its standard input. It ends with the test (SpawnChild).
 class Program {
 public:
     Program(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
         int in[2], out[2], err[2];
         if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return;
-        const pid_t test = getpid();
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != test) _exit(127);
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            dup2(err[1], 2);
-            for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-            for (const std::string& e : env) putenv(strdup(e.c_str()));
-            std::vector<char*> args;
-            for (const std::string& a : argv) args.push_back(strdup(a.c_str()));
-            args.push_back(nullptr);
-            execv(args[0], args.data());
-            _exit(127);
-        }
+        pid_ = SpawnChild(argv, env, in[0], out[1], err[1]);
         close(in[0]);
         close(out[1]);
         close(err[1]);

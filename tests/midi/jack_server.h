@@ -3,11 +3,16 @@
 // real MIDI ports: the one the suite's script started, or one of the test's
 // own for as long as it lives. Where none can start, Why() says why and the
 // test skips.
+//
+// The JACK is the one whose libjack the test's process loaded: the system's
+// JACK1, or JACK2 unpacked beside it (scripts/common.sh, use_jack2), whose
+// folder VELMORAY_TEST_JACK2 names and whose libjack LD_LIBRARY_PATH brings,
+// for the test and for every program it starts.
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +25,8 @@
 #include <vector>
 
 #include <jack/jack.h>
+
+#include "midi/child_program.h"
 
 namespace velmoray::testing {
 
@@ -36,14 +43,36 @@ inline bool JackServerAnswers() {
 
 // How a server treats a client that is late with its cycle.
 enum class ServerKind {
-    // Waits for it (-Z -t 10000: a loaded build machine stalls processes for a
-    // tenth of a second), as the suite's server does.
+    // Waits for it (-t 10000, on JACK1 -Z too: a loaded build machine stalls
+    // processes for a tenth of a second), as the suite's server does.
     Patient,
-    // JACK1's own defaults: a client late past 500 ms is dropped from the server.
-    Jack1Defaults,
+    // JACK's own defaults: JACK1 drops a client late past 500 ms from the server.
+    JackDefaults,
+    // Nothing but its name and the dummy driver: JACK as installed, which on
+    // both JACKs means a realtime server and, on JACK1, MIDI port buffers of
+    // 2048 bytes (for rounds run by hand; a machine may not allow realtime).
+    AsInstalled,
 };
 
-inline const char* KindName(ServerKind kind) { return kind == ServerKind::Patient ? "Patient" : "Jack1Defaults"; }
+inline const char* KindName(ServerKind kind) {
+    return kind == ServerKind::Patient ? "Patient" : kind == ServerKind::JackDefaults ? "JackDefaults" : "AsInstalled";
+}
+
+// The folder of the JACK2 the test runs on ("": JACK1).
+inline std::string Jack2Folder() {
+    const char* folder = std::getenv("VELMORAY_TEST_JACK2");
+    return folder ? folder : "";
+}
+inline bool OnJack2() { return !Jack2Folder().empty(); }
+// Empty when the libjack this process loaded is of the JACK the test runs on;
+// else why not (only JACK2's has jack_get_version_string).
+inline std::string JackMismatch() {
+    const bool jack2Loaded = dlsym(RTLD_DEFAULT, "jack_get_version_string") != nullptr;
+    if (OnJack2() && !jack2Loaded)
+        return "VELMORAY_TEST_JACK2 names JACK2, but the test loaded JACK1's libjack (LD_LIBRARY_PATH)";
+    if (!OnJack2() && jack2Loaded) return "the test loaded JACK2's libjack, but VELMORAY_TEST_JACK2 is not set";
+    return {};
+}
 
 // A JACK server for this process: the one the suite's script started (named in
 // VELMORAY_TEST_JACK_SERVER), or one started here and stopped at the end. Both
@@ -59,7 +88,8 @@ public:
         if (const char* given = std::getenv("VELMORAY_TEST_JACK_SERVER"); given && *given) {
             setenv("JACK_DEFAULT_SERVER", given, 1);
             name_ = given;
-            if (!WaitForAnswer())
+            why_ = JackMismatch();
+            if (why_.empty() && !WaitForAnswer())
                 why_ = std::string("the JACK server \"") + given + "\" that the suite started does not answer";
             return;
         }
@@ -95,29 +125,27 @@ public:
     bool Start() {
         // Set before jackd starts too: it keeps its clients' metadata under this name, whatever -n says.
         setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
-        why_.clear();
+        why_ = JackMismatch();
+        if (!why_.empty()) return false;
         exit_ = 0;
-        std::vector<std::string> args{"jackd", "--no-realtime", "-M", "16384", "-n", name_};
-        if (kind_ == ServerKind::Patient) args.insert(args.end(), {"-t", "10000", "-Z"});
+        const bool jack2 = OnJack2();
+        const bool installed = kind_ == ServerKind::AsInstalled;
+        std::vector<std::string> args{jack2 ? Jack2Folder() + "/usr/bin/jackd" : "jackd"};
+        if (!installed) args.push_back("--no-realtime");
+        args.insert(args.end(), {"-n", name_});
+        // JACK1 gives each MIDI port room for 128 KB a period (JACK2 gives what a period's audio takes).
+        if (!jack2 && !installed) args.insert(args.end(), {"-M", "16384"});
+        if (kind_ == ServerKind::Patient) args.insert(args.end(), {"-t", "10000"});
+        if (kind_ == ServerKind::Patient && !jack2) args.push_back("-Z");
         // At most this many ports on the server (the dummy driver's four audio ports among them).
         if (portMax_ > 0) args.insert(args.end(), {"-p", std::to_string(portMax_)});
-        args.insert(args.end(), {"-d", "dummy", "-r", "48000", "-p", "1024"});
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
+        args.insert(args.end(), {"-d", "dummy"});
+        if (!installed) args.insert(args.end(), {"-r", "48000", "-p", "1024"});
         // The server goes with the test's process: one that dies (a crash, a sanitizer's
         // stop) leaves no server behind to take a place in JACK's list of servers.
-        const pid_t test = getpid();
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != test) _exit(kNotStarted);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, 1);
-            dup2(quiet, 2);
-            execvp("jackd", argv.data());
-            _exit(kNotStarted);
-        }
+        const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        pid_ = SpawnChild(args, {}, -1, quiet, quiet, SIGTERM);
+        close(quiet);
         if (pid_ < 0) {
             why_ = "no JACK server can start here: no process can be started";
             return false;
@@ -125,9 +153,10 @@ public:
         // A server of that name may answer before ours finds the name taken and stops.
         if (WaitForAnswer()) std::this_thread::sleep_for(100ms);
         if (!Alive())
-            why_ = exit_ == kNotStarted ? "no JACK server can start here: jackd is not installed (package jackd1)"
-                   : exit_ == 2         ? "no JACK server can start here: JACK's table of servers is full (jackd exit 2)"
-                                        : "no JACK server can start here: jackd with the dummy driver stopped at once (exit " +
+            why_ = exit_ == kNotStarted ? std::string("no JACK server can start here: jackd is not installed (") +
+                                              (jack2 ? "JACK2 is not unpacked where VELMORAY_TEST_JACK2 says" : "package jackd1") + ")"
+                   : exit_ == 2 ? "no JACK server can start here: JACK's table of servers is full (jackd exit 2)"
+                                : "no JACK server can start here: jackd with the dummy driver stopped at once (exit " +
                                       std::to_string(exit_) + ")";
         else if (!JackServerAnswers())
             why_ = "no JACK server can start here: jackd with the dummy driver did not answer within 10 s";

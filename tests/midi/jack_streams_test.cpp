@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <future>
 #include <thread>
+#include <utility>
 
 #include "midi/byte_ring.h"
 #include "midi/jack_streams.h"
@@ -27,13 +30,14 @@ Bytes Sysex(std::size_t n) {
     return b;
 }
 
-// One port's buffer for one cycle: room for `room` bytes of events, a connection or none.
+// One port's buffer for one cycle: room for `room` bytes of events. `during`
+// runs inside the cycle, as the editor's threads may act while it runs.
 struct FakeCycle {
     std::size_t room = 1024;
-    bool connected = true;
     std::vector<Bytes> events;
-    bool Connected() const { return connected; }
+    std::function<void()> during;
     std::uint8_t* Reserve(std::size_t n) {
+        if (during) std::exchange(during, {})();
         if (n > room) return nullptr;
         room -= n;
         events.emplace_back(n);
@@ -174,61 +178,153 @@ TEST(JackInput, WhatTheRingCannotHoldIsDroppedAndCountedAndAClearedPortForgetsAl
     EXPECT_TRUE(DrainAll(in).empty());
 }
 
-// The output's account of what reached the device: bytes handed to the port
-// in one cycle count as arrived once a later cycle finds it still connected;
-// bytes handed to a port that has lost its connection by the next cycle, and
-// bytes that meet a port without a connection (the message being sent among
-// them), are lost; what still waits when the port closes is lost too.
-TEST(JackOutput, ArrivedOnlyOnceALaterCycleFindsTheConnectionAndLostOtherwise) {
+// The output's account of what reached the device. The cycle hands on what
+// waits; the editor's threads tell it whether the port is linked to its
+// device and confirm, after a mark of how far the cycles had handed, that the
+// link still held. Bytes count as arrived only when handed while linked and
+// confirmed after; handed while not linked, or before the link went, they are
+// lost; a new link carries data from the cycle after the one that saw it; what
+// still waits when the port closes is lost and never handed.
+TEST(JackOutput, BytesArriveOnlyWhenTheLinkIsConfirmedAfterThem) {
+    // One step of the editor's or the cycle's: a cycle with room for this many bytes (0: none),
+    // the link on or off, a mark of what was handed, a confirmation of the last mark, a close.
+    enum Kind { Cycle, Link, Unlink, Mark, Confirm, Drop };
     struct Step {
-        bool connected;
-        std::size_t room;
+        Kind kind;
+        std::size_t room = 4096;
     };
     struct Case {
         const char* what;
-        std::vector<Step> cycles;
-        bool stopAfter;
-        std::vector<bool> arrived, lost;  // of the three records written
+        std::vector<Step> steps;
+        std::vector<std::size_t> handed;  // the messages handed to the port
+        std::vector<bool> arrived, lost;  // of the three records
     };
     const std::vector<Case> cases = {
-        {"connected all through", {{true, 4096}, {true, 4096}}, false, {true, true, true}, {false, false, false}},
-        {"handed, then the connection went", {{true, 4096}, {false, 4096}}, false, {false, false, false},
-         {true, true, true}},
-        {"the port's buffer takes one a cycle", {{true, 300}, {true, 300}, {true, 300}, {true, 300}}, false,
-         {true, true, true}, {false, false, false}},
-        {"one handed, the connection went while the next waited", {{true, 300}, {false, 300}}, false,
+        {"linked all through, confirmed after",
+         {{Link}, {Cycle}, {Cycle}, {Mark}, {Confirm}}, {200, 250, 180}, {true, true, true}, {false, false, false}},
+        {"a new link carries nothing in the cycle that first sees it",
+         {{Link}, {Cycle}}, {}, {false, false, false}, {false, false, false}},
+        {"handed, not confirmed yet: neither", {{Link}, {Cycle}, {Cycle}}, {200, 250, 180}, {false, false, false}, {false, false, false}},
+        {"the mark taken before a record was handed confirms only those before it",
+         {{Link}, {Cycle}, {Cycle, 300}, {Mark}, {Cycle, 300}, {Confirm}}, {200, 250}, {true, false, false}, {false, false, false}},
+        {"handed, then the link went before a confirmation",
+         {{Link}, {Cycle}, {Cycle}, {Mark}, {Unlink}, {Confirm}}, {200, 250, 180}, {false, false, false}, {true, true, true}},
+        {"handed while no link was known (a port of its own, or a connection gone)",
+         {{Cycle}, {Mark}, {Confirm}}, {200, 250, 180}, {false, false, false}, {true, true, true}},
+        {"the link went after the first record and came back",
+         {{Link}, {Cycle}, {Cycle, 300}, {Unlink}, {Link}, {Cycle}, {Cycle}, {Mark}, {Confirm}}, {200, 250, 180},
+         {false, true, true}, {true, false, false}},
+        {"closed while they waited: lost, and never handed", {{Link}, {Cycle}, {Drop}, {Cycle}}, {},
          {false, false, false}, {true, true, true}},
-        {"no connection at all: the record being sent is lost too", {{false, 4096}}, false, {false, false, false},
-         {true, true, true}},
-        {"not settled yet: neither", {{true, 4096}}, false, {false, false, false}, {false, false, false}},
-        {"closed while they waited", {}, true, {false, false, false}, {true, true, true}},
-        {"closed after they arrived", {{true, 4096}, {true, 4096}}, true, {true, true, true}, {false, false, false}},
+        {"closed after they arrived", {{Link}, {Cycle}, {Cycle}, {Mark}, {Confirm}, {Drop}}, {200, 250, 180}, {true, true, true},
+         {false, false, false}},
+        {"a message more than the port's whole buffer holds is lost, the ones after it go (and the ones before "
+         "it, not confirmed before, are told among the lost)",
+         {{Link}, {Cycle}, {Cycle, 240}, {Cycle, 240}, {Mark}, {Confirm}}, {200, 180}, {false, false, true},
+         {true, true, false}},
     };
+    const std::vector<std::size_t> sizes{200, 250, 180};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         JackOutStream out;
         std::vector<std::pair<std::uint64_t, std::uint64_t>> records;
-        for (std::size_t n : {200u, 250u, 180u}) {
+        for (std::size_t n : sizes) {
             const std::uint64_t from = out.Written();
             ASSERT_EQ(out.Write(Sysex(n)).status, WireResult::Done);
             records.emplace_back(from, out.Written());
         }
         std::vector<Bytes> handed;
-        for (const Step& step : c.cycles) {
-            FakeCycle cycle{step.room, step.connected, {}};
-            out.Cycle(cycle);
-            handed.insert(handed.end(), cycle.events.begin(), cycle.events.end());
+        std::uint64_t mark = 0;
+        for (const Step& step : c.steps) {
+            switch (step.kind) {
+                case Cycle: {
+                    FakeCycle cycle{step.room, {}, {}};
+                    out.Cycle(cycle);
+                    handed.insert(handed.end(), cycle.events.begin(), cycle.events.end());
+                    break;
+                }
+                case Link:
+                case Unlink:
+                    out.SetLinked(step.kind == Link);
+                    break;
+                case Mark:
+                    mark = out.Handed();
+                    break;
+                case Confirm:
+                    out.Confirm(mark);
+                    break;
+                case Drop:
+                    out.Drop();
+                    break;
+            }
         }
-        if (c.stopAfter) out.Stop();
         const OutArrival arrival{out.Settled(), out.LostBefore()};
         for (std::size_t i = 0; i < records.size(); ++i) {
             SCOPED_TRACE("record " + std::to_string(i + 1));
             EXPECT_EQ(arrival.Arrived(records[i].first, records[i].second), c.arrived[i]);
             EXPECT_EQ(arrival.Lost(records[i].first), c.lost[i]);
         }
-        // What went to a connected port went whole, in order.
-        for (std::size_t i = 0; i < handed.size(); ++i) EXPECT_EQ(handed[i], Sysex(std::vector<std::size_t>{200, 250, 180}[i]));
+        // What went to the port went whole, in order.
+        std::vector<Bytes> expected;
+        for (std::size_t n : c.handed) expected.push_back(Sysex(n));
+        EXPECT_EQ(handed, expected);
     }
+}
+
+// The link goes while a cycle hands bytes on: whichever of the two comes
+// first, those bytes never count as arrived.
+TEST(JackOutput, BytesHandedWhileTheLinkGoesAreLost) {
+    JackOutStream out;
+    out.SetLinked(true);
+    FakeCycle first{4096, {}, {}};
+    out.Cycle(first);  // a new link: nothing yet
+    ASSERT_EQ(out.Write(Sysex(200)).status, WireResult::Done);
+    const std::uint64_t mark = out.Handed();
+    FakeCycle cut{4096, {}, [&out] { out.SetLinked(false); }};
+    out.Cycle(cut);
+    ASSERT_EQ(cut.events.size(), 1u);
+    out.Confirm(mark);
+    const OutArrival arrival{out.Settled(), out.LostBefore()};
+    EXPECT_FALSE(arrival.Arrived(0, 200));
+    EXPECT_TRUE(arrival.Lost(0));
+}
+
+// A port closes while JACK's thread is held inside a cycle past the editor's
+// wait (a stalled server): the editor counts what waited as lost and leaves
+// the ring alone. The held cycle, once it goes on, finishes the message it
+// was handing whole and hands nothing that was dropped; once the port opens
+// again, a message written then goes out whole.
+TEST(JackOutput, OnlyTheCycleReadsTheRingAlsoWhenItIsHeldPastAClose) {
+    JackOutStream out;
+    out.SetLinked(true);
+    FakeCycle first{4096, {}, {}};
+    out.Cycle(first);
+    for (std::size_t n : {300u, 200u}) ASSERT_EQ(out.Write(Sysex(n)).status, WireResult::Done);
+    std::promise<void> inside, goOn;
+    std::shared_future<void> letGo = goOn.get_future().share();
+    FakeCycle held{4096, {}, [&] {
+                       inside.set_value();
+                       letGo.wait();
+                   }};
+    std::thread cycle([&] { out.Cycle(held); });
+    inside.get_future().wait();
+    out.Drop();  // the editor gave up waiting for the held cycle
+    EXPECT_FALSE(out.Dropped());
+    goOn.set_value();
+    cycle.join();
+    EXPECT_TRUE(out.Dropped());
+    const OutArrival arrival{out.Settled(), out.LostBefore()};
+    EXPECT_TRUE(arrival.Lost(0));
+    EXPECT_FALSE(arrival.Arrived(0, 300));
+    out.SetLinked(true);
+    ASSERT_EQ(out.Write(Sysex(120)).status, WireResult::Done);
+    FakeCycle sees{4096, {}, {}}, next{4096, {}, {}};
+    out.Cycle(sees);
+    out.Cycle(next);
+    ASSERT_EQ(held.events.size(), 1u);
+    EXPECT_EQ(held.events[0], Sysex(300)) << "the message being handed went whole";
+    EXPECT_TRUE(sees.events.empty());
+    EXPECT_EQ(next.events, std::vector<Bytes>{Sysex(120)});
 }
 
 // A message more than the port's whole buffer takes can never go: it is
@@ -236,15 +332,17 @@ TEST(JackOutput, ArrivedOnlyOnceALaterCycleFindsTheConnectionAndLostOtherwise) {
 // message longer than the ring is refused at once.
 TEST(JackOutput, AMessageNoCycleCanTakeIsLostAndAFullRingSaysSo) {
     JackOutStream out(1024);
+    out.SetLinked(true);
+    FakeCycle sees{500, {}, {}};
+    out.Cycle(sees);
     ASSERT_EQ(out.Write(Sysex(600)).status, WireResult::Done);
     ASSERT_EQ(out.Write(Sysex(100)).status, WireResult::Done);
     EXPECT_EQ(out.Write(Sysex(400)).status, WireResult::Busy);
     EXPECT_EQ(out.Write(Sysex(2000)).status, WireResult::Failed);
-    FakeCycle small{500, true, {}};
+    FakeCycle small{500, {}, {}};
     out.Cycle(small);
     ASSERT_EQ(small.events, std::vector<Bytes>{Sysex(100)});
-    FakeCycle next{500, true, {}};
-    out.Cycle(next);
+    out.Confirm(out.Handed());
     const OutArrival arrival{out.Settled(), out.LostBefore()};
     EXPECT_TRUE(arrival.Lost(0));
     EXPECT_TRUE(arrival.Arrived(600, 700));

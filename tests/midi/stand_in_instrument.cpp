@@ -12,7 +12,11 @@
 // It never starts a server (JACK_DEFAULT_SERVER names the one it joins). It
 // prints "ready" once its ports are there, then one line for every message it
 // takes whole: "sysex <length> <function byte, hex>" or "short <bytes, hex>";
-// "lost <bytes>" when the editor sent faster than it could take. With --whole
+// "lost <bytes>" when the editor sent faster than it could take; and
+// "answered <function byte, hex>" for every answer once it has surely reached
+// a port connected to its output (two cycles after the one that handed it
+// on: whichever order the server runs the two programs in, the other one's
+// cycle has read it by then). With --whole
 // a system-exclusive line goes on with how long the message took from its
 // first byte to its last by the server's clock, and every byte of it:
 // "sysex <length> <function> in <ms> ms: <bytes, hex>". It ends when its
@@ -33,6 +37,7 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -43,12 +48,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
-#include <mutex>
+#include <deque>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "midi/fake_instrument.h"
@@ -80,6 +85,7 @@ struct Ports {
     jack_ringbuffer_t* toEditor = nullptr;    // main writes, the server's thread reads
     std::atomic<bool> serverGone{false};
     std::atomic<std::uint64_t> lost{0};
+    std::atomic<std::uint64_t> cycles{0};  // process callbacks over
 };
 
 int process(jack_nframes_t frames, void* arg) {
@@ -109,25 +115,32 @@ int process(jack_nframes_t frames, void* arg) {
         jack_ringbuffer_read_advance(p->toEditor, sizeof n);
         jack_ringbuffer_read(p->toEditor, reinterpret_cast<char*>(data), n);
     }
+    p->cycles.fetch_add(1, std::memory_order_release);
     return 0;
 }
 
-// The commands read from the standard input, taken by the main loop.
+// The commands on the standard input, read by the main loop as they come
+// (never waiting for them: the loop has the instrument to run).
 struct Commands {
-    std::mutex mutex;
-    std::vector<std::string> lines;
+    std::string partial;  // a line begun
+    bool ended = false;   // the standard input was closed
 
-    void Start() {
-        std::thread([this] {
-            for (std::string line; std::getline(std::cin, line);) {
-                std::lock_guard lock(mutex);
-                lines.push_back(line);
-            }
-        }).detach();
-    }
     std::vector<std::string> Take() {
-        std::lock_guard lock(mutex);
-        return std::exchange(lines, {});
+        std::vector<std::string> lines;
+        pollfd in{0, POLLIN, 0};
+        while (!ended && poll(&in, 1, 0) == 1) {
+            char buffer[4096];
+            const ssize_t n = read(0, buffer, sizeof buffer);
+            if (n <= 0) {
+                ended = true;
+                break;
+            }
+            for (ssize_t i = 0; i < n; ++i) {
+                if (buffer[i] != '\n') partial += buffer[i];
+                else lines.push_back(std::exchange(partial, {}));
+            }
+        }
+        return lines;
     }
 };
 
@@ -297,7 +310,12 @@ int main(int argc, char** argv) {
     karma.FollowsSelection = true;
     Taker taker{p, karma, whole, jack_get_sample_rate(p.client), std::nullopt, 0};
     Commands commands;
-    commands.Start();
+    // Answers queued for the output: each with the cycles over when the ring last held it.
+    struct Answering {
+        std::string function;
+        std::uint64_t cycle;
+    };
+    std::deque<Answering> answering;
     while (!stopAsked && !p.serverGone) {
         for (const std::string& line : commands.Take()) {
             std::istringstream words(line);
@@ -316,8 +334,18 @@ int main(int argc, char** argv) {
         }
         const bool took = taker.Take();
         Bytes answer;
-        while (answers.Queue().Take(answer))
+        while (answers.Queue().Take(answer)) {
             if (!send(p, answer)) break;
+            answering.push_back({answer.size() > 5 ? hex(Bytes{answer.at(5)}, 1) : "-",
+                                 p.cycles.load(std::memory_order_acquire)});
+        }
+        const std::uint64_t cycles = p.cycles.load(std::memory_order_acquire);
+        if (jack_ringbuffer_read_space(p.toEditor) > 0)
+            for (Answering& a : answering) a.cycle = cycles;
+        while (!answering.empty() && cycles >= answering.front().cycle + 2) {
+            std::printf("answered %s\n", answering.front().function.c_str());
+            answering.pop_front();
+        }
         if (!took) std::this_thread::sleep_for(1ms);
     }
     if (p.serverGone) {

@@ -357,7 +357,7 @@ TEST(BulkTransmit, QueuesShowWhatGoesOutFirst) {
                   TransmitText("Transmitting Pattern: " + rig.app.WorkingSet.GENames[1190] + "..."));
         EXPECT_EQ(rig.txJob.TransmitQueue().size(), 319u);  // 320 queued, the first sent
         EXPECT_EQ(rig.txView.maximum, 320);
-        EXPECT_EQ(rig.txView.value, 1);
+        EXPECT_EQ(rig.txView.value, 0);  // gone out, not answered
     }
     {
         BulkRig rig;
@@ -477,10 +477,11 @@ TEST(BulkTransmit, AMessageTheOutputRefusesStopsTheRun) {
     EXPECT_FALSE(rig.txJob.Running());
 }
 
-// The port hands on what it is given until its device is found gone. When the
-// run stops on a record the port refuses, the record named is the first one
-// whose last byte was due off the cable after the device was last seen: that
-// one may have been cut on the wire, and no later one counts as sent.
+// The port hands on what it is given until its device is found gone, and the
+// instrument's replies cannot come (its input is not open). When the run
+// stops on a record the port refuses, the record named is the first one whose
+// last byte was due off the cable after the device was last seen: that one
+// may have been cut on the wire, and no later one counts as sent.
 TEST(BulkTransmit, AStopNamesTheFirstRecordNotKnownToHaveArrivedWhole) {
     struct Case {
         const char* what;
@@ -501,6 +502,7 @@ TEST(BulkTransmit, AStopNamesTheFirstRecordNotKnownToHaveArrivedWhole) {
         const std::vector<OutDone>& done = cable.done;
         std::optional<OutTime> seen;
         rig.txJob.OutputSeenAt = [&seen] { return seen; };
+        rig.txJob.RepliesCanCome = [] { return false; };
         rig.txJob.Prepare(114, 0);
         rig.txJob.Start(false);
         for (int record = 0; record < 3; ++record) {
@@ -525,16 +527,19 @@ TEST(BulkTransmit, AStopNamesTheFirstRecordNotKnownToHaveArrivedWhole) {
 // for it), or the connection to the instrument ends. The run never counts a
 // record that did not arrive whole: it stops on the first such record, the
 // Transmit window and the status line naming the same one, and with "Sync to
-// Karma" (where it waits for the reply) a stop names it too.
+// Karma" (where it waits for the reply) a stop names it too. The instrument's
+// replies tell; one that does not answer is told by the MIDI system's account.
 TEST(BulkTransmit, ACutTransmitNamesTheFirstRecordThatDidNotArriveWhole) {
     struct Case {
         const char* what;
-        bool sync, stall;
+        bool sync, stall, answers;
     };
     const Case cases[] = {
-        {"paced, the server stalls", false, true},
-        {"paced, the connection ends", false, false},
-        {"Sync to Karma, the server stalls", true, true},
+        {"paced, the server stalls", false, true, true},
+        {"paced, the connection ends", false, false, true},
+        {"Sync to Karma, the server stalls", true, true, true},
+        {"paced, the server stalls, an instrument that does not answer", false, true, false},
+        {"paced, the connection ends, an instrument that does not answer", false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -542,6 +547,7 @@ TEST(BulkTransmit, ACutTransmitNamesTheFirstRecordThatDidNotArriveWhole) {
         CableClock cable(rig);
         OutTime& now = cable.now;
         rig.txJob.StatusLine = &rig.status;
+        rig.karma.Answers = c.answers;
         rig.karma.BufferRoom = 8192;
         rig.txJob.Prepare(115, 2);
         rig.txJob.Start(c.sync);
@@ -588,9 +594,94 @@ TEST(BulkTransmit, ACutTransmitNamesTheFirstRecordThatDidNotArriveWhole) {
     }
 }
 
+// Where the instrument answers, a record counts as taken by its reply, one
+// reply for each record in the order they went. When the output stops (here:
+// the port closes and refuses the fourth record), the replies still on their
+// way are let in for a moment before the run names the first record the
+// instrument did not answer; a reply that comes later, or one while no record
+// waits for a reply, counts for nothing.
+TEST(BulkTransmit, TheInstrumentsRepliesTellWhatItTook) {
+    struct Case {
+        const char* what;
+        int answered;      // records the instrument answers (then it is silent)
+        bool stray;        // one more reply comes after the first record's, before the next goes
+        bool late;         // the replies are still on their way when the port closes
+        OutTime beforeIn;  // after the close, before they come in
+        const char* named;
+    };
+    const Case cases[] = {
+        {"all three answered", 3, false, false, OutTime{0}, "Program INT-A4 "},
+        {"their replies on the way when the port closed", 3, false, true, OutTime{0}, "Program INT-A4 "},
+        {"their replies later than the run waits", 3, false, true, BulkTransmit::ReplyGrace, "Program INT-A1 "},
+        {"the instrument answered the first only", 1, false, false, OutTime{0}, "Program INT-A2 "},
+        {"a reply nobody waited for", 1, true, false, OutTime{0}, "Program INT-A2 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BulkRig rig;
+        OutTime now{0};
+        rig.karma.Outgoing().SetClock([&now] { return now; });
+        rig.txJob.StatusLine = &rig.status;
+        const auto timer = [&] {
+            ASSERT_GE(rig.txView.timerMs, 0);
+            now += std::chrono::milliseconds(rig.txView.timerMs);
+            rig.txView.timerMs = -1;
+            rig.txJob.TimerTick();
+        };
+        rig.karma.Answers = c.answered >= 1;
+        rig.txJob.Prepare(114, 0);
+        rig.txJob.Start(false);
+        for (int record = 1; record <= 3; ++record) {
+            if (!c.late) rig.Pump();
+            if (record == 1 && c.stray) {
+                rig.karma.Send(rig.app.SysExHeader() + Bytes{0x23, 0xF7});
+                rig.Pump();
+            }
+            rig.karma.Answers = record + 1 <= c.answered;
+            if (record == 3) rig.karma.Close();
+            timer();  // the next record goes (the fourth is refused)
+        }
+        ASSERT_EQ(rig.karma.HeardSysex().size(), 3u);
+        now += c.beforeIn;
+        if (rig.txView.timerMs >= 0) timer();
+        rig.Pump();
+        while (rig.txView.timerMs >= 0) timer();
+        EXPECT_EQ(rig.txView.stopped, 1);
+        EXPECT_EQ(rig.txView.status.rfind(std::string("Not sent: ") + c.named, 0), 0u) << rig.txView.status;
+        EXPECT_EQ(rig.status.StatA, rig.txView.status);
+        EXPECT_FALSE(rig.txJob.Running());
+    }
+}
+
+// An instrument that answered and then falls silent while the port still
+// takes records (it hangs): the run stops once a reply is overdue, on the
+// first record not answered.
+TEST(BulkTransmit, AnInstrumentThatStopsAnsweringStopsTheRun) {
+    BulkRig rig;
+    OutTime now{0};
+    rig.karma.Outgoing().SetClock([&now] { return now; });
+    rig.txJob.Prepare(115, 1);
+    rig.txJob.Start(false);
+    for (int guard = 0; guard < 1000 && rig.txJob.Running(); ++guard) {
+        rig.karma.Answers = rig.karma.HeardSysex().size() < 5;
+        rig.Pump();
+        if (rig.txView.timerMs < 0) break;
+        now += std::chrono::milliseconds(std::max(rig.txView.timerMs, 1));
+        rig.txView.timerMs = -1;
+        rig.txJob.TimerTick();
+    }
+    EXPECT_FALSE(rig.txJob.Running());
+    EXPECT_EQ(rig.txView.status, std::string("Not sent: Combination INT-B6 MINE and the records after it (") +
+                                     BulkTransmit::NotAnsweredText + ")");
+    EXPECT_EQ(rig.txJob.Sent(), 5);
+    // It stopped sending soon after the replies stopped (a pause of 150 ms between records).
+    EXPECT_LE(rig.karma.HeardSysex().size(), 5u + 2 * 1000 / 150 + 2);
+}
+
 // Stopping a run before its end (the window closed while it sends) names in
 // the status line the first record the instrument does not get and how many
-// it does not get in all; the record already going out finishes.
+// it does not get in all; the record already going out finishes (its reply
+// comes while the user is asked).
 TEST(BulkTransmit, StoppingARunNamesWhatWasNotSent) {
     struct Case {
         const char* what;
@@ -616,6 +707,8 @@ TEST(BulkTransmit, StoppingARunNamesWhatWasNotSent) {
             rig.txJob.TimerTick();
         }
         ASSERT_TRUE(rig.txJob.Running());
+        rig.txJob.Pause();
+        rig.Pump();
         rig.txJob.StopRun();
         const std::string told = rig.status.StatA;
         rig.Run();

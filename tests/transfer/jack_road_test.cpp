@@ -14,6 +14,7 @@
 #include <dlfcn.h>
 #include <jack/jack.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -248,12 +249,14 @@ std::atomic<bool> stallNextCycle{false};
 // The editor's client, built into this test, takes its ports' buffers from
 // here: asked to, the next cycle is held for two seconds once it started, as
 // a debugger's breakpoint or a cycle that waits on a busy thread holds it.
+// (The hold is the test's, not the editor's: it sleeps by the system call
+// itself, past the cycle guard that counts the library's sleeps.)
 extern "C" void* jack_port_get_buffer(jack_port_t* port, jack_nframes_t frames) {
     using Real = void* (*)(jack_port_t*, jack_nframes_t);
     static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "jack_port_get_buffer"));
     if (stallNextCycle.exchange(false)) {
         timespec two{2, 0};
-        while (nanosleep(&two, &two) != 0) {
+        while (syscall(SYS_nanosleep, &two, &two) != 0) {
         }
     }
     return real(port, frames);
@@ -265,9 +268,10 @@ extern "C" void* jack_port_get_buffer(jack_port_t* port, jack_nframes_t frames) 
 // is opened again with both ports connected again and carrying bytes: by the
 // next look, or by "Enable " when the user is first.
 TEST_F(JackRoad, AClientJackDropsIsToldAndOpenedAgainAtOnce) {
+    if (velmoray::testing::OnJack2()) GTEST_SKIP() << "JACK2 keeps a client late with its cycle: nothing drops it";
     server.reset();
     server = std::make_unique<JackServer>("velmoray-road", JackServer::FirstFreeName{},
-                                          velmoray::testing::ServerKind::Jack1Defaults);
+                                          velmoray::testing::ServerKind::JackDefaults);
     if (!server->Why().empty()) GTEST_SKIP() << server->Why();
     StartInstrument();
     OpenRoad();

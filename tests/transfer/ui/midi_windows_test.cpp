@@ -440,7 +440,7 @@ TEST(TransmitWindow, SyncedCombinationBanksFollowTheInstrumentsReplies) {
 
 // Closing the window while it sends asks first. Cancel lets the run go on; OK
 // stops it, lowers the flags, and the status line names the first record not
-// sent and how many in all.
+// known taken (sent, its reply not come yet) and how many in all.
 TEST(TransmitWindow, ClosingTheWindowWhileItSendsAsksAndTellsWhatWasNotSent) {
     WindowsRig rig;
     rig.karma->Answers = false;
@@ -457,8 +457,8 @@ TEST(TransmitWindow, ClosingTheWindowWhileItSendsAsksAndTellsWhatWasNotSent) {
     };
 
     const std::string asked = closeAnswering(0);
-    EXPECT_EQ(asked.rfind("Transmit is still sending: Combination INT-C2 ", 0), 0u) << asked;
-    EXPECT_NE(asked.find(" and 126 more not sent yet."), std::string::npos) << asked;
+    EXPECT_EQ(asked.rfind("Transmit is still sending: Combination INT-C1 ", 0), 0u) << asked;
+    EXPECT_NE(asked.find(" and 127 more not sent yet."), std::string::npos) << asked;
     ASSERT_FALSE(w.isNull());
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(rig.road->Transmit.BulkTransmitOn);
@@ -470,8 +470,8 @@ TEST(TransmitWindow, ClosingTheWindowWhileItSendsAsksAndTellsWhatWasNotSent) {
     EXPECT_TRUE(w.isNull() || !w->isVisible());
     EXPECT_FALSE(rig.road->Transmit.BulkTransmitOn);
     EXPECT_FALSE(rig.road->BulkTx.SyncToInstrument());
-    EXPECT_EQ(rig.status.StatA.rfind("Transmit stopped: Combination INT-C3 ", 0), 0u) << rig.status.StatA;
-    EXPECT_TRUE(rig.status.StatA.ends_with(" and 125 more not sent")) << rig.status.StatA;
+    EXPECT_EQ(rig.status.StatA.rfind("Transmit stopped: Combination INT-C2 ", 0), 0u) << rig.status.StatA;
+    EXPECT_TRUE(rig.status.StatA.ends_with(" and 126 more not sent")) << rig.status.StatA;
     rig.karma->Send(reply);
     rig.Process();
     EXPECT_EQ(rig.karma->Heard.size(), 2u);
@@ -493,7 +493,7 @@ TEST(TransmitWindow, ClosingTheWindowWhileItSendsAsksAndTellsWhatWasNotSent) {
             rig.Process();
         }
     });
-    EXPECT_EQ(last.rfind("Transmit is still sending: Combination INT-E128 ", 0), 0u) << last;
+    EXPECT_EQ(last.rfind("Transmit is still sending: Combination INT-E127 ", 0), 0u) << last;
     EXPECT_EQ(rig.karma->Heard.size(), 2u + SlotsPerBank);
     ASSERT_FALSE(w.isNull());
     EXPECT_TRUE(w->isVisible());
@@ -505,9 +505,10 @@ TEST(TransmitWindow, ClosingTheWindowWhileItSendsAsksAndTellsWhatWasNotSent) {
 }
 
 // An instrument that answers each record (as the real one does): while the
-// question whether to stop is up nothing more goes out, so the question and
-// the stop note name the record that really comes next; the answers that
-// arrive after the stop leave the note in the status line.
+// question whether to stop is up nothing more goes out, so the question names
+// the last record sent (its reply had not come when it was asked) and the stop
+// note, after the reply came, the record that really comes next; the answers
+// that arrive after the stop leave the note in the status line.
 TEST(TransmitWindow, TheRunWaitsForTheAnswerToStopAndTheInstrumentsRepliesKeepTheStopNote) {
     for (const bool sync : {false, true}) {
         SCOPED_TRACE(sync ? "Sync to Karma" : "paced by the intervals");
@@ -541,8 +542,9 @@ TEST(TransmitWindow, TheRunWaitsForTheAnswerToStopAndTheInstrumentsRepliesKeepTh
             whileAsked = rig.karma->HeardSysex().size();
         });
         EXPECT_EQ(whileAsked, before);
+        const std::string last = "Combination INT-C" + std::to_string(before) + " ";
         const std::string next = "Combination INT-C" + std::to_string(before + 1) + " ";
-        EXPECT_EQ(asked.rfind("Transmit is still sending: " + next, 0), 0u) << asked;
+        EXPECT_EQ(asked.rfind("Transmit is still sending: " + last, 0), 0u) << asked;
         EXPECT_EQ(rig.status.StatA.rfind("Transmit stopped: " + next, 0), 0u) << rig.status.StatA;
         EXPECT_TRUE(rig.status.StatA.ends_with(" and " + std::to_string(SlotsPerBank - before - 1) + " more not sent"))
             << rig.status.StatA;
