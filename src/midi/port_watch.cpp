@@ -112,6 +112,11 @@ bool PortWatch::Missing(bool keyboardToo) const {
     return gone(in_) || (keyboardToo && gone(kbd_)) || gone(out_);
 }
 
+bool PortWatch::InstrumentAway() const {
+    const auto away = [](const WatchedPort& w) { return !w.Device.empty() && !w.Present; };
+    return away(in_) || away(out_);
+}
+
 bool PortWatch::Refused() const {
     const auto refused = [](const WatchedPort& w) { return !w.Device.empty() && w.Refused; };
     return refused(in_) || refused(kbd_) || refused(out_);

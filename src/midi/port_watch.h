@@ -151,6 +151,9 @@ public:
     // Whether a watched device is gone now, or its connection removed
     // elsewhere (of the instrument's two ports only, without `keyboardToo`).
     bool Missing(bool keyboardToo = true) const;
+    // Whether the instrument's input or output is away: watched, and not open
+    // on its device (gone, or never opened).
+    bool InstrumentAway() const;
     // Whether a port could not be opened though its device is listed: the
     // owner looks again a while later, as nothing may tell when it can.
     bool Refused() const;

@@ -8,7 +8,7 @@
 #                                  [loads ("light busy")] [jack1|jack2] [cases (all)]
 # Every core is kept busy by stress-ng where it is installed, else by one busy
 # shell loop per core. Builds what it runs first. Exit status 1 when any round
-# did not come back.
+# did not come back, or put the instrument on its slot other than once.
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 source "$ROOT/scripts/common.sh"
 ROUNDS="${1:-20}"
