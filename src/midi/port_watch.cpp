@@ -58,7 +58,7 @@ PortNews StepPort(WatchedPort& port, const PortSight& seen, const PortMoves& mov
     } else if (port.Present && port.Cut) {  // connected again elsewhere
         port.Cut = false;
         news = PortNews::Back;
-    } else if (!port.Present && seen.Listed && moves.Open(port.Device)) {
+    } else if (!port.Present && seen.Listed && seen.Runs && moves.Open(port.Device)) {
         port.Present = true;
         news = PortNews::Back;
     }
@@ -135,7 +135,9 @@ PortLook PortWatch::Look(MidiPorts ports, const PortSystem& system) {
         seen.Listed = byDefault ? ready : Listed(names, device);
         seen.Connected = byDefault || !w.Present || !seen.Listed || !system.Connected || system.Connected(device, ownPort);
         seen.Returned = !system.Returned || system.Returned(device);
-        seen.WantedListed = !w.Wanted.empty() && Listed(names, w.Wanted);
+        const auto runs = [&system](const std::string& name) { return !system.Runs || system.Runs(name); };
+        seen.Runs = runs(device);
+        seen.WantedListed = !w.Wanted.empty() && Listed(names, w.Wanted) && runs(w.Wanted);
         seen.Open = open;
         seen.Settled = !system.Settled || system.Settled();
         const std::string was = w.Device;

@@ -157,6 +157,7 @@ MidiRoad::JackChange MidiRoad::followJack(bool ask) {
         return JackChange::None;
     }
     toldRefused_ = !up && jack_->ServerAnswered();
+    jackFresh_ = up;
     // The ports offer JACK's devices exactly while the client is open; a port
     // open on it was closed with it.
     for (MidiInPort* in : {in_.get(), kbd_.get()}) in->UseJack(false);
@@ -260,10 +261,20 @@ PortLook MidiRoad::LookAtPorts() {
     asks.Connect = [this, onJack, own](const std::string& device, const std::string& ownPort) {
         return onJack(device) && jack_->Connect(own(ownPort), device.substr(6));
     };
-    asks.Returned = [onJack, &registered](const std::string& device) {
-        return !onJack(device) || registered.Unknown ||
+    const auto told = [&registered](const std::string& device) {
+        return registered.Unknown ||
                std::find(registered.Names.begin(), registered.Names.end(), device.substr(6)) != registered.Names.end();
     };
+    asks.Returned = [onJack, told](const std::string& device) { return !onJack(device) || told(device); };
+    if (onJackNow) {
+        std::set<std::string> running;
+        for (const std::vector<std::string>& list : {in_->PortNames(), out_->PortNames()})
+            for (const std::string& device : list)
+                if (onJack(device) && (jackFresh_ || running_.count(device) > 0 || told(device))) running.insert(device);
+        running_ = std::move(running);
+        jackFresh_ = false;
+    }
+    asks.Runs = [this, onJack](const std::string& device) { return !onJack(device) || running_.count(device) > 0; };
     // Renamed once or more since the last look: the name it has now, as JACK
     // told it, or as the editor's port still connected to it shows (JACK1 tells
     // nobody else of a rename).

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "core/app_state.h"
@@ -174,6 +175,12 @@ private:
     int portTries_ = 0;               // looks again for a port refused
     std::optional<std::chrono::steady_clock::time_point> jackTryAt_;  // a try of the client planned
     std::optional<std::chrono::steady_clock::time_point> portTryAt_;  // a try of a refused port planned
+    // The JACK devices known to run (to carry data through a connection): those
+    // listed when the client opened, and those JACK told registered since
+    // (JACK2 tells it once the program runs). All listed run at the first
+    // look on a client just opened (jackFresh_).
+    std::set<std::string> running_;
+    bool jackFresh_ = true;
     std::uint64_t graphSettled_ = 0;  // JACK's news as far as the last look settled it
     std::chrono::steady_clock::time_point graphNewsAt_{};  // when the last look found news of JACK's
     bool offLineForSystem_ = false;  // OFF-LINE Editing was raised for want of a MIDI system
