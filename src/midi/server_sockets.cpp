@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <string_view>
 
 namespace velmoray {
 
@@ -73,7 +74,7 @@ std::vector<SocketPlace> ServerSocketPlaces(const SocketEnvironment& env) {
     return places;
 }
 
-ServerSockets::ServerSockets(std::vector<SocketPlace> places) : places_(std::move(places)) {
+ServerSockets::ServerSockets(std::vector<SocketPlace> places, Busy busy) : places_(std::move(places)), busy_(busy) {
     fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     follow();
     there_ = present();
@@ -124,8 +125,15 @@ std::map<std::string, ServerSockets::Found> ServerSockets::present() const {
     return found;
 }
 
+bool ServerSockets::onTheWay(const std::string& folder, const std::string& name) const {
+    const std::string path = folder + "/" + name;
+    for (const SocketPlace& place : places_)
+        if (place.Path == path || place.Path.starts_with(path + "/")) return true;
+    return false;
+}
+
 bool ServerSockets::Changed() {
-    bool remade = false;
+    bool remade = false, ours = false, others = false;
     if (fd_ >= 0) {
         alignas(inotify_event) char buffer[4096];
         for (;;) {
@@ -136,11 +144,41 @@ bool ServerSockets::Changed() {
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
                 if (event->mask & IN_IGNORED) watched_.erase(event->wd);
                 const auto folder = watched_.find(event->wd);
-                if (folder == watched_.end() || event->len == 0 || !(event->mask & (IN_CREATE | IN_MOVED_TO))) continue;
+                // A watched folder itself removed or moved, or events lost: the places are looked at.
+                if (folder == watched_.end() || event->len == 0) {
+                    ours = true;
+                    continue;
+                }
+                if (!onTheWay(folder->second, event->name)) {
+                    // JACK's own other files (its clients' sockets, its shared memory and
+                    // semaphores: a server starting makes many) never make a folder busy.
+                    others = others || std::string_view(event->name).substr(0, 4) != "jack";
+                    continue;
+                }
+                ours = true;
+                if (!(event->mask & (IN_CREATE | IN_MOVED_TO))) continue;
                 const std::string made = folder->second + "/" + event->name;
                 for (const SocketPlace& place : places_) remade = remade || made == place.Path;
             }
         }
+    }
+    const Clock::time_point at = Clock::now();
+    if (restingUntil_) {
+        // The end of a rest: listened to again once nothing else was told during it.
+        restingUntil_.reset();
+        otherWakes_.clear();
+        if (others) restingUntil_ = at + busy_.Rest;
+    } else if (!ours) {
+        // Another program's file, or another file of JACK's: nothing to look at.
+        if (!others) return false;
+        // Busy with other programs' files: a rest.
+        otherWakes_.push_back(at);
+        while (!otherWakes_.empty() && at - otherWakes_.front() > busy_.Within) otherWakes_.pop_front();
+        if (static_cast<int>(otherWakes_.size()) >= busy_.Wakes) {
+            otherWakes_.clear();
+            restingUntil_ = at + busy_.Rest;
+        }
+        return false;
     }
     follow();
     // A socket that is there now and was not, or is another file than the one

@@ -19,9 +19,23 @@
 // server that starts is seen at once and nothing wakes while nothing happens
 // there. Where inotify cannot watch, Watchable() is false and the owner looks
 // now and then instead (Changed() after a timeout).
+//
+// A folder such as /dev/shm is shared with every other program, and inotify
+// tells of every file made or removed there, whatever its name: only the
+// names on the way to a socket are acted on. A watched folder that keeps
+// being busy with other programs' files (a few times within a few seconds;
+// JACK's own files, whose names begin with "jack", do not count) is not
+// listened to for a while (Resting): the owner leaves Fd() out of its poll
+// and calls Changed() when the rest is over, which takes what was told
+// meanwhile, looks at the places, and listens again once a rest passed with
+// nothing else told. A server that starts meanwhile is found at the end of
+// the rest.
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,9 +63,19 @@ std::vector<SocketPlace> ServerSocketPlaces(const SocketEnvironment& env);
 // Whether a socket is at one of the places now.
 bool AnySocketAt(const std::vector<SocketPlace>& places);
 
+// When a watched folder counts as busy with other programs' files, and how
+// long it is then not listened to.
+struct BusyFolder {
+    int Wakes = 3;                             // wakes for other names
+    std::chrono::milliseconds Within{10'000};  // within this time
+    std::chrono::milliseconds Rest{30'000};    // then a rest this long
+};
+
 class ServerSockets {
 public:
-    explicit ServerSockets(std::vector<SocketPlace> places);
+    using Clock = std::chrono::steady_clock;
+    using Busy = BusyFolder;
+    explicit ServerSockets(std::vector<SocketPlace> places, Busy busy = {});
     ~ServerSockets();
     ServerSockets(const ServerSockets&) = delete;
     ServerSockets& operator=(const ServerSockets&) = delete;
@@ -60,10 +84,13 @@ public:
     int Fd() const { return fd_; }
     // Whether every place could be watched; else the owner looks now and then.
     bool Watchable() const;
-    // After Fd turned readable (or a look now and then): takes the events,
-    // follows the folders, and says whether a socket appeared (or was made
-    // again) since the last call.
+    // After Fd turned readable, at the end of a rest, or a look now and then:
+    // takes the events, follows the folders, and says whether a socket
+    // appeared (or was made again) since the last call.
     bool Changed();
+    // Until when Fd() is not to be polled (the watched folders were busy with
+    // other names); nothing while it is listened to.
+    std::optional<Clock::time_point> Resting() const { return restingUntil_; }
     // Whether a socket is at one of the places now.
     bool AnyThere() const;
     // The folders watched now (for the tests).
@@ -79,8 +106,13 @@ private:
     };
     void follow();
     std::map<std::string, Found> present() const;
+    // Whether `name`, made or removed in the watched folder `folder`, lies on the way to a socket.
+    bool onTheWay(const std::string& folder, const std::string& name) const;
 
     std::vector<SocketPlace> places_;
+    Busy busy_;
+    std::deque<Clock::time_point> otherWakes_;  // wakes for other names lately
+    std::optional<Clock::time_point> restingUntil_;
     int fd_ = -1;
     std::map<int, std::string> watched_;  // watch descriptor -> folder
     std::map<std::string, Found> there_;  // sockets there at the last call

@@ -12,14 +12,18 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <thread>
 
 #include "midi/jack_client.h"
 #include "midi/midi_system_watch.h"
 #include "midi/server_sockets.h"
 
 using namespace velmoray;
+using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -147,4 +151,67 @@ TEST_F(ServerSocketsWatch, ASocketFoundBeforeAnyoneListensIsToldToTheFirstListen
         EXPECT_EQ(told, madeBefore ? 1 : 0) << "told once";
         watch.SetChanged({});
     }
+}
+
+// A folder busy with other programs' files (a file made and removed every few
+// milliseconds in /dev/shm) wakes the watch a few times, then rests unheard
+// until the files stop; a server's socket made meanwhile is told at the end
+// of the rest, and a folder quiet for a whole rest is listened to again.
+TEST_F(ServerSocketsWatch, AFolderBusyWithOtherFilesRestsAndItsSocketIsFoundAfterTheRest) {
+    const ServerSockets::Busy busy{3, 10s, 300ms};
+    ServerSockets watch({{base.string(), socket.string()}}, busy);
+    const auto churn = [this] {
+        std::ofstream(base / "churn") << "x";
+        fs::remove(base / "churn");
+    };
+    for (int wake = 1; wake <= busy.Wakes; ++wake) {
+        EXPECT_FALSE(watch.Resting()) << "wake " << wake;
+        churn();
+        ASSERT_TRUE(Readable(watch.Fd()));
+        EXPECT_FALSE(watch.Changed());
+    }
+    ASSERT_TRUE(watch.Resting());
+    churn();
+    fs::create_directories(server);
+    MakeSocket(socket);
+    churn();
+    std::this_thread::sleep_until(*watch.Resting());
+    EXPECT_TRUE(watch.Changed()) << "the socket made during the rest";
+    EXPECT_TRUE(watch.Resting()) << "other files came during the rest: another one";
+    std::this_thread::sleep_until(*watch.Resting());
+    EXPECT_FALSE(watch.Changed());
+    EXPECT_FALSE(watch.Resting()) << "a quiet rest: listened to again";
+    fs::remove(socket);
+    MakeSocket(socket);
+    ASSERT_TRUE(Readable(watch.Fd()));
+    EXPECT_TRUE(watch.Changed());
+}
+
+// The whole watch beside a file made and removed every 20 ms for 1.5 s: it
+// wakes a few times (not 150), and a server that starts among them is told
+// within a rest.
+TEST_F(ServerSocketsWatch, TheWatchWakesAFewTimesForAFolderBusyWithOtherFiles) {
+    const ServerSockets::Busy busy{3, 10s, 500ms};
+    MidiSystemWatch watch(std::make_shared<JackClient>(), {{base.string(), socket.string()}}, "Velmoray", busy);
+    std::atomic<int> told{0};
+    watch.SetChanged([&told] { ++told; });
+    const std::uint64_t before = watch.Wakes();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 75; ++i) {
+        std::ofstream(base / "churn") << "x";
+        fs::remove(base / "churn");
+        if (i == 40) {
+            fs::create_directories(server);
+            MakeSocket(socket);
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    for (int i = 0; i < 100 && watch.SocketNews() == 0; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(watch.SocketNews(), 1u);
+    EXPECT_GE(told, 1);
+    const std::uint64_t wakes = watch.Wakes() - before;
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The busy wakes, then one at the end of each rest.
+    EXPECT_LE(wakes, static_cast<std::uint64_t>(busy.Wakes + 2 + seconds / 0.5)) << wakes << " wakes in " << seconds << " s";
+    watch.SetChanged({});
 }
