@@ -100,10 +100,10 @@ void MidiSystemWatch::run() {
         std::vector<pollfd> fds{{wake_, POLLIN, 0}};
         const std::size_t jackAt = fds.size();
         if (jack_) fds.push_back({jack_->WakeFd(), POLLIN, 0});
-        // The sockets' folders busy with other programs' files rest a while, unheard.
+        // A sockets' folder busy with other programs' files rests a while, unheard.
         const std::optional<Clock::time_point> resting = sockets_ ? sockets_->Resting() : std::nullopt;
         const std::size_t socketsAt = fds.size();
-        if (sockets_ && sockets_->Fd() >= 0 && !resting) fds.push_back({sockets_->Fd(), POLLIN, 0});
+        if (sockets_ && sockets_->Fd() >= 0) fds.push_back({sockets_->Fd(), POLLIN, 0});
         const std::size_t seqAt = fds.size();
         if (seq_) {
             const int count = snd_seq_poll_descriptors_count(seq_, POLLIN);
@@ -144,7 +144,7 @@ void MidiSystemWatch::run() {
             }
         }
         const Clock::time_point now = Clock::now();
-        const bool socketEvents = socketsAt < fds.size() && sockets_ && sockets_->Fd() >= 0 && !resting &&
+        const bool socketEvents = socketsAt < fds.size() && sockets_ && sockets_->Fd() >= 0 &&
                                   (fds[socketsAt].revents & POLLIN);
         const bool slowLookDue = slowLooks && now >= nextSlowLook;
         if (slowLookDue) nextSlowLook = now + SlowLook;

@@ -68,17 +68,19 @@ TEST(ServerSocketPlaces, EachServerKindHasItsPlace) {
     env.PipeWireDir = "/run/user/1000";
     const auto paths = [](const SocketEnvironment& e) {
         std::vector<std::string> all;
-        for (const SocketPlace& p : ServerSocketPlaces(e)) all.push_back(p.Base + " " + p.Path);
+        for (const SocketPlace& p : ServerSocketPlaces(e))
+            all.push_back(p.Base + " " + p.Path + (p.Opened.empty() ? "" : " " + p.Opened));
         return all;
     };
     EXPECT_EQ(paths(env), (std::vector<std::string>{"/dev/shm /dev/shm/jack-1000/studio/jack_0",
-                                                    "/dev/shm /dev/shm/jack_studio_1000_0",
+                                                    "/dev/shm /dev/shm/jack_studio_1000_0 /dev/shm/jack-shm-registry",
                                                     "/run/user/1000 /run/user/1000/pipewire-0"}));
     SocketEnvironment shared = env;
     shared.Promiscuous = true;
     shared.PipeWireDir.clear();
     EXPECT_EQ(paths(shared),
-              (std::vector<std::string>{"/dev/shm /dev/shm/jack/studio/jack_0", "/dev/shm /dev/shm/jack_studio_0"}));
+              (std::vector<std::string>{"/dev/shm /dev/shm/jack/studio/jack_0",
+                                        "/dev/shm /dev/shm/jack_studio_0 /dev/shm/jack-shm-registry"}));
     SocketEnvironment old = env;
     old.ShmThere = false;
     old.PipeWireName = "/srv/pw/socket";
@@ -155,36 +157,54 @@ TEST_F(ServerSocketsWatch, ASocketFoundBeforeAnyoneListensIsToldToTheFirstListen
 
 // A folder busy with other programs' files (a file made and removed every few
 // milliseconds in /dev/shm) wakes the watch a few times, then rests unheard
-// until the files stop; a server's socket made meanwhile is told at the end
-// of the rest, and a folder quiet for a whole rest is listened to again.
-TEST_F(ServerSocketsWatch, AFolderBusyWithOtherFilesRestsAndItsSocketIsFoundAfterTheRest) {
+// until the files stop; meanwhile another folder is heard as ever. A server's
+// socket made in the resting folder is told at the end of the rest, or at
+// once when the server opens its own file as it starts; a folder quiet for a
+// whole rest is listened to again.
+TEST_F(ServerSocketsWatch, AFolderBusyWithOtherFilesRestsWhileTheOthersAreHeard) {
     const ServerSockets::Busy busy{3, 10s, 300ms};
-    ServerSockets watch({{base.string(), socket.string()}}, busy);
+    const fs::path direct = base / "jack_test_0", quiet = base / "quiet", registry = base / "jack-registry";
+    fs::create_directories(quiet);
+    std::ofstream(registry) << "x";
+    ServerSockets watch({{base.string(), direct.string(), registry.string()}, {quiet.string(), (quiet / "jack_0").string()}},
+                        busy);
     const auto churn = [this] {
         std::ofstream(base / "churn") << "x";
         fs::remove(base / "churn");
     };
-    for (int wake = 1; wake <= busy.Wakes; ++wake) {
-        EXPECT_FALSE(watch.Resting()) << "wake " << wake;
-        churn();
-        ASSERT_TRUE(Readable(watch.Fd()));
-        EXPECT_FALSE(watch.Changed());
-    }
-    ASSERT_TRUE(watch.Resting());
+    const auto rest = [&] {
+        for (int wake = 1; wake <= busy.Wakes; ++wake) {
+            EXPECT_FALSE(watch.Resting()) << "wake " << wake;
+            churn();
+            ASSERT_TRUE(Readable(watch.Fd()));
+            EXPECT_FALSE(watch.Changed());
+        }
+        ASSERT_TRUE(watch.Resting());
+    };
+    rest();
+    MakeSocket(quiet / "jack_0");
+    ASSERT_TRUE(Readable(watch.Fd()));
+    EXPECT_TRUE(watch.Changed()) << "the other folder is heard";
     churn();
-    fs::create_directories(server);
-    MakeSocket(socket);
+    MakeSocket(direct);
+    EXPECT_FALSE(Readable(watch.Fd())) << "the busy folder is not";
+    std::ifstream{registry};
+    ASSERT_TRUE(Readable(watch.Fd()));
+    EXPECT_TRUE(watch.Changed()) << "the server opened its file: its socket is told at once";
+    EXPECT_FALSE(watch.Resting());
+
+    rest();
     churn();
+    fs::remove(direct);
+    MakeSocket(direct);
     std::this_thread::sleep_until(*watch.Resting());
-    EXPECT_TRUE(watch.Changed()) << "the socket made during the rest";
+    EXPECT_TRUE(watch.Changed()) << "the socket made again during the rest";
     EXPECT_TRUE(watch.Resting()) << "other files came during the rest: another one";
     std::this_thread::sleep_until(*watch.Resting());
     EXPECT_FALSE(watch.Changed());
     EXPECT_FALSE(watch.Resting()) << "a quiet rest: listened to again";
-    fs::remove(socket);
-    MakeSocket(socket);
+    churn();
     ASSERT_TRUE(Readable(watch.Fd()));
-    EXPECT_TRUE(watch.Changed());
 }
 
 // The whole watch beside a file made and removed every 20 ms for 1.5 s: it
@@ -192,7 +212,8 @@ TEST_F(ServerSocketsWatch, AFolderBusyWithOtherFilesRestsAndItsSocketIsFoundAfte
 // within a rest.
 TEST_F(ServerSocketsWatch, TheWatchWakesAFewTimesForAFolderBusyWithOtherFiles) {
     const ServerSockets::Busy busy{3, 10s, 500ms};
-    MidiSystemWatch watch(std::make_shared<JackClient>(), {{base.string(), socket.string()}}, "Velmoray", busy);
+    const fs::path direct = base / "jack_test_0";
+    MidiSystemWatch watch(std::make_shared<JackClient>(), {{base.string(), direct.string()}}, "Velmoray", busy);
     std::atomic<int> told{0};
     watch.SetChanged([&told] { ++told; });
     const std::uint64_t before = watch.Wakes();
@@ -200,10 +221,7 @@ TEST_F(ServerSocketsWatch, TheWatchWakesAFewTimesForAFolderBusyWithOtherFiles) {
     for (int i = 0; i < 75; ++i) {
         std::ofstream(base / "churn") << "x";
         fs::remove(base / "churn");
-        if (i == 40) {
-            fs::create_directories(server);
-            MakeSocket(socket);
-        }
+        if (i == 40) MakeSocket(direct);
         std::this_thread::sleep_for(20ms);
     }
     for (int i = 0; i < 100 && watch.SocketNews() == 0; ++i) std::this_thread::sleep_for(10ms);
