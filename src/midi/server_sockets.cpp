@@ -169,6 +169,12 @@ std::map<std::string, ServerSockets::Found> ServerSockets::present() const {
     return found;
 }
 
+bool ServerSockets::sharedFolder(const std::string& folder) const {
+    for (const SocketPlace& place : places_)
+        if (place.Base == folder) return true;
+    return false;
+}
+
 bool ServerSockets::onTheWay(const std::string& folder, const std::string& name) const {
     const std::string path = folder + "/" + name;
     for (const SocketPlace& place : places_)
@@ -224,7 +230,7 @@ bool ServerSockets::Changed() {
             look = true;
             if (told.Others && !opened) watch.RestingUntil = now + busy_.Rest;
             else listen(watch, true);
-        } else if (told.Others && !told.Ours) {
+        } else if (told.Others && !told.Ours && sharedFolder(folder)) {
             // Busy with other programs' files: a rest.
             watch.OtherWakes.push_back(now);
             while (!watch.OtherWakes.empty() && now - watch.OtherWakes.front() > busy_.Within) watch.OtherWakes.pop_front();

@@ -23,9 +23,13 @@
 // A folder such as /dev/shm is shared with every other program, and inotify
 // tells of every file made or removed there, whatever its name: only the
 // names on the way to a socket are acted on. Each folder is watched on its
-// own, and one that keeps being busy with other programs' files (a few times
-// within a few seconds; JACK's own files, whose names begin with "jack", do
-// not count) is not listened to for a while: its rest ends at Resting(),
+// own, and a shared one (a place's base) that keeps being busy with other
+// programs' files (a few times within a few seconds; JACK's own files, whose
+// names begin with "jack", do not count) is not listened to for a while. The
+// folders below it are JACK's own and always heard: a server's folder holds
+// files of other names too (JACK1's metadata database), and a server killed
+// and started again removes that folder and makes it anew, which a watch
+// resting there would miss. A rest ends at Resting(),
 // when Changed() takes what was told meanwhile, looks at the places, and
 // listens to it again once a rest passed with nothing else told there. A
 // server that starts in a resting folder is found at the end of the rest, or
@@ -125,6 +129,9 @@ private:
     };
     Told take(const std::string& folder, Watch& watch) const;
     std::map<std::string, Found> present() const;
+    // Whether `folder` is one that every program shares (a place's base), the
+    // only kind that rests: the folders below it are the servers' own.
+    bool sharedFolder(const std::string& folder) const;
     // Whether `name`, made or removed in the watched folder `folder`, lies on the way to a socket.
     bool onTheWay(const std::string& folder, const std::string& name) const;
 

@@ -131,6 +131,31 @@ TEST_F(ServerSocketsWatch, ASocketMadeAgainIsToldEvenWhenItsFolderWasMadeAgainUn
     EXPECT_EQ(watch.Watched(), std::vector<std::string>{server.string()});
 }
 
+// A JACK1 server's own folder holds files of other names (its clients'
+// metadata database) that come and go as it starts: that folder never rests,
+// so the server killed and started again (its folder removed and made anew)
+// is told at once.
+TEST_F(ServerSocketsWatch, AServersOwnFolderNeverRestsSoItsServerStartedAgainIsToldAtOnce) {
+    const ServerSockets::Busy busy{3, 10s, 30s};
+    fs::create_directories(server);
+    MakeSocket(socket);
+    ServerSockets watch({{base.string(), socket.string()}}, busy);
+    for (int wake = 1; wake <= busy.Wakes + 1; ++wake) {
+        std::ofstream(server / "__db.001") << "x";
+        fs::remove(server / "__db.001");
+        ASSERT_TRUE(Readable(watch.Fd())) << "wake " << wake;
+        EXPECT_FALSE(watch.Changed());
+    }
+    EXPECT_FALSE(watch.Resting());
+
+    fs::remove_all(server);
+    fs::create_directories(server);
+    std::ofstream(server / "metadata.db") << "x";
+    MakeSocket(socket);
+    ASSERT_TRUE(Readable(watch.Fd()));
+    EXPECT_TRUE(watch.Changed()) << "the server started again";
+}
+
 // A server that starts before anyone listens to the watch (the editor still
 // making its windows, a message up at the start) is told to the listener that
 // comes, once; with nothing found meanwhile a new listener is told nothing.
