@@ -9,6 +9,7 @@
 #include "midi/port_watch.h"
 #include "transfer/midi_road.h"
 #include "transfer/receive_fakes.h"
+#include "transfer/road_rig.h"
 
 using namespace velmoray;
 using namespace velmoray::testing;
@@ -151,24 +152,13 @@ namespace {
 // The road on the fake instrument, its output and input chosen by name, each
 // of which can be unplugged and plugged back. The start sequence it is given
 // plays a program change, and is counted.
-struct ReturningInstrument {
-    AppState app;
-    RecordingStatus status;
-    LoopbackMidiIn* cable = nullptr;
-    FakeInstrument* karma = nullptr;
-    std::unique_ptr<MidiRoad> road;
+struct ReturningInstrument : RoadRig {
     int starts = 0;
     static inline const Bytes kStart{0xC0, 0x05};
 
     ReturningInstrument() {
-        auto in = std::make_unique<LoopbackMidiIn>(InstrumentInTag);
-        cable = in.get();
         cable->Devices = {"Karma out"};
-        auto fake = std::make_unique<FakeInstrument>(*cable);
-        karma = fake.get();
         karma->Devices = {"Karma in"};
-        road = std::make_unique<MidiRoad>(app, status, std::move(in), std::make_unique<LoopbackMidiIn>(KeyboardInTag),
-                                          std::move(fake));
         road->StartSequence = [this] {
             ++starts;
             road->Out().SendShort(kStart.at(1), kStart.at(2), 0);
