@@ -1,7 +1,7 @@
 // Many rounds of what takes the editor's MIDI ports away, each followed by a
 // look at whether the editor is back on line by itself, for a table (not part
 // of the suite: real_ports_rounds.sh runs it at a light load and with every
-// core busy, on JACK1 or JACK2).
+// core busy, on JACK1, JACK2 or PipeWire's JACK).
 //
 //   real_ports_rounds [--rounds N (20)] [--load LABEL (light)] [--server defaults|patient]
 //                     [--cases term,kill,drop,failed-open,two-editors]
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
         else if (a == "--cases") cases = v;
         else if (a == "--server") kind = v == "patient" ? ServerKind::Patient : ServerKind::JackDefaults;
     }
-    std::printf("server: %s %s\n%5s  %-28s %-6s %-4s %-4s %-6s %5s %6s\n", OnJack2() ? "JACK2" : "JACK1",
+    std::printf("server: %s %s\n%5s  %-28s %-6s %-4s %-4s %-6s %5s %6s\n", FlavourName(TestJack()),
                 KindName(kind), "round", "how", "load", "in", "out", "bytes", "start", "s");
     Rounds table(load, kind);
     bool all = true;
