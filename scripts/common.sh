@@ -68,59 +68,90 @@ build_tree() {
     cmake --build "$1" --parallel "$JOBS"
 }
 
-# JACK2 for the real-port tests beside the system's JACK1: Debian's jackd2 and
-# libjack-jackd2-0 conflict with jackd1 and libjack-dev, so they are never
-# installed, only unpacked into DIR/jack2 (once). use_jack2 DIR makes what runs
-# from then on use them: the programs that link libjack (the tests, the editor,
-# the stand-in instrument, the patchbay) load JACK2's libjack through
-# LD_LIBRARY_PATH, jackd2 finds its drivers through JACK_DRIVER_DIR, and the
-# tests' servers are JACK2's (VELMORAY_TEST_JACK2 names its folder).
+# JACK2 and PipeWire's JACK for the real-port tests beside the system's JACK1:
+# Debian's jackd2 and libjack-jackd2-0 conflict with jackd1 and libjack-dev, and
+# PipeWire's JACK needs no installing either, so they are only unpacked into
+# DIR/jack2 and DIR/pipewire (once). use_jack2 DIR and use_pipewire DIR make what
+# runs from then on use them: the programs that link libjack (the tests, the
+# editor, the stand-in instrument, the patchbay) load its libjack through
+# LD_LIBRARY_PATH, its server finds its drivers and modules, and the tests'
+# servers are of that kind (VELMORAY_TEST_JACK2 or VELMORAY_TEST_PIPEWIRE names
+# its folder).
 JACK2_PACKAGES=(jackd2 libjack-jackd2-0)
-unpack_jack2() {
-    local dir="$1/jack2"
-    [ -x "$dir/root/usr/bin/jackd" ] && return 0
+PIPEWIRE_PACKAGES=(pipewire pipewire-bin pipewire-jack libpipewire-0.3-0 libpipewire-0.3-common
+                   libpipewire-0.3-modules libspa-0.2-modules libwebrtc-audio-processing1
+                   liblilv-0-0 libserd-0-0 libsord-0-0 libsratom-0-0)
+# unpack_debs FOLDER PROGRAM PACKAGES...: the packages unpacked into FOLDER/root
+# unless PROGRAM (below the root) is there already.
+unpack_debs() {
+    local dir="$1" program="$2"
+    shift 2
+    [ -x "$dir/root/$program" ] && return 0
     rm -rf "$dir"
     mkdir -p "$dir/debs"
     # (apt-get download needs the package lists: read once more where they are missing or old.)
-    if ! (cd "$dir/debs" && apt-get download -qq "${JACK2_PACKAGES[@]}" 2>/dev/null); then
+    if ! (cd "$dir/debs" && apt-get download -qq "$@" 2>/dev/null); then
         local sudo=""
         [ "$(id -u)" -ne 0 ] && sudo="sudo"
         $sudo apt-get update -qq
-        (cd "$dir/debs" && apt-get download -qq "${JACK2_PACKAGES[@]}")
+        (cd "$dir/debs" && apt-get download -qq "$@")
     fi
     for deb in "$dir"/debs/*.deb; do dpkg -x "$deb" "$dir/root" || return 1; done
-    [ -x "$dir/root/usr/bin/jackd" ]
+    [ -x "$dir/root/$program" ]
+}
+# unpacked NAME DIR PROGRAM PACKAGES...: the packages unpacked into DIR/NAME;
+# UNPACKED_ROOT and UNPACKED_LIB name its root and its library folder.
+unpacked() {
+    local name="$1" dir="$2/$1" program="$3"
+    shift 3
+    unpack_debs "$dir" "$program" "$@" || { echo "$name could not be unpacked into $dir" >&2; return 1; }
+    UNPACKED_ROOT="$(cd "$dir" && pwd)/root"
+    UNPACKED_LIB="$UNPACKED_ROOT/usr/lib/$(gcc -print-multiarch)"
 }
 use_jack2() {
-    unpack_jack2 "$1" || { echo "JACK2 could not be unpacked into $1/jack2" >&2; return 1; }
-    local root lib
-    root="$(cd "$1" && pwd)/jack2/root"
-    lib="$root/usr/lib/$(gcc -print-multiarch)"
-    export LD_LIBRARY_PATH="$lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
-    export JACK_DRIVER_DIR="$lib/jack"
-    export VELMORAY_TEST_JACK2="$root"
-    JACKD="$root/usr/bin/jackd"
+    unpacked jack2 "$1" usr/bin/jackd "${JACK2_PACKAGES[@]}" || return 1
+    export LD_LIBRARY_PATH="$UNPACKED_LIB${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+    export JACK_DRIVER_DIR="$UNPACKED_LIB/jack" VELMORAY_TEST_JACK2="$UNPACKED_ROOT"
+    JACKD="$UNPACKED_ROOT/usr/bin/jackd"
+}
+use_pipewire() {
+    unpacked pipewire "$1" usr/bin/pipewire "${PIPEWIRE_PACKAGES[@]}" || return 1
+    export LD_LIBRARY_PATH="$UNPACKED_LIB/pipewire-0.3/jack:$UNPACKED_LIB${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+    export PIPEWIRE_MODULE_DIR="$UNPACKED_LIB/pipewire-0.3" SPA_PLUGIN_DIR="$UNPACKED_LIB/spa-0.2"
+    export PIPEWIRE_CONFIG_DIR="$UNPACKED_ROOT/usr/share/pipewire" VELMORAY_TEST_PIPEWIRE="$UNPACKED_ROOT"
+    JACKD="$UNPACKED_ROOT/usr/bin/pipewire"
 }
 
 # start_test_jack_server LOG: a JACK server with the dummy driver for the real-port
-# test (JACK1's, or JACK2's after use_jack2), stopped when the calling script
-# exits. It waits for a slow client instead of dropping its cycle (-t, and on
-# JACK1 -Z: a loaded machine stalls processes) and on JACK1 gives each MIDI port
-# room for 128 KB a period (-M). What it says goes to LOG (see
-# show_test_jack_server_log). Without jackd the test starts nothing and says why
-# it skips.
+# test (JACK1's, or JACK2's or PipeWire's after use_jack2 or use_pipewire),
+# stopped when the calling script exits. A JACK server waits for a slow client
+# instead of dropping its cycle (-t, and on JACK1 -Z: a loaded machine stalls
+# processes); JACK1's gives each MIDI port room for 128 KB a period (-M). What it
+# says goes to LOG (see show_test_jack_server_log). Without a server program the
+# test starts nothing and says why it skips.
 JACKD=jackd
 TEST_JACK_LOG=/dev/null
 TEST_JACK_PID=
+TEST_PIPEWIRE_DIR=
 start_test_jack_server() {
     command -v "$JACKD" >/dev/null 2>&1 || return 0
     stop_test_jack_server
-    local name="velmoray-test-$$" options=(-t 10000)
-    [ -n "${VELMORAY_TEST_JACK2:-}" ] && name="velmoray-test2-$$" || options+=(-Z -M 16384)
+    local name="velmoray-test-$$" options=(--no-realtime -t 10000)
     TEST_JACK_LOG="$1"
-    # jackd keeps its clients' metadata under the server named in JACK_DEFAULT_SERVER, whatever -n says.
-    JACK_DEFAULT_SERVER="$name" "$JACKD" --no-realtime "${options[@]}" -n "$name" \
-        -d dummy -r 48000 -p 1024 >"$TEST_JACK_LOG" 2>&1 &
+    if [ -n "${VELMORAY_TEST_PIPEWIRE:-}" ]; then
+        # PipeWire's server (its dummy driver, no sound card) with a folder of its own for its socket.
+        name="velmoray-test-pw-$$"
+        TEST_PIPEWIRE_DIR="${TMPDIR:-/tmp}/velmoray-pw-$name"
+        export PIPEWIRE_RUNTIME_DIR="$TEST_PIPEWIRE_DIR"
+        mkdir -p "$PIPEWIRE_RUNTIME_DIR"
+        chmod 700 "$PIPEWIRE_RUNTIME_DIR"
+        "$JACKD" >"$TEST_JACK_LOG" 2>&1 &
+    else
+        if [ -n "${VELMORAY_TEST_JACK2:-}" ]; then name="velmoray-test2-$$"; else options+=(-Z -M 16384); fi
+        # jackd keeps its clients' metadata under the server named in JACK_DEFAULT_SERVER, whatever -n says.
+        JACK_DEFAULT_SERVER="$name" "$JACKD" "${options[@]}" -n "$name" \
+            -d dummy -r 48000 -p 1024 >"$TEST_JACK_LOG" 2>&1 &
+    fi
     TEST_JACK_PID=$!
     trap stop_test_jack_server EXIT
     sleep 1
@@ -137,6 +168,8 @@ stop_test_jack_server() {
     kill "$TEST_JACK_PID" 2>/dev/null || true
     wait "$TEST_JACK_PID" 2>/dev/null || true
     TEST_JACK_PID=
+    if [ -n "$TEST_PIPEWIRE_DIR" ]; then rm -rf "$TEST_PIPEWIRE_DIR"; fi
+    TEST_PIPEWIRE_DIR=
 }
 
 # show_test_jack_server_log: after a real-port test failed, what the suite's

@@ -90,6 +90,7 @@ Application::~Application() {
         Midi->SetWakeUps({}, {});
         Midi->SetErrorHandler({});
         Midi->WatchSystem({});
+        Midi->StartSequence = {};
     }
     instrumentInput_.reset();
     keyboardInput_.reset();
@@ -379,6 +380,11 @@ void Application::LoadMainWindow() {
     Status.Attach(Window.get());
     Midi->Receive.Links.Timers = Window.get();
     Midi->Receive.Links.ChangeMode = [this](int mode) { Window->Modes().ChangeMode(mode); };
+    // Whatever the instrument was left on (the ports just opened, it came
+    // back), it is put on the slot the header names.
+    Midi->StartSequence = [this] {
+        if (Window) Window->InstrumentSlotUnknown();
+    };
     // Until the instrument answers (off line, until another slot is chosen) the
     // editors hold the working bank's own record of the slot the header names,
     // so the header, the list and SENDdump agree; each panel shows what they
@@ -545,7 +551,7 @@ bool Application::OpenPorts() {
     // The extra keyboard on the instrument's own input stays off, in the settings too.
     if (relay && !choice.KbdActivate) SettingsFile.KbdRelayOn = 0;
     // Whatever the instrument was left on, it now plays the slot the header names.
-    if (Window && opened.Out) Window->InstrumentSlotUnknown();
+    if (opened.Out) Midi->SendStartSequence();
     return opened.Interface && opened.In && opened.Out;
 }
 

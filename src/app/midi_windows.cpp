@@ -61,10 +61,9 @@ void Application::RegisterMidiWindows() {
 
 void Application::LookAtPorts() {
     if (ended_ || !Window) return;
-    auto* setup = qobject_cast<MIDI_IO*>(Window->Windows().Get("MIDI_IO"));
     // An instrument that was away, or on the other end of a MIDI system that
-    // was, may be on any slot now.
-    if (setup && setup->WatchPorts().InstrumentBack) Window->InstrumentSlotUnknown();
+    // was, is put on the header's slot by the look (MidiRoad::StartSequence).
+    if (auto* setup = qobject_cast<MIDI_IO*>(Window->Windows().Get("MIDI_IO"))) setup->WatchPorts();
 }
 
 }  // namespace velmoray

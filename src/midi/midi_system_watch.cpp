@@ -22,10 +22,10 @@ using Clock = std::chrono::steady_clock;
 }  // namespace
 
 MidiSystemWatch::MidiSystemWatch(std::shared_ptr<JackClient> jack, std::vector<SocketPlace> sockets,
-                                 const std::string& ownClient)
+                                 const std::string& ownClient, ServerSockets::Busy busy)
     : jack_(std::move(jack)) {
     wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (jack_) sockets_ = std::make_unique<ServerSockets>(std::move(sockets));
+    if (jack_) sockets_ = std::make_unique<ServerSockets>(std::move(sockets), busy);
     snd_lib_error_set_handler(QuietAlsa);
     if (snd_seq_open(&seq_, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK) >= 0) {
         // A port that only takes the announcements: nobody can subscribe to it, so no list shows it.
@@ -100,6 +100,8 @@ void MidiSystemWatch::run() {
         std::vector<pollfd> fds{{wake_, POLLIN, 0}};
         const std::size_t jackAt = fds.size();
         if (jack_) fds.push_back({jack_->WakeFd(), POLLIN, 0});
+        // A sockets' folder busy with other programs' files rests a while, unheard.
+        const std::optional<Clock::time_point> resting = sockets_ ? sockets_->Resting() : std::nullopt;
         const std::size_t socketsAt = fds.size();
         if (sockets_ && sockets_->Fd() >= 0) fds.push_back({sockets_->Fd(), POLLIN, 0});
         const std::size_t seqAt = fds.size();
@@ -114,6 +116,7 @@ void MidiSystemWatch::run() {
             due = lookAt_;
         }
         if (slowLooks && (!due || nextSlowLook < *due)) due = nextSlowLook;
+        if (resting && (!due || *resting < *due)) due = resting;
         int timeout = -1;
         if (due) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now()).count();
@@ -145,7 +148,8 @@ void MidiSystemWatch::run() {
                                   (fds[socketsAt].revents & POLLIN);
         const bool slowLookDue = slowLooks && now >= nextSlowLook;
         if (slowLookDue) nextSlowLook = now + SlowLook;
-        if ((socketEvents || slowLookDue) && sockets_->Changed()) {
+        const bool restOver = resting && now >= *resting;
+        if ((socketEvents || slowLookDue || restOver) && sockets_->Changed()) {
             ++socketNews_;
             changed = true;
         }

@@ -10,7 +10,8 @@
 //     their sockets are watched (server_sockets.h); a socket that appears is
 //     told, and only then is the client opened. Where a place cannot be
 //     watched, they are looked at every half minute (a look at the files, no
-//     client opened);
+//     client opened); a folder busy with other programs' files is looked at
+//     at the end of its rest;
 //   - ALSA: the sequencer's announce port tells of clients and ports that come
 //     and go and of subscriptions;
 //   - a look asked for later (LookAgainIn: a port or the client to be tried
@@ -40,9 +41,10 @@ class JackClient;
 class MidiSystemWatch {
 public:
     // `jack`: the editor's JACK client (none: ALSA alone); `sockets`: where a
-    // JACK server's socket may appear (ServerSocketPlaces).
+    // JACK server's socket may appear (ServerSocketPlaces); `busy`: when their
+    // folders count as busy with other programs' files (server_sockets.h).
     MidiSystemWatch(std::shared_ptr<JackClient> jack, std::vector<SocketPlace> sockets,
-                    const std::string& ownClient = "Velmoray");
+                    const std::string& ownClient = "Velmoray", ServerSockets::Busy busy = {});
     ~MidiSystemWatch();
     MidiSystemWatch(const MidiSystemWatch&) = delete;
     MidiSystemWatch& operator=(const MidiSystemWatch&) = delete;

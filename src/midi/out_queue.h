@@ -128,6 +128,8 @@ public:
     std::optional<OutTime> Tick();
 
     bool Busy() const { return !queue_.empty(); }
+    // The id of the last message queued (0: none yet); ids only grow.
+    OutId LastId() const { return nextId_ - 1; }
     // Bytes the writer has taken so far.
     std::uint64_t Written() const { return written_; }
     std::size_t Waiting() const { return queue_.size(); }

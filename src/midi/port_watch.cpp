@@ -58,7 +58,7 @@ PortNews StepPort(WatchedPort& port, const PortSight& seen, const PortMoves& mov
     } else if (port.Present && port.Cut) {  // connected again elsewhere
         port.Cut = false;
         news = PortNews::Back;
-    } else if (!port.Present && seen.Listed && moves.Open(port.Device)) {
+    } else if (!port.Present && seen.Listed && seen.Runs && moves.Open(port.Device)) {
         port.Present = true;
         news = PortNews::Back;
     }
@@ -112,6 +112,11 @@ bool PortWatch::Missing(bool keyboardToo) const {
     return gone(in_) || (keyboardToo && gone(kbd_)) || gone(out_);
 }
 
+bool PortWatch::InstrumentAway() const {
+    const auto away = [](const WatchedPort& w) { return !w.Device.empty() && !w.Present; };
+    return away(in_) || away(out_);
+}
+
 bool PortWatch::Refused() const {
     const auto refused = [](const WatchedPort& w) { return !w.Device.empty() && w.Refused; };
     return refused(in_) || refused(kbd_) || refused(out_);
@@ -130,7 +135,9 @@ PortLook PortWatch::Look(MidiPorts ports, const PortSystem& system) {
         seen.Listed = byDefault ? ready : Listed(names, device);
         seen.Connected = byDefault || !w.Present || !seen.Listed || !system.Connected || system.Connected(device, ownPort);
         seen.Returned = !system.Returned || system.Returned(device);
-        seen.WantedListed = !w.Wanted.empty() && Listed(names, w.Wanted);
+        const auto runs = [&system](const std::string& name) { return !system.Runs || system.Runs(name); };
+        seen.Runs = runs(device);
+        seen.WantedListed = !w.Wanted.empty() && Listed(names, w.Wanted) && runs(w.Wanted);
         seen.Open = open;
         seen.Settled = !system.Settled || system.Settled();
         const std::string was = w.Device;

@@ -67,7 +67,7 @@ struct PortSight {
     bool Listed = false;        // Device is listed (the default output: a MIDI system is there)
     bool Connected = true;      // Device is still connected to the port (only JACK can tell otherwise)
     bool Returned = true;       // Device came back since the last look (only JACK can tell otherwise)
-    bool WantedListed = false;  // the chosen device the port waits for is listed
+    bool WantedListed = false;  // the chosen device the port waits for is listed, and runs
     std::string RenamedTo{};    // Device's new name, when its program renamed it (the rest is seen of that name)
     bool Open = true;           // the port is still open (false: closed under the watch, its client made again)
     // The news of the moment is settled: nothing was told for a while. A
@@ -75,6 +75,10 @@ struct PortSight {
     // a moment later, its ports): until the last has come, its leaving looks
     // like a connection removed while both ports are still there.
     bool Settled = true;
+    // Device can carry data now (only JACK can tell otherwise: JACK2 lists a
+    // program's ports a moment before the program runs, and a connection made
+    // then may be accepted while what goes through it is lost).
+    bool Runs = true;
 };
 
 // What the watch can do to a port.
@@ -104,10 +108,10 @@ enum class PortNews { None, Gone, Back, Chosen, Cut, Renamed, Unsettled };
 //     once and left so, until the device comes back or the connection is made
 //     again (then told back). That is judged only once the news of the moment
 //     is settled (Settled): until then nothing is told;
-//   - gone and listed again: opened again and told back (tried again at every
-//     look while it cannot be opened);
-//   - standing in for a chosen device that is listed now: moved to it and
-//     told; when the chosen one cannot be opened it stays on its stand-in (or
+//   - gone and listed again: opened again and told back once its device runs
+//     (tried again at every look while it cannot be opened);
+//   - standing in for a chosen device that is listed now and runs: moved to it
+//     and told; when the chosen one cannot be opened it stays on its stand-in (or
 //     is told gone when that cannot be opened again either).
 PortNews StepPort(WatchedPort& port, const PortSight& seen, const PortMoves& moves);
 
@@ -131,6 +135,8 @@ struct PortSystem {
     // Makes a lost connection again (else the port is opened again on the device).
     PortConnectFn Connect{};
     PortReturnedFn Returned{};
+    // Whether a listed device can carry data now (see PortSight::Runs).
+    PortReturnedFn Runs{};
     PortRenamedFn RenamedTo{};
     // Whether the news of the moment is settled (see PortSight::Settled).
     std::function<bool()> Settled{};
@@ -151,6 +157,9 @@ public:
     // Whether a watched device is gone now, or its connection removed
     // elsewhere (of the instrument's two ports only, without `keyboardToo`).
     bool Missing(bool keyboardToo = true) const;
+    // Whether the instrument's input or output is away: watched, and not open
+    // on its device (gone, or never opened).
+    bool InstrumentAway() const;
     // Whether a port could not be opened though its device is listed: the
     // owner looks again a while later, as nothing may tell when it can.
     bool Refused() const;

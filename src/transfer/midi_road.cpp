@@ -42,6 +42,7 @@ MidiRoad::MidiRoad(AppState& app, StatusSink& status, std::unique_ptr<MidiInPort
     refusals_ = out_->Outgoing().AddListener([this](const OutDone& done) {
         // A record of a bulk transmit is told by the run itself.
         if (done.Outcome == OutOutcome::Refused && !BulkTx.Tells(done.Id)) status_.SetStatB(NotSentText(done));
+        noteStart(done);
     });
 }
 
@@ -62,6 +63,12 @@ constexpr std::chrono::milliseconds kSettleTime{1000};
 std::chrono::milliseconds PortTryPause(int tries) {
     return std::min(std::chrono::milliseconds(250 << std::min(tries, 3)), std::chrono::milliseconds(2000));
 }
+// How far the start sequence's bytes came is looked at about once a JACK cycle
+// (1024 frames at 48 kHz), for a while; a sequence that went nowhere is sent a
+// few times at most.
+constexpr std::chrono::milliseconds kStartLookPause{25};
+constexpr std::chrono::seconds kStartFollowed{10};
+constexpr int kStartTries = 4;
 
 }  // namespace
 
@@ -152,6 +159,7 @@ MidiRoad::JackChange MidiRoad::followJack(bool ask) {
         return JackChange::None;
     }
     toldRefused_ = !up && jack_->ServerAnswered();
+    jackFresh_ = up;
     // The ports offer JACK's devices exactly while the client is open; a port
     // open on it was closed with it.
     for (MidiInPort* in : {in_.get(), kbd_.get()}) in->UseJack(false);
@@ -198,6 +206,7 @@ void MidiRoad::planTries() {
 
 PortsOpened MidiRoad::Open(PortChoice& choice, const ShowMessageFn& showMessage) {
     StopOutgoing();
+    returnDue_ = false;  // the ports open anew: the opener sends the start sequence
     followJack(true);
     // Without a MIDI system (or without ALSA's) the status line says so in plain
     // words, once, instead of a box with the system's own error.
@@ -218,6 +227,8 @@ PortsOpened MidiRoad::Open(PortChoice& choice, const ShowMessageFn& showMessage)
 
 void MidiRoad::Close() {
     StopOutgoing();
+    returnDue_ = false;
+    start_.reset();
     CloseMidiPorts(Ports());
     // Released: on JACK the ports themselves go.
     in_->Release();
@@ -255,10 +266,20 @@ PortLook MidiRoad::LookAtPorts() {
     asks.Connect = [this, onJack, own](const std::string& device, const std::string& ownPort) {
         return onJack(device) && jack_->Connect(own(ownPort), device.substr(6));
     };
-    asks.Returned = [onJack, &registered](const std::string& device) {
-        return !onJack(device) || registered.Unknown ||
+    const auto told = [&registered](const std::string& device) {
+        return registered.Unknown ||
                std::find(registered.Names.begin(), registered.Names.end(), device.substr(6)) != registered.Names.end();
     };
+    asks.Returned = [onJack, told](const std::string& device) { return !onJack(device) || told(device); };
+    if (onJackNow) {
+        std::set<std::string> running;
+        for (const std::vector<std::string>& list : {in_->PortNames(), out_->PortNames()})
+            for (const std::string& device : list)
+                if (onJack(device) && (jackFresh_ || running_.count(device) > 0 || told(device))) running.insert(device);
+        running_ = std::move(running);
+        jackFresh_ = false;
+    }
+    asks.Runs = [this, onJack](const std::string& device) { return !onJack(device) || running_.count(device) > 0; };
     // Renamed once or more since the last look: the name it has now, as JACK
     // told it, or as the editor's port still connected to it shows (JACK1 tells
     // nobody else of a rename).
@@ -292,7 +313,14 @@ PortLook MidiRoad::LookAtPorts() {
         offLineForSystem_ = false;
         look.InstrumentBack = true;
     }
-    if (look.InstrumentBack) Input.ForgetBankSelect();
+    // The instrument is back once every port of it that went is back: its
+    // output and its input often come back in different looks.
+    returnDue_ = returnDue_ || look.InstrumentBack;
+    look.InstrumentBack = returnDue_ && out_->IsOpen() && !watch_->InstrumentAway();
+    if (look.InstrumentBack) {
+        returnDue_ = false;
+        Input.ForgetBankSelect();
+    }
     std::string text = PortLookText(look);
     if (const std::string system = jackText(jack); !system.empty()) text = text.empty() ? system : system + "; " + text;
     if (!text.empty()) status_.SetStatB(text);
@@ -310,7 +338,57 @@ PortLook MidiRoad::LookAtPorts() {
         Choice.KbdInName = watch_->KbdDevice();
     }
     planTries();
+    // The instrument may be on any slot now.
+    if (look.InstrumentBack) SendStartSequence();
+    else followStart();
     return look;
+}
+
+void MidiRoad::SendStartSequence() { sendStart(1); }
+
+void MidiRoad::sendStart(int tries) {
+    start_.reset();
+    if (!StartSequence) return;
+    // The messages it queues are its own: the first is the next id, the last is
+    // known once it is queued (the short ones go out, and are noticed, at once).
+    start_ = StartSent{out_->Outgoing().LastId() + 1, 0, 0, std::nullopt, 0, false, tries, Clock::now()};
+    StartSequence();
+    start_->Last = out_->Outgoing().LastId();
+    if (start_->Last < start_->First) start_.reset();  // nothing to send (off line)
+    followStart();
+}
+
+void MidiRoad::noteStart(const OutDone& done) {
+    if (!start_ || done.Id < start_->First || (start_->Last != 0 && done.Id > start_->Last)) return;
+    if (done.Outcome != OutOutcome::Sent) start_->Given = true;
+    if (done.Id == start_->First) start_->From = done.WrittenTo - done.BytesSent;
+    start_->DoneTo = done.Id;
+    start_->To = done.WrittenTo;
+}
+
+void MidiRoad::followStart() {
+    if (!start_) return;
+    const bool written = start_->Last != 0 && start_->DoneTo == start_->Last && start_->From;
+    const std::optional<OutArrival> arrival = out_->Arrival();
+    // Refused or given up (the port closed: its return sends it again), an
+    // output that hands everything on at once, or followed long enough.
+    if (start_->Given || (written && !arrival) || Clock::now() - start_->At > kStartFollowed) {
+        start_.reset();
+        return;
+    }
+    if (written && arrival->Lost(*start_->From)) {
+        // It went nowhere (a connection made a moment ago that did not carry
+        // data yet): the whole sequence once more, while the instrument is there.
+        const int tries = start_->Tries;
+        start_.reset();
+        if (tries < kStartTries && out_->IsOpen() && !watch_->InstrumentAway()) sendStart(tries + 1);
+        return;
+    }
+    if (written && arrival->Arrived(*start_->From, start_->To)) {
+        start_.reset();
+        return;
+    }
+    if (system_) system_->LookAgainIn(kStartLookPause);
 }
 
 bool MidiRoad::PortsMissing() const { return watch_->Missing(); }

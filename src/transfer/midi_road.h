@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "core/app_state.h"
@@ -112,8 +113,20 @@ public:
     // (see port_watch.h): a device gone, connected again or moved to the
     // chosen one is told in the status line (StatB), and so is the JACK server
     // going away (the editor works off-line meanwhile) or coming, and JACK
-    // ending the editor's client (opened again at once when it can be).
+    // ending the editor's client (opened again at once when it can be). The
+    // instrument is back once every one of its ports that went is back (they
+    // may come back in different looks): then, and once, it is sent the start
+    // sequence (look.InstrumentBack).
     PortLook LookAtPorts();
+    // What the instrument is sent when it may be on any slot (the ports just
+    // opened, it came back), so that it plays the slot the header names; the
+    // shell sets it (MainWindow::InstrumentSlotUnknown).
+    std::function<void()> StartSequence;
+    // Sends the start sequence now and follows its bytes: where the output
+    // keeps an account of what reached its device (JACK), a sequence whose
+    // bytes went nowhere (a connection not carrying data yet) is sent again,
+    // whole, while the instrument's ports stay there.
+    void SendStartSequence();
     // Opens the JACK client at once when it is not open (the user looks at
     // the ports) and offers its ports if so; true when that changed.
     bool TakeUpJack();
@@ -144,6 +157,11 @@ private:
     void planTries();
     // The status line's words for a change of the JACK client.
     std::string jackText(JackChange change) const;
+    // The start sequence's bytes: a notice of the output's queue, and a look
+    // at how far they came (sent again when they went nowhere).
+    void noteStart(const OutDone& done);
+    void followStart();
+    void sendStart(int tries);
 
     std::unique_ptr<PortWatch> watch_;  // the ports in use (port_watch.h)
     std::optional<OutTime> outputSeenAt_;  // the last look that found every device in use
@@ -157,6 +175,12 @@ private:
     int portTries_ = 0;               // looks again for a port refused
     std::optional<std::chrono::steady_clock::time_point> jackTryAt_;  // a try of the client planned
     std::optional<std::chrono::steady_clock::time_point> portTryAt_;  // a try of a refused port planned
+    // The JACK devices known to run (to carry data through a connection): those
+    // listed when the client opened, and those JACK told registered since
+    // (JACK2 tells it once the program runs). All listed run at the first
+    // look on a client just opened (jackFresh_).
+    std::set<std::string> running_;
+    bool jackFresh_ = true;
     std::uint64_t graphSettled_ = 0;  // JACK's news as far as the last look settled it
     std::chrono::steady_clock::time_point graphNewsAt_{};  // when the last look found news of JACK's
     bool offLineForSystem_ = false;  // OFF-LINE Editing was raised for want of a MIDI system
@@ -164,6 +188,20 @@ private:
     std::unique_ptr<MidiSystemWatch> system_;
     std::uint64_t newsLookedAt_ = 0;  // the system's news the last look had heard of
     int refusals_ = 0;
+    // An instrument port came back while another that went is still away.
+    bool returnDue_ = false;
+    // The start sequence sent last, until its bytes are known to have reached
+    // the instrument (or nothing can tell).
+    struct StartSent {
+        OutId First = 0, Last = 0;  // its messages in the output's queue (Last 0: still being queued)
+        OutId DoneTo = 0;           // the last of them that went out
+        std::optional<std::uint64_t> From;  // its first byte, in the output's count
+        std::uint64_t To = 0;               // the end of the last message that went out
+        bool Given = false;                 // one of them was refused or given up
+        int Tries = 1;
+        std::chrono::steady_clock::time_point At;
+    };
+    std::optional<StartSent> start_;
 };
 
 }  // namespace velmoray

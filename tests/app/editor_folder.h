@@ -38,13 +38,15 @@ inline void PutFile(const std::filesystem::path& path, const Bytes& bytes) {
 }
 
 // The editor's MIDI road to a fake instrument on loopback ports; `made`, when
-// given, is told the instrument of each road made.
+// given, is told the instrument of each road made, and `cable` the editor's
+// input from it.
 inline std::function<std::unique_ptr<MidiRoad>(AppState&, StatusSink&)> FakeInstrumentRoad(
-    testing::FakeInstrument** made = nullptr) {
-    return [made](AppState& state, StatusSink& status) {
+    testing::FakeInstrument** made = nullptr, LoopbackMidiIn** cable = nullptr) {
+    return [made, cable](AppState& state, StatusSink& status) {
         auto in = std::make_unique<LoopbackMidiIn>();
         auto fake = std::make_unique<testing::FakeInstrument>(*in);
         if (made) *made = fake.get();
+        if (cable) *cable = in.get();
         return std::make_unique<MidiRoad>(state, status, std::move(in),
                                           std::make_unique<LoopbackMidiIn>(KeyboardInTag), std::move(fake));
     };

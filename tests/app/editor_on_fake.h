@@ -30,7 +30,7 @@ public:
         Application::Options o;
         o.DataDir = dir;
         o.Quiet = true;
-        o.MakeMidi = FakeInstrumentRoad(&karma);
+        o.MakeMidi = FakeInstrumentRoad(&karma, &cable);
         o.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
         return o;
     }
@@ -80,6 +80,7 @@ public:
     }
 
     testing::FakeInstrument* karma = nullptr;
+    LoopbackMidiIn* cable = nullptr;  // the editor's instrument input
     std::vector<std::string> messages;
 };
 

@@ -24,9 +24,10 @@ class EditorOnRealPorts : public ProgramsTest {};
 
 // The instrument's program ends (as a USB bridge unplugged, a synth program
 // closed or killed) and starts again a second after it left while the server runs:
-// the editor connects both directions again by itself, bytes go through, a
-// connection the user made from the editor's output to another program stays,
-// and the instrument's leaving is never told as a connection removed elsewhere.
+// the editor connects both directions again by itself, puts the instrument on
+// the header's slot once (its start sequence), bytes go through, a connection
+// the user made from the editor's output to another program stays, and the
+// instrument's leaving is never told as a connection removed elsewhere.
 TEST_P(EditorOnRealPorts, TheInstrumentsProgramBackASecondLaterIsConnectedAgainBothWays) {
     Instrument* synth = &StartProgram("synth");
     Instrument& monitor = StartProgram("monitor", {"--silent"});
@@ -44,6 +45,9 @@ TEST_P(EditorOnRealPorts, TheInstrumentsProgramBackASecondLaterIsConnectedAgainB
         synth = &Restart(*synth, signal);
         EXPECT_TRUE(WaitUntil([&] { return ConnectedBothWays(*synth); }, 10s)) << Saw(editor, *synth, told);
         EXPECT_TRUE(BytesGoThrough(*synth, note++)) << Saw(editor, *synth, told);
+        std::this_thread::sleep_for(500ms);  // time for a second one
+        EXPECT_EQ(StartSequencesHeard(*synth, 0), 1)
+            << Joined(synth->LinesFrom(0), " / ") << "; " << Saw(editor, *synth, told);
         const std::vector<std::string> now = EditorPortsAt(synth->In());
         EXPECT_TRUE(now.size() == 1 && Has(patchbay.Connections(monitor.In()), now.front()))
             << "the user's connection to " << monitor.In() << " is gone: " << Joined(patchbay.Connections(monitor.In()))
@@ -58,7 +62,7 @@ TEST_P(EditorOnRealPorts, TheInstrumentsProgramBackASecondLaterIsConnectedAgainB
 // while the window thread runs on (a cycle that waits on the window thread,
 // a debugger's breakpoint). JACK1 with its defaults drops a client whose
 // cycle started and did not end in time; a server that waits for late
-// clients does not, nor does JACK2. Either way the editor is back on line by itself with bytes
+// clients does not, nor do JACK2 and PipeWire. Either way the editor is back on line by itself with bytes
 // through, and a drop is told as what it is.
 TEST_P(EditorOnRealPorts, AnEditorStalledPastTheServersTimeoutIsBackOnLineByItself) {
     Instrument& synth = StartProgram("synth");
@@ -91,7 +95,7 @@ TEST_P(EditorOnRealPorts, AnEditorStalledPastTheServersTimeoutIsBackOnLineByItse
                 << "no cycle of the editor's ran";
         }
         meanwhile.join();
-        if (!wholeProcess && GetParam() == ServerKind::JackDefaults && !OnJack2()) {
+        if (!wholeProcess && GetParam() == ServerKind::JackDefaults && TestJack() == JackFlavour::Jack1) {
             EXPECT_TRUE(dropped) << "the server kept a client stalled four times its timeout";
         }
         EXPECT_TRUE(WaitUntil([&] { return ConnectedBothWays(synth); }, 10s)) << Saw(editor, synth, told);

@@ -176,9 +176,23 @@ TEST_F(InstrumentSlot, TheHeaderFollowsTheInstrumentsProgramChanges) {
     }
 }
 
-// "Enable " in the MIDI Setup window, and the instrument's port coming back
-// after it went away, put the instrument on the header's slot again.
-TEST_F(InstrumentSlot, EnableAndAReconnectPutTheInstrumentOnTheHeadersSlot) {
+// "Enable " in the MIDI Setup window, and the instrument's ports coming back
+// after they went away, put the instrument on the header's slot again: once a
+// return, when the last of its ports that went is back (its output and its
+// input come back in different looks as often as in one).
+TEST_F(InstrumentSlot, EnableAndAReconnectPutTheInstrumentOnTheHeadersSlotOnce) {
+    struct Return {
+        const char* name;
+        bool inputGoes;
+        // The ports listed again at each look after they went: output, input.
+        std::vector<std::pair<bool, bool>> looks;
+    };
+    const Return returns[] = {
+        {"the output alone", false, {{true, true}}},
+        {"both, in one look", true, {{true, true}}},
+        {"both, the output first", true, {{true, false}, {true, true}}},
+        {"both, the input first", true, {{false, true}, {true, true}}},
+    };
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.name);
         Application& a = Start();
@@ -191,8 +205,12 @@ TEST_F(InstrumentSlot, EnableAndAReconnectPutTheInstrumentOnTheHeadersSlot) {
         ASSERT_GE(fake, 0);
         setup->cbo->setCurrentIndex(fake);
 
-        const auto expectOnHeadersSlot = [&](const char* step) {
+        // Heard the selection of the header's slot and the request exactly once.
+        const auto expectOnHeadersSlot = [&](const std::string& step) {
             SCOPED_TRACE(step);
+            const std::vector<Bytes> ask{AskForSound(k.program)};
+            const auto asked = std::count(karma->Heard.begin(), karma->Heard.end(), ask.front());
+            EXPECT_EQ(asked, 1) << Hex(karma->Heard);
             EXPECT_TRUE(SelectsAndAsks(karma->Heard, k.program, 0, 0, BankMap())) << Hex(karma->Heard);
             EXPECT_EQ(KarmaSlot(k.program), std::pair(0, 0));
             EXPECT_EQ(Held(k.program), KarmaRecord(k.program, 0, 0));
@@ -204,14 +222,23 @@ TEST_F(InstrumentSlot, EnableAndAReconnectPutTheInstrumentOnTheHeadersSlot) {
         Settle();
         expectOnHeadersSlot("Enable ");
 
-        karma->Devices.clear();  // unplugged
-        a.LookAtPorts();
-        karma->SitOn(k.program, 3, 5);
-        karma->Heard.clear();
-        karma->Devices = {"Fake KARMA"};
-        a.LookAtPorts();
-        Settle();
-        expectOnHeadersSlot("back");
+        const std::vector<std::string> output = karma->Devices, input = cable->Devices;
+        for (const Return& r : returns) {
+            karma->Devices.clear();  // unplugged
+            if (r.inputGoes) cable->Devices.clear();
+            a.LookAtPorts();
+            karma->SitOn(k.program, 3, 5);
+            karma->Heard.clear();
+            for (const auto& [out, in] : r.looks) {
+                karma->Devices = out ? output : std::vector<std::string>{};
+                cable->Devices = in ? input : std::vector<std::string>{};
+                a.LookAtPorts();
+                Settle();
+            }
+            a.LookAtPorts();
+            Settle();
+            expectOnHeadersSlot(std::string("back: ") + r.name);
+        }
         ExpectSendDumpStoresOnlyIntoItsSlot(k.program, {0, 0});
         app.reset();
     }

@@ -157,6 +157,12 @@ public:
             },
             limit);
     }
+    // How many times `instrument` was put on a slot from its line `from` on:
+    // the program changes it heard, each a start sequence's (the selection of
+    // the header's slot, then the request for its sound or the edited sound).
+    static int StartSequencesHeard(Instrument& instrument, std::size_t from) {
+        return static_cast<int>(instrument.LinesFrom(from, "short C").size());
+    }
     static std::string NoteHex(int note) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "90 %02X 01", note & 0x7F);

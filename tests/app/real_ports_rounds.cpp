@@ -1,15 +1,18 @@
 // Many rounds of what takes the editor's MIDI ports away, each followed by a
 // look at whether the editor is back on line by itself, for a table (not part
 // of the suite: real_ports_rounds.sh runs it at a light load and with every
-// core busy, on JACK1 or JACK2).
+// core busy, on JACK1, JACK2 or PipeWire's JACK).
 //
 //   real_ports_rounds [--rounds N (20)] [--load LABEL (light)] [--server defaults|patient]
 //                     [--cases term,kill,drop,failed-open,two-editors]
 //
 // One line per round: round, how, load, whether the editor's input and output
 // were connected to the instrument again, whether bytes went through both
-// ways, and the seconds from the event's end until they did. The exit status
-// is 1 when any round did not come back.
+// ways, how many times the instrument was put on the header's slot since the
+// event (its start sequence: the selection, then the request for the sound,
+// exactly once), and the seconds from the event's end until bytes went
+// through. The exit status is 1 when any round did not come back, or put the
+// instrument on its slot other than once.
 
 #include <jack/jack.h>
 
@@ -25,13 +28,17 @@ namespace {
 
 struct Row {
     bool in = false, out = false, bytes = false;
+    int starts = 0;
     double seconds = 0;
+    bool Ok() const { return in && out && bytes && starts == 1; }
 };
 
 std::string yes(bool b) { return b ? "yes" : "NO"; }
 
-// Waits until the editor is connected both ways to `synth` and bytes go through; timed from now.
-Row Back(ProgramsRig& rig, Instrument& synth, int note) {
+// Waits until the editor is connected both ways to `synth` and bytes go
+// through, timed from now; then counts the start sequences `synth` heard from
+// its line `from` on, once a second more has passed for a late one.
+Row Back(ProgramsRig& rig, Instrument& synth, int note, std::size_t from) {
     const auto start = ProgramClock::now();
     Row row;
     WaitUntil([&] { return rig.ConnectedBothWays(synth); }, 15s);
@@ -39,6 +46,8 @@ Row Back(ProgramsRig& rig, Instrument& synth, int note) {
     row.seconds = std::chrono::duration<double>(ProgramClock::now() - start).count();
     row.in = rig.EditorPortsAt(synth.Out()).size() == 1;
     row.out = rig.EditorPortsAt(synth.In()).size() == 1;
+    std::this_thread::sleep_for(1s);
+    row.starts = rig.StartSequencesHeard(synth, from);
     return row;
 }
 
@@ -68,7 +77,10 @@ public:
             std::string note;
             // What the editor says from here on (in a failed open, a new editor says all).
             std::size_t told = how == "failed-open" ? 0 : editor->LineCount();
+            // What the instrument hears from here on (a restarted one: all).
+            std::size_t heard = synth->LineCount();
             if (how == "term" || how == "kill") {
+                heard = 0;
                 synth = &rig.Restart(*synth, how == "term" ? SIGTERM : SIGKILL);
             } else if (how == "drop") {
                 const int held = editor->HoldInJackFunction(reinterpret_cast<void*>(&jack_port_get_buffer), 2s);
@@ -81,10 +93,12 @@ public:
                 filler.End();
                 rig.Forget(filler);
             }
-            const Row row = Back(rig, *synth, 0x20 + round);
-            all = all && row.in && row.out && row.bytes;
+            const Row row = Back(rig, *synth, 0x20 + round, heard);
+            all = all && row.Ok();
             print(round, how, row, note);
-            if (!(row.in && row.out && row.bytes)) std::printf("       %s\n", rig.Saw(*editor, *synth, told).c_str());
+            if (!row.Ok())
+                std::printf("       %s; the instrument heard: %s\n", rig.Saw(*editor, *synth, told).c_str(),
+                            Joined(synth->LinesFrom(heard), " / ").c_str());
             if (how == "failed-open") {
                 editor->Quit();
                 rig.editors.clear();
@@ -118,18 +132,20 @@ private:
             Instrument& a = rig.StartProgram("synth");
             b = &rig.StartProgram("synth-b");
             const auto start = ProgramClock::now();
-            const Row ra = Back(rig, a, 0x20 + round), rb = Back(rig, *b, 0x40 + round);
-            Row both{ra.in && rb.in, ra.out && rb.out, ra.bytes && rb.bytes,
+            const Row ra = Back(rig, a, 0x20 + round, 0), rb = Back(rig, *b, 0x40 + round, 0);
+            // Each instrument put on its slot once: the row shows the other count where one is not 1.
+            Row both{ra.in && rb.in, ra.out && rb.out, ra.bytes && rb.bytes, ra.starts != 1 ? ra.starts : rb.starts,
                      std::chrono::duration<double>(ProgramClock::now() - start).count()};
-            all = all && both.in && both.out && both.bytes;
+            all = all && both.Ok();
             print(round, round % 2 ? "two-editors, server killed" : "two-editors, server stopped", both, "");
         }
         rig.TearDownRig();
         return all;
     }
     void print(int round, const std::string& how, const Row& row, const std::string& note) {
-        std::printf("%5d  %-28s %-6s %-4s %-4s %-6s %6.2f%s\n", round, how.c_str(), load_.c_str(), yes(row.in).c_str(),
-                    yes(row.out).c_str(), yes(row.bytes).c_str(), row.seconds, note.c_str());
+        std::printf("%5d  %-28s %-6s %-4s %-4s %-6s %5d %6.2f%s\n", round, how.c_str(), load_.c_str(),
+                    yes(row.in).c_str(), yes(row.out).c_str(), yes(row.bytes).c_str(), row.starts, row.seconds,
+                    note.c_str());
         std::fflush(stdout);
     }
 
@@ -150,8 +166,8 @@ int main(int argc, char** argv) {
         else if (a == "--cases") cases = v;
         else if (a == "--server") kind = v == "patient" ? ServerKind::Patient : ServerKind::JackDefaults;
     }
-    std::printf("server: %s %s\n%5s  %-28s %-6s %-4s %-4s %-6s %6s\n", OnJack2() ? "JACK2" : "JACK1", KindName(kind),
-                "round", "how", "load", "in", "out", "bytes", "s");
+    std::printf("server: %s %s\n%5s  %-28s %-6s %-4s %-4s %-6s %5s %6s\n", FlavourName(TestJack()),
+                KindName(kind), "round", "how", "load", "in", "out", "bytes", "start", "s");
     Rounds table(load, kind);
     bool all = true;
     std::istringstream list(cases);

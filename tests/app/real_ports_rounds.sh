@@ -2,13 +2,14 @@
 # Rounds of instrument restarts (SIGTERM, kill -9), a dropped client (a process
 # cycle stalled past the server's timeout), a failed open at the start and two
 # editors after a server restart, each at a light load and with every core busy
-# (stress-ng), printed as one table per load, on JACK1 or on JACK2 (unpacked
-# into the build folder, see scripts/common.sh). Not part of the suite.
+# (stress-ng), printed as one table per load, on JACK1, on JACK2 or on
+# PipeWire's JACK (both unpacked into the build folder, see scripts/common.sh).
+# Not part of the suite.
 #   tests/app/real_ports_rounds.sh [rounds (20)] [build folder (build)] [defaults|patient]
-#                                  [loads ("light busy")] [jack1|jack2] [cases (all)]
+#                                  [loads ("light busy")] [jack1|jack2|pipewire] [cases (all)]
 # Every core is kept busy by stress-ng where it is installed, else by one busy
 # shell loop per core. Builds what it runs first. Exit status 1 when any round
-# did not come back.
+# did not come back, or put the instrument on its slot other than once.
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 source "$ROOT/scripts/common.sh"
 ROUNDS="${1:-20}"
@@ -18,7 +19,10 @@ LOADS="${4:-light busy}"
 JACK="${5:-jack1}"
 CASES="${6:-term,kill,drop,failed-open,two-editors}"
 cmake --build "$BUILD" --parallel "${VELMORAY_JOBS:-3}" --target real_ports_rounds velmoray stand_in_instrument >/dev/null
-if [ "$JACK" = jack2 ]; then use_jack2 "$BUILD"; fi
+case "$JACK" in
+    jack2) use_jack2 "$BUILD" ;;
+    pipewire) use_pipewire "$BUILD" ;;
+esac
 export QT_QPA_PLATFORM=offscreen
 status=0
 for load in $LOADS; do

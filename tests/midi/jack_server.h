@@ -5,9 +5,10 @@
 // test skips.
 //
 // The JACK is the one whose libjack the test's process loaded: the system's
-// JACK1, or JACK2 unpacked beside it (scripts/common.sh, use_jack2), whose
-// folder VELMORAY_TEST_JACK2 names and whose libjack LD_LIBRARY_PATH brings,
-// for the test and for every program it starts.
+// JACK1, or JACK2 or PipeWire's JACK unpacked beside it (scripts/common.sh,
+// use_jack2 and use_pipewire), whose folder VELMORAY_TEST_JACK2 or
+// VELMORAY_TEST_PIPEWIRE names and whose libjack LD_LIBRARY_PATH brings, for
+// the test and for every program it starts.
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -58,20 +59,37 @@ inline const char* KindName(ServerKind kind) {
     return kind == ServerKind::Patient ? "Patient" : kind == ServerKind::JackDefaults ? "JackDefaults" : "AsInstalled";
 }
 
-// The folder of the JACK2 the test runs on ("": JACK1).
-inline std::string Jack2Folder() {
-    const char* folder = std::getenv("VELMORAY_TEST_JACK2");
-    return folder ? folder : "";
+// The JACKs the tests run on: the system's JACK1, or JACK2 or PipeWire's JACK
+// unpacked beside it, whose folder VELMORAY_TEST_JACK2 or VELMORAY_TEST_PIPEWIRE names.
+enum class JackFlavour { Jack1, Jack2, PipeWire };
+inline const char* FlavourName(JackFlavour f) {
+    return f == JackFlavour::Jack1 ? "JACK1" : f == JackFlavour::Jack2 ? "JACK2" : "PipeWire";
 }
-inline bool OnJack2() { return !Jack2Folder().empty(); }
-// Empty when the libjack this process loaded is of the JACK the test runs on;
-// else why not (only JACK2's has jack_get_version_string).
+inline std::string FlavourFolder(JackFlavour f) {
+    const char* folder = std::getenv(f == JackFlavour::Jack2 ? "VELMORAY_TEST_JACK2" : "VELMORAY_TEST_PIPEWIRE");
+    return f != JackFlavour::Jack1 && folder ? folder : "";
+}
+inline JackFlavour TestJack() {
+    return !FlavourFolder(JackFlavour::PipeWire).empty() ? JackFlavour::PipeWire
+           : !FlavourFolder(JackFlavour::Jack2).empty()  ? JackFlavour::Jack2
+                                                          : JackFlavour::Jack1;
+}
+inline bool OnJack2() { return TestJack() == JackFlavour::Jack2; }
+inline bool OnPipeWire() { return TestJack() == JackFlavour::PipeWire; }
+// The JACK whose libjack this process loaded (only JACK1's lacks
+// jack_get_version_string; PipeWire's names PipeWire in it).
+inline JackFlavour LoadedJack() {
+    using VersionFn = const char* (*)();
+    const auto version = reinterpret_cast<VersionFn>(dlsym(RTLD_DEFAULT, "jack_get_version_string"));
+    if (!version) return JackFlavour::Jack1;
+    const char* text = version();
+    return text && std::string(text).find("PipeWire") != std::string::npos ? JackFlavour::PipeWire : JackFlavour::Jack2;
+}
+// Empty when the libjack this process loaded is of the JACK the test runs on; else why not.
 inline std::string JackMismatch() {
-    const bool jack2Loaded = dlsym(RTLD_DEFAULT, "jack_get_version_string") != nullptr;
-    if (OnJack2() && !jack2Loaded)
-        return "VELMORAY_TEST_JACK2 names JACK2, but the test loaded JACK1's libjack (LD_LIBRARY_PATH)";
-    if (!OnJack2() && jack2Loaded) return "the test loaded JACK2's libjack, but VELMORAY_TEST_JACK2 is not set";
-    return {};
+    if (LoadedJack() == TestJack()) return {};
+    return std::string("the test runs on ") + FlavourName(TestJack()) + " but loaded the libjack of " +
+           FlavourName(LoadedJack()) + " (LD_LIBRARY_PATH)";
 }
 
 // A JACK server for this process: the one the suite's script started (named in
@@ -86,8 +104,8 @@ public:
     JackServer() {
         IgnoreBrokenPipes();
         if (const char* given = std::getenv("VELMORAY_TEST_JACK_SERVER"); given && *given) {
-            setenv("JACK_DEFAULT_SERVER", given, 1);
             name_ = given;
+            findByName();
             why_ = JackMismatch();
             if (why_.empty() && !WaitForAnswer())
                 why_ = std::string("the JACK server \"") + given + "\" that the suite started does not answer";
@@ -118,29 +136,40 @@ public:
     }
     ~JackServer() {
         Stop();
+        std::error_code ignored;
+        if (started_ && OnPipeWire()) std::filesystem::remove_all(pipeWireFolder(), ignored);
         if (nameLock_ >= 0) close(nameLock_);
     }
 
     // Starts the server of the test's own (again); false, with Why() saying why, when it does not answer.
     bool Start() {
         // Set before jackd starts too: it keeps its clients' metadata under this name, whatever -n says.
-        setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+        findByName();
         why_ = JackMismatch();
         if (!why_.empty()) return false;
         exit_ = 0;
-        const bool jack2 = OnJack2();
+        const JackFlavour jack = TestJack();
         const bool installed = kind_ == ServerKind::AsInstalled;
-        std::vector<std::string> args{jack2 ? Jack2Folder() + "/usr/bin/jackd" : "jackd"};
-        if (!installed) args.push_back("--no-realtime");
-        args.insert(args.end(), {"-n", name_});
-        // JACK1 gives each MIDI port room for 128 KB a period (JACK2 gives what a period's audio takes).
-        if (!jack2 && !installed) args.insert(args.end(), {"-M", "16384"});
-        if (kind_ == ServerKind::Patient) args.insert(args.end(), {"-t", "10000"});
-        if (kind_ == ServerKind::Patient && !jack2) args.push_back("-Z");
-        // At most this many ports on the server (the dummy driver's four audio ports among them).
-        if (portMax_ > 0) args.insert(args.end(), {"-p", std::to_string(portMax_)});
-        args.insert(args.end(), {"-d", "dummy"});
-        if (!installed) args.insert(args.end(), {"-r", "48000", "-p", "1024"});
+        std::vector<std::string> args;
+        started_ = true;
+        if (jack == JackFlavour::PipeWire) {
+            // PipeWire's server on its dummy driver (it runs without a sound card).
+            std::filesystem::create_directories(pipeWireFolder());
+            std::filesystem::permissions(pipeWireFolder(), std::filesystem::perms::owner_all);
+            args = {FlavourFolder(jack) + "/usr/bin/pipewire"};
+        } else {
+            args = {jack == JackFlavour::Jack2 ? FlavourFolder(jack) + "/usr/bin/jackd" : "jackd"};
+            if (!installed) args.push_back("--no-realtime");
+            args.insert(args.end(), {"-n", name_});
+            // JACK1 gives each MIDI port room for 128 KB a period (JACK2 gives what a period's audio takes).
+            if (jack == JackFlavour::Jack1 && !installed) args.insert(args.end(), {"-M", "16384"});
+            if (kind_ == ServerKind::Patient) args.insert(args.end(), {"-t", "10000"});
+            if (kind_ == ServerKind::Patient && jack == JackFlavour::Jack1) args.push_back("-Z");
+            // At most this many ports on the server (the dummy driver's four audio ports among them).
+            if (portMax_ > 0) args.insert(args.end(), {"-p", std::to_string(portMax_)});
+            args.insert(args.end(), {"-d", "dummy"});
+            if (!installed) args.insert(args.end(), {"-r", "48000", "-p", "1024"});
+        }
         // The server goes with the test's process: one that dies (a crash, a sanitizer's
         // stop) leaves no server behind to take a place in JACK's list of servers.
         const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -153,8 +182,9 @@ public:
         // A server of that name may answer before ours finds the name taken and stops.
         if (WaitForAnswer()) std::this_thread::sleep_for(100ms);
         if (!Alive())
-            why_ = exit_ == kNotStarted ? std::string("no JACK server can start here: jackd is not installed (") +
-                                              (jack2 ? "JACK2 is not unpacked where VELMORAY_TEST_JACK2 says" : "package jackd1") + ")"
+            why_ = exit_ == kNotStarted ? std::string("no JACK server can start here: ") + FlavourName(jack) +
+                                              (jack == JackFlavour::Jack1 ? " is not installed (package jackd1)"
+                                                                          : " is not unpacked where the environment says")
                    : exit_ == 2 ? "no JACK server can start here: JACK's table of servers is full (jackd exit 2)"
                                 : "no JACK server can start here: jackd with the dummy driver stopped at once (exit " +
                                       std::to_string(exit_) + ")";
@@ -196,12 +226,21 @@ private:
             // ("slot": a name no test that takes no lock uses.)
             name_ = prefix + "-slot" + std::to_string(n);
             if (!HoldName()) continue;  // another test's, maybe stopped for a moment
-            setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+            findByName();
             // Exit 1: a program that takes no lock runs a server of that name.
             if (!JackServerAnswers() && (Start() || exit_ != 1)) return;
             close(nameLock_);
             nameLock_ = -1;
         }
+    }
+    // This process and what it starts find the server by its name: JACK's clients
+    // by JACK_DEFAULT_SERVER, PipeWire's by the folder of its socket.
+    void findByName() const {
+        setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+        if (OnPipeWire()) setenv("PIPEWIRE_RUNTIME_DIR", pipeWireFolder().c_str(), 1);
+    }
+    std::string pipeWireFolder() const {
+        return (std::filesystem::temp_directory_path() / ("velmoray-pw-" + name_)).string();
     }
     // Whether this process could take the lock of name_ (kept until the end).
     bool HoldName() {
@@ -233,6 +272,7 @@ private:
     ServerKind kind_ = ServerKind::Patient;
     int portMax_ = 0;
     pid_t pid_ = -1;
+    bool started_ = false;  // a server of this test's own (not the suite's)
     int exit_ = 0;
     std::string why_;
     int nameLock_ = -1;

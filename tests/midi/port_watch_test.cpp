@@ -339,8 +339,9 @@ TEST(PortWatch, EachPortStepsByOneRule) {
     const PortSight cut{true, false, true, false}, cutElsewhere{true, false, false, false};
     const PortSight chosenToo{true, true, false, true};
     const WatchedPort leftCut{"A", true, {}, true};
-    PortSight closedUnder = listed, cutUnsettled = cutElsewhere;
+    PortSight closedUnder = listed, cutUnsettled = cutElsewhere, notRunning = listed;
     closedUnder.Open = false;
+    notRunning.Runs = false;
     cutUnsettled.Settled = false;
     const std::vector<Case> cases = {
         {"not watched", WatchedPort{}, unlisted, {}, {}, {}, WatchedPort{}, PortNews::None},
@@ -356,6 +357,8 @@ TEST(PortWatch, EachPortStepsByOneRule) {
         {"left cut, its device went", leftCut, unlisted, {}, {}, {"close"}, gone, PortNews::Gone},
         {"back", gone, listed, {"A"}, {}, {"open A"}, on, PortNews::Back},
         {"back but refusing: tried at the next look", gone, listed, {}, {}, {"open A"}, gone, PortNews::None},
+        {"listed, its program not running yet: left until it runs", gone, notRunning, {"A"}, {}, {}, gone,
+         PortNews::None},
         {"still away", gone, unlisted, {"A"}, {}, {}, gone, PortNews::None},
         {"a stand-in while the chosen one is away", standIn, listed, {"A", "W"}, {}, {}, standIn, PortNews::None},
         {"the chosen one comes", standIn, chosenToo, {"A", "W"}, {}, {"open W"}, WatchedPort{"W", true, {}, false},

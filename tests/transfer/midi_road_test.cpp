@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <tuple>
 
 #include "midi/fake_instrument.h"
+#include "midi/port_watch.h"
 #include "transfer/midi_road.h"
 #include "transfer/receive_fakes.h"
+#include "transfer/road_rig.h"
 
 using namespace velmoray;
 using namespace velmoray::testing;
@@ -140,4 +145,108 @@ TEST(MidiRoad, OnRtMidiWithoutAlsaItStaysOffLine) {
     road->Receive.Links.Program = &program;
     road->Transmit.SendProgramDump(FakeRecord(PcmProgramSize, "OFF LINE", 1));
     EXPECT_EQ(program.Unpacked.size(), 1u);
+}
+
+namespace {
+
+// The road on the fake instrument, its output and input chosen by name, each
+// of which can be unplugged and plugged back. The start sequence it is given
+// plays a program change, and is counted.
+struct ReturningInstrument : RoadRig {
+    int starts = 0;
+    static inline const Bytes kStart{0xC0, 0x05};
+
+    ReturningInstrument() {
+        cable->Devices = {"Karma out"};
+        karma->Devices = {"Karma in"};
+        road->StartSequence = [this] {
+            ++starts;
+            road->Out().SendShort(kStart.at(1), kStart.at(2), 0);
+        };
+        PortChoice choice{0, 1, 0, false, "Karma out", "Karma in", {}};
+        road->Open(choice, {});
+    }
+    // The instrument's output (the editor's input) and input as listed now.
+    void Listed(bool output, bool input) {
+        cable->Devices = output ? std::vector<std::string>{"Karma out"} : std::vector<std::string>{};
+        karma->Devices = input ? std::vector<std::string>{"Karma in"} : std::vector<std::string>{};
+    }
+    long Heard() const { return std::count(karma->Heard.begin(), karma->Heard.end(), kStart); }
+};
+
+}  // namespace
+
+// The instrument whose ports went is sent the start sequence once every port
+// of it that went is back: they come back in one look or one after the other,
+// in either order; a port that went alone is waited for alone; the next return
+// sends it again.
+TEST(MidiRoad, TheStartSequenceGoesOnceEveryInstrumentPortThatWentIsBack) {
+    struct Case {
+        const char* name;
+        // The instrument's output and input listed at each look, and the start
+        // sequences sent so far after it.
+        std::vector<std::tuple<bool, bool, int>> looks;
+    };
+    const Case cases[] = {
+        {"both go, back in one look", {{false, false, 0}, {true, true, 1}}},
+        {"both go, the editor's input back first", {{false, false, 0}, {true, false, 0}, {true, true, 1}}},
+        {"both go, the editor's output back first", {{false, false, 0}, {false, true, 0}, {true, true, 1}}},
+        {"the editor's output goes alone", {{true, false, 0}, {true, true, 1}}},
+        {"the editor's input goes alone", {{false, true, 0}, {true, true, 1}}},
+        {"back, one goes again, back", {{false, false, 0}, {true, true, 1}, {true, false, 1}, {true, true, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReturningInstrument r;
+        int look = 0;
+        for (const auto& [output, input, starts] : c.looks) {
+            SCOPED_TRACE("look " + std::to_string(++look));
+            r.Listed(output, input);
+            r.road->LookAtPorts();
+            EXPECT_EQ(r.starts, starts);
+        }
+        const int sent = r.starts;
+        for (int i = 0; i < 3; ++i) r.road->LookAtPorts();
+        EXPECT_EQ(r.starts, sent) << "looks after the return send nothing more";
+        EXPECT_EQ(r.Heard(), sent);
+    }
+}
+
+// On a MIDI system that hands data on later (as JACK does), a start sequence
+// whose bytes went nowhere (the connection back a moment ago and not carrying
+// data yet) is sent again until the instrument has it, a few times at most;
+// one that arrived, or that no cycle has handed on yet, is not.
+TEST(MidiRoad, AStartSequenceThatWentNowhereIsSentAgain) {
+    struct Case {
+        const char* name;
+        int lostCycles;  // the first cycles after the return that lose what they hand on
+        bool stalled;
+        int starts;  // start sequences sent
+        long heard;  // and taken by the instrument
+    };
+    const Case cases[] = {
+        {"handed to the instrument", 0, false, 1, 1},
+        {"went nowhere once", 1, false, 2, 1},
+        {"went nowhere twice", 2, false, 3, 1},
+        {"goes nowhere every time", 99, false, 4, 0},
+        {"no cycle runs", 0, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReturningInstrument r;
+        r.karma->BufferRoom = 4096;
+        r.Listed(false, false);
+        r.road->LookAtPorts();
+        r.Listed(true, true);
+        r.karma->Stalled = c.stalled;
+        r.road->LookAtPorts();
+        ASSERT_EQ(r.starts, 1);
+        for (int cycle = 0; cycle < 10; ++cycle) {
+            r.karma->Disconnected = cycle < c.lostCycles;
+            r.karma->Cycle();
+            r.road->LookAtPorts();
+        }
+        EXPECT_EQ(r.starts, c.starts);
+        EXPECT_EQ(r.Heard(), c.heard);
+    }
 }

@@ -16,26 +16,11 @@
 
 #include "export/ui/save_dialog.h"
 #include "midi/fake_instrument.h"
-#include "transfer/midi_road.h"
+#include "transfer/road_rig.h"
 
 namespace velmoray::testing {
 
-struct MidiRig {
-    AppState state;
-    RecordingStatus status;
-    LoopbackMidiIn* cable = nullptr;
-    FakeInstrument* karma = nullptr;
-    std::unique_ptr<MidiRoad> road;
-
-    MidiRig() {
-        auto in = std::make_unique<LoopbackMidiIn>(InstrumentInTag);
-        auto kbd = std::make_unique<LoopbackMidiIn>(KeyboardInTag);
-        cable = in.get();
-        auto fake = std::make_unique<FakeInstrument>(*cable);
-        karma = fake.get();
-        road = std::make_unique<MidiRoad>(state, status, std::move(in), std::move(kbd), std::move(fake));
-    }
-};
+using MidiRig = RoadRig;
 
 struct TempFolder {
     std::filesystem::path dir;

@@ -18,6 +18,7 @@
 #include "widgets/window_registry.h"
 #include "transfer/midi_road.h"
 #include "transfer/receive_fakes.h"
+#include "transfer/road_rig.h"
 #include "transfer/ui/bulk_windows.h"
 #include "transfer/ui/midi_io.h"
 #include "transfer/ui/rpq.h"
@@ -29,12 +30,7 @@ namespace {
 
 // The editor's MIDI side on the simulated instrument, with the MIDI windows
 // registered as the composition root registers them.
-struct WindowsRig {
-    AppState state;
-    RecordingStatus status;
-    LoopbackMidiIn* cable = nullptr;
-    FakeInstrument* karma = nullptr;
-    std::unique_ptr<MidiRoad> road;
+struct WindowsRig : RoadRig {
     Settings settings;
     std::vector<std::string> messages;
     std::vector<std::size_t> heardAtMessage;  // what the instrument had heard when each message showed
@@ -47,12 +43,6 @@ struct WindowsRig {
     std::unique_ptr<QWidget> owner = std::make_unique<QWidget>();
 
     WindowsRig() {
-        auto in = std::make_unique<LoopbackMidiIn>(InstrumentInTag);
-        cable = in.get();
-        auto fake = std::make_unique<FakeInstrument>(*cable);
-        karma = fake.get();
-        road = std::make_unique<MidiRoad>(state, status, std::move(in), std::make_unique<LoopbackMidiIn>(KeyboardInTag),
-                                          std::move(fake));
         road->Receive.WriteFile = [](const std::filesystem::path&, const Bytes&) { return WriteResult{true, ""}; };
         drumSender = std::make_unique<TransmitDrumSender>(road->Transmit);
         drums = std::make_unique<DrumKitModel>(state, drumState,
