@@ -93,16 +93,10 @@ run_once() {
 
 results="$work/results.tsv"
 : >"$results"
-ways=("old machine" "new machine" "old off" "new off")
 for ((rep = 1; rep <= reps; ++rep)); do
     for benchmark in "${benchmarks[@]}"; do
-        # Every other round the other way round, so no way always runs first.
-        order=(0 1 2 3)
-        ((rep % 2 == 0)) && order=(3 2 1 0)
-        for i in "${order[@]}"; do
-            read -r build pages <<<"${ways[$i]}"
-            bin="$old"
-            [ "$build" = "new" ] && bin="$new"
+        for i in $(interleaved_order "$rep"); do
+            take_way "$i"
             before="$(load)"
             ms="$(run_once "$bin" "$pages" "$benchmark")"
             if [ -z "$ms" ]; then
@@ -120,7 +114,7 @@ echo
 echo "load average at the end: $(load)"
 printf '%-28s %-3s %-13s %5s %9s %9s %9s%s\n' benchmark build pages runs median min max "${under:+   under $under}"
 for benchmark in "${benchmarks[@]}"; do
-    for way in "${ways[@]}"; do
+    for way in "${WAYS[@]}"; do
         read -r build pages <<<"$way"
         awk -F'\t' -v b="$benchmark" -v bu="$build" -v p="$pages" -v under="$under" '
             $1 == b && $2 == bu && $3 == p { v[n++] = $4 + 0 }

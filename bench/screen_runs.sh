@@ -36,3 +36,15 @@ nothp_in() {
     nothp="$1/nothp"
     cc -O2 -o "$nothp" "$source" || { echo "nothp could not be built from $source" >&2; return 1; }
 }
+
+# The four ways each build runs, interleaved: a round runs them in WAYS's order and the next
+# the other way round, so no way always runs first. interleaved_order ROUND prints the order;
+# take_way I sets build, pages and bin (the build folder: $old or $new) for way I.
+WAYS=("old machine" "new machine" "old off" "new off")
+interleaved_order() { if (($1 % 2 == 0)); then echo 3 2 1 0; else echo 0 1 2 3; fi; }
+take_way() {
+    read -r build pages <<<"${WAYS[$1]}"
+    bin="$old"
+    [ "$build" = "new" ] && bin="$new"
+    return 0
+}

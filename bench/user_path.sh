@@ -103,7 +103,6 @@ echo "large pages on this machine: $(cat /sys/kernel/mm/transparent_hugepage/ena
 echo "cores: $(nproc); old: $old; new: $new"
 results="$work/results.tsv"
 : >"$results"
-ways=("old machine" "new machine" "old off" "new off")
 for size in $sizes; do
     start_screen "$display" "$size" || exit 2
     click="$(locate_edit)"
@@ -130,12 +129,8 @@ for size in $sizes; do
     IFS=x read -r width height <<<"$size"
     for ((rep = 1; rep <= reps; ++rep)); do
         for after in 0.1 1; do
-            order=(0 1 2 3)
-            ((rep % 2 == 0)) && order=(3 2 1 0)
-            for i in "${order[@]}"; do
-                read -r build pages <<<"${ways[$i]}"
-                bin="$old"
-                [ "$build" = "new" ] && bin="$new"
+            for i in $(interleaved_order "$rep"); do
+                take_way "$i"
                 command=("$bin/src/app/velmoray")
                 [ "$pages" = "off" ] && command=("$nothp" "${command[@]}")
                 before="$(load)"
@@ -168,7 +163,7 @@ echo "load average at the end: $(load)"
 echo "screen    span               build pages       runs   median      min      max   window thread's run time: median (min-max)"
 for size in $sizes; do
     for span in "F3" "EDIT after 0.1 s" "EDIT after 1 s"; do
-        for way in "${ways[@]}"; do
+        for way in "${WAYS[@]}"; do
             read -r build pages <<<"$way"
             awk -F'\t' -v sz="$size" -v sp="$span" -v b="$build" -v p="$pages" '
                 function sort(a, n,   i, j, t) { for (i = 0; i < n; ++i) for (j = i + 1; j < n; ++j) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t } }
