@@ -30,11 +30,6 @@ namespace velmoray {
 
 namespace {
 
-BankWindow* Existing(WindowRegistry& windows, const char* name) {
-    const RegisteredWindow* entry = windows.Find(name);
-    return entry ? qobject_cast<BankWindow*>(entry->widget.data()) : nullptr;
-}
-
 // The receive road rewrites list rows and the current-sound panels of
 // whichever bank window exists.
 // The Program bank window as the overview panel's host: its drum kit list, its
@@ -89,16 +84,16 @@ class BankWindowsView : public BankListView {
 public:
     explicit BankWindowsView(WindowRegistry& windows) : windows_(windows) {}
     void ShowProgramSlotName(int bank, int slot, const std::string& name) override {
-        if (BankWindow* w = Existing(windows_, "BANKS_Prg")) w->ShowSlotName(bank, slot, name);
+        if (BankWindow* w = Existing<BankWindow>(windows_, "BANKS_Prg")) w->ShowSlotName(bank, slot, name);
     }
     void ShowCombiSlotName(int bank, int slot, const std::string& name) override {
-        if (BankWindow* w = Existing(windows_, "BANKS_Cmb")) w->ShowSlotName(bank, slot, name);
+        if (BankWindow* w = Existing<BankWindow>(windows_, "BANKS_Cmb")) w->ShowSlotName(bank, slot, name);
     }
     void ShowCurrentProgramName(const std::string& name) override {
-        if (BankWindow* w = Existing(windows_, "BANKS_Prg")) w->ShowCurrentName(name);
+        if (BankWindow* w = Existing<BankWindow>(windows_, "BANKS_Prg")) w->ShowCurrentName(name);
     }
     void ShowCurrentCombiName(const std::string& name) override {
-        if (BankWindow* w = Existing(windows_, "BANKS_Cmb")) w->ShowCurrentName(name);
+        if (BankWindow* w = Existing<BankWindow>(windows_, "BANKS_Cmb")) w->ShowCurrentName(name);
     }
 
 private:
@@ -138,27 +133,27 @@ void Application::RegisterBankWindows() {
         if (auto* w = qobject_cast<BankWindow*>(windows.Get("BANKS_Prg"))) w->Me_show(mode);
     };
     programs.menuShort = [&windows](int key) {
-        if (BankWindow* w = Existing(windows, "BANKS_Prg")) w->MENUSHORT(key);
+        if (BankWindow* w = Existing<BankWindow>(windows, "BANKS_Prg")) w->MENUSHORT(key);
     };
     RegisteredWindow& combis = windows.AddFactory("BANKS_Cmb", [make] { return make(BankKind::Combi); });
     combis.showForMode = [&windows](int mode) {
         if (auto* w = qobject_cast<BankWindow*>(windows.Get("BANKS_Cmb"))) w->Me_show(mode);
     };
     combis.menuShort = [&windows](int key) {
-        if (BankWindow* w = Existing(windows, "BANKS_Cmb")) w->MENUSHORT(key);
+        if (BankWindow* w = Existing<BankWindow>(windows, "BANKS_Cmb")) w->MENUSHORT(key);
     };
     // The dispatcher's data-load-completed reply finishes an exchange's progress window.
     Midi->BulkTx.SmallTransmitDone = [&windows] {
         for (const char* name : {"BANKS_Prg", "BANKS_Cmb"})
-            if (BankWindow* w = Existing(windows, name)) w->FinishSmallTransmit();
+            if (BankWindow* w = Existing<BankWindow>(windows, name)) w->FinishSmallTransmit();
     };
     // The main window's "Open" refreshes the names; its file drop goes to the Bank Manager.
     MainWindowLinks links = Window->links();
     links.Actions.RefreshProgramBankNames = [&windows](int bank) {
-        if (BankWindow* w = Existing(windows, "BANKS_Prg")) w->RefreshBankNames(bank);
+        if (BankWindow* w = Existing<BankWindow>(windows, "BANKS_Prg")) w->RefreshBankNames(bank);
     };
     links.Actions.RefreshCombiBankNames = [&windows](int bank) {
-        if (BankWindow* w = Existing(windows, "BANKS_Cmb")) w->RefreshBankNames(bank);
+        if (BankWindow* w = Existing<BankWindow>(windows, "BANKS_Cmb")) w->RefreshBankNames(bank);
     };
     links.Actions.OpenDroppedDataFile = [this](const QString& path, int kind) {
         OpenDroppedDataFile(path.toStdString(), kind);
@@ -176,7 +171,7 @@ void Application::RegisterBankWindows() {
     };
     // The Program window's edit panel (VScroll1) shows in Program Edit only.
     Window->Modes().ShowEditPanel = [&windows](bool visible) {
-        if (BankWindow* w = Existing(windows, "BANKS_Prg"))
+        if (BankWindow* w = Existing<BankWindow>(windows, "BANKS_Prg"))
             if (w->SSSPan) w->SSSPan->setVisible(visible);
     };
 }
@@ -353,7 +348,7 @@ void Application::OpenDroppedDataFile(const std::string& path, int kind) {
 void Application::ReleaseBankWindows() {
     if (!Window) return;
     for (const char* name : {"BANKS_Prg", "BANKS_Cmb"})
-        if (BankWindow* w = Existing(Window->Windows(), name)) w->Loaded = false;
+        if (BankWindow* w = Existing<BankWindow>(Window->Windows(), name)) w->Loaded = false;
 }
 
 }  // namespace velmoray

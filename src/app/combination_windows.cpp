@@ -13,12 +13,6 @@ namespace velmoray {
 
 namespace {
 
-template <class T>
-T* Existing(WindowRegistry& windows, const char* name) {
-    const RegisteredWindow* entry = windows.Find(name);
-    return entry ? qobject_cast<T*>(entry->widget.data()) : nullptr;
-}
-
 QWidget* AsTool(QWidget* window) {
     window->setWindowFlag(Qt::Tool, true);
     return window;

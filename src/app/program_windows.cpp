@@ -13,16 +13,6 @@
 
 namespace velmoray {
 
-namespace {
-
-template <class W>
-W* Existing(WindowRegistry& windows, const char* name) {
-    RegisteredWindow* entry = windows.Find(name);
-    return entry ? qobject_cast<W*>(entry->widget.data()) : nullptr;
-}
-
-}  // namespace
-
 void Application::RegisterProgramWindows() {
     WindowRegistry& windows = Window->Windows();
 

@@ -10,7 +10,7 @@ namespace {
 
 bool InBankRange(int index) { return index >= 0 && index < BankIndexCount; }
 
-std::string Letter(int code) { return std::string(1, static_cast<char>(code)); }
+std::string CharOf(int code) { return std::string(1, static_cast<char>(code)); }
 
 bool InSlotRange(int slot) { return slot >= 0 && slot < SlotsPerBank; }
 bool InKitRange(int kit) { return kit >= 0 && kit < KitSlotCount; }
@@ -57,12 +57,12 @@ std::string SetPartMessage(int kind, int index) {
     switch (kind) {
         case FileKind::SaveProgramBank:
             if (index == GMBankIndex) return "Cannot send to GM Bank";
-            if (index > GMBankIndex) return "There is no Program Bank EXP-" + Letter(index - PrgBankCount + 64) + " Loaded!";
-            return "There is no Program Bank " + Letter(65 + index) + " Loaded!";
+            if (index > GMBankIndex) return "There is no Program Bank EXP-" + CharOf(index - PrgBankCount + 64) + " Loaded!";
+            return "There is no Program Bank " + CharOf(65 + index) + " Loaded!";
         case FileKind::SaveCombiBank:
             if (index >= CmbBankCount)
-                return "There is no Combination Bank EXP-" + Letter(65 + index - CmbBankCount) + "  Loaded!";
-            return "There is no Combination Bank " + Letter(65 + index) + "  Loaded!";
+                return "There is no Combination Bank EXP-" + CharOf(65 + index - CmbBankCount) + "  Loaded!";
+            return "There is no Combination Bank " + CharOf(65 + index) + "  Loaded!";
         case FileKind::SaveGlobal:
             return "There is no -Globals- Data in current ZOZ!";
         case FileKind::SaveDrumKitBank:

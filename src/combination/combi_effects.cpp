@@ -36,10 +36,6 @@ void EachRoutingView(CombiContext c, F&& tell) {
     if (s.Mixer && s.CmbWinOpen[CmbWinMixer] == 1) tell(*static_cast<CombiRoutingView*>(s.Mixer));
 }
 
-void TellRouting(CombiContext c, RoutingItem item, int index, int value, const std::string& text) {
-    EachRoutingView(c, [&](CombiRoutingView& v) { v.ShowItem(item, index, value, text, c.App.IsUpdating); });
-}
-
 // ParV / ParS of the editor page's effect row for a slot.
 int TypeLabel(int slot) { return slot < InsertSlots ? 32 + slot : slot == 5 ? 56 : 76; }
 int OnLed(int slot) { return slot < InsertSlots ? 33 + slot : slot == 5 ? 57 : 77; }
@@ -102,6 +98,10 @@ void TellMasters(CombiContext c, SlotItem item, int value, const std::string& te
 }
 
 }  // namespace
+
+void TellRouting(CombiContext c, RoutingItem item, int index, int value, const std::string& text) {
+    EachRoutingView(c, [&](CombiRoutingView& v) { v.ShowItem(item, index, value, text, c.App.IsUpdating); });
+}
 
 void ShowLoadedInsertFX(CombiContext c, int slot) {
     CombiState& s = c.Cmb;

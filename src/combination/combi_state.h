@@ -57,4 +57,7 @@ struct CombiContext {
     KarmaState& Karma;
 };
 
+// Tells the open Signal Flow and Mixer windows one value of theirs.
+void TellRouting(CombiContext c, RoutingItem item, int index, int value, const std::string& text);
+
 }  // namespace velmoray

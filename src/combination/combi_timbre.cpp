@@ -54,13 +54,6 @@ void ShowProgramCells(CombiContext c, int t, const TimbreProgramText& p) {
         ShowCell(c, t, column, ProgramColumn(p, column));
 }
 
-// Tells the open Flow and Mixer windows one timbre value.
-void TellRouting(CombiContext c, RoutingItem item, int t, int value, const std::string& text) {
-    CombiState& s = c.Cmb;
-    if (s.Flow && Open(s, CmbWinFlow)) s.Flow->ShowItem(item, t, value, text, c.App.IsUpdating);
-    if (s.Mixer && Open(s, CmbWinMixer)) s.Mixer->ShowItem(item, t, value, text, c.App.IsUpdating);
-}
-
 std::string PartChText(int channel) { return channel > 15 ? "GBL" : "Ch." + std::to_string(channel + 1); }
 
 // Writes a change into the timbre block; false when the number has no field.

@@ -9,7 +9,7 @@ namespace velmoray {
 
 namespace {
 
-void line(std::string& out, const std::string& text) {
+void AddLine(std::string& out, const std::string& text) {
     out += text;
     out += "\r\n";
 }
@@ -26,30 +26,30 @@ std::string BuildDrumMapIns(const std::string& caption, const std::vector<DrumKe
     const std::string& S = CakewalkSeparator();
     std::string out;
     out.reserve(6000);
-    line(out, S);
-    line(out, "");
-    line(out, ".Patch Names");
-    line(out, "");
-    line(out, S);
-    line(out, "");
-    line(out, ".Note Names");
-    line(out, "");
-    line(out, "[" + instrument + "]");
+    AddLine(out, S);
+    AddLine(out, "");
+    AddLine(out, ".Patch Names");
+    AddLine(out, "");
+    AddLine(out, S);
+    AddLine(out, "");
+    AddLine(out, ".Note Names");
+    AddLine(out, "");
+    AddLine(out, "[" + instrument + "]");
     for (std::size_t r = 0; r < keys.size(); ++r) {
         const std::string& low = keys[r].low;
-        line(out, std::to_string(r) + "=" + (low.size() > 9 ? low.substr(9) : std::string()));
+        AddLine(out, std::to_string(r) + "=" + (low.size() > 9 ? low.substr(9) : std::string()));
     }
-    line(out, "");
-    line(out, S);
-    line(out, "");
-    line(out, ".Instrument Definitions");
-    line(out, "");
-    line(out, "[" + instrument + "]");
-    line(out, "Patch[*]=1..128");
-    line(out, "Key[*,*]=" + instrument);
-    line(out, "Drum[*,*]=1");
-    line(out, "");
-    line(out, "");
+    AddLine(out, "");
+    AddLine(out, S);
+    AddLine(out, "");
+    AddLine(out, ".Instrument Definitions");
+    AddLine(out, "");
+    AddLine(out, "[" + instrument + "]");
+    AddLine(out, "Patch[*]=1..128");
+    AddLine(out, "Key[*,*]=" + instrument);
+    AddLine(out, "Drum[*,*]=1");
+    AddLine(out, "");
+    AddLine(out, "");
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include "core/list_files.h"
 #include "core/model.h"
 #include "core/single_files.h"
+#include "library/library_text.h"
 
 namespace velmoray {
 
@@ -55,10 +56,6 @@ const std::vector<Bytes>& EmptyList() {
 std::string Pad16(std::string text) {
     text.resize(16, ' ');
     return text;
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/model.h"
 #include "core/single_files.h"
 #include "core/value_names.h"
+#include "library/library_text.h"
 
 namespace velmoray {
 
@@ -32,14 +33,6 @@ constexpr std::size_t OldEffectBytes = 29;
 constexpr std::size_t OldNameSize = 10;
 constexpr int OldSoundsPerKind = 200;
 constexpr std::size_t BankSlots = 128;
-
-std::string Digits3(int n) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%03d", n);
-    return buf;
-}
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "core/model.h"
 #include "core/records.h"
 #include "core/single_files.h"
+#include "library/library_text.h"
 
 namespace velmoray {
 
@@ -34,12 +35,6 @@ const std::array<const PhantomKind*, 3>& PhantomKinds() {
 }
 
 namespace {
-
-std::string Digits3(int n) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%03d", n);
-    return buf;
-}
 
 bool ValidIndex(int n) { return n >= 0 && n < PhantomSlotCount; }
 

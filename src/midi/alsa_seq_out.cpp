@@ -9,8 +9,6 @@ namespace velmoray {
 
 namespace {
 
-// Keeps alsa-lib's own complaints (a machine without a sequencer) off the error
-// output; the port says why it cannot work in its own words.
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 // The devices a port of ours can send to, as RtMidi counts them: every port of
@@ -42,11 +40,16 @@ void ForEachDestination(snd_seq_t* seq, const std::string& own, Visit visit) {
 
 }  // namespace
 
-AlsaSeqOut::AlsaSeqOut(const std::string& clientName) : clientName_(clientName) {
+int OpenSequencerQuietly(snd_seq_t** seq, int streams) {
     snd_lib_error_set_handler(QuietAlsa);
-    snd_seq_t* seq = nullptr;
-    const int err = snd_seq_open(&seq, "default", SND_SEQ_OPEN_OUTPUT, SND_SEQ_NONBLOCK);
+    const int err = snd_seq_open(seq, "default", streams, SND_SEQ_NONBLOCK);
     snd_lib_error_set_handler(nullptr);
+    return err;
+}
+
+AlsaSeqOut::AlsaSeqOut(const std::string& clientName) : clientName_(clientName) {
+    snd_seq_t* seq = nullptr;
+    const int err = OpenSequencerQuietly(&seq, SND_SEQ_OPEN_OUTPUT);
     if (err < 0) {
         errorNumber_ = -err;
         errorText_ = std::string("The ALSA sequencer is not available: ") + snd_strerror(err);

@@ -20,6 +20,11 @@ typedef struct snd_midi_event snd_midi_event_t;
 
 namespace velmoray {
 
+// Opens the ALSA sequencer ("default", non-blocking) for `streams` as snd_seq_open does, keeping
+// alsa-lib's own complaints (a machine without a sequencer) off the error output: the caller
+// says why it cannot work in its own words.
+int OpenSequencerQuietly(snd_seq_t** seq, int streams);
+
 class AlsaSeqOut {
 public:
     explicit AlsaSeqOut(const std::string& clientName = "Velmoray");

@@ -1,17 +1,17 @@
 #include "midi/channel_messages.h"
 
 #include "core/model.h"
+#include "midi/value_range.h"
 
 namespace velmoray {
 
 namespace {
 
-bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 int MapMsb(int bankMap) { return bankMap == BankMapKorg ? 0 : 63; }
 
 std::vector<ShortMsg> Select(int channel, int msb, int lsb, int program) {
-    if (!In(channel, 0, 15) || !In(program, 0, 127) || !In(msb, 0, 127) || !In(lsb, 0, 127)) return {};
+    if (!InRange(channel, 0, 15) || !InRange(program, 0, 127) || !InRange(msb, 0, 127) || !InRange(lsb, 0, 127)) return {};
     return {{0xB0 + channel, 0, msb}, {0xB0 + channel, 32, lsb}, {0xC0 + channel, program, 0}};
 }
 
@@ -19,7 +19,7 @@ std::vector<ShortMsg> Select(int channel, int msb, int lsb, int program) {
 
 std::vector<ShortMsg> PrgSelectMessages(int channel, int bank, int program, int bankMap) {
     if (program < 0) return {};
-    if (In(bank, 0, PrgBankCount - 1)) return Select(channel, MapMsb(bankMap), bank, program);
+    if (InRange(bank, 0, PrgBankCount - 1)) return Select(channel, MapMsb(bankMap), bank, program);
     if (bank == GMBankIndex) {
         // The GM bank holds 256 programs: the second 128 take the same bank select.
         if (program > 255) return {};
@@ -30,7 +30,7 @@ std::vector<ShortMsg> PrgSelectMessages(int channel, int bank, int program, int 
 }
 
 std::vector<ShortMsg> ExbPrgSelectMessages(int channel, int bank, int program, int bankMap) {
-    if (program < 0 || !In(bank, PrgBankCount + 1, BankIndexCount - 1)) return {};
+    if (program < 0 || !InRange(bank, PrgBankCount + 1, BankIndexCount - 1)) return {};
     return Select(channel, MapMsb(bankMap), bank - PrgBankCount + 7, program);
 }
 
@@ -49,7 +49,7 @@ namespace {
 
 int SelectedBank(int msb, int lsb, int current, int banks) {
     if (msb < 0 && lsb < 0) return current;
-    if ((msb == 0 || msb == 63) && In(lsb, 0, banks - 1)) return lsb;
+    if ((msb == 0 || msb == 63) && InRange(lsb, 0, banks - 1)) return lsb;
     return -1;
 }
 

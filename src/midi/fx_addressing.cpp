@@ -1,13 +1,13 @@
 #include "midi/fx_addressing.h"
 
 #include "core/model.h"
+#include "midi/value_range.h"
 #include "core/par_pages.h"
 
 namespace velmoray {
 
 namespace {
 
-bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
 bool IsEditMode(int mode) { return mode == ModeProgramEdit || mode == ModeCombiEdit; }
 
 // Program Edit pages that move for a MOSS program.
@@ -27,7 +27,7 @@ std::optional<ParAddress> MFXCommonParAddress(int mode, bool moss, int parameter
 }
 
 std::optional<ParAddress> MFXSlotParAddress(int mode, bool moss, int slot, int which) {
-    if (!IsEditMode(mode) || !In(slot, FirstMasterFXSlot, LastFXSlot) || !In(which, 0, 1)) return std::nullopt;
+    if (!IsEditMode(mode) || !InRange(slot, FirstMasterFXSlot, LastFXSlot) || !InRange(which, 0, 1)) return std::nullopt;
     const int n = slot - FirstMasterFXSlot;
     if (mode == ModeProgramEdit) {
         // A program has no control-channel entry for its master effects: only the
@@ -39,21 +39,21 @@ std::optional<ParAddress> MFXSlotParAddress(int mode, bool moss, int slot, int w
 }
 
 std::optional<ParAddress> MFXParAddress(int mode, int slot, int parameter) {
-    if (!IsEditMode(mode) || !In(slot, 0, LastFXSlot)) return std::nullopt;
+    if (!IsEditMode(mode) || !InRange(slot, 0, LastFXSlot)) return std::nullopt;
     const bool prg = mode == ModeProgramEdit;
     if (slot < FirstMasterFXSlot) return ParAddress{(prg ? PrgIFXParPage : CmbIFXParPage) + slot, parameter};
     return ParAddress{(prg ? PrgMFXParPage : CmbMFXParPage) + slot - FirstMasterFXSlot, parameter};
 }
 
 std::optional<ParAddress> MFXTypeAddress(int mode, bool moss, int slot) {
-    if (!IsEditMode(mode) || !In(slot, 0, LastFXSlot)) return std::nullopt;
+    if (!IsEditMode(mode) || !InRange(slot, 0, LastFXSlot)) return std::nullopt;
     const bool prg = mode == ModeProgramEdit;
     if (slot < FirstMasterFXSlot) return ParAddress{prg ? PrgIFXPages[moss] : CmbIFXPage, slot};
     return ParAddress{prg ? PrgMFXPages[moss] : CmbMFXPage, slot - FirstMasterFXSlot};
 }
 
 std::optional<ParAddress> IFXRoutingAddress(int mode, bool moss, int slot, int kind) {
-    if (!IsEditMode(mode) || !In(slot, 0, FirstMasterFXSlot - 1)) return std::nullopt;
+    if (!IsEditMode(mode) || !InRange(slot, 0, FirstMasterFXSlot - 1)) return std::nullopt;
     int offset = -1;
     switch (kind) {
     case IFXKind::ControlChannel: offset = mode == ModeCombiEdit ? 35 : -1; break;

@@ -9,13 +9,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "midi/alsa_seq_out.h"
 #include "midi/jack_client.h"
 
 namespace velmoray {
 
 namespace {
-
-void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 using Clock = std::chrono::steady_clock;
 
@@ -26,8 +25,7 @@ MidiSystemWatch::MidiSystemWatch(std::shared_ptr<JackClient> jack, std::vector<S
     : jack_(std::move(jack)) {
     wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (jack_) sockets_ = std::make_unique<ServerSockets>(std::move(sockets), busy);
-    snd_lib_error_set_handler(QuietAlsa);
-    if (snd_seq_open(&seq_, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK) >= 0) {
+    if (OpenSequencerQuietly(&seq_, SND_SEQ_OPEN_INPUT) >= 0) {
         // A port that only takes the announcements: nobody can subscribe to it, so no list shows it.
         snd_seq_set_client_name(seq_, ownClient.c_str());
         const int port = snd_seq_create_simple_port(seq_, "watch", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT,
@@ -39,7 +37,6 @@ MidiSystemWatch::MidiSystemWatch(std::shared_ptr<JackClient> jack, std::vector<S
     } else {
         seq_ = nullptr;
     }
-    snd_lib_error_set_handler(nullptr);
     if (wake_ >= 0) thread_ = std::thread([this] { run(); });
 }
 

@@ -2,12 +2,12 @@
 
 #include "core/korg7bit.h"
 #include "core/model.h"
+#include "midi/value_range.h"
 
 namespace velmoray {
 
 namespace {
 
-bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
 std::uint8_t B(int v) { return static_cast<std::uint8_t>(v); }
 
 // A header the editor can put in front of a message: F0 42 3g 5D.
@@ -32,7 +32,7 @@ std::uint8_t MossFlag(const Bytes& p) { return p.size() == MossProgramSize ? 0x0
 }  // namespace
 
 std::optional<ValueSplit> SplitValue(int value) {
-    if (!In(value, -8192, 16383)) return std::nullopt;
+    if (!InRange(value, -8192, 16383)) return std::nullopt;
     // Floor division with a non-negative remainder.
     int div = value / 128, mod = value % 128;
     if (mod < 0) {
@@ -44,8 +44,8 @@ std::optional<ValueSplit> SplitValue(int value) {
 }
 
 Bytes BuildParChangeSplit(const Bytes& header, int mode, int page, int parameter, int msb, int lsb) {
-    if (!GoodHeader(header) || !In(mode, 0, 127) || !In(page, 0, 127) || !In(parameter, 0, MaxParameterNumber) ||
-        !In(msb, 0, 127) || !In(lsb, 0, 127))
+    if (!GoodHeader(header) || !InRange(mode, 0, 127) || !InRange(page, 0, 127) || !InRange(parameter, 0, MaxParameterNumber) ||
+        !InRange(msb, 0, 127) || !InRange(lsb, 0, 127))
         return {};
     Bytes m = Start(header, Fn::ParChange);
     for (int b : {mode, 0, page, parameter / 128, parameter % 128, msb, lsb}) m.append(B(b));
@@ -60,8 +60,8 @@ Bytes BuildParChange(const Bytes& header, int mode, int page, int parameter, int
 
 Bytes BuildDrumParChange(const Bytes& header, int kit, int key, int parameter, int value) {
     const auto split = SplitValue(value);
-    if (!split || !GoodHeader(header) || !In(kit, 0, LastUserKit) || !In(key, 0, 127) ||
-        !In(parameter, 0, MaxParameterNumber))
+    if (!split || !GoodHeader(header) || !InRange(kit, 0, LastUserKit) || !InRange(key, 0, 127) ||
+        !InRange(parameter, 0, MaxParameterNumber))
         return {};
     Bytes m = Start(header, Fn::DrumParChange);
     for (int b : {kit, key, parameter / 128, parameter % 128}) m.append(B(b));
@@ -80,7 +80,7 @@ Bytes BuildRequest(const Bytes& header, int code, int a, int b) {
         m = Start(header, Fn::DrumKitRequest) + Bytes{0x00, 0x00, 0x00};
         break;
     case Request::DrumKit:
-        if (!In(b, 0, LastUserKit)) return {};
+        if (!InRange(b, 0, LastUserKit)) return {};
         m = Start(header, Fn::DrumKitRequest) + Bytes{0x01, B(b), 0x00};
         break;
     case Request::GlobalData:
@@ -95,12 +95,12 @@ Bytes BuildRequest(const Bytes& header, int code, int a, int b) {
     case Request::ProgramSlot:
     case Request::CombiSlot:
         // The bank travels as 2b (bank index 0..15 in the low nibble).
-        if (!In(a, 0, 15) || !In(b, 0, SlotsPerBank - 1)) return {};
+        if (!InRange(a, 0, 15) || !InRange(b, 0, SlotsPerBank - 1)) return {};
         m = Start(header, code == Request::ProgramSlot ? Fn::ProgramSlotRequest : Fn::CombiSlotRequest) +
             Bytes{B(0x20 + a), B(b), 0x00};
         break;
     case Request::GE:
-        if (!In(a, 0, 127) || !In(b, 0, LastUserGE)) return {};
+        if (!InRange(a, 0, 127) || !InRange(b, 0, LastUserGE)) return {};
         m = Start(header, Fn::GERequest) + Bytes{B(a), B(b / 128), B(b % 128), 0x00};
         break;
     default:
@@ -139,12 +139,12 @@ Bytes BuildGlobalDump(const Bytes& header, const Bytes& global) {
 }
 
 Bytes BuildDrumKitDump(const Bytes& header, const Bytes& kitRecord, int kit) {
-    if (!GoodHeader(header) || kitRecord.size() != DrumKitSize || !In(kit, 0, LastUserKit)) return {};
+    if (!GoodHeader(header) || kitRecord.size() != DrumKitSize || !InRange(kit, 0, LastUserKit)) return {};
     return Finish(Start(header, Fn::DrumKitDump) + Bytes{0x01, B(kit), 0x00} + EnCodeKorgData(kitRecord));
 }
 
 Bytes BuildGEDump(const Bytes& header, const Bytes& geRecord, int ge) {
-    if (!GoodHeader(header) || geRecord.size() != GEDefSize || !In(ge, FirstUserGE, LastUserGE)) return {};
+    if (!GoodHeader(header) || geRecord.size() != GEDefSize || !InRange(ge, FirstUserGE, LastUserGE)) return {};
     return Finish(Start(header, Fn::GEDump) + Bytes{0x00, B(ge / 128), B(ge % 128), 0x00} +
                   EnCodeKorgData(geRecord));
 }
@@ -153,16 +153,16 @@ Bytes BuildProgramToSlot(const Bytes& header, const Bytes& program, int bank, in
     // Bank F keeps MOSS programs (876 bytes), A..E PCM ones (812): a record of the
     // other kind would be refused by the bank it lands in.
     const std::size_t fits = bank == PrgBankCount - 1 ? MossProgramSize : PcmProgramSize;
-    if (!GoodHeader(header) || program.size() != fits || !In(bank, 0, PrgBankCount - 1) ||
-        !In(slot, 0, SlotsPerBank - 1))
+    if (!GoodHeader(header) || program.size() != fits || !InRange(bank, 0, PrgBankCount - 1) ||
+        !InRange(slot, 0, SlotsPerBank - 1))
         return {};
     return Finish(Start(header, Fn::ProgramToSlot) + Bytes{MossFlag(program), B(0x20 + bank), B(slot)} +
                   EnCodeKorgData(program));
 }
 
 Bytes BuildCombiToSlot(const Bytes& header, const Bytes& combi, int bank, int slot) {
-    if (!GoodHeader(header) || combi.size() != CombiSize || !In(bank, 0, CmbBankCount - 1) ||
-        !In(slot, 0, SlotsPerBank - 1))
+    if (!GoodHeader(header) || combi.size() != CombiSize || !InRange(bank, 0, CmbBankCount - 1) ||
+        !InRange(slot, 0, SlotsPerBank - 1))
         return {};
     return Finish(Start(header, Fn::CombiToSlot) + Bytes{0x00, B(0x20 + bank), B(slot)} + EnCodeKorgData(combi));
 }

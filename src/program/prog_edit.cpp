@@ -50,25 +50,25 @@ struct Section {
     std::initializer_list<int> params;
 };
 
-const Section kAmp{OscBlock::Amp, 11, ProgEditAmpStart, {0, 1, 2, 6, 8, 3, 4, 5, 7, 9}};
-const Section kAmpKT{OscBlock::AmpKT, 13, ProgEditAmpKTStart, {0, 2, 1, 3}};
-const Section kAmpEG{OscBlock::AmpEG,
+const Section kAmpSection{OscBlock::Amp, 11, ProgEditAmpStart, {0, 1, 2, 6, 8, 3, 4, 5, 7, 9}};
+const Section kAmpKTSection{OscBlock::AmpKT, 13, ProgEditAmpKTStart, {0, 2, 1, 3}};
+const Section kAmpEGSection{OscBlock::AmpEG,
                      12,
                      ProgEditAmpEGStart,
                      {0, 1, 2, 3, 4, 5, 6, 7, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 8, 10, 12, 9, 11, 13}};
-const Section kFilter{OscBlock::Filter, 6, ProgEditFilterStart, {0, 1, 2, 3, 4, 5, 6, 7}};
-const Section kFilterKT{OscBlock::FilterKT, 10, ProgEditFilterKTStart, {0, 2, 1, 3}};
-const Section kFilterA{OscBlock::FilterA, 7, ProgEditFilterAStart, {0, 1, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}};
-const Section kFilterB{OscBlock::FilterB, 8, ProgEditFilterBStart, {0, 1, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}};
-const Section kFilterEG{OscBlock::FilterEG,
+const Section kFilterSection{OscBlock::Filter, 6, ProgEditFilterStart, {0, 1, 2, 3, 4, 5, 6, 7}};
+const Section kFilterKTSection{OscBlock::FilterKT, 10, ProgEditFilterKTStart, {0, 2, 1, 3}};
+const Section kFilterASection{OscBlock::FilterA, 7, ProgEditFilterAStart, {0, 1, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}};
+const Section kFilterBSection{OscBlock::FilterB, 8, ProgEditFilterBStart, {0, 1, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}};
+const Section kFilterEGSection{OscBlock::FilterEG,
                         9,
                         ProgEditFilterEGStart,
                         {0, 1, 2, 3, 4, 5, 6, 7, 8, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 9, 11, 13, 10, 12, 14}};
-const Section kLfo1{OscBlock::LFO1, 3, ProgEditLfo1Start, {0, 2, 3, 4, 5, 6, 8, 7, 9, 11, 12, 1, 10}};
-const Section kLfo2{OscBlock::LFO2, 4, ProgEditLfo2Start, {0, 2, 3, 4, 5, 6, 8, 7, 9, 11, 12, 1, 10}};
-const Section kOsc{OscBlock::Osc, 2, ProgEditOscStart, {4, 9, 10, 11, 12, 13, 2, 3, 7, 8}};
-const Section kOutput{OscBlock::Output, 14, ProgEditOutputStart, {0, 1, 2, 3, 4}};
-const Section kPitch{OscBlock::Pitch,
+const Section kLfo1Section{OscBlock::LFO1, 3, ProgEditLfo1Start, {0, 2, 3, 4, 5, 6, 8, 7, 9, 11, 12, 1, 10}};
+const Section kLfo2Section{OscBlock::LFO2, 4, ProgEditLfo2Start, {0, 2, 3, 4, 5, 6, 8, 7, 9, 11, 12, 1, 10}};
+const Section kOscSection{OscBlock::Osc, 2, ProgEditOscStart, {4, 9, 10, 11, 12, 13, 2, 3, 7, 8}};
+const Section kOutputSection{OscBlock::Output, 14, ProgEditOutputStart, {0, 1, 2, 3, 4}};
+const Section kPitchSection{OscBlock::Pitch,
                      5,
                      ProgEditPitchStart,
                      {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 20, 22}};
@@ -102,20 +102,20 @@ void RefreshProgEdit(AppState& app, ProgramState& prg, ProgEditRows& panel, bool
     if (app.IsMossProgram || prg.Held == HeldProgram::Moss || !panelShown) return;
     if (prg.CurOsc < 0 || prg.CurOsc >= PrgOscCount) return;
     UpdatingScope updating(app);
-    ShowSection(prg, panel, kAmp, Menu::Select);
-    if (!OscBlockOf(prg.PrgRec, OscBlock::Amp, prg.CurOsc).empty()) ShowSection(prg, panel, kAmpKT, Menu::Remember);
-    ShowSection(prg, panel, kAmpEG, Menu::Select);
-    ShowSection(prg, panel, kFilter, Menu::Select);
+    ShowSection(prg, panel, kAmpSection, Menu::Select);
+    if (!OscBlockOf(prg.PrgRec, OscBlock::Amp, prg.CurOsc).empty()) ShowSection(prg, panel, kAmpKTSection, Menu::Remember);
+    ShowSection(prg, panel, kAmpEGSection, Menu::Select);
+    ShowSection(prg, panel, kFilterSection, Menu::Select);
     if (!OscBlockOf(prg.PrgRec, OscBlock::Filter, prg.CurOsc).empty())
-        ShowSection(prg, panel, kFilterKT, Menu::Remember);
-    ShowSection(prg, panel, kFilterA, Menu::Select);
-    ShowSection(prg, panel, kFilterB, Menu::Select);
-    ShowSection(prg, panel, kFilterEG, Menu::Select);
-    ShowSection(prg, panel, kLfo1, Menu::Select);
-    ShowSection(prg, panel, kLfo2, Menu::Select);
-    ShowSection(prg, panel, kOsc, Menu::Select);
-    ShowSection(prg, panel, kOutput, Menu::Select, true);
-    ShowSection(prg, panel, kPitch, Menu::Select);
+        ShowSection(prg, panel, kFilterKTSection, Menu::Remember);
+    ShowSection(prg, panel, kFilterASection, Menu::Select);
+    ShowSection(prg, panel, kFilterBSection, Menu::Select);
+    ShowSection(prg, panel, kFilterEGSection, Menu::Select);
+    ShowSection(prg, panel, kLfo1Section, Menu::Select);
+    ShowSection(prg, panel, kLfo2Section, Menu::Select);
+    ShowSection(prg, panel, kOscSection, Menu::Select);
+    ShowSection(prg, panel, kOutputSection, Menu::Select, true);
+    ShowSection(prg, panel, kPitchSection, Menu::Select);
 }
 
 }  // namespace velmoray

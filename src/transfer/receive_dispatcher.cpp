@@ -33,7 +33,7 @@ bool isMode(int mode) {
            mode == ModeSequencer || mode == ModeGlobal;
 }
 
-char bankLetter(int bank) { return static_cast<char>('A' + bank); }
+char bankLetterChar(int bank) { return static_cast<char>('A' + bank); }
 
 }  // namespace
 
@@ -252,7 +252,7 @@ Dispatch MIDI_Receive::onProgramSlot(const Bytes& message) {
     // Bank F holds MOSS programs, A..E PCM ones: a program that does not fit is never stored.
     const bool moss = n == RxLength::MossSlotDump;
     if (moss != (bank == MossBankIndex)) {
-        tell(moss ? std::string("A MOSS program cannot be stored in bank ") + bankLetter(bank) + "."
+        tell(moss ? std::string("A MOSS program cannot be stored in bank ") + bankLetterChar(bank) + "."
                   : std::string("Bank F holds MOSS programs only: the program was not stored."));
         return Dispatch::Refused;
     }
@@ -379,7 +379,7 @@ void MIDI_Receive::ReceiveProgramStep(int bank, int slot, const Bytes& message) 
     if (!rx || !rx->BulkReceiveOn()) return;  // a single slot, such as the echo of a slot write
     if (slot < SlotsPerBank - 1) {
         if (Links.Transmit) Links.Transmit->RequestDump(Request::ProgramSlot, bank, slot + 1);
-        rx->SetStatus(std::string("Program - Bn: ") + bankLetter(bank) + " Pr: " + std::to_string(slot + 1) +
+        rx->SetStatus(std::string("Program - Bn: ") + bankLetterChar(bank) + " Pr: " + std::to_string(slot + 1) +
                       " received...");
         rx->SetProgress(slot + 1);
         return;
@@ -424,7 +424,7 @@ void MIDI_Receive::ReceiveCombiStep(int bank, int slot, const Bytes& message) {
     if (!rx || !rx->BulkReceiveOn()) return;
     if (slot < SlotsPerBank - 1) {
         if (Links.Transmit) Links.Transmit->RequestDump(Request::CombiSlot, bank, slot + 1);
-        rx->SetStatus(std::string("Combi - Bn: ") + bankLetter(bank) + " Cm: " + std::to_string(slot + 1) +
+        rx->SetStatus(std::string("Combi - Bn: ") + bankLetterChar(bank) + " Cm: " + std::to_string(slot + 1) +
                       " received...");
         rx->SetProgress(slot + 1);
         return;

@@ -25,6 +25,12 @@ namespace velmoray {
 
 struct AppState;
 
+// Sizes and places on the windows are reckoned in twips, 15 to a pixel.
+inline constexpr int TwipsPerPixel = 15;
+
+// The object name of control `i` of an indexed set: "name_i".
+inline QString Indexed(const char* name, int i) { return QString("%1_%2").arg(name).arg(i); }
+
 // Names and texts from instrument data are Latin-1 bytes, shown unchanged.
 QString Latin1(const std::string& text);
 // A name from a record as a list or label shows it: through Latin-1, with the

@@ -85,4 +85,11 @@ private:
     std::map<QString, RegisteredWindow> windows_;
 };
 
+// The window registered under `name` when it is made and is a W; null otherwise.
+template <class W>
+W* Existing(const WindowRegistry& windows, const char* name) {
+    const RegisteredWindow* entry = windows.Find(name);
+    return entry ? qobject_cast<W*>(entry->widget.data()) : nullptr;
+}
+
 }  // namespace velmoray

@@ -39,7 +39,7 @@ namespace {
 
 // One window whose library is made changed, with its file on disk holding the
 // library as it was before the change.
-struct Subject {
+struct SaveSubject {
     const char* window;
     const char* question;  // how the question starts
     bool hasNew;
@@ -66,7 +66,7 @@ Bytes DrumItem(int seed) {
     return e;
 }
 
-Subject LibrarySubject(const LibraryKind& kind, const char* question) {
+SaveSubject LibrarySubject(const LibraryKind& kind, const char* question) {
     return {kind.WindowName, question, true, "&Load Library",
             [&kind](Application&, QWidget* w, const fs::path& dir) {
                 CategoryLibrary& lib = qobject_cast<Lib_PRG*>(w)->Library();
@@ -84,7 +84,7 @@ Subject LibrarySubject(const LibraryKind& kind, const char* question) {
             [](Application&, QWidget* w) { return qobject_cast<Lib_PRG*>(w)->Library().LibChanged() == 1; }};
 }
 
-Subject PhantomSubject(const PhantomKind& kind) {
+SaveSubject PhantomSubject(const PhantomKind& kind) {
     return {kind.WindowName, "The phantom bank ", false, "&Load Bank Data",
             [&kind](Application& a, QWidget* w, const fs::path& dir) {
                 PhantomBanks& banks = qobject_cast<Phan_PRG*>(w)->Banks();
@@ -98,8 +98,8 @@ Subject PhantomSubject(const PhantomKind& kind) {
             [](Application&, QWidget* w) { return qobject_cast<Phan_PRG*>(w)->Banks().Bank(0).Changed; }};
 }
 
-std::vector<Subject> Subjects() {
-    std::vector<Subject> all = {
+std::vector<SaveSubject> Subjects() {
+    std::vector<SaveSubject> all = {
         LibrarySubject(ProgramLibraryKind, "Save Program Library? "),
         LibrarySubject(CombiLibraryKind, "Save Combination Library? "),
         LibrarySubject(MossLibraryKind, "Save Program Library? "),
@@ -132,8 +132,8 @@ std::vector<Subject> Subjects() {
     return all;
 }
 
-enum class Step { New, Load, Exit };
-const char* StepName(Step s) { return s == Step::New ? "New" : s == Step::Load ? "Load" : "Exit"; }
+enum class SaveStep { New, Load, Exit };
+const char* StepName(SaveStep s) { return s == SaveStep::New ? "New" : s == SaveStep::Load ? "Load" : "Exit"; }
 
 // The window's File menu item whose caption starts with `caption`.
 QAction* MenuItem(QWidget* window, const QString& caption) {
@@ -182,10 +182,10 @@ TEST_F(SaveQuestions, SaveSavesDontSaveGoesOnCancelGoesBackWithNothingLost) {
     const Answer answers[] = {
         {"Save", SaveAnswer::Save}, {"Don't Save", SaveAnswer::Discard}, {"Cancel", SaveAnswer::Cancel}};
     int run = 0;
-    for (const Subject& s : Subjects())
-        for (const Step step : {Step::New, Step::Load, Step::Exit})
+    for (const SaveSubject& s : Subjects())
+        for (const SaveStep step : {SaveStep::New, SaveStep::Load, SaveStep::Exit})
             for (const Answer& answer : answers) {
-                if (step == Step::New && !s.hasNew) continue;
+                if (step == SaveStep::New && !s.hasNew) continue;
                 SCOPED_TRACE(std::string(s.window) + " at " + StepName(step) + ", " + answer.caption);
                 Application& a = Start("run" + std::to_string(++run));
                 a.Window->show();
@@ -200,10 +200,10 @@ TEST_F(SaveQuestions, SaveSavesDontSaveGoesOnCancelGoesBackWithNothingLost) {
                 opened = savedAs = 0;
                 AnswerWith(answer.caption);
 
-                if (step == Step::Exit) {
+                if (step == SaveStep::Exit) {
                     a.Window->close();
                 } else {
-                    QAction* item = MenuItem(w, step == Step::New ? "&New" : s.loadItem);
+                    QAction* item = MenuItem(w, step == SaveStep::New ? "&New" : s.loadItem);
                     ASSERT_NE(item, nullptr);
                     item->trigger();
                 }
@@ -218,7 +218,7 @@ TEST_F(SaveQuestions, SaveSavesDontSaveGoesOnCancelGoesBackWithNothingLost) {
                 switch (answer.answer) {
                 case SaveAnswer::Save:
                     EXPECT_NE(FileBytes(file), onDisk);
-                    if (step != Step::Exit) {
+                    if (step != SaveStep::Exit) {
                         EXPECT_FALSE(s.changed(a, w));
                     }
                     break;
@@ -231,13 +231,13 @@ TEST_F(SaveQuestions, SaveSavesDontSaveGoesOnCancelGoesBackWithNothingLost) {
                     EXPECT_TRUE(s.changed(a, w));
                     break;
                 }
-                if (step == Step::Load) {
+                if (step == SaveStep::Load) {
                     EXPECT_EQ(opened, answer.answer == SaveAnswer::Cancel ? 0 : 1);
                 }
-                if (step == Step::New && answer.answer != SaveAnswer::Cancel) {
+                if (step == SaveStep::New && answer.answer != SaveAnswer::Cancel) {
                     EXPECT_NE(s.held(a, w), before);
                 }
-                if (step == Step::Exit) {
+                if (step == SaveStep::Exit) {
                     EXPECT_EQ(a.Ended(), answer.answer != SaveAnswer::Cancel);
                     EXPECT_EQ(a.Window->isVisible(), answer.answer == SaveAnswer::Cancel);
                 }

@@ -49,7 +49,7 @@ protected:
     MIDI_IO* SetupWindow() { return qobject_cast<MIDI_IO*>(app->Window->Windows().Get("MIDI_IO")); }
 };
 
-const Bytes CurrentProgramRequest{0xF0, 0x42, 0x30, 0x5D, 0x10, 0x00, 0xF7};
+const Bytes ProgramRequest{0xF0, 0x42, 0x30, 0x5D, 0x10, 0x00, 0xF7};
 
 }  // namespace
 
@@ -91,7 +91,7 @@ TEST_F(WindowControls, EditKeepsTheChosenSlotAndSendsOnlyTheModeChange) {
         Settle();
         EXPECT_EQ(a.State.CurrentMode, c.editMode);
         std::vector<Bytes> expected{ModeChange(c.editMode)};
-        if (c.requestsProgram) expected.push_back(CurrentProgramRequest);
+        if (c.requestsProgram) expected.push_back(ProgramRequest);
         EXPECT_EQ(karma->Heard, expected);
         EXPECT_EQ(c.bankMode == ModeProgram ? a.State.CurPrgBank : a.State.CurCmbBank, c.bank);
         EXPECT_EQ(c.bankMode == ModeProgram ? a.State.CurPrgNo : a.State.CurCmbNo, c.slot);

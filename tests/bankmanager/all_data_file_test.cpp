@@ -10,37 +10,19 @@
 
 #include "bankmanager/all_data_file.h"
 #include "bankmanager/bank_mgr_sets.h"
+#include "bankmanager/pcg_fixtures.h"
 #include "core/model.h"
 #include "core/records.h"
 #include "core/working_store.h"
 
 using namespace velmoray;
+using namespace velmoray::testing;
 namespace fs = std::filesystem;
 
 namespace {
 
 const AllDataStamp Stamp{0, 1, 0, "14/12/2026", "15:04:05"};
 
-Bytes Ramp(std::size_t size, int first = 0) {
-    Bytes out(size);
-    for (std::size_t i = 0; i < size; ++i) out.data()[i] = static_cast<std::uint8_t>((first + i) & 0xFF);
-    return out;
-}
-
-Bytes Items(std::size_t size, int count, int first = 0) {
-    Bytes out;
-    for (int k = 0; k < count; ++k) out.append(Ramp(size, first + k));
-    return out;
-}
-
-Bytes Be32(std::uint32_t v) {
-    return Bytes{static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
-                 static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
-}
-Bytes Chunk(const char* tag, std::uint32_t count, std::uint32_t size, std::uint32_t id, const Bytes& items) {
-    return Bytes::fromText(tag) + Be32(static_cast<std::uint32_t>(12 + items.size())) + Be32(count) + Be32(size) +
-           Be32(id) + items;
-}
 Bytes Pcg(const std::vector<Bytes>& chunks) {
     Bytes out = Bytes::fromText("KORG");
     out.append(0x5D);
@@ -436,10 +418,10 @@ TEST(AllDataFile, FixedImageReadsWhatLiesInside) {
 
 TEST(AllDataFile, PcgImportMergesIntoTheSet) {
     std::vector<Bytes> chunks;
-    for (std::uint32_t id = 0; id < 5; ++id) chunks.push_back(Chunk("PBK1", 128, 812, id, Items(812, 128, 10 * id)));
-    chunks.push_back(Chunk("MBK1", 128, 876, 0, Items(876, 128, 77)));
-    for (std::uint32_t id = 0; id < 6; ++id) chunks.push_back(Chunk("CBK1", 128, 1024, id, Items(1024, 128, 5 * id)));
-    chunks.push_back(Chunk("DBK1", 64, 4112, 0, Items(4112, 64, 2)));
+    for (std::uint32_t id = 0; id < 5; ++id) chunks.push_back(PcgChunk("PBK1", 128, 812, id, Items(812, 128, 10 * id)));
+    chunks.push_back(PcgChunk("MBK1", 128, 876, 0, Items(876, 128, 77)));
+    for (std::uint32_t id = 0; id < 6; ++id) chunks.push_back(PcgChunk("CBK1", 128, 1024, id, Items(1024, 128, 5 * id)));
+    chunks.push_back(PcgChunk("DBK1", 64, 4112, 0, Items(4112, 64, 2)));
 
     BankSet set;
     FillUserGEs(set);
@@ -462,7 +444,7 @@ TEST(AllDataFile, PcgImportMergesIntoTheSet) {
     BankSet merged;
     FillProgramBank(merged, 3, 50);
     const BankSet before = merged;
-    ASSERT_TRUE(Read(merged, Pcg({Chunk("PBK1", 128, 812, 0, Items(812, 128, 1))})));
+    ASSERT_TRUE(Read(merged, Pcg({PcgChunk("PBK1", 128, 812, 0, Items(812, 128, 1))})));
     EXPECT_TRUE(merged.PrgBankPresent[0]);
     EXPECT_TRUE(merged.PrgData[3] == before.PrgData[3]);
     EXPECT_TRUE(merged.PrgBankPresent[3]);
@@ -470,7 +452,7 @@ TEST(AllDataFile, PcgImportMergesIntoTheSet) {
     // Refused: only a global chunk, no tag at all, a bank tag but model byte 0.
     Bytes onlyGlobal = Pcg({});
     onlyGlobal += Bytes::fromText("GLB1") + Be32(850) + Ramp(850);
-    Bytes model0 = Pcg({Chunk("PBK1", 128, 812, 0, Items(812, 128, 1))});
+    Bytes model0 = Pcg({PcgChunk("PBK1", 128, 812, 0, Items(812, 128, 1))});
     model0.set(5, 0);
     for (const Bytes& data : {onlyGlobal, Pcg({}), model0}) {
         BankSet unchanged = before;
@@ -531,7 +513,7 @@ TEST_F(AllDataLoad, RecentFilesKeepTheTenNewest) {
     EXPECT_EQ(LogText().substr(0, paths[6].size() + 2), paths[6] + "\r\n");
 
     // A PCG file is remembered as the same path ending in "zod"; the recent entry keeps the path.
-    const std::string pcg = Write("x.PCG", Pcg({Chunk("PBK1", 128, 812, 0, Items(812, 128, 1))}));
+    const std::string pcg = Write("x.PCG", Pcg({PcgChunk("PBK1", 128, 812, 0, Items(812, 128, 1))}));
     ASSERT_TRUE(Load(set, pcg));
     EXPECT_EQ(set.AllDataFile, (dir / "x.zod").string());
     EXPECT_EQ(recent[0], pcg);
@@ -581,7 +563,7 @@ TEST(RecentFiles, AFailedWriteIsToldAndKeepsTheList) {
 TEST(AllDataFile, PcgBanksWithFewItemsStayWhole) {
     BankSet set;
     set.PrgData[0][5] = Ramp(812, 99);
-    ASSERT_TRUE(Read(set, Pcg({Chunk("PBK1", 2, 812, 0, Items(812, 2, 1)), Chunk("CBK1", 1, 1024, 1, Ramp(1024))})));
+    ASSERT_TRUE(Read(set, Pcg({PcgChunk("PBK1", 2, 812, 0, Items(812, 2, 1)), PcgChunk("CBK1", 1, 1024, 1, Ramp(1024))})));
     ASSERT_TRUE(set.PrgBankPresent[0]);
     EXPECT_EQ(set.PrgData[0][1], Ramp(812, 2));
     EXPECT_EQ(set.PrgData[0][5], Ramp(812, 99));

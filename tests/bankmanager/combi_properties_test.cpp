@@ -7,7 +7,7 @@
 namespace velmoray {
 namespace {
 
-Bytes Named(Bytes record, const std::string& name) {
+Bytes PaddedName(Bytes record, const std::string& name) {
     record.put(1, Bytes::fromText((name + std::string(16, ' ')).substr(0, 16)));
     return record;
 }
@@ -16,12 +16,12 @@ TEST(CombiProperty, TimbresEffectsAndCategory) {
     BuildValueTables();
     AppState app;
     app.CmbCategoryNames[5] = "Five";
-    app.WorkingSet.PrgData[GMBankIndex][0] = Named(InitialPcmPrg(), "Working GM 0");
+    app.WorkingSet.PrgData[GMBankIndex][0] = PaddedName(InitialPcmPrg(), "Working GM 0");
     BankSet set;
     set.AllDataFile = "/tmp/set.all";
-    set.PrgData[2][5] = Named(InitialPcmPrg(), "C five");
-    set.PrgData[GMBankIndex][0] = Named(InitialPcmPrg(), "Other GM 0");
-    Bytes c = Named(InitialCmb(), "My Combi");
+    set.PrgData[2][5] = PaddedName(InitialPcmPrg(), "C five");
+    set.PrgData[GMBankIndex][0] = PaddedName(InitialPcmPrg(), "Other GM 0");
+    Bytes c = PaddedName(InitialCmb(), "My Combi");
     c.set(801, 5);  // timbre 1: C005
     c.set(802, 2);
     c.set(801 + 56, 0);  // timbre 3: GM program 0

@@ -24,7 +24,7 @@ using namespace velmoray::testing;
 
 namespace {
 
-const AllDataStamp Stamp{0, 1, 0, "14/12/2026", "15:04:05"};
+const AllDataStamp SavedStamp{0, 1, 0, "14/12/2026", "15:04:05"};
 
 // `size` bytes no other record of the set shares, the tag text `name` first.
 Bytes Unique(std::size_t size, int kind, int bank, int slot, const std::string& name = {}) {
@@ -172,7 +172,7 @@ TEST(DamagedAllDataFiles, NeverASectionBuiltFromAnotherSectionsBytes) {
     for (const bool tagNames : {false, true}) {
         SCOPED_TRACE(tagNames ? "every record named with a tag text" : "plain names");
         const BankSet src = WholeSet(tagNames);
-        const Bytes whole = BuildAllDataFile(src, Stamp);
+        const Bytes whole = BuildAllDataFile(src, SavedStamp);
         ASSERT_EQ(whole.size(), 2581364u);
         {
             std::vector<std::string> shown;
@@ -232,7 +232,7 @@ TEST(DamagedAllDataFiles, TagTextsInACutBankAreNoSections) {
     const char* names[] = {"PrgBank I\x03", "GlobI850  ", "DrmKitI63 ", "KarmaUsrGE", "CmbBank I\x02"};
     for (int k = 0; k < 5; ++k)
         src.PrgData[0][5 + k] = Named(src.PrgData[0][5 + k], std::string(names[k], 10));
-    const Bytes whole = BuildAllDataFile(src, Stamp);
+    const Bytes whole = BuildAllDataFile(src, SavedStamp);
     const Sec a = Layout()[2];  // a copy: the list is a temporary
     const Bytes file = whole.mid(1, a.start + 10 + 20 * 812 - 1) + Bytes::fromText("EndDataI");
     bool read = false;
@@ -251,7 +251,7 @@ TEST(DamagedAllDataFiles, TagTextsInACutBankAreNoSections) {
 // later part load whole.
 TEST(DamagedAllDataFiles, AHoleInBankALeavesBankBWhole) {
     const BankSet src = WholeSet(false);
-    const Bytes whole = BuildAllDataFile(src, Stamp);
+    const Bytes whole = BuildAllDataFile(src, SavedStamp);
     const std::size_t hole = Layout()[2].start + 10 + 30 * 812 + 400;
     BankSet back;
     const auto shown = ReadInto(back, whole.mid(1, hole - 1) + whole.from(hole + 100));
@@ -473,7 +473,7 @@ TEST(DataFileSizes, LargerThanTheFormatAllowsIsRefusedUnread) {
     Bytes kits;
     for (int k = 0; k < KitSlotCount; ++k) kits += Unique(4112, 4, 0, k);
     StoreSetDrumKits(largest, kits, KitSlotCount - 1);
-    const Bytes maxFile = BuildAllDataFile(largest, Stamp);
+    const Bytes maxFile = BuildAllDataFile(largest, SavedStamp);
     ASSERT_EQ(maxFile.size(), MaxAllDataFileSize);
     // The largest PCG file: a whole one padded with bytes no chunk claims.
     Bytes maxPcg = ContainedPcg();

@@ -16,6 +16,20 @@ inline Bytes Be32(std::uint32_t v) {
                  static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
 }
 
+// `size` bytes counting up from `first`.
+inline Bytes Ramp(std::size_t size, int first = 0) {
+    Bytes out(size);
+    for (std::size_t i = 0; i < size; ++i) out.data()[i] = static_cast<std::uint8_t>((first + i) & 0xFF);
+    return out;
+}
+
+// `count` items of `size` bytes, item k a ramp from `first` + k.
+inline Bytes Items(std::size_t size, int count, int first = 0) {
+    Bytes out;
+    for (int k = 0; k < count; ++k) out.append(Ramp(size, first + k));
+    return out;
+}
+
 // A record of `size` bytes named `name` (16 characters, blank padded), the rest
 // counting up from `seed` with bit 7 set now and then so the packing is tried.
 inline Bytes NamedRecord(std::size_t size, const std::string& name, int seed = 0) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bankmanager/pcg_fixtures.h"
 #include "bankmanager/pcg_image.h"
 #include "core/model.h"
 #include "core/records.h"
@@ -16,33 +17,9 @@
 #include "core/working_store.h"
 
 using namespace velmoray;
+using namespace velmoray::testing;
 
 namespace {
-
-Bytes Be32(std::uint32_t v) {
-    return Bytes{static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
-                 static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
-}
-
-// `size` bytes counting up from `first`.
-Bytes Ramp(std::size_t size, int first = 0) {
-    Bytes out(size);
-    for (std::size_t i = 0; i < size; ++i) out.data()[i] = static_cast<std::uint8_t>((first + i) & 0xFF);
-    return out;
-}
-
-// `count` items of `size` bytes, item k a ramp from `first` + k.
-Bytes Items(std::size_t size, int count, int first = 0) {
-    Bytes out;
-    for (int k = 0; k < count; ++k) out.append(Ramp(size, first + k));
-    return out;
-}
-
-// A bank chunk as the file holds it: tag, length of the rest, count, item size, id, items.
-Bytes Chunk(const char* tag, std::uint32_t count, std::uint32_t size, std::uint32_t id, const Bytes& items) {
-    return Bytes::fromText(tag) + Be32(static_cast<std::uint32_t>(12 + items.size())) + Be32(count) + Be32(size) +
-           Be32(id) + items;
-}
 
 Bytes Global(std::uint32_t size, const Bytes& data) { return Bytes::fromText("GLB1") + Be32(size) + data; }
 
@@ -91,9 +68,9 @@ Bytes Assemble(const std::vector<Piece>& pieces) {
 
 TEST_F(PcgReader, BanksLandInTheirSlots) {
     std::vector<Bytes> chunks;
-    for (std::uint32_t id = 0; id < 5; ++id) chunks.push_back(Chunk("PBK1", 128, 812, id, Items(812, 128, 10 * id)));
-    chunks.push_back(Chunk("MBK1", 128, 876, 0, Items(876, 128, 77)));
-    for (std::uint32_t id = 0; id < 6; ++id) chunks.push_back(Chunk("CBK1", 128, 1024, id, Items(1024, 128, 5 * id)));
+    for (std::uint32_t id = 0; id < 5; ++id) chunks.push_back(PcgChunk("PBK1", 128, 812, id, Items(812, 128, 10 * id)));
+    chunks.push_back(PcgChunk("MBK1", 128, 876, 0, Items(876, 128, 77)));
+    for (std::uint32_t id = 0; id < 6; ++id) chunks.push_back(PcgChunk("CBK1", 128, 1024, id, Items(1024, 128, 5 * id)));
     ASSERT_TRUE(Open(Pcg(PcgModelKarma, chunks)));
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(image.CurBank, 0) << "bank slot 0 is selected";
@@ -116,20 +93,20 @@ TEST_F(PcgReader, ATagInsideItemDataIsNoChunk) {
     // Program 0 of bank A is named "PBK1" and followed by what would be a chunk of id 3.
     Bytes items = Items(812, 128);
     items.put(1, Bytes::fromText("PBK1") + Be32(0) + Be32(128) + Be32(812) + Be32(3));
-    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {Chunk("PBK1", 128, 812, 0, items)})));
+    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {PcgChunk("PBK1", 128, 812, 0, items)})));
     EXPECT_TRUE(image.PrgPresent[0]);
     EXPECT_FALSE(image.PrgPresent[3]);
     EXPECT_EQ(image.PrgItems[0][0], items.mid(1, 812));
 
     // A later chunk on the same slot replaces the earlier one.
-    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {Chunk("PBK1", 128, 812, 2, Items(812, 128, 1)),
-                                          Chunk("PBK1", 128, 812, 2, Items(812, 128, 9))})));
+    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {PcgChunk("PBK1", 128, 812, 2, Items(812, 128, 1)),
+                                          PcgChunk("PBK1", 128, 812, 2, Items(812, 128, 9))})));
     EXPECT_EQ(image.PrgItems[2][0], Ramp(812, 9));
 }
 
 TEST_F(PcgReader, TritonExpansionBanksAndLetters) {
     std::vector<Bytes> chunks;
-    for (std::uint32_t n = 0; n <= 6; ++n) chunks.push_back(Chunk("PBK1", 128, 540, 0x20000 + n, Items(540, 128, n)));
+    for (std::uint32_t n = 0; n <= 6; ++n) chunks.push_back(PcgChunk("PBK1", 128, 540, 0x20000 + n, Items(540, 128, n)));
     ASSERT_TRUE(Open(Pcg(PcgModelTriton, chunks)));
     for (int s = 6; s <= 12; ++s) {
         EXPECT_TRUE(image.PrgPresent[s]) << s;
@@ -144,21 +121,21 @@ TEST_F(PcgReader, TritonExpansionBanksAndLetters) {
                                                    {21, ""}, {-1, ""}};
     for (auto [slot, letter] : letters) EXPECT_EQ(PcgBankLetter(slot), letter) << slot;
     // An id whose last byte puts it past slot 22 is not taken.
-    ASSERT_TRUE(Open(Pcg(PcgModelTriton, {Chunk("PBK1", 128, 812, 0, Items(812, 128)),
-                                           Chunk("PBK1", 128, 812, 0x20011, Items(812, 128))})));
+    ASSERT_TRUE(Open(Pcg(PcgModelTriton, {PcgChunk("PBK1", 128, 812, 0, Items(812, 128)),
+                                           PcgChunk("PBK1", 128, 812, 0x20011, Items(812, 128))})));
     for (int s = 1; s < PcgSlotCount; ++s) EXPECT_FALSE(image.PrgPresent[s]) << s;
 }
 
 // Up to 128 items are cut from the chunk's own data, whatever its count says;
 // bytes after the chunk belong to no item.
 TEST_F(PcgReader, ItemsComeFromTheChunksOwnDataWhateverTheCount) {
-    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {Chunk("PBK1", 64, 812, 1, Items(812, 128))})));
+    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {PcgChunk("PBK1", 64, 812, 1, Items(812, 128))})));
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(image.PrgItems[1][63], Ramp(812, 63));
     EXPECT_EQ(image.PrgItems[1][64], Ramp(812, 64)) << "a count of 64 still gives the chunk's 128 items";
     EXPECT_EQ(image.PrgItems[1][127], Ramp(812, 127));
 
-    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {Chunk("PBK1", 64, 812, 1, Items(812, 64)) + Items(812, 64, 50)})));
+    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {PcgChunk("PBK1", 64, 812, 1, Items(812, 64)) + Items(812, 64, 50)})));
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(image.PrgItems[1][63], Ramp(812, 63));
     EXPECT_TRUE(image.PrgItems[1][64].empty()) << "the bytes after the chunk are no item";
@@ -215,12 +192,12 @@ TEST_F(PcgReader, GlobalChunksAndDrumKits) {
         bool drumsPresent;
     };
     const Case cases[] = {
-        {"GLB1 876", {Chunk("PBK1", 0, 812, 0, {}), Global(876, Ramp(876, 1))}, true, Ramp(850, 1), 0, false},
-        {"GLB1 850", {Chunk("PBK1", 0, 812, 0, {}), Global(850, Ramp(850, 2))}, true, Ramp(850, 2), 0, false},
-        {"GLB1 851", {Chunk("PBK1", 0, 812, 0, {}), Global(851, Ramp(851, 1))}, false, {}, 0, false},
-        {"DBK1 id 0", {Chunk("DBK1", 64, 4112, 0, kits)}, false, {}, 64, true},
-        {"DBK1 id 1", {Chunk("DBK1", 64, 4112, 1, kits)}, false, {}, 64, false},
-        {"DBK1 of another item size", {Chunk("PBK1", 0, 812, 0, {}), Chunk("DBK1", 64, 4000, 0, kits)}, false, {}, 0,
+        {"GLB1 876", {PcgChunk("PBK1", 0, 812, 0, {}), Global(876, Ramp(876, 1))}, true, Ramp(850, 1), 0, false},
+        {"GLB1 850", {PcgChunk("PBK1", 0, 812, 0, {}), Global(850, Ramp(850, 2))}, true, Ramp(850, 2), 0, false},
+        {"GLB1 851", {PcgChunk("PBK1", 0, 812, 0, {}), Global(851, Ramp(851, 1))}, false, {}, 0, false},
+        {"DBK1 id 0", {PcgChunk("DBK1", 64, 4112, 0, kits)}, false, {}, 64, true},
+        {"DBK1 id 1", {PcgChunk("DBK1", 64, 4112, 1, kits)}, false, {}, 64, false},
+        {"DBK1 of another item size", {PcgChunk("PBK1", 0, 812, 0, {}), PcgChunk("DBK1", 64, 4000, 0, kits)}, false, {}, 0,
          false},
     };
     for (const Case& c : cases) {
@@ -237,9 +214,9 @@ TEST_F(PcgReader, GlobalChunksAndDrumKits) {
         }
     }
     // The next file without a global chunk empties the global block.
-    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {Chunk("PBK1", 0, 812, 0, {}), Global(870, Ramp(870))})));
+    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {PcgChunk("PBK1", 0, 812, 0, {}), Global(870, Ramp(870))})));
     ASSERT_EQ(image.GlobalData.size(), 850u);
-    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {Chunk("CBK1", 0, 1024, 0, {})})));
+    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {PcgChunk("CBK1", 0, 1024, 0, {})})));
     EXPECT_TRUE(image.GlobalData.empty());
     EXPECT_FALSE(image.GlobalPresent);
     EXPECT_FALSE(image.PrgPresent[0]) << "nothing of the previous file is left";
@@ -273,8 +250,8 @@ TEST_F(PcgReader, PartChecksAndTheirMessages) {
         }
     }
     // With a file open: its parts pass, the sysex form never does.
-    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {Chunk("PBK1", 128, 812, 0, Items(812, 128)), Chunk("CBK1", 0, 1024, 0, {}),
-                                          Chunk("DBK1", 1, 4112, 0, Bytes(4112, 1)), Global(850, Ramp(850))})));
+    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {PcgChunk("PBK1", 128, 812, 0, Items(812, 128)), PcgChunk("CBK1", 0, 1024, 0, {}),
+                                          PcgChunk("DBK1", 1, 4112, 0, Bytes(4112, 1)), Global(850, Ramp(850))})));
     for (int kind : {6, 8, 18, 28, 32}) EXPECT_EQ(PcgPartCheck(image, kind, sink), 0) << kind;
     EXPECT_EQ(PcgPartCheck(image, 100, sink), -1);
     EXPECT_FALSE(PcgPartPresent(image, 22));
@@ -286,7 +263,7 @@ TEST_F(PcgReader, PartChecksAndTheirMessages) {
 // ---- Bad input -----------------------------------------------------------------------
 
 TEST_F(PcgReader, RefusedFilesLeaveTheImageAsItWas) {
-    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {Chunk("PBK1", 128, 812, 0, Items(812, 128))})));
+    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {PcgChunk("PBK1", 128, 812, 0, Items(812, 128))})));
     image.CurBank = 3;
     const PcgImage before = image;
     std::mt19937 random(40);
@@ -294,8 +271,8 @@ TEST_F(PcgReader, RefusedFilesLeaveTheImageAsItWas) {
     for (std::size_t i = 0; i < noise.size(); ++i) noise.data()[i] = static_cast<std::uint8_t>(random());
     noise.set(5, 0x11);
     Bytes glb = Pcg(PcgModelKarma, {Global(850, Ramp(850))});
-    const Bytes files[] = {Bytes{}, Bytes::fromText("KORG"), Pcg(0x00, {Chunk("PBK1", 128, 812, 0, Items(812, 128))}),
-                           noise, Pcg(PcgModelKarma, {}), glb, Pcg(PcgModelTriton, {Chunk("ABK1", 1, 10, 0, Bytes(10, 1))})};
+    const Bytes files[] = {Bytes{}, Bytes::fromText("KORG"), Pcg(0x00, {PcgChunk("PBK1", 128, 812, 0, Items(812, 128))}),
+                           noise, Pcg(PcgModelKarma, {}), glb, Pcg(PcgModelTriton, {PcgChunk("ABK1", 1, 10, 0, Bytes(10, 1))})};
     for (const Bytes& file : files) {
         shown.clear();
         EXPECT_FALSE(Open(file)) << file.size();
@@ -307,7 +284,7 @@ TEST_F(PcgReader, RefusedFilesLeaveTheImageAsItWas) {
 // Bytes read for the image alone become its file data as they are, so a 4 MB file is not held twice; a
 // refused file's bytes stay with the caller and the image keeps its own.
 TEST_F(PcgReader, BytesHandedOverAreKeptUncopied) {
-    Bytes file = Pcg(PcgModelKarma, {Chunk("PBK1", 128, 812, 0, Items(812, 128))});
+    Bytes file = Pcg(PcgModelKarma, {PcgChunk("PBK1", 128, 812, 0, Items(812, 128))});
     const Bytes original = file;
     const std::uint8_t* const read = file.data();
     ASSERT_TRUE(OpenPcgData(image, std::move(file), working, sink));
@@ -315,7 +292,7 @@ TEST_F(PcgReader, BytesHandedOverAreKeptUncopied) {
     EXPECT_EQ(image.FileData, original);
     EXPECT_EQ(PcgProgramItem(image, 5), Ramp(812, 5));
 
-    Bytes refused = Pcg(0x00, {Chunk("PBK1", 128, 812, 0, Items(812, 128))});
+    Bytes refused = Pcg(0x00, {PcgChunk("PBK1", 128, 812, 0, Items(812, 128))});
     const Bytes refusedCopy = refused;
     EXPECT_FALSE(OpenPcgData(image, std::move(refused), working, sink));
     EXPECT_EQ(refused, refusedCopy);
@@ -325,8 +302,8 @@ TEST_F(PcgReader, BytesHandedOverAreKeptUncopied) {
 // Items share the file's bytes: writing into the file (as an insert does) changes
 // neither a copy of the image nor the items outside what was written over.
 TEST_F(PcgReader, WritingIntoTheFileLeavesCopiesAndOtherItemsAsTheyWere) {
-    const Bytes file = Pcg(PcgModelKarma, {Chunk("PBK1", 128, 812, 0, Items(812, 128)),
-                                           Chunk("DBK1", 2, 4112, 0, Items(4112, 2, 50))});
+    const Bytes file = Pcg(PcgModelKarma, {PcgChunk("PBK1", 128, 812, 0, Items(812, 128)),
+                                           PcgChunk("DBK1", 2, 4112, 0, Items(4112, 2, 50))});
     ASSERT_TRUE(OpenPcgData(image, file, working, sink));
     const PcgImage copy = image;
     image.FileData.put(static_cast<std::size_t>(image.PrgDataPos[0] + 5 * 812), Bytes(812, 0xEE));
@@ -388,7 +365,7 @@ TEST_F(PcgReader, NoiseWithAModelByteReadsOnlyTheFile) {
 }
 
 TEST_F(PcgReader, ChunksCutByTheEndOfTheFileOrDamagedInTheirCounts) {
-    const Bytes whole = Chunk("PBK1", 128, 812, 0, Items(812, 128));
+    const Bytes whole = PcgChunk("PBK1", 128, 812, 0, Items(812, 128));
     const std::string cut = PcgCutShortMessage;
     struct Case {
         const char* what;
@@ -401,10 +378,10 @@ TEST_F(PcgReader, ChunksCutByTheEndOfTheFileOrDamagedInTheirCounts) {
          128, cut + "a combination bank."},
         {"data cut after 10 items", Pcg(PcgModelKarma, {whole}).mid(1, 32 + 20 + 812 * 10 + 400), 10,
          cut + "the rest of program bank A."},
-        {"count FFFFFFFFh", Pcg(PcgModelKarma, {Chunk("PBK1", 0xFFFFFFFF, 812, 0, Items(812, 20))}), 20,
+        {"count FFFFFFFFh", Pcg(PcgModelKarma, {PcgChunk("PBK1", 0xFFFFFFFF, 812, 0, Items(812, 20))}), 20,
          "Program bank A: its item count does not fit its chunk."},
-        {"item size FFFFFFFFh", Pcg(PcgModelKarma, {Chunk("PBK1", 128, 0xFFFFFFFF, 0, Items(812, 20)),
-                                                          Chunk("PBK1", 128, 812, 1, Items(812, 128, 7))}), 0,
+        {"item size FFFFFFFFh", Pcg(PcgModelKarma, {PcgChunk("PBK1", 128, 0xFFFFFFFF, 0, Items(812, 20)),
+                                                          PcgChunk("PBK1", 128, 812, 1, Items(812, 128, 7))}), 0,
          "Program bank A: its item size does not fit its chunk."},
     };
     for (const Case& c : cases) {
@@ -419,20 +396,20 @@ TEST_F(PcgReader, ChunksCutByTheEndOfTheFileOrDamagedInTheirCounts) {
 
     // Kits: only whole ones from the bytes present, at most 513.
     shown.clear();
-    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {Chunk("DBK1", 0xFFFFFFFF, 4112, 0, Items(4112, 5) + Bytes(100, 1))})));
+    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {PcgChunk("DBK1", 0xFFFFFFFF, 4112, 0, Items(4112, 5) + Bytes(100, 1))})));
     EXPECT_EQ(image.KitCount, 5);
     EXPECT_EQ(shown.size(), 1u);
-    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {Chunk("DBK1", 600, 4112, 0, Items(4112, 600))})));
+    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {PcgChunk("DBK1", 600, 4112, 0, Items(4112, 600))})));
     EXPECT_EQ(image.KitCount, 513);
     EXPECT_EQ(PcgKitItem(image, 512), Ramp(4112, 512));
-    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {Chunk("DBK1", 300, 4112, 0, Items(4112, 300)),
-                                          Chunk("DBK1", 300, 4112, 2, Items(4112, 300, 1))})));
+    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {PcgChunk("DBK1", 300, 4112, 0, Items(4112, 300)),
+                                          PcgChunk("DBK1", 300, 4112, 2, Items(4112, 300, 1))})));
     EXPECT_EQ(image.KitCount, 513) << "slot 0's kits, then slot 2's up to 513";
     EXPECT_EQ(PcgKitItem(image, 300), Ramp(4112, 1));
 
     // A global chunk whose block the file does not hold whole is not taken.
     shown.clear();
-    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {Chunk("PBK1", 0, 812, 0, {}), Global(850, Ramp(600))})));
+    ASSERT_TRUE(Open(Pcg(PcgModelKarma, {PcgChunk("PBK1", 0, 812, 0, {}), Global(850, Ramp(600))})));
     EXPECT_FALSE(image.GlobalPresent);
     EXPECT_TRUE(image.GlobalData.empty());
     EXPECT_EQ(shown.size(), 1u);

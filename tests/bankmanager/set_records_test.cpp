@@ -5,20 +5,15 @@
 
 #include "bankmanager/bank_mgr_sets.h"
 #include "bankmanager/bank_set_parts.h"
+#include "bankmanager/pcg_fixtures.h"
 #include "core/model.h"
 #include "core/records.h"
 #include "core/working_store.h"
 
 using namespace velmoray;
+using namespace velmoray::testing;
 
 namespace {
-
-// `size` bytes counting up from `first`.
-Bytes Ramp(std::size_t size, int first = 0) {
-    Bytes out(size);
-    for (std::size_t i = 0; i < size; ++i) out.data()[i] = static_cast<std::uint8_t>((first + i) & 0xFF);
-    return out;
-}
 
 Bytes Tail20() { return Bytes::fromHex("7F 7F 00 00 0C 7F 7F 00 00 0C 7F 7F 00 00 0C 7F 7F 00 00 0C"); }
 

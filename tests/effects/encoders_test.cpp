@@ -17,7 +17,7 @@ struct Bits {
     unsigned value;
 };
 
-struct WriteCase {
+struct EncoderWriteCase {
     const char* what;
     int type, index, high, low;
     std::vector<Bits> expect;
@@ -27,7 +27,7 @@ struct WriteCase {
 // Each case starts from the type's default block with bytes 1..16 all ones,
 // so a bit written as 0 shows as well as one written as 1.
 TEST(UpdateMFXParam, WritesTheChangeIntoTheRowsBits) {
-    const WriteCase cases[] = {
+    const EncoderWriteCase cases[] = {
         {"graphic EQ band 1 -36", 8, 2, 127, 92, {{3, 7, 0, 0xDC}}, -36},
         {"wah envelope shape -100", 9, 6, 127, 28, {{6, 7, 0, 156}}, -100},
         {"wah LFO amount -115", 9, 9, 127, 13, {{8, 7, 0, 141}}, -115},
@@ -48,7 +48,7 @@ TEST(UpdateMFXParam, WritesTheChangeIntoTheRowsBits) {
         {"noise level amount -50", 15, 6, 127, 78, {{14, 7, 0, 206}, {7, 7, 0, 0xFF}}, -50},
         {"click level 80", 15, 7, 0, 80, {{7, 6, 0, 80}, {7, 7, 7, 1}, {14, 7, 0, 0xFF}}, 80},
     };
-    for (const WriteCase& c : cases) {
+    for (const EncoderWriteCase& c : cases) {
         Bytes block = MFXDefaultBlock(c.type);
         for (int i = 1; i <= 16; ++i) block.set(i, 0xFF);
         ASSERT_EQ(UpdateMFXParam(block, 2, c.index, c.high, c.low), MFXWrite::Written) << c.what;

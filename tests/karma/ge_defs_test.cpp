@@ -11,7 +11,6 @@
 
 #include "karma/ge_defs.h"
 #include "karma/karma_setters.h"
-#include "karma_test_util.h"
 
 using namespace velmoray;
 namespace fs = std::filesystem;
@@ -72,7 +71,7 @@ void setEntry(Bytes& rec, int k, const std::string& name, Bytes bounds) {
     rec.put(at + 36, bounds);
 }
 
-struct RecordingViews : KarmaViews {
+struct GeRecordingViews : KarmaViews {
     std::vector<GEDefShown> shown;
     std::vector<int> selected;
     bool updatingWhenSelected = false;
@@ -228,7 +227,7 @@ TEST_F(GEFolder, StoringADefinitionChecksNumberAndLength) {
 }
 
 TEST_F(GEFolder, ShowingAGEFillsTheWindowAndTakesItsName) {
-    RecordingViews views;
+    GeRecordingViews views;
     st.Views = &views;
     Bytes rec = geRecord("Funky Strum", 9);
     setEntry(rec, 0, "Swing", Bytes{0xFF, 0x9C, 0x00, 0x64, 0xFF, 0xF6});  // -100..100, value -10
@@ -264,7 +263,7 @@ TEST_F(GEFolder, ShowingAGEFillsTheWindowAndTakesItsName) {
 }
 
 TEST_F(GEFolder, ShowingChangesNothingWithoutAUsableGE) {
-    RecordingViews views;
+    GeRecordingViews views;
     st.Views = &views;
     app.CurrentMode = ModeProgramEdit;
     app.WorkingSet.GEData[1300] = geRecord("Kept", 1);
@@ -283,7 +282,7 @@ TEST_F(GEFolder, ShowingChangesNothingWithoutAUsableGE) {
 
 TEST_F(GEFolder, ReceivingAllUserGEsRewritesTheUserFile) {
     FakeReceive receive;
-    RecordingViews views;
+    GeRecordingViews views;
     std::vector<int> requests;
     st.Receive = &receive;
     st.Views = &views;
@@ -370,7 +369,7 @@ TEST_F(GEFolder, AFailedWriteIsToldAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(GEFolder, SelectingAModuleRefillsTheWindowsWhileUpdating) {
-    RecordingViews views;
+    GeRecordingViews views;
     views.app = &app;
     st.Views = &views;
     SelectKarmaModule(app, st, 2);
@@ -390,7 +389,7 @@ TEST_F(GEFolder, SelectingAModuleRefillsTheWindowsWhileUpdating) {
 }
 
 TEST_F(GEFolder, TheGEWindowReadsTheShownModulesGE) {
-    RecordingViews views;
+    GeRecordingViews views;
     st.Views = &views;
     Bytes rom;
     for (int n = 0; n < 8; ++n) rom += geRecord("ROM " + std::to_string(n), n);
@@ -414,7 +413,7 @@ TEST_F(GEFolder, TheGEWindowReadsTheShownModulesGE) {
 }
 
 TEST_F(GEFolder, TheGEWindowKeepsWhatItShowsWithoutADefinition) {
-    RecordingViews views;
+    GeRecordingViews views;
     st.Views = &views;
     app.WorkingSet.GENames[5] = "Rom Five/A5";
     const BankSet before = app.WorkingSet;
@@ -443,7 +442,7 @@ TEST_F(GEFolder, TheGEWindowKeepsWhatItShowsWithoutADefinition) {
 // write a half-received geuser.dat.
 TEST_F(GEFolder, RefillingTheGEWindowDoesNotStepTheReceiveChain) {
     FakeReceive receive;
-    RecordingViews views;
+    GeRecordingViews views;
     std::vector<int> requests;
     st.Receive = &receive;
     st.Views = &views;

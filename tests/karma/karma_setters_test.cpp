@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "karma/karma_setters.h"
-#include "karma_test_util.h"
 
 using namespace velmoray;
 

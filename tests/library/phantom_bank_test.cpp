@@ -22,7 +22,7 @@ Bytes Rec(const PhantomKind& kind, const std::string& name, int catByte = 0, int
     return testing::PhantomRecord(kind, name, catByte, seed);
 }
 
-struct Recorder : PhantomBanksListener {
+struct PhantomRecorder : PhantomBanksListener {
     std::vector<std::pair<int, int>> slots;
     std::vector<int> tied;
     void SlotChanged(int bank, int slot) override { slots.emplace_back(bank, slot); }
@@ -127,7 +127,7 @@ TEST(PhantomBank, RefusedFilesChangeNoSlotFileOrCaption) {
         PhantomBanks banks(*c.kind);
         const Bytes kept = Rec(*c.kind, "Kept");
         banks.StorePhantomSlot(4, 7, kept);
-        Recorder rec;
+        PhantomRecorder rec;
         banks.SetListener(&rec);
         std::string message;
         EXPECT_FALSE(banks.Load_Phantom_Bank(path, 4, message));
@@ -251,7 +251,7 @@ TEST(PhantomBank, SortsCompactFilledSlotsAndRefuseZeroBytes) {
     zero.StorePhantomSlot(1, 4, bad);
     zero.StorePhantomSlot(1, 7, Rec(ProgramPhantomKind, "Good"));
     const PhantomBank before = zero.Bank(1);
-    Recorder rec;
+    PhantomRecorder rec;
     zero.SetListener(&rec);
     EXPECT_FALSE(zero.SortByName(1));
     EXPECT_EQ(zero.Bank(1).Slots, before.Slots);
@@ -306,7 +306,7 @@ TEST(PhantomBank, CategoryChangesOnlyTheLowBits) {
         PhantomBanks banks(*c.kind);
         banks.StorePhantomSlot(0, 0, Rec(*c.kind, "Cat", c.before));
         EXPECT_EQ(banks.CategoryOf(banks.Slot(0, 0)), c.before & 0x0F);
-        Recorder rec;
+        PhantomRecorder rec;
         banks.SetListener(&rec);
         banks.ChangeCategory(0, 0, c.newCat);
         EXPECT_EQ(banks.Slot(0, 0).at(c.kind->CategoryPos), c.after);

@@ -9,7 +9,7 @@ using namespace velmoray;
 
 namespace {
 
-struct Messages {
+struct PortMessages {
     std::vector<std::string> shown;
     ShowMessageFn fn() {
         return [this](const std::string& t) { shown.push_back(t); };
@@ -21,7 +21,7 @@ struct Messages {
 TEST(Ports, OpeningTheOutputTakesTheProgramOnLine) {
     AppState state;
     LoopbackMidi port;
-    Messages msg;
+    PortMessages msg;
     EXPECT_TRUE(OpenMidiPorts(state, port, 0, msg.fn()));  // entry 0: the default output
     EXPECT_TRUE(port.IsOpen());
     EXPECT_FALSE(state.OffLineEditing);
@@ -32,7 +32,7 @@ TEST(Ports, APortThatFailsSaysSoAndTheProgramGoesOnLine) {
     AppState state;
     LoopbackMidi port;
     port.RefuseOpen = true;
-    Messages msg;
+    PortMessages msg;
     EXPECT_FALSE(OpenMidiPorts(state, port, 1, msg.fn()));
     EXPECT_FALSE(port.IsOpen());
     EXPECT_FALSE(state.OffLineEditing);
@@ -43,7 +43,7 @@ TEST(Ports, NoMidiSystemLeavesTheProgramOffLine) {
     AppState state;
     LoopbackMidi port;
     port.Ready = false;
-    Messages msg;
+    PortMessages msg;
     EXPECT_FALSE(OpenMidiPorts(state, port, 1, msg.fn()));
     EXPECT_TRUE(state.OffLineEditing);
     EXPECT_EQ(msg.shown, std::vector<std::string>{"Midi Interface could not be set!\nError # 8\rloopback switched off\n"
@@ -83,7 +83,7 @@ TEST(Ports, WithoutAlsaTheOutputFailsCleanly) {
     port.SendSysex(Bytes::fromHex("F0 7E 7F 06 01 F7"));
 
     AppState state;
-    Messages msg;
+    PortMessages msg;
     EXPECT_FALSE(OpenMidiPorts(state, port, 0, msg.fn()));
     EXPECT_TRUE(state.OffLineEditing);
     ASSERT_EQ(msg.shown.size(), 1u);

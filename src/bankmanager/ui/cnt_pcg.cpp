@@ -21,6 +21,7 @@
 #include "core/model.h"
 #include "core/single_files.h"
 #include "widgets/cell_text_delegate.h"
+#include "widgets/controls.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_boxes.h"
 #include "widgets/window_registry.h"
@@ -29,10 +30,7 @@ namespace velmoray {
 
 namespace {
 
-constexpr int Twips = 15;  // twips per pixel
-constexpr int MaxWidth = 11850 / Twips;
-
-QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+constexpr int MaxWidth = 11850 / TwipsPerPixel;
 
 std::string Digits(int n, int width) {
     char buf[16];
@@ -104,14 +102,14 @@ void Cnt_PCG::build() {
 
     // The bank buttons, 360 x 225 twips, each 60 twips right of the previous.
     auto* banks = new QHBoxLayout;
-    banks->setSpacing(60 / Twips);
+    banks->setSpacing(60 / TwipsPerPixel);
     for (int n = 0; n < 13; ++n) {
         const QString caption = n < 6 ? QString(QChar('A' + n)) : QString(QChar(72 + n - 6));
         auto* b = new QPushButton(caption, SSPan);
         b->setObjectName(QString("BnCom_%1").arg(n));
         b->setCheckable(true);
-        b->setFixedSize(std::max(360 / Twips, b->fontMetrics().horizontalAdvance("W") + 12),
-                        std::max(225 / Twips, b->fontMetrics().height() + 6));
+        b->setFixedSize(std::max(360 / TwipsPerPixel, b->fontMetrics().horizontalAdvance("W") + 12),
+                        std::max(225 / TwipsPerPixel, b->fontMetrics().height() + 6));
         b->setFocusPolicy(Qt::NoFocus);
         BnCom[static_cast<std::size_t>(n)] = b;
         banks->addWidget(b);
@@ -180,7 +178,7 @@ void Cnt_PCG::build() {
     connect(PCGList[0], &QListWidget::itemClicked, this, [this] { audition(); });
 
     setMaximumWidth(MaxWidth);
-    resize(std::min(MaxWidth, std::max(9330 / Twips, sizeHint().width())), 6675 / Twips);
+    resize(std::min(MaxWidth, std::max(9330 / TwipsPerPixel, sizeHint().width())), 6675 / TwipsPerPixel);
 }
 
 void Cnt_PCG::buildMenus() {

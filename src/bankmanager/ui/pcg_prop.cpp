@@ -7,12 +7,11 @@
 #include <QVBoxLayout>
 
 #include "bankmanager/pcg_commands.h"
+#include "widgets/controls.h"
 
 namespace velmoray {
 
 namespace {
-QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-
 // The label text of lines ended by CR LF (the last break dropped), or "-".
 QString LabelText(const std::string& lines) {
     if (lines.empty()) return "-";

@@ -35,7 +35,6 @@ namespace velmoray {
 
 namespace {
 
-constexpr int Twips = 15;
 constexpr const char* ContentsWindow = "ZOD_Prop";
 
 QString Number(int n) { return QString::asprintf("%03d", n); }
@@ -77,12 +76,12 @@ void Zod_Load::build() {
     auto* menuRow = new QHBoxLayout;
     auto* bankRow = new QHBoxLayout;
     menuRow->setSpacing(2);
-    bankRow->setSpacing(60 / Twips);
+    bankRow->setSpacing(60 / TwipsPerPixel);
     const char* captions[6] = {" &File", "  &Program", " &Combi", " &Drum Kit", "  &User GE", " &Global"};
     for (int i = 0; i < 6; ++i) {
         mnpFile[i] = new QPushButton(captions[i], SSPan);
         mnpFile[i]->setObjectName(QString("mnpFile_%1").arg(i));
-        mnpFile[i]->setMinimumWidth((i == 0 ? 630 : 750) / Twips);
+        mnpFile[i]->setMinimumWidth((i == 0 ? 630 : 750) / TwipsPerPixel);
         mnpFile[i]->setFocusPolicy(Qt::NoFocus);
         menuRow->addWidget(mnpFile[i]);
     }
@@ -92,8 +91,8 @@ void Zod_Load::build() {
         BnCom[i]->setObjectName(QString("BnCom_%1").arg(i));
         BnCom[i]->setCheckable(true);
         BnCom[i]->setFocusPolicy(Qt::NoFocus);
-        BnCom[i]->setMinimumWidth(360 / Twips);
-        BnCom[i]->setMaximumWidth(2 * 360 / Twips);
+        BnCom[i]->setMinimumWidth(360 / TwipsPerPixel);
+        BnCom[i]->setMaximumWidth(2 * 360 / TwipsPerPixel);
         connect(BnCom[i], &QPushButton::clicked, this, [this, i] { BnComClick(i); });
         bankRow->addWidget(BnCom[i]);
     }
@@ -123,8 +122,8 @@ void Zod_Load::build() {
     const char* frames[5] = {"Program Bank A", "Combination Bank A", "Drum Kits", "User GE", "Global - Categories"};
     const int columns[5] = {3, 3, 2, 2, 2};
     const QFontMetrics fm(font());
-    const int numberWidth = std::max(420 / Twips, fm.horizontalAdvance("0000") + 6);
-    const int nameWidth = std::max(1960 / Twips, fm.horizontalAdvance(QString(16, 'W')) * 3 / 4 + 8);
+    const int numberWidth = std::max(420 / TwipsPerPixel, fm.horizontalAdvance("0000") + 6);
+    const int nameWidth = std::max(1960 / TwipsPerPixel, fm.horizontalAdvance(QString(16, 'W')) * 3 / 4 + 8);
     for (int i = 0; i < 5; ++i) {
         ZOZFrame[i] = new QGroupBox(frames[i], this);
         ZOZFrame[i]->setObjectName(QString("ZOZFrame_%1").arg(i));
@@ -147,7 +146,7 @@ void Zod_Load::build() {
         if (i == BankMgrList::Categories) {
             grid->setColumnWidth(0, 0);
             grid->setColumnHidden(0, true);
-            grid->setColumnWidth(1, std::max(1600 / Twips, nameWidth));
+            grid->setColumnWidth(1, std::max(1600 / TwipsPerPixel, nameWidth));
             grid->horizontalHeader()->setStretchLastSection(true);
         }
         grid->hide();
@@ -165,11 +164,11 @@ void Zod_Load::build() {
     // Program and combination lists: number, name and category.
     const int bankWidth = numberWidth + nameWidth + fm.horizontalAdvance(QString(16, 'W')) * 3 / 4 + 30;
     const int sideWidth = numberWidth + nameWidth + 30;
-    ZOZFrame[0]->setMinimumWidth(std::max(4485 / Twips, bankWidth));
-    ZOZFrame[1]->setMinimumWidth(std::max(4485 / Twips, bankWidth));
-    ZOZFrame[2]->setMinimumWidth(std::max(2625 / Twips, sideWidth));
-    ZOZFrame[3]->setMinimumWidth(std::max(2625 / Twips, sideWidth));
-    ZOZFrame[4]->setMinimumWidth(std::max(1965 / Twips, nameWidth + 30));
+    ZOZFrame[0]->setMinimumWidth(std::max(4485 / TwipsPerPixel, bankWidth));
+    ZOZFrame[1]->setMinimumWidth(std::max(4485 / TwipsPerPixel, bankWidth));
+    ZOZFrame[2]->setMinimumWidth(std::max(2625 / TwipsPerPixel, sideWidth));
+    ZOZFrame[3]->setMinimumWidth(std::max(2625 / TwipsPerPixel, sideWidth));
+    ZOZFrame[4]->setMinimumWidth(std::max(1965 / TwipsPerPixel, nameWidth + 30));
 
     auto* lists = new QHBoxLayout;
     lists->setSpacing(3);
@@ -198,7 +197,7 @@ void Zod_Load::build() {
         LoadFromFile();
     });
 
-    resize(13680 / Twips, 6675 / Twips);
+    resize(13680 / TwipsPerPixel, 6675 / TwipsPerPixel);
 }
 
 // ---- Showing the set ----------------------------------------------------------------------

@@ -20,7 +20,7 @@ namespace velmoray {
 
 namespace {
 
-QString BankLetter(int b) { return QString(QChar('A' + b)); }
+QString MenuBankLetter(int b) { return QString(QChar('A' + b)); }
 
 }  // namespace
 
@@ -63,7 +63,7 @@ void Zod_Load::buildMenus() {
     mnuPrg->setObjectName("mnuPrg");
     mnuPB = mnuPrg->addMenu("&Load Bank");
     for (int i = 0; i < PrgBankCount; ++i)
-        mnuPBItem[i] = mnuPB->addAction("Program Bank &" + BankLetter(i), this, [this, i] {
+        mnuPBItem[i] = mnuPB->addAction("Program Bank &" + MenuBankLetter(i), this, [this, i] {
             CopySetProgramBank(links_.App->WorkingSet, Set(), i, Set().PrgBankShown);
             ShowSetProgramBank(Set().PrgBankShown);
         });
@@ -77,7 +77,7 @@ void Zod_Load::buildMenus() {
     });
     mnuSendP = mnuPrg->addMenu("Send To");
     for (int i = 0; i < PrgBankCount; ++i)
-        mnuSendPItem[i] = mnuSendP->addAction("Program Bank &" + BankLetter(i), this, [this, i] {
+        mnuSendPItem[i] = mnuSendP->addAction("Program Bank &" + MenuBankLetter(i), this, [this, i] {
             SendSetPart(FileKind::SaveProgramBank, Set().PrgBankShown, i);
         });
     mnuRemoveP = mnuPrg->addAction("&Remove Program Bank A", this, [this] {
@@ -91,7 +91,7 @@ void Zod_Load::buildMenus() {
     mnuCMB->setObjectName("mnuCMB");
     mnuCB = mnuCMB->addMenu("&Load Bank");
     for (int i = 0; i < CmbBankCount; ++i)
-        mnuCBItem[i] = mnuCB->addAction("Combi Bank &" + BankLetter(i), this, [this, i] {
+        mnuCBItem[i] = mnuCB->addAction("Combi Bank &" + MenuBankLetter(i), this, [this, i] {
             CopySetCombiBank(links_.App->WorkingSet, Set(), i, Set().CmbBankShown);
             ShowSetCombiBank(Set().CmbBankShown);
         });
@@ -100,7 +100,7 @@ void Zod_Load::buildMenus() {
                                  [this] { savePart(FileKind::SaveCombiBank, Set().CmbBankShown); });
     mnuSendC = mnuCMB->addMenu("Send To");
     for (int i = 0; i < CmbBankCount; ++i)
-        mnuSendCItem[i] = mnuSendC->addAction("Combi Bank &" + BankLetter(i), this, [this, i] {
+        mnuSendCItem[i] = mnuSendC->addAction("Combi Bank &" + MenuBankLetter(i), this, [this, i] {
             SendSetPart(FileKind::SaveCombiBank, Set().CmbBankShown, i);
         });
     mnuRemoveC = mnuCMB->addAction("&Remove Combination Bank A", this, [this] {

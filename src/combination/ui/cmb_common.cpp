@@ -18,14 +18,13 @@
 #include "core/value_names.h"
 #include "midi/midi_transmit.h"
 #include "shell/popup_menus.h"
+#include "widgets/controls.h"
 
 namespace velmoray {
 
 namespace {
 
 constexpr int kParameterCount = 16;
-
-QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
 
 template <class T>
 T* At(const std::vector<T*>& list, int n) {
@@ -176,7 +175,7 @@ void Cmb_Common::popupMenu(int parameter) {
 }
 
 void Cmb_Common::ShowCommonText(int parameter, const std::string& text) {
-    if (ClickLabel* cell = At(ComP, parameter)) cell->setText(Text(text));
+    if (ClickLabel* cell = At(ComP, parameter)) cell->setText(Latin1(text));
 }
 
 void Cmb_Common::SetCommonSlider(int parameter, int value) {

@@ -339,7 +339,7 @@ void Cmb_Flow::SetBusLines(int i, int v) {
     FlowMarker& a = ShBus[At(i)];
     FlowMarker& b = ShBus[At(i + 8)];
     const int y = row.Y1;
-    const int busLeft = iBus[At(i)]->x() * Twips;
+    const int busLeft = iBus[At(i)]->x() * TwipsPerPixel;
     auto dropTo = [&](int end, int topA, int topB) {
         row.X2 = busLeft;
         drop.Y2 = end;

@@ -95,10 +95,10 @@ int Cmb_Mix::StripTwips(const QFont& font, int roomWidth) {
     // A strip is as wide as a sixteen-letter name in the window's font, and
     // never wider than `roomWidth` pixels leave for the eight strips beside the rest.
     const QFontMetrics metrics(font);
-    const int name = (metrics.horizontalAdvance(QString(16, QChar('N'))) + 8) * Twips + 60;
+    const int name = (metrics.horizontalAdvance(QString(16, QChar('N'))) + 8) * TwipsPerPixel + 60;
     const int rest = MixContentWidth - TimbreCount * MixStrip;
-    const int widest = ((roomWidth - MixFrameWidth - 20) * Twips - rest) / TimbreCount;
-    return std::max(MixStrip, std::min(name, widest)) / Twips * Twips;
+    const int widest = ((roomWidth - MixFrameWidth - 20) * TwipsPerPixel - rest) / TimbreCount;
+    return std::max(MixStrip, std::min(name, widest)) / TwipsPerPixel * TwipsPerPixel;
 }
 
 void Cmb_Mix::build() {
@@ -301,8 +301,8 @@ void Cmb_Mix::resizeEvent(QResizeEvent* event) {
     RoutingWindow::resizeEvent(event);
     const int barWidth = VScroll1->sizeHint().width();
     VScroll1->setGeometry(width() - barWidth, 0, barWidth, height());
-    const int contentTwips = APIC->height() * Twips;
-    const int visibleTwips = height() * Twips;
+    const int contentTwips = APIC->height() * TwipsPerPixel;
+    const int visibleTwips = height() * TwipsPerPixel;
     VScroll1->setMaximum(std::max(0, (contentTwips - visibleTwips + 179) / 180));
     VScroll1->setPageStep(std::max(1, visibleTwips / 180));
     VScroll1->setValue(0);

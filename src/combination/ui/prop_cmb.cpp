@@ -7,13 +7,12 @@
 #include <QVBoxLayout>
 
 #include "bankmanager/combi_properties.h"
+#include "widgets/controls.h"
 #include "widgets/placement.h"
 
 namespace velmoray {
 
 namespace {
-
-QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
 
 }  // namespace
 
@@ -94,13 +93,13 @@ bool PROP_CMB::ShowCombiProperty(const BankSet& set, int bank, int slot, int typ
         CombiProperty(app_, set, bank, slot, type == 1 ? manager_ : nullptr);
     if (!texts) return false;
     for (std::size_t t = 0; t < 8; ++t)
-        if (texts->Timbre[t]) CMBLab[t]->setText(Text(*texts->Timbre[t]));
-    setWindowTitle(Text(texts->Caption));
+        if (texts->Timbre[t]) CMBLab[t]->setText(Latin1(*texts->Timbre[t]));
+    setWindowTitle(Latin1(texts->Caption));
     for (std::size_t i = 0; i < 7; ++i) {
-        ParV[i]->setText(Text(texts->FXType[i]));
+        ParV[i]->setText(Latin1(texts->FXType[i]));
         ParS[i]->Show(texts->FXOn[i] ? 1 : 0);
     }
-    Cat->setText(Text(texts->Category));
+    Cat->setText(Latin1(texts->Category));
 
     QWidget* owner = mainOwner_.data();
     bool modal = false;

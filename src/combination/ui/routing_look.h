@@ -11,13 +11,13 @@
 #include <cstddef>
 
 #include "combination/ui/routing_windows.h"
+#include "widgets/controls.h"
 
 namespace velmoray::routinglook {
 
-inline constexpr int Twips = 15;
 inline constexpr int Marker = 90;  // a marker's side, twips
 
-inline int Px(int twips) { return twips / Twips; }
+inline int Px(int twips) { return twips / TwipsPerPixel; }
 
 template <class W>
 W* Place(W* w, int x, int y, int width, int height) {
@@ -47,8 +47,6 @@ inline QLabel* Caption(QWidget* parent, const QString& text) {
     l->setPalette(p);
     return l;
 }
-
-inline QString Indexed(const char* name, int i) { return QString("%1_%2").arg(name).arg(i); }
 
 inline std::size_t At(int i) { return static_cast<std::size_t>(i); }
 

@@ -12,6 +12,7 @@
 #include "core/app_state.h"
 #include "core/list_files.h"
 #include "midi/midi_transmit.h"
+#include "widgets/controls.h"
 #include "widgets/file_dialog.h"
 #include "widgets/window_registry.h"
 
@@ -27,8 +28,6 @@ void SetTextColour(QLabel* label, const QColor& colour) {
     p.setColor(QPalette::WindowText, colour);
     label->setPalette(p);
 }
-
-QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
 
 }  // namespace
 
@@ -139,7 +138,7 @@ void Seq_Main::SeqInsNam(int ch) {
     if (ch < 0 || ch >= SongTrackCount) return;
     const SongSetup& s = links_.Song->CurSongSetup;
     const auto c = static_cast<std::size_t>(ch);
-    InsNam[c]->setText(Text(SongProgramText(*links_.App, s.Bank[c], s.Program[c])));
+    InsNam[c]->setText(Latin1(SongProgramText(*links_.App, s.Bank[c], s.Program[c])));
 }
 
 void Seq_Main::ShowTrack(int ch) {
@@ -148,7 +147,7 @@ void Seq_Main::ShowTrack(int ch) {
     for (int q = 0; q < SongQuantityCount; ++q) {
         const auto quantity = static_cast<SongQuantity>(q);
         LevelLabel(q, ch)->setText(
-            Text(SongValueText(quantity, links_.Song->CurSongSetup.Value(quantity, ch))));
+            Latin1(SongValueText(quantity, links_.Song->CurSongSetup.Value(quantity, ch))));
     }
 }
 
@@ -296,7 +295,7 @@ void Seq_Cnt::ChooseQuantity(int q) {
     for (int ch = 0; ch < SongTrackCount; ++ch) {
         const int value = links_.Song->CurSongSetup.Value(quantity, ch);
         VS[static_cast<std::size_t>(ch)]->ShowValue(value);
-        InsVol[static_cast<std::size_t>(ch)]->setText(Text(SongValueText(quantity, value)));
+        InsVol[static_cast<std::size_t>(ch)]->setText(Latin1(SongValueText(quantity, value)));
     }
     setWindowTitle(def->ListText);
     SSCommand1->setText(QString("Reset ") + def->Tag);
@@ -315,7 +314,7 @@ void Seq_Cnt::moved(int ch, int value) {
     if (filling_ || quantity_ < 0) return;
     const auto quantity = static_cast<SongQuantity>(quantity_);
     if (links_.Transmit) links_.Transmit->SendShortMsg(0xB0 + ch, SongQuantityOf(quantity_)->Controller, value);
-    InsVol[static_cast<std::size_t>(ch)]->setText(Text(SongValueText(quantity, value)));
+    InsVol[static_cast<std::size_t>(ch)]->setText(Latin1(SongValueText(quantity, value)));
     links_.Song->CurSongSetup.Value(quantity, ch) = value;
     if (Changed) Changed(quantity_, ch);
 }

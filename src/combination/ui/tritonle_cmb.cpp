@@ -64,7 +64,7 @@ TritonLE_Cmb::TritonLE_Cmb(CombiPageLinks links, QWidget* parent)
       red_(RedLedPics()),
       yellow_(YellowLedPics()) {
     setObjectName("Karma_EditCmb");
-    VeloStep = (PanelvHeight * Twips - 60) / 128.0;
+    VeloStep = (PanelvHeight * TwipsPerPixel - 60) / 128.0;
     for (auto& z : KeyZones) z = {0, 127};
     for (auto& z : VelZones) z = {1, 127};
     build();

@@ -96,7 +96,7 @@ QWidget* TritonLE_Cmb::buildGridRow() {
     PrGrid->verticalHeader()->setMinimumSectionSize(GridRowHeight);
     for (int r = 0; r <= TimbreCount; ++r) PrGrid->setRowHeight(r, GridRowHeight);
     for (int c = 0; c < TimbreGridColumns; ++c) {
-        PrGrid->setColumnWidth(c, GridColumnTwips(c) / Twips);
+        PrGrid->setColumnWidth(c, GridColumnTwips(c) / TwipsPerPixel);
         for (int r = 0; r <= TimbreCount; ++r) {
             auto* item = new QTableWidgetItem;
             item->setTextAlignment(c <= 5 ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
@@ -114,7 +114,7 @@ QWidget* TritonLE_Cmb::buildGridRow() {
         }
         fitGridColumn(c, PrGrid->item(0, c)->text());
     }
-    PrGrid->setFixedHeight(2460 / Twips);
+    PrGrid->setFixedHeight(2460 / TwipsPerPixel);
     PrGrid->setMinimumWidth(400);
     connect(PrGrid, &QTableWidget::currentCellChanged, this,
             [this](int r, int c, int pr, int pc) { enterCell(r, c, pr, pc); });
@@ -155,8 +155,8 @@ QWidget* TritonLE_Cmb::buildMixer() {
     MXGrid->setSelectionMode(QAbstractItemView::NoSelection);
     MXGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MXGrid->setStyleSheet("QTableWidget { background: black; }");
-    MXGrid->setColumnWidth(0, 4000 / Twips);
-    MXGrid->setFixedWidth(4000 / Twips + MXGrid->verticalScrollBar()->sizeHint().width() + 4);
+    MXGrid->setColumnWidth(0, 4000 / TwipsPerPixel);
+    MXGrid->setFixedWidth(4000 / TwipsPerPixel + MXGrid->verticalScrollBar()->sizeHint().width() + 4);
     MXGrid->setFixedHeight(170);
     connect(MXGrid, &QTableWidget::currentCellChanged, this, [this](int r, int, int pr, int) {
         if (pr >= 0 && MXGrid->item(pr, 0)) {
@@ -180,7 +180,7 @@ QWidget* TritonLE_Cmb::buildMixer() {
         auto* slider = Named(new ParamSlider(Qt::Vertical, box), Indexed("Slid", n));
         slider->setFixedHeight(120);
         slider->SetSender(links_.App, [this, n](int v) { sendSlid(n, v); });
-        auto* value = ValueLabel(box, Indexed("SndP", n), 525 / Twips - 2);
+        auto* value = ValueLabel(box, Indexed("SndP", n), 525 / TwipsPerPixel - 2);
         connect(value, &ClickLabel::clicked, this, [slider] { CycleValue(*slider); });
         SndL.push_back(number);
         Slid.push_back(slider);
@@ -188,7 +188,7 @@ QWidget* TritonLE_Cmb::buildMixer() {
         strip->addWidget(number, 0, n, Qt::AlignHCenter);
         strip->addWidget(slider, 1, n, Qt::AlignHCenter);
         strip->addWidget(value, 2, n, Qt::AlignHCenter);
-        strip->setColumnMinimumWidth(n, 525 / Twips);
+        strip->setColumnMinimumWidth(n, 525 / TwipsPerPixel);
     }
     row->addLayout(strip);
     return box;
@@ -245,7 +245,7 @@ void TritonLE_Cmb::PlacePartLabels() {
         ClickLabel* l = PartLab[static_cast<std::size_t>(i)];
         const QRect cell = PrGrid->visualRect(PrGrid->model()->index(row, i));
         const QPoint at = PrGrid->viewport()->mapTo(this, cell.topLeft());
-        l->setGeometry(at.x(), at.y(), std::max(1, PrGrid->columnWidth(i) - 1), 225 / Twips);
+        l->setGeometry(at.x(), at.y(), std::max(1, PrGrid->columnWidth(i) - 1), 225 / TwipsPerPixel);
         l->setText(" " + Latin1(gridText(row, i)));
         l->show();
         l->raise();
@@ -377,7 +377,7 @@ void TritonLE_Cmb::pickChosen(int value) {
     }
     if (Scroller->Tag == "vt" || Scroller->Tag == "vb") {
         VeloSide = Scroller->Tag == "vt" ? 1 : 0;
-        veloMove(DragTimbre, static_cast<int>(std::lround(VeloStep * (127 - value) / Twips)));
+        veloMove(DragTimbre, static_cast<int>(std::lround(VeloStep * (127 - value) / TwipsPerPixel)));
         VeloSide = -1;
     }
 }

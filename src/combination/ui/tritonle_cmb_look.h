@@ -9,17 +9,17 @@
 #include <QString>
 
 #include "combination/ui/tritonle_cmb.h"
+#include "widgets/controls.h"
 
 namespace velmoray::cmbpage {
 
-inline constexpr int Twips = 15;  // twips per pixel
-inline constexpr int GridRowHeight = 240 / Twips;
+inline constexpr int GridRowHeight = 240 / TwipsPerPixel;
 inline constexpr int FirstValueColumn = 5;
 inline constexpr int LevelColumn = 6;
 inline constexpr int StripHeight = 13;     // one timbre's key strip
 inline constexpr int KeyboardHeight = 22;  // the keyboard above the strips
 inline constexpr int PanelvHeight = 132;   // (1980 - 60) / 128 = 15 twips a step
-inline constexpr int VeloBarHeight = 60 / Twips;
+inline constexpr int VeloBarHeight = 60 / TwipsPerPixel;
 inline constexpr int VeloColumnWidth = 26;
 
 inline const QColor EnteredBack(128, 64, 0), EnteredText(0, 255, 255);
@@ -30,8 +30,6 @@ W* Named(W* w, const QString& name) {
     w->setObjectName(name);
     return w;
 }
-
-inline QString Indexed(const char* name, int i) { return QString("%1_%2").arg(name).arg(i); }
 
 inline QFrame* Bar(QWidget* parent, const QString& name, const QColor& colour) {
     auto* f = Named(new QFrame(parent), name);

@@ -170,11 +170,11 @@ void TritonLE_Cmb::layoutZones(int n) {
     LimU[static_cast<std::size_t>(n)]->setGeometry(KeyLeft(z[1]), 0, KeyWidth, h);
     const int width = KeyLeft(z[1]) - KeyLeft(z[0]);
     QFrame* span = TML[static_cast<std::size_t>(n)];
-    if (width >= 0) span->setGeometry(KeyLeft(z[0]) + 30 / Twips, h / 3, width, h - 2 * (h / 3));
+    if (width >= 0) span->setGeometry(KeyLeft(z[0]) + 30 / TwipsPerPixel, h / 3, width, h - 2 * (h / 3));
 }
 
 int TritonLE_Cmb::VeloTop(int velocity) const {
-    return static_cast<int>(std::lround(VeloStep * (127 - velocity) / Twips));
+    return static_cast<int>(std::lround(VeloStep * (127 - velocity) / TwipsPerPixel));
 }
 
 void TritonLE_Cmb::layoutVelocity(int n) {
@@ -183,7 +183,7 @@ void TritonLE_Cmb::layoutVelocity(int n) {
     const int top = VeloTop(z[1]), bottom = VeloTop(z[0]);
     VimT[static_cast<std::size_t>(n)]->setGeometry(0, top, w, VeloBarHeight);
     VimB[static_cast<std::size_t>(n)]->setGeometry(0, bottom, w, VeloBarHeight);
-    if (bottom >= top) TMV[static_cast<std::size_t>(n)]->setGeometry(w / 3, top, w - 2 * (w / 3), bottom - top + 30 / Twips);
+    if (bottom >= top) TMV[static_cast<std::size_t>(n)]->setGeometry(w / 3, top, w - 2 * (w / 3), bottom - top + 30 / TwipsPerPixel);
 }
 
 void TritonLE_Cmb::keyPress(int n, int x) {
@@ -246,7 +246,7 @@ void TritonLE_Cmb::veloPress(int n, int y) {
 
 void TritonLE_Cmb::veloMove(int n, int y) {
     if (VeloSide == -1) return;
-    const double steps = y * Twips / VeloStep;
+    const double steps = y * TwipsPerPixel / VeloStep;
     const int v = std::clamp(static_cast<int>(std::lround(127 - steps)), 1, 127);
     VLine->move(0, y);
     const auto& z = VelZones[static_cast<std::size_t>(n)];

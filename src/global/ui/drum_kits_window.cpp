@@ -17,6 +17,7 @@
 #include "global/drum_kit_edits.h"
 #include "global/ui/drum_sample_picker.h"
 #include "midi/midi_transmit.h"
+#include "widgets/controls.h"
 #include "widgets/grid_routines.h"
 #include "widgets/window_registry.h"
 
@@ -29,7 +30,6 @@ const QColor kCellText(255, 218, 185);   // light peach
 const QColor kCurrentBack(128, 64, 0);   // brown
 const QColor kCurrentText(0, 255, 255);  // cyan
 
-constexpr int kTwips = 15;
 
 QToolButton* ToolButton(const QString& text, QWidget* parent, const QString& name) {
     auto* b = new QToolButton(parent);
@@ -108,7 +108,7 @@ BANKS_Drm::BANKS_Drm(AppState& app, DrumState& drums, DrumKitsLinks links, QWidg
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(60 / kTwips);
+    body->setSpacing(60 / TwipsPerPixel);
     RKGrid = new QTableWidget(this);
     RKGrid->setObjectName("RKGrid");
     buildGrid();
@@ -157,8 +157,8 @@ void BANKS_Drm::buildGrid() {
     RKGrid->setWordWrap(false);
     RKGrid->verticalHeader()->setDefaultSectionSize(RKGrid->fontMetrics().height() + 4);
     const QFontMetrics fm = RKGrid->fontMetrics();
-    const int sample = std::max(1900 / kTwips, fm.horizontalAdvance(" EXB:000 Drum Sample 000") + 8);
-    const int widths[5] = {390 / kTwips, 420 / kTwips, sample, sample, 220 / kTwips};
+    const int sample = std::max(1900 / TwipsPerPixel, fm.horizontalAdvance(" EXB:000 Drum Sample 000") + 8);
+    const int widths[5] = {390 / TwipsPerPixel, 420 / TwipsPerPixel, sample, sample, 220 / TwipsPerPixel};
     for (int c = 0; c < 5; ++c) RKGrid->setColumnWidth(c, widths[c]);
     QPalette pal = RKGrid->palette();
     pal.setColor(QPalette::Base, kCellBack);
@@ -190,7 +190,7 @@ void BANKS_Drm::buildGrid() {
     }
     int total = 0;
     for (int c = 0; c < 5; ++c) total += RKGrid->columnWidth(c);
-    RKGrid->setFixedWidth(total + 270 / kTwips);
+    RKGrid->setFixedWidth(total + 270 / TwipsPerPixel);
     RKGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 

@@ -21,6 +21,7 @@
 #include "core/model.h"
 #include "global/drum_kit.h"
 #include "global/drum_kit_edits.h"
+#include "widgets/controls.h"
 #include "widgets/file_dialog.h"
 #include "widgets/grid_routines.h"
 #include "widgets/pc_keys.h"
@@ -29,7 +30,6 @@ namespace velmoray {
 
 namespace {
 
-constexpr int kTwips = 15;
 const QColor kTitleText(0, 0, 192);
 const QColor kCell(192, 192, 192);
 const QColor kCellCurrent(128, 128, 128);
@@ -171,7 +171,7 @@ PhanDrm::PhanDrm(AppState& app, DrumState& drums, DrumLibraryLinks links, QWidge
     GridX->viewport()->setMouseTracking(false);
 
     GridX->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    resize(3675 / kTwips + 120, 4425 / kTwips);
+    resize(3675 / TwipsPerPixel + 120, 4425 / TwipsPerPixel);
     IndexKept = ReadIndexFile(app_.DataDir / DrumLibraryIndexFile, IndexLines);
     FillDrumLibGrid();
 }
@@ -188,9 +188,9 @@ void PhanDrm::Set_Bar() {
     GridX->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridX->setWordWrap(false);
     GridX->verticalHeader()->setDefaultSectionSize(GridX->fontMetrics().height() + 4);
-    GridX->setColumnWidth(0, std::max(390 / kTwips, GridX->fontMetrics().horizontalAdvance("0000") + 6));
-    GridX->setColumnWidth(1, 4390 / kTwips);
-    GridX->setColumnWidth(2, std::max(510 / kTwips, GridX->fontMetrics().horizontalAdvance("Send") + 8));
+    GridX->setColumnWidth(0, std::max(390 / TwipsPerPixel, GridX->fontMetrics().horizontalAdvance("0000") + 6));
+    GridX->setColumnWidth(1, 4390 / TwipsPerPixel);
+    GridX->setColumnWidth(2, std::max(510 / TwipsPerPixel, GridX->fontMetrics().horizontalAdvance("Send") + 8));
     // The name column takes what the number and send columns leave.
     GridX->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     QPalette pal = GridX->palette();

@@ -34,7 +34,7 @@ bool LessNoCase(const std::string& a, const std::string& b) {
     });
 }
 
-ClickLabel* PanelButton(const QString& text, QWidget* parent) {
+ClickLabel* PickerButton(const QString& text, QWidget* parent) {
     auto* b = new ClickLabel(text, parent);
     b->setFrameStyle(QFrame::Panel | QFrame::Raised);
     b->setLineWidth(2);
@@ -115,7 +115,7 @@ A_Drm_Voice::A_Drm_Voice(AppState& app, DrumState& drums, DrumKitsLinks links, Q
     bar->setSpacing(3);
     const char* captions[6] = {"ROM", "RAM", "Sort", " File", " Instrument", "EXB"};
     for (int i = 0; i < 6; ++i) {
-        SSRec[static_cast<std::size_t>(i)] = PanelButton(captions[i], qSd);
+        SSRec[static_cast<std::size_t>(i)] = PickerButton(captions[i], qSd);
         SSRec[static_cast<std::size_t>(i)]->setObjectName(QString("SSRec_%1").arg(i));
         connect(SSRec[static_cast<std::size_t>(i)], &ClickLabel::clicked, this, [this, i] { ClickSSRec(i); });
     }
@@ -161,7 +161,7 @@ A_Drm_Voice::A_Drm_Voice(AppState& app, DrumState& drums, DrumKitsLinks links, Q
     });
     column->addWidget(oscList, 1);
 
-    SSPanel1 = PanelButton("Done", this);
+    SSPanel1 = PickerButton("Done", this);
     SSPanel1->setObjectName("SSPanel1");
     connect(SSPanel1, &ClickLabel::clicked, this, [this] { hide(); });
     column->addWidget(SSPanel1);

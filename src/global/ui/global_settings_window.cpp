@@ -116,7 +116,7 @@ QTableWidget* CategoryGrid(const QString& name, QWidget* parent) {
     return grid;
 }
 
-QLabel* Caption(const QString& text, QWidget* parent) {
+QLabel* LeftCaption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
@@ -201,7 +201,7 @@ void A_Cnt_Glb::buildControls() {
     settings->setHorizontalSpacing(8);
     settings->setVerticalSpacing(6);
     int row = 0;
-    settings->addWidget(Caption("Master Tune", this), row, 0);
+    settings->addWidget(LeftCaption("Master Tune", this), row, 0);
     GlV0 = new QScrollBar(Qt::Horizontal, this);
     GlV0->setObjectName("GlV_0");
     GlV0->setRange(-MasterTuneLimit, MasterTuneLimit);
@@ -222,7 +222,7 @@ void A_Cnt_Glb::buildControls() {
     ++row;
 
     for (int i = 0; i < 6; ++i, ++row) {
-        settings->addWidget(Caption(SliderCaptions[i], this), row, 0);
+        settings->addWidget(LeftCaption(SliderCaptions[i], this), row, 0);
         auto* slider = new ParamSlider(Qt::Horizontal, this);
         slider->setObjectName(QString("TPs_%1").arg(i));
         slider->setRange(SliderMin[i], SliderMax[i]);
@@ -241,7 +241,7 @@ void A_Cnt_Glb::buildControls() {
 
     const LedPair red = RedLedPics();
     for (int i = 0; i < 2; ++i, ++row) {
-        settings->addWidget(Caption(i == 0 ? "Program Auto Karma" : "Combi Auto Karma", this), row, 0);
+        settings->addWidget(LeftCaption(i == 0 ? "Program Auto Karma" : "Combi Auto Karma", this), row, 0);
         auto* led = new PictureSwitch(red, this);
         led->setObjectName(QString("ComS_%1").arg(i));
         led->setCursor(Qt::PointingHandCursor);
@@ -257,7 +257,7 @@ void A_Cnt_Glb::buildControls() {
     for (int k = 0; k < Ass31->actions().size(); ++k) Ass31->actions()[k]->setObjectName(QString("mnu31_%1").arg(k));
     for (int k = 0; k < ass32->actions().size(); ++k) ass32->actions()[k]->setObjectName(QString("mnu32_%1").arg(k));
     for (int i = 6; i < 8; ++i, ++row) {
-        settings->addWidget(Caption(i == 6 ? "Foot Switch Assign" : "Pedal Assign", this), row, 0);
+        settings->addWidget(LeftCaption(i == 6 ? "Foot Switch Assign" : "Pedal Assign", this), row, 0);
         ClickLabel* value = ValuePanel(QString("TPv_%1").arg(i), this);
         value->setMinimumWidth(QFontMetrics(font()).horizontalAdvance("PORTAMENTO TIME:CC#05W") + 8);
         TPv[static_cast<size_t>(i)] = value;
@@ -274,7 +274,7 @@ void A_Cnt_Glb::buildControls() {
     for (int kind = 0; kind < 2; ++kind) {
         auto* column = new QVBoxLayout;
         column->setSpacing(2);
-        column->addWidget(Caption(kind == 0 ? "Program Category Names" : "Combination Category Names", this));
+        column->addWidget(LeftCaption(kind == 0 ? "Program Category Names" : "Combination Category Names", this));
         QTableWidget* grid = kind == 0 ? PrGrid : CmGrid;
         column->addWidget(grid);
         column->addStretch(1);

@@ -15,7 +15,7 @@ namespace velmoray {
 namespace {
 
 // Notes 1, 3, 6, 8 and 10 of an octave are black keys: their panels sit higher.
-bool IsBlackKey(int note) { return note == 1 || note == 3 || note == 6 || note == 8 || note == 10; }
+bool IsBlackNote(int note) { return note == 1 || note == 3 || note == 6 || note == 8 || note == 10; }
 
 constexpr int KeyOffset = 28;  // how much higher the black keys' panels sit
 
@@ -46,8 +46,8 @@ A_Cnt_Scale::A_Cnt_Scale(AppState& state, QWidget* parent) : QWidget(parent, Qt:
         panel->setCursor(Qt::PointingHandCursor);
         panel->setToolTip("Click: 0, +99, -99");
         QPalette look = panel->palette();
-        look.setColor(QPalette::Window, IsBlackKey(i) ? QColor(0x30, 0x30, 0x34) : QColor(0xf4, 0xf4, 0xf0));
-        look.setColor(QPalette::WindowText, IsBlackKey(i) ? Qt::white : Qt::black);
+        look.setColor(QPalette::Window, IsBlackNote(i) ? QColor(0x30, 0x30, 0x34) : QColor(0xf4, 0xf4, 0xf0));
+        look.setColor(QPalette::WindowText, IsBlackNote(i) ? Qt::white : Qt::black);
         panel->setPalette(look);
         panel->setFixedWidth(panelWidth);
         auto* inside = new QVBoxLayout(panel);
@@ -69,9 +69,9 @@ A_Cnt_Scale::A_Cnt_Scale(AppState& state, QWidget* parent) : QWidget(parent, Qt:
 
         auto* column = new QVBoxLayout;
         column->setSpacing(0);
-        if (!IsBlackKey(i)) column->addSpacing(KeyOffset);
+        if (!IsBlackNote(i)) column->addSpacing(KeyOffset);
         column->addWidget(panel);
-        if (IsBlackKey(i)) column->addSpacing(KeyOffset);
+        if (IsBlackNote(i)) column->addSpacing(KeyOffset);
         keys->addLayout(column);
     }
     root->addLayout(keys);

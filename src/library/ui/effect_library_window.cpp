@@ -26,6 +26,7 @@
 #include "core/list_files.h"
 #include "core/model.h"
 #include "library/ui/library_grid.h"
+#include "widgets/controls.h"
 #include "widgets/file_dialog.h"
 #include "widgets/grid_routines.h"
 #include "widgets/message_boxes.h"
@@ -34,8 +35,7 @@ namespace velmoray {
 
 namespace {
 
-constexpr int Twips = 15;  // twips per pixel
-constexpr int SourceDragZone = 300 / Twips;  // a press this near the source grid's left edge drags its row
+constexpr int SourceDragZone = 300 / TwipsPerPixel;  // a press this near the source grid's left edge drags its row
 
 const char* const ProgTips[5] = {"Prog Bank A", "Prog Bank B", "Prog Bank C", "Prog Bank D", "Prog Bank GM"};
 const char* const CombiTips[3] = {"Combi Bank A", "Combi Bank B", "Combi Bank C"};
@@ -83,7 +83,7 @@ void PhanFX::build() {
     mnpFile[1] = new QPushButton(SSPan);
     QFont arial("Arial");
     mnpFile[1]->setFont(arial);
-    mnpFile[1]->setMinimumWidth(std::max(2145 / Twips, mnpFile[1]->fontMetrics().horizontalAdvance(" MFX ins -> MFX Ins") + 24));
+    mnpFile[1]->setMinimumWidth(std::max(2145 / TwipsPerPixel, mnpFile[1]->fontMetrics().horizontalAdvance(" MFX ins -> MFX Ins") + 24));
     for (int i : {0, 2, 1}) mnpFile[static_cast<std::size_t>(i)]->setObjectName(QString("mnpFile_%1").arg(i));
     Label1[2]->setObjectName("Label1_2");
     bar->addWidget(mnpFile[0]);
@@ -131,7 +131,7 @@ void PhanFX::build() {
         auto* b = new QPushButton(progCaps[i], BkPanel);
         b->setObjectName(QString("BnCom_%1").arg(i));
         b->setToolTip(ProgTips[i]);
-        b->setFixedWidth(std::max(345 / Twips, b->fontMetrics().horizontalAdvance("W") + 14));
+        b->setFixedWidth(std::max(345 / TwipsPerPixel, b->fontMetrics().horizontalAdvance("W") + 14));
         connect(b, &QPushButton::clicked, this, [this, bank = bankOf[i]] { ListProgramBank(bank); });
         BnCom[static_cast<std::size_t>(i)] = b;
         progRow->addWidget(b);
@@ -160,7 +160,7 @@ void PhanFX::build() {
         auto* l = new QLabel(BkPanel);
         l->setObjectName(QString("FXLab_%1").arg(i));
         l->setStyleSheet("background: black; color: cyan; padding: 1px 3px;");
-        l->setMinimumWidth(2145 / Twips);
+        l->setMinimumWidth(2145 / TwipsPerPixel);
         FXLab[static_cast<std::size_t>(i)] = l;
         panel->addWidget(l);
     }
@@ -196,14 +196,14 @@ void PhanFX::build() {
         g->viewport()->setAcceptDrops(true);
     }
     const QFontMetrics fm = GridX->fontMetrics();
-    GridX->setColumnWidth(0, std::max(390 / Twips, fm.horizontalAdvance("0000") + 10));
-    GridX->setColumnWidth(1, std::max(4390 / Twips, fm.horizontalAdvance(QString(60, 'x'))));
-    GridX->setColumnWidth(2, std::max(510 / Twips, fm.horizontalAdvance("Send") + 14));
+    GridX->setColumnWidth(0, std::max(390 / TwipsPerPixel, fm.horizontalAdvance("0000") + 10));
+    GridX->setColumnWidth(1, std::max(4390 / TwipsPerPixel, fm.horizontalAdvance(QString(60, 'x'))));
+    GridX->setColumnWidth(2, std::max(510 / TwipsPerPixel, fm.horizontalAdvance("Send") + 14));
     GridX->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    GridX->setMinimumWidth(2000 / Twips + GridX->columnWidth(0) + GridX->columnWidth(2) + 360 / Twips);
-    GridY->setColumnWidth(0, std::max(2200 / Twips, fm.horizontalAdvance(QString(40, 'x'))));
-    GridY->setColumnWidth(1, std::max(510 / Twips, fm.horizontalAdvance("Send") + 14));
-    GridY->setFixedWidth(GridY->columnWidth(0) + GridY->columnWidth(1) + 360 / Twips);
+    GridX->setMinimumWidth(2000 / TwipsPerPixel + GridX->columnWidth(0) + GridX->columnWidth(2) + 360 / TwipsPerPixel);
+    GridY->setColumnWidth(0, std::max(2200 / TwipsPerPixel, fm.horizontalAdvance(QString(40, 'x'))));
+    GridY->setColumnWidth(1, std::max(510 / TwipsPerPixel, fm.horizontalAdvance("Send") + 14));
+    GridY->setFixedWidth(GridY->columnWidth(0) + GridY->columnWidth(1) + 360 / TwipsPerPixel);
     BkPanel->setFixedWidth(GridY->width());
 
     const QString model(ModelName);
@@ -231,8 +231,8 @@ void PhanFX::build() {
     buildMenus();
     setFocusGrid(Focus::Library);
 
-    resize(9765 / Twips + 90, 4425 / Twips + 60);
-    setMinimumHeight(2610 / Twips + 120);
+    resize(9765 / TwipsPerPixel + 90, 4425 / TwipsPerPixel + 60);
+    setMinimumHeight(2610 / TwipsPerPixel + 120);
 }
 
 void PhanFX::buildMenus() {

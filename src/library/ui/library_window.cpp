@@ -25,6 +25,7 @@
 #include "core/clipboards.h"
 #include "core/model.h"
 #include "widgets/category_menus.h"
+#include "widgets/controls.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_boxes.h"
 #include "widgets/window_release.h"
@@ -34,7 +35,6 @@ namespace velmoray {
 
 namespace {
 
-constexpr int Twips = 15;  // twips per pixel
 
 std::string Digits(int n, int width) {
     char buf[16];
@@ -98,16 +98,16 @@ void Lib_PRG::build() {
     const char* catWidest[3] = {"000", " Combination Category:", "000000"};
     int catTotal = 0;
     for (int c = 0; c < 3; ++c) {
-        const int w = std::max(catWidths[c] / Twips, CatGrid->fontMetrics().horizontalAdvance(catWidest[c]) + 14);
+        const int w = std::max(catWidths[c] / TwipsPerPixel, CatGrid->fontMetrics().horizontalAdvance(catWidest[c]) + 14);
         CatGrid->setColumnWidth(c, w);
         catTotal += w;
     }
-    CatGrid->setFixedWidth(catTotal + 360 / Twips);
+    CatGrid->setFixedWidth(catTotal + 360 / TwipsPerPixel);
     const int entryWidths[4] = {390, 3000, 360, 510};
     const char* widest[4] = {"000000", "WWWWWWWWWWWWWW", "Cat", "Send"};
     int entryTotal = 0;
     for (int c = 0; c < 4; ++c) {
-        const int w = std::max(entryWidths[c] / Twips, GridX->fontMetrics().horizontalAdvance(widest[c]) + 14);
+        const int w = std::max(entryWidths[c] / TwipsPerPixel, GridX->fontMetrics().horizontalAdvance(widest[c]) + 14);
         GridX->setColumnWidth(c, w);
         entryTotal += w;
     }
@@ -195,8 +195,8 @@ void Lib_PRG::build() {
     connect(mnpFile[1], &QPushButton::clicked, this, [this] { AddCurrent(); });
 
     // At least the design width, and wide enough for both grids with whole names.
-    const int fitting = catTotal + 360 / Twips + entryTotal + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24;
-    resize(std::max({560, (kind.Combination ? 8880 : 8340) / Twips, fitting}), 6000 / Twips);
+    const int fitting = catTotal + 360 / TwipsPerPixel + entryTotal + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24;
+    resize(std::max({560, (kind.Combination ? 8880 : 8340) / TwipsPerPixel, fitting}), 6000 / TwipsPerPixel);
     ShowAllEntries();
 }
 

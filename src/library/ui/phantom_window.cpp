@@ -35,10 +35,9 @@ namespace velmoray {
 
 namespace {
 
-constexpr int Twips = 15;  // twips per pixel
 constexpr int MinWidthTwips = 8460;
 
-std::string Digits(int n, int width) {
+std::string PaddedDigits(int n, int width) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%0*d", width, n);
     return buf;
@@ -81,7 +80,7 @@ void Phan_PRG::build() {
     Combo1 = new QListWidget(central);
     Combo1->setObjectName("Combo1");
     for (int b = 0; b < PhantomBankCount; ++b) Combo1->addItem(Latin1(banks_.Bank(b).Caption));
-    Combo1->setFixedWidth(std::max(3330 / Twips, Combo1->fontMetrics().horizontalAdvance("000 WWWWWWWWWWWW") + 30));
+    Combo1->setFixedWidth(std::max(3330 / TwipsPerPixel, Combo1->fontMetrics().horizontalAdvance("000 WWWWWWWWWWWW") + 30));
     connect(Combo1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (busy_ || row < 0) return;
         SelectBank(row);
@@ -96,7 +95,7 @@ void Phan_PRG::build() {
     const char* widest[4] = {"P000", "WWWWWWWWWWWWWW", "Synth Lead Hard", "Send"};
     for (int c = 0; c < 4; ++c)
         LPrGrid->setColumnWidth(
-            c, std::max(widths[c] / Twips, LPrGrid->fontMetrics().horizontalAdvance(widest[c]) + 14));
+            c, std::max(widths[c] / TwipsPerPixel, LPrGrid->fontMetrics().horizontalAdvance(widest[c]) + 14));
     LPrGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     for (int s = 0; s < PhantomSlotCount; ++s) {
@@ -134,10 +133,10 @@ void Phan_PRG::build() {
 
     buildMenus();
 
-    int gridWidth = 360 / Twips;
+    int gridWidth = 360 / TwipsPerPixel;
     for (int c = 0; c < 4; ++c) gridWidth += LPrGrid->columnWidth(c);
-    setMinimumWidth(MinWidthTwips / Twips);
-    resize(std::max(MinWidthTwips / Twips, Combo1->width() + gridWidth + 16), 6600 / Twips);
+    setMinimumWidth(MinWidthTwips / TwipsPerPixel);
+    resize(std::max(MinWidthTwips / TwipsPerPixel, Combo1->width() + gridWidth + 16), 6600 / TwipsPerPixel);
 }
 
 void Phan_PRG::buildMenus() {
@@ -506,7 +505,7 @@ void Phan_PRG::Activate() {
         return;
     }
     const QString number = QString::fromStdString(
-        Digits(Kind().Sound == SoundKind::Combination ? app_.CurCmbNo : app_.CurPrgNo, 3));
+        PaddedDigits(Kind().Sound == SoundKind::Combination ? app_.CurCmbNo : app_.CurPrgNo, 3));
     switch (Kind().Sound) {
         case SoundKind::Program: {
             const bool gm = app_.CurPrgBank >= GMBankIndex;

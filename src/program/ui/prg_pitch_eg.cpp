@@ -24,16 +24,16 @@ namespace velmoray {
 
 namespace {
 
-constexpr int ParCount = 18;
-constexpr int Margin = 6;           // pixels around the drawing, so markers at its edges show
+constexpr int PitchEGParCount = 18;
+constexpr int PitchEGMargin = 6;           // pixels around the drawing, so markers at its edges show
 constexpr int UnitsWide = 402;
 constexpr int UnitsHigh = 207;
-constexpr int MarkerSize = 9;
-const QColor GridColour(75, 75, 75);
-const QColor ZeroColour(0, 128, 128);
-const QColor BackColour(0x0c, 0x2a, 0x14);
-const QColor LineColour(0x40, 0xe0, 0x50);
-const QColor MarkerColour(0xff, 0xd0, 0x40);
+constexpr int PitchEGMarkerSize = 9;
+const QColor PitchEGGridColour(75, 75, 75);
+const QColor PitchEGZeroColour(0, 128, 128);
+const QColor PitchEGBackColour(0x0c, 0x2a, 0x14);
+const QColor PitchEGLineColour(0x40, 0xe0, 0x50);
+const QColor PitchEGMarkerColour(0xff, 0xd0, 0x40);
 
 constexpr int kLevels[3] = {0, 2, 5};
 constexpr int kTimes[3] = {1, 3, 4};
@@ -56,23 +56,23 @@ int TimeAt(double x, double from) {
 
 PEGView::PEGView(QWidget* parent) : QWidget(parent) {
     setObjectName("envA");
-    setFixedSize(UnitsWide + 2 * Margin, UnitsHigh + 2 * Margin);
+    setFixedSize(UnitsWide + 2 * PitchEGMargin, UnitsHigh + 2 * PitchEGMargin);
     for (int k = 0; k < 4; ++k) {
         auto* m = new QWidget(this);
         m->setObjectName(QString("PPP_%1").arg(k));
-        m->setFixedSize(MarkerSize, MarkerSize);
+        m->setFixedSize(PitchEGMarkerSize, PitchEGMarkerSize);
         m->setCursor(Qt::PointingHandCursor);
         m->setAutoFillBackground(true);
         QPalette pal = m->palette();
-        pal.setColor(QPalette::Window, MarkerColour);
+        pal.setColor(QPalette::Window, PitchEGMarkerColour);
         m->setPalette(pal);
         m->installEventFilter(this);
         PPP[static_cast<std::size_t>(k)] = m;
     }
 }
 
-QPointF PEGView::ToUnits(QPointF pixel) const { return pixel - QPointF(Margin, Margin); }
-QPointF PEGView::ToPixel(QPointF units) const { return units + QPointF(Margin, Margin); }
+QPointF PEGView::ToUnits(QPointF pixel) const { return pixel - QPointF(PitchEGMargin, PitchEGMargin); }
+QPointF PEGView::ToPixel(QPointF units) const { return units + QPointF(PitchEGMargin, PitchEGMargin); }
 
 bool PEGView::eventFilter(QObject* watched, QEvent* event) {
     for (int k = 0; k < 4; ++k) {
@@ -97,16 +97,16 @@ bool PEGView::eventFilter(QObject* watched, QEvent* event) {
 
 void PEGView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), BackColour);
+    p.fillRect(rect(), PitchEGBackColour);
     p.setClipRect(rect());
-    p.translate(Margin, Margin);
-    p.setPen(QPen(GridColour, 1));
+    p.translate(PitchEGMargin, PitchEGMargin);
+    p.setPen(QPen(PitchEGGridColour, 1));
     for (int y = 20; y <= 180; y += 20) p.drawLine(0, y, 510, y);
     for (int x = 20; x <= 400; x += 20) p.drawLine(x, 0, x, 510);
-    p.setPen(QPen(ZeroColour, 1));
+    p.setPen(QPen(PitchEGZeroColour, 1));
     p.drawLine(0, 100, 700, 100);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(LineColour, 2));
+    p.setPen(QPen(PitchEGLineColour, 2));
     for (const QLineF& line : Plin) p.drawLine(line);
 }
 
@@ -114,16 +114,16 @@ void PEGView::paintEvent(QPaintEvent*) {
 
 Prg_PitchEG::Prg_PitchEG(ProgramEditWindows& hub, QWidget* parent)
     : PrgToolWindow(hub, PrgWinPitchEG, "Prg_PitchEG", "Pitch  EG", parent),
-      TPh(ParCount, nullptr),
-      TPs(ParCount, nullptr),
-      TPv(ParCount, nullptr),
-      ComS(ParCount, nullptr) {
+      TPh(PitchEGParCount, nullptr),
+      TPs(PitchEGParCount, nullptr),
+      TPv(PitchEGParCount, nullptr),
+      ComS(PitchEGParCount, nullptr) {
     build();
     PEGenvelope();
 }
 
 ParamSlider* Prg_PitchEG::sliderOf(int parameter) const {
-    if (parameter < 0 || parameter >= ParCount) return nullptr;
+    if (parameter < 0 || parameter >= PitchEGParCount) return nullptr;
     const auto p = static_cast<std::size_t>(parameter);
     return TPh[p] ? TPh[p] : TPs[p];
 }
@@ -276,7 +276,7 @@ void Prg_PitchEG::UpDateMe() {
 }
 
 void Prg_PitchEG::PitchEGPar(int parameter, int value, const std::string& text, bool moveSlider) {
-    if (parameter < 0 || parameter >= ParCount) return;
+    if (parameter < 0 || parameter >= PitchEGParCount) return;
     const auto p = static_cast<std::size_t>(parameter);
     if (ComS[p]) {
         // A field holding 2 (the instrument uses 0, 1 and 3) shows as +.

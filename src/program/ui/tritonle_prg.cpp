@@ -31,7 +31,6 @@ constexpr int MossOscTypeRow[2] = {188, 204};
 // The MOSS pages of the section buttons for a program of bank F.
 constexpr int MossSectionPage[6] = {7, 1, 6, 5, 2, 3};
 constexpr int VScrollTwips = 30;  // one step of the host's scroll bar
-constexpr int TwipsPerPixel = 15;
 
 // A plain number as the panels show it: a leading blank when not negative.
 QString Number(int v) { return v < 0 ? QString::number(v) : " " + QString::number(v); }

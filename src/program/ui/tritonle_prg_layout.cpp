@@ -36,7 +36,7 @@ constexpr int ModeHeight = 285;
 constexpr int ModeStep = 930;
 // The button bar: its height, and the margin below it.
 constexpr int BarWidth = 3990;
-constexpr int BarHeight = 1350;
+constexpr int BarHeightTwips = 1350;
 constexpr int BarMargin = 30;
 // The effect rows: insert slots 1..5 from the left edge InsLeft, the master
 // slots and the KARMA buttons from MasterLeft.
@@ -237,7 +237,7 @@ void TritonLE_Prg::buildOscillator(int o) {
 void TritonLE_Prg::buildBar() {
     PCMBar = new QFrame(this);
     PCMBar->setObjectName("PCMBar");
-    PCMBar->resize(Px(BarWidth), Px(BarHeight));
+    PCMBar->resize(Px(BarWidth), Px(BarHeightTwips));
     PCMBar->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     auto press = [this](SkinButton* b) {
         connect(b, &SkinButton::pressed, this, [this, b] { framePressed(FramY, b, false); });

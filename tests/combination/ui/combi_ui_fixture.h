@@ -14,12 +14,11 @@
 #include "core/records.h"
 #include "karma/karma_state.h"
 #include "midi/fake_instrument.h"
+#include "widgets/ui_events.h"
 #include "widgets/window_registry.h"
 #include "transfer/combi_editor_link.h"
 
 namespace velmoray::testing {
-
-inline void PrintTo(const Bytes& b, std::ostream* os) { *os << '"' << b.hex() << '"'; }
 
 struct CombiUiRig {
     InstrumentRig rig;
@@ -74,8 +73,6 @@ inline Bytes CmbChange(int page, int parameter, int value) {
                  static_cast<std::uint8_t>(parameter >> 7), static_cast<std::uint8_t>(parameter & 0x7F),
                  static_cast<std::uint8_t>(v >> 7), static_cast<std::uint8_t>(v & 0x7F), 0xF7};
 }
-
-inline void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
 // Mouse events with the buttons held, sent straight to a widget.
 inline void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {

@@ -21,12 +21,11 @@
 #include "midi/fake_instrument.h"
 #include "widgets/file_dialog.h"
 #include "shell/popup_menus.h"
+#include "widgets/ui_events.h"
 #include "widgets/window_registry.h"
 #include "transfer/combi_editor_link.h"
 
 namespace velmoray::testing::common_select {
-
-inline void PrintTo(const Bytes& b, std::ostream* os) { *os << '"' << b.hex() << '"'; }
 
 struct CombiUiRig {
     InstrumentRig rig;
@@ -128,8 +127,6 @@ struct CombiUiRig {
         return out;
     }
 };
-
-inline void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
 // A combination parameter change as the editor sends it (global channel 0).
 inline Bytes CmbPar(int page, int parameter, int value) {

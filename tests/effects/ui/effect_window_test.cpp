@@ -32,7 +32,7 @@ std::pair<int, const MFXParamDef*> TypeWithRange(int min, int max) {
     return {0, nullptr};
 }
 
-QString Text(const QLabel* label) { return label->text(); }
+QString LabelQText(const QLabel* label) { return label->text(); }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ TEST(EffectWindow, ARowSliderSendsItsValueAndAgainOnRelease) {
         ZOD_MFX* w = rig.Open(2);
         ASSERT_TRUE(w);
         EXPECT_TRUE(rig.Sent().empty());  // filling the window sends nothing
-        ASSERT_EQ(Text(w->MFXL[3]), "EQ Trim");
+        ASSERT_EQ(LabelQText(w->MFXL[3]), "EQ Trim");
 
         Drag(w->MFXS[3], 57);
         const Bytes expected = mode == ModeProgramEdit ? Bytes::fromHex("F0 42 30 5D 41 03 00 21 00 03 00 39 F7")
@@ -56,7 +56,7 @@ TEST(EffectWindow, ARowSliderSendsItsValueAndAgainOnRelease) {
         if (mode == ModeProgramEdit) {
             // The change came back through the program editor: record and value text follow.
             EXPECT_EQ(rig.prg.PrgRec.FX[2].at(4), 57);
-            EXPECT_EQ(Text(w->MFXV[3]), "57");
+            EXPECT_EQ(LabelQText(w->MFXV[3]), "57");
         }
     }
 }
@@ -96,7 +96,7 @@ TEST(EffectWindow, EitherMasterWindowSendsTheChainDirection) {
         w->mnuCN[1]->trigger();
         w->mnuChain->hide();
         EXPECT_EQ(rig.Sent(), std::vector<Bytes>{ParMessage(ModeProgramEdit, 36, 7, 1)});
-        EXPECT_EQ(Text(w->ChainDir), "MFX 2 -> MFX 1");  // the change came back
+        EXPECT_EQ(LabelQText(w->ChainDir), "MFX 2 -> MFX 1");  // the change came back
     }
 }
 
@@ -119,9 +119,9 @@ TEST(EffectWindow, RoutingSwitchesAndChainControlsSendTheirParameters) {
                               ParMessage(ModeProgramEdit, 30, 25, 90), ParMessage(ModeProgramEdit, 30, 25, 90)}));
     EXPECT_EQ(w->S_Ci->Shown(), wasOn ? 0 : 1);
     EXPECT_EQ(w->InsChain->Shown(), 1);
-    EXPECT_EQ(Text(w->InsPanV), "R6");
-    EXPECT_EQ(Text(w->InsBusV), "3");
-    EXPECT_EQ(Text(w->InsertV[1]), "90");
+    EXPECT_EQ(LabelQText(w->InsPanV), "R6");
+    EXPECT_EQ(LabelQText(w->InsBusV), "3");
+    EXPECT_EQ(LabelQText(w->InsertV[1]), "90");
 
     rig.karma.Heard.clear();
     ZOD_MFX* m = rig.Open(5);
@@ -134,8 +134,8 @@ TEST(EffectWindow, RoutingSwitchesAndChainControlsSendTheirParameters) {
     EXPECT_EQ(rig.Sent(), (std::vector<Bytes>{ParMessage(ModeProgramEdit, 36, 6, chainOn),
                                               ParMessage(ModeProgramEdit, 36, 8, 2), ParMessage(ModeProgramEdit, 36, 8, 2),
                                               ParMessage(ModeProgramEdit, 36, 9, level)}));
-    EXPECT_EQ(Text(m->CHainOutV), "R ONLY");
-    EXPECT_EQ(Text(m->CHainLvV), QString::number(level));
+    EXPECT_EQ(LabelQText(m->CHainOutV), "R ONLY");
+    EXPECT_EQ(LabelQText(m->CHainLvV), QString::number(level));
     EXPECT_EQ(m->CHainONTag, QString::number(chainOn));
     EXPECT_EQ(m->CHainON->Shown(), chainOn);
 }
@@ -147,8 +147,8 @@ TEST(EffectWindow, ClickingATypeSendsItAndTheWindowShowsTheNewType) {
     QListWidgetItem* item = w->FXList->item(80);
     QTest::mouseClick(w->FXList->viewport(), Qt::LeftButton, {}, w->FXList->visualItemRect(item).center());
     EXPECT_EQ(rig.Sent(), std::vector<Bytes>{ParMessage(ModeProgramEdit, 30, 3, 80)});
-    EXPECT_EQ(Text(w->MFXType), "  080 OD/HG - Cho/Flng");
-    EXPECT_EQ(Text(w->MFXL[23]), "OD: Output Level:Amt");
+    EXPECT_EQ(LabelQText(w->MFXType), "  080 OD/HG - Cho/Flng");
+    EXPECT_EQ(LabelQText(w->MFXL[23]), "OD: Output Level:Amt");
 }
 
 // ---- showing a block -------------------------------------------------------------------------
@@ -161,7 +161,7 @@ TEST(EffectWindow, TypeZeroShowsOnlyTheTopBarTheListAndTheSeparator) {
             if (mode == ModeProgramEdit) rig.LoadProgramWith(slot, 0);
             else rig.LoadCombiWith(slot, 0);
             ZOD_MFX* w = rig.Open(slot);
-            EXPECT_EQ(Text(w->MFXType), "  000 -----");
+            EXPECT_EQ(LabelQText(w->MFXType), "  000 -----");
             for (int r = 0; r < 24; ++r) {
                 EXPECT_TRUE(w->MFXL[r]->isHidden());
                 EXPECT_TRUE(w->MFXV[r]->text().isEmpty());
@@ -191,7 +191,7 @@ TEST(EffectWindow, ARowGetsItsRangeTicksAndValue) {
         EXPECT_EQ(s->maximum(), c.max);
         EXPECT_EQ(s->TickCount(), c.ticks);
         EXPECT_FALSE(s->isHidden());
-        EXPECT_EQ(Text(w->MFXL[row->index]), row->caption);
+        EXPECT_EQ(LabelQText(w->MFXL[row->index]), row->caption);
     }
 }
 
@@ -203,7 +203,7 @@ TEST(EffectWindow, SignedFieldsShowTheirNegativeValues) {
     block.setBits(2, 7, 4, 46 & 15);
     rig.LoadProgram(WithSlot(InitialPcmPrg(), 0, block));
     ZOD_MFX* w = rig.Open(0);
-    EXPECT_EQ(Text(w->MFXType), "  080 OD/HG - Cho/Flng");
+    EXPECT_EQ(LabelQText(w->MFXType), "  080 OD/HG - Cho/Flng");
     EXPECT_EQ(w->MFXS[4]->minimum(), -18);
     EXPECT_EQ(w->MFXS[4]->maximum(), 18);
     EXPECT_EQ(w->MFXS[4]->value(), -18);
@@ -242,8 +242,8 @@ TEST(EffectWindow, AWindowNotShownIsNotTouched) {
     rig.LoadProgramWith(0, 80);
     rig.karma.InjectParChange(ModeProgramEdit, 31, 1, 99);
     rig.Pump();
-    EXPECT_EQ(Text(w->MFXType), "  002 Stereo Compressor");
-    EXPECT_NE(Text(w->MFXV[1]), "99");
+    EXPECT_EQ(LabelQText(w->MFXType), "  002 Stereo Compressor");
+    EXPECT_NE(LabelQText(w->MFXV[1]), "99");
     // The record took both.
     EXPECT_EQ(MFXBlockType(rig.prg.PrgRec.FX[0]), 80);
 }
@@ -254,9 +254,9 @@ TEST(EffectWindow, TheAngleMarkShowsAsItself) {
     block.setBits(12, 5, 0, 18);  // row 1 "LFO Phase" at +180
     rig.LoadProgram(WithSlot(InitialPcmPrg(), 0, block));
     ZOD_MFX* w = rig.Open(0);
-    EXPECT_EQ(Text(w->MFXV[1]), QString::fromUtf8("+180\u00BA"));
+    EXPECT_EQ(LabelQText(w->MFXV[1]), QString::fromUtf8("+180\u00BA"));
     rig.fx->ShowMFXParam(rig.prg.PrgRec.FX[0], 0, 1, 127, 128 - 18);
-    EXPECT_EQ(Text(w->MFXV[1]), QString::fromUtf8("-180\u00BA"));
+    EXPECT_EQ(LabelQText(w->MFXV[1]), QString::fromUtf8("-180\u00BA"));
 }
 
 TEST(EffectWindow, AnUnknownTypeByteShowsNoNameAndNoRows) {
@@ -265,7 +265,7 @@ TEST(EffectWindow, AnUnknownTypeByteShowsNoNameAndNoRows) {
     block.set(17, 110);
     rig.LoadProgram(WithSlot(InitialPcmPrg(), 0, block));
     ZOD_MFX* w = rig.Open(0);
-    EXPECT_EQ(Text(w->MFXType), "  110 ");
+    EXPECT_EQ(LabelQText(w->MFXType), "  110 ");
     for (int r = 0; r < 24; ++r) EXPECT_TRUE(w->MFXL[r]->isHidden());
 }
 
@@ -276,7 +276,7 @@ TEST(EffectWindow, ARowFollowsAChangeAndItsSliderMovesOnlyWhileDataIsApplied) {
     rig.LoadProgramWith(2, 80);
     ZOD_MFX* w = rig.Open(2);
     rig.fx->ShowMFXParam(rig.prg.PrgRec.FX[2], 2, 4, 127, 125);
-    EXPECT_EQ(Text(w->MFXV[4]), "-3 dB");
+    EXPECT_EQ(LabelQText(w->MFXV[4]), "-3 dB");
     EXPECT_NE(w->MFXS[4]->value(), -3);  // not applying data: the slider stays
     {
         UpdatingScope applying(rig.app);
@@ -286,11 +286,11 @@ TEST(EffectWindow, ARowFollowsAChangeAndItsSliderMovesOnlyWhileDataIsApplied) {
     }
     EXPECT_EQ(w->MFXS[4]->value(), -3);
     EXPECT_EQ(w->MFXS[13]->value(), 200);
-    EXPECT_EQ(Text(w->WFXV), "-100");
+    EXPECT_EQ(LabelQText(w->WFXV), "-100");
     EXPECT_EQ(w->WFXS->value(), -100);
     // The source name follows whether data is applied or not.
     rig.fx->ShowMFXParam(rig.prg.PrgRec.FX[2], 2, 20, 0, 31);
-    EXPECT_EQ(Text(w->WFXL), "Tempo");
+    EXPECT_EQ(LabelQText(w->WFXL), "Tempo");
     EXPECT_TRUE(rig.Sent().empty());
 }
 
@@ -301,7 +301,7 @@ TEST(EffectWindow, ASignedWetDryRowFollowsAChangeFromTheInstrument) {
     EXPECT_EQ(w->WFXH->minimum(), -100);
     rig.karma.InjectParChange(ModeProgramEdit, 31, 19, -50);
     rig.Pump();
-    EXPECT_EQ(Text(w->WFXP), "-50:50");
+    EXPECT_EQ(LabelQText(w->WFXP), "-50:50");
     EXPECT_EQ(w->WFXH->value(), -50);
     EXPECT_TRUE(rig.Sent().empty());  // the refresh sends nothing back
 }
@@ -322,7 +322,7 @@ TEST(EffectWindow, TheControlChannelShowsInCombinationEdit) {
         block.set(18, c.flags);
         rig.LoadCombi(WithSlot(InitialCmb(), 0, block));
         ZOD_MFX* w = rig.Open(0);
-        EXPECT_EQ(Text(w->MidiCnt), c.channel);
+        EXPECT_EQ(LabelQText(w->MidiCnt), c.channel);
         EXPECT_FALSE(w->MidiCnt->isHidden());
         EXPECT_EQ(w->InsChain->Shown(), c.chain);
     }
@@ -344,7 +344,7 @@ TEST(EffectWindow, TheStepperStepsARowFromItsValueText) {
     QTest::keyClick(w->Scroller, Qt::Key_Down);
     EXPECT_EQ(w->Scroller->currentText(), "21");
     EXPECT_EQ(rig.Sent().front(), ParMessage(ModeProgramEdit, 31, 8, 21));
-    EXPECT_EQ(Text(w->MFXV[8]), "21");
+    EXPECT_EQ(LabelQText(w->MFXV[8]), "21");
 }
 
 TEST(EffectWindow, ADoubleClickOnAValueTextAtTheMinimumSendsTheMiddle) {
@@ -391,7 +391,7 @@ TEST(EffectWindow, EscClosesTheWindowAndNoChangeReachesItAfterwards) {
     EXPECT_EQ(rig.prg.PrgRec.FX[0].at(2), 50);
     // Opened again, the window is made anew and shows the change.
     ZOD_MFX* again = rig.Open(0);
-    EXPECT_EQ(Text(again->MFXV[1]), "50");
+    EXPECT_EQ(LabelQText(again->MFXV[1]), "50");
 }
 
 TEST(EffectWindow, ADoubleClickOnTheBackgroundHidesTheWindow) {
@@ -473,7 +473,7 @@ TEST(EffectWindow, APasteReplacesTheBlockKeepsTheRoutingAndSendsOneDump) {
     EXPECT_EQ(sent[0].at(5), 0x40);  // the current program, whole
     EXPECT_EQ(rig.karma.CurrentProgram, rig.program.GetProgramData());
     // The dump came back through the editor and the window shows the pasted type.
-    EXPECT_EQ(Text(w->MFXType), "  080 OD/HG - Cho/Flng");
+    EXPECT_EQ(LabelQText(w->MFXType), "  080 OD/HG - Cho/Flng");
 
     // The same paste again still sends the whole program once.
     rig.karma.Heard.clear();
@@ -585,13 +585,13 @@ TEST(EffectWindow, InCombinationEditEditsComeBackThroughTheCombinationEditor) {
     ASSERT_EQ(rig.combi.CmbFXOn[1], 1);
     Drag(w->MFXS[3], 57);
     EXPECT_EQ(rig.combi.CmbRec.MFX[1].at(4), 57);
-    EXPECT_EQ(Text(w->MFXV[3]), "57");
+    EXPECT_EQ(LabelQText(w->MFXV[3]), "57");
     QTest::mouseClick(w->S_Ci, Qt::LeftButton);
     EXPECT_EQ(rig.combi.CmbFXOn[1], 0);
     EXPECT_EQ(w->S_Ci->Shown(), 0);
     rig.menus.MidiCntTag = "1";
     rig.menus.MidiCnt->actions()[4]->trigger();
-    EXPECT_EQ(Text(w->MidiCnt), "Channel 5");
+    EXPECT_EQ(LabelQText(w->MidiCnt), "Channel 5");
     EXPECT_EQ(rig.combi.CmbRec.MFX[1].at(18) & 0x1F, 4);
     EXPECT_EQ(rig.Sent().back(), ParMessage(ModeCombiEdit, 14, 36, 4));
 }

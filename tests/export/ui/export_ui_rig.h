@@ -22,16 +22,16 @@ namespace velmoray::testing {
 
 using MidiRig = RoadRig;
 
-struct TempFolder {
+struct ExportFolder {
     std::filesystem::path dir;
-    TempFolder() {
+    ExportFolder() {
         dir = std::filesystem::temp_directory_path() /
               ("velmoray_export_ui_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
-    ~TempFolder() { std::filesystem::remove_all(dir); }
+    ~ExportFolder() { std::filesystem::remove_all(dir); }
     std::string path(const std::string& name) const { return (dir / name).string(); }
 };
 

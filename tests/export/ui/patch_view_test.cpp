@@ -161,7 +161,7 @@ TEST(PatchView, TheLayoutBoxesExcludeEachOtherButBothMayBeClear) {
 
 TEST(PatchView, TheCubaseButtonAsksForAFileOnlyWhileNoPathIsStored) {
     ViewRig rig;
-    TempFolder folder;
+    ExportFolder folder;
     PatchView& v = *rig.view;
     v.show();
 
@@ -209,7 +209,7 @@ TEST(PatchView, TheCubaseButtonAsksForAFileOnlyWhileNoPathIsStored) {
 
 TEST(PatchView, TheCakewalkButtonProposesKarmaInsWithoutAHint) {
     ViewRig rig;
-    TempFolder folder;
+    ExportFolder folder;
     PatchView& v = *rig.view;
     rig.settings.CakewalkInsPath = "x.i";
     v.mnuWCC->trigger();
@@ -247,7 +247,7 @@ TEST(PatchView, AWrittenTextIsCutAfter32000Characters) {
 
 TEST(PatchView, PrintsTheListInTheTextBoxFontToThePrinterChosen) {
     ViewRig rig;
-    TempFolder folder;
+    ExportFolder folder;
     PatchView& v = *rig.view;
     const std::string pdf = folder.path("list.pdf");
     PatchViewLinks links;

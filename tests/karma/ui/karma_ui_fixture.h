@@ -16,13 +16,12 @@
 #include "moss/moss_state.h"
 #include "program/program_state.h"
 #include "shell/popup_menus.h"
+#include "widgets/ui_events.h"
 #include "widgets/window_registry.h"
 #include "transfer/combi_editor_link.h"
 #include "transfer/program_editor_link.h"
 
 namespace velmoray::testing {
-
-inline void PrintTo(const Bytes& b, std::ostream* os) { *os << '"' << b.hex() << '"'; }
 
 struct KarmaUiRig {
     InstrumentRig rig;
@@ -94,8 +93,6 @@ struct KarmaUiRig {
         return out;
     }
 };
-
-inline void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
 // A block of `size` bytes with the given bytes set (1-based positions).
 inline Bytes BlockWith(std::size_t size, std::initializer_list<std::pair<int, int>> bytes) {

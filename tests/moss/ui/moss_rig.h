@@ -29,6 +29,7 @@
 #include "program/program_state.h"
 #include "shell/popup_menus.h"
 #include "transfer/program_editor_link.h"
+#include "widgets/ui_events.h"
 
 namespace velmoray::testing {
 
@@ -98,12 +99,6 @@ struct MossRig : InstrumentRig {
         return out;
     }
 };
-
-// A real mouse event sent to a widget, at a point in its coordinates.
-inline void SendMouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
 
 // The centre of a slider's handle.
 inline QPoint HandleCentre(QSlider* s) {

@@ -27,14 +27,9 @@
 #include "program/ui/x_prog_edit.h"
 #include "widgets/controls.h"
 #include "shell/popup_menus.h"
+#include "widgets/ui_events.h"
 
 namespace velmoray::testing {
-
-// A real mouse event sent to a widget, at a point in its coordinates.
-inline void SendMouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
 
 struct PanelRig {
     AppState app;

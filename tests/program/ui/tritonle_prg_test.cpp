@@ -13,7 +13,7 @@ using velmoray::testing::OverviewRig;
 
 namespace {
 
-std::string Text(const QLabel* l) { return FromLatin1(l->text()); }
+std::string LabelText(const QLabel* l) { return FromLatin1(l->text()); }
 
 }  // namespace
 
@@ -31,17 +31,17 @@ TEST(TritonLEPrg, DrumModeShowsTheKitInsteadOfTheMultisample) {
     EXPECT_TRUE(p.OSCIL[0]->isEnabled());
 
     p.oVoiceH(0, 5);
-    EXPECT_EQ(Text(p.DrumName), DrumKitName(rig.app.WorkingSet, 5));
-    EXPECT_EQ(Text(p.VoiceH[0]), "");
+    EXPECT_EQ(LabelText(p.DrumName), DrumKitName(rig.app.WorkingSet, 5));
+    EXPECT_EQ(LabelText(p.VoiceH[0]), "");
     EXPECT_EQ(rig.app.CurDrumKit, 5);
 
     p.oVoiceH(0, 2);
     p.oVoiceH(1, 5);  // oscillator 2 only empties its label
-    EXPECT_EQ(Text(p.VoiceH[1]), "");
-    EXPECT_EQ(Text(p.DrumName), DrumKitName(rig.app.WorkingSet, 2));
+    EXPECT_EQ(LabelText(p.VoiceH[1]), "");
+    EXPECT_EQ(LabelText(p.DrumName), DrumKitName(rig.app.WorkingSet, 2));
     EXPECT_EQ(rig.app.CurDrumKit, 2);
     p.oVoiceL(0, 7);  // nor does the low multisample touch the kit
-    EXPECT_EQ(Text(p.VoiceL[0]), "");
+    EXPECT_EQ(LabelText(p.VoiceL[0]), "");
     EXPECT_EQ(rig.app.CurDrumKit, 2);
 
     // Back to double mode: both oscillators, no kit.
@@ -57,7 +57,7 @@ TEST(TritonLEPrg, DrumModeShowsTheKitInsteadOfTheMultisample) {
     p.PROGRAMMODE(0);
     EXPECT_FALSE(p.OSCIL[1]->isEnabled());
     EXPECT_EQ(rig.prg.CurOsc, 0);
-    EXPECT_EQ(Text(p.LMode), "OSC 1");
+    EXPECT_EQ(LabelText(p.LMode), "OSC 1");
     EXPECT_EQ(p.GrpBMd[0]->palette().color(QPalette::WindowText), prglook::ModeOn);
     EXPECT_EQ(p.GrpBMd[2]->palette().color(QPalette::WindowText), prglook::ModeOff);
 }
@@ -68,15 +68,15 @@ TEST(TritonLEPrg, AModeEchoShowsTheStoredMultisamplesOrKitAgain) {
     rig.receive(0, 1, 1);
     rig.receive(2, 1, 7);
     const std::string seven = " ROM:" + rig.samples.MultisampleNames.name(7, 0);
-    EXPECT_EQ(Text(p.VoiceH[0]), seven);
+    EXPECT_EQ(LabelText(p.VoiceH[0]), seven);
     rig.receive(0, 1, 2);  // drums: the same number names the kit
-    EXPECT_EQ(Text(p.VoiceH[0]), "");
-    EXPECT_EQ(Text(p.VoiceL[1]), "");
-    EXPECT_EQ(Text(p.DrumName), DrumKitName(rig.app.WorkingSet, 7));
+    EXPECT_EQ(LabelText(p.VoiceH[0]), "");
+    EXPECT_EQ(LabelText(p.VoiceL[1]), "");
+    EXPECT_EQ(LabelText(p.DrumName), DrumKitName(rig.app.WorkingSet, 7));
     EXPECT_EQ(rig.app.CurDrumKit, 7);
     rig.receive(0, 1, 0);  // single: the names come back
-    EXPECT_EQ(Text(p.VoiceH[0]), seven);
-    EXPECT_EQ(Text(p.VoiceL[1]), " ROM:" + rig.samples.MultisampleNames.name(rig.prg.OscSampleNo[1][1], 0));
+    EXPECT_EQ(LabelText(p.VoiceH[0]), seven);
+    EXPECT_EQ(LabelText(p.VoiceL[1]), " ROM:" + rig.samples.MultisampleNames.name(rig.prg.OscSampleNo[1][1], 0));
 }
 
 TEST(TritonLEPrg, MultisampleLabelsNameTheSampleOrShowTheNumberPastTheList) {
@@ -91,40 +91,40 @@ TEST(TritonLEPrg, MultisampleLabelsNameTheSampleOrShowTheNumberPastTheList) {
                           Case{0, 0, " ROM:" + rig.samples.MultisampleNames.name(0, 0)}, Case{1, 1000, " RAM:1000"}}) {
         rig.prg.OscSampleBank[0][1] = c.bank;
         p.oVoiceH(1, c.number);
-        EXPECT_EQ(Text(p.VoiceH[1]), c.shown) << c.number;
+        EXPECT_EQ(LabelText(p.VoiceH[1]), c.shown) << c.number;
         EXPECT_EQ(rig.prg.OscSampleNo[0][1], c.number);
     }
     // What the record holds arrives through the appliers.
     rig.receive(2, 0, 0);
     rig.receive(2, 1, 3);
-    EXPECT_EQ(Text(p.VoiceH[0]), " ROM:" + rig.samples.MultisampleNames.name(3, 0));
+    EXPECT_EQ(LabelText(p.VoiceH[0]), " ROM:" + rig.samples.MultisampleNames.name(3, 0));
     rig.receive(15, 4, 99);
-    EXPECT_EQ(Text(p.LevHV[1]), " 99");
+    EXPECT_EQ(LabelText(p.LevHV[1]), " 99");
     rig.receive(24, 0, 101);
-    EXPECT_EQ(Text(p.VolV[1]), " 101");
+    EXPECT_EQ(LabelText(p.VolV[1]), " 101");
     rig.receive(14, 0, 0);
-    EXPECT_EQ(Text(p.PanV[0]), PanText(0));
+    EXPECT_EQ(LabelText(p.PanV[0]), PanText(0));
 }
 
 TEST(TritonLEPrg, EffectRowsFollowTheRecord) {
     OverviewRig rig;
     TritonLE_Prg& p = *rig.panel;
     rig.receive(30, 2, 16);  // insert 3 type 16
-    EXPECT_EQ(Text(p.ParV[34]), "016 " + MFXTypeNames()[16]);
+    EXPECT_EQ(LabelText(p.ParV[34]), "016 " + MFXTypeNames()[16]);
     rig.receive(36, 1, 3);   // master 2 type 3
-    EXPECT_EQ(Text(p.ParV[76]), "003 " + MFXTypeNames()[3]);
+    EXPECT_EQ(LabelText(p.ParV[76]), "003 " + MFXTypeNames()[3]);
     rig.receive(30, 7, 0);   // insert 3 off
     EXPECT_EQ(p.ParS[35]->Shown(), 0);
     rig.receive(30, 7, 1);
     EXPECT_EQ(p.ParS[35]->Shown(), 1);
     rig.receive(30, 24, 77);  // insert 5 send 1
-    EXPECT_EQ(Text(p.InsertV[8]), " 77");
+    EXPECT_EQ(LabelText(p.InsertV[8]), " 77");
     EXPECT_EQ(p.InsertS[8]->value(), 77);
     rig.receive(36, 5, 120);  // master 2 return
-    EXPECT_EQ(Text(p.ParV[81]), " 120");
+    EXPECT_EQ(LabelText(p.ParV[81]), " 120");
     EXPECT_EQ(p.TPs[81]->value(), 120);
     p.ShowModuleGE(12, "Funky Riff");
-    EXPECT_EQ(Text(p.ParMV), "Funky Riff");
+    EXPECT_EQ(LabelText(p.ParMV), "Funky Riff");
 }
 
 // ---- what a click sends ---------------------------------------------------------------------
@@ -315,7 +315,7 @@ TEST(TritonLEPrg, BankFSwitchesToTheMossSkinsAndBack) {
     EXPECT_TRUE(rig.mossPanel->isVisible());
     EXPECT_FALSE(p.VoiceL[0]->isVisible());
     EXPECT_FALSE(p.GrpBMd[0]->isVisible());
-    EXPECT_EQ(Text(p.LMode), "MOSS");
+    EXPECT_EQ(LabelText(p.LMode), "MOSS");
     EXPECT_EQ(rig.host.height, p.height());
     EXPECT_EQ(rig.host.scrolls, std::vector<int>({1, 0}));
 
@@ -329,7 +329,7 @@ TEST(TritonLEPrg, BankFSwitchesToTheMossSkinsAndBack) {
         EXPECT_TRUE(rig.detail->isVisible());
         EXPECT_FALSE(rig.mossPanel->isVisible());
         EXPECT_TRUE(p.VoiceL[0]->isVisible());
-        EXPECT_EQ(Text(p.LMode), o ? "OSC 2" : "OSC 1");
+        EXPECT_EQ(LabelText(p.LMode), o ? "OSC 2" : "OSC 1");
         EXPECT_EQ(rig.app.CurPrgBank, 0);
     }
 }
@@ -372,11 +372,11 @@ TEST(TritonLEPrg, OscillatorBoxesChooseTheShownOscillator) {
     p.PROGRAMMODE(1);
     QTest::mouseClick(p.GrpL[25], Qt::LeftButton);
     EXPECT_EQ(rig.prg.CurOsc, 1);
-    EXPECT_EQ(Text(p.LMode), "OSC 2");
+    EXPECT_EQ(LabelText(p.LMode), "OSC 2");
     EXPECT_EQ(rig.prg.CurBlockStart, ProgEditPitchStart + 154);  // the detail panel refilled
     QTest::mouseClick(p.OSCIL[0], Qt::LeftButton, {}, QPoint(240, 6));  // beside the labels
     EXPECT_EQ(rig.prg.CurOsc, 0);
-    EXPECT_EQ(Text(p.LMode), "OSC 1");
+    EXPECT_EQ(LabelText(p.LMode), "OSC 1");
 }
 
 TEST(TritonLEPrg, CompactViewPutsTheOscillatorsSideBySide) {
