@@ -18,10 +18,10 @@ PACKAGES=(build-essential cmake ninja-build pkg-config ccache
 JOBS="${VELMORAY_JOBS:-$(nproc)}"
 # The normal tree of scripts/run and scripts/test: line tables and function names (-g1) give
 # every frame of a backtrace its file and line, and compile faster than full debug information.
-# It is a unity build: each library and test program compiles its source files a few at a time
-# as one, so the Qt and standard headers are read a quarter as often (the build takes half the
-# time). The sanitized tree compiles each file alone, so a file that leans on another's includes
-# still fails there.
+# It is a unity build: each library and test program compiles its source files sixteen at a
+# time as one, so the Qt and standard headers are read far less often (on two cores the whole
+# tree builds in about a third of the time). The sanitized tree compiles each file alone, so a
+# file that leans on another's includes still fails there.
 BUILD_DIR="$ROOT/build"
 BUILD_OPTIONS=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON
                -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
