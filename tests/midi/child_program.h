@@ -94,13 +94,19 @@ public:
         pid_ = -1;
         return status_;
     }
-    // Waits until it has ended by itself; false when it still runs after `limit`.
+    // Waits until it has ended by itself and all it printed is read (Lines() holds every line);
+    // false when it still runs after `limit`.
     bool Ended(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        for (const auto until = std::chrono::steady_clock::now() + limit; pid_ > 0;) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (pid_ > 0) {
             if (waitpid(pid_, &status_, WNOHANG) == pid_) pid_ = -1;
             else if (std::chrono::steady_clock::now() > until) return false;
             else std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        // The reader may still be behind the output of a program that has ended: wait until it
+        // has read to the end (a program it started that still holds the output may hold it off).
+        while (!ReadToEnd() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return true;
     }
     // Waits until it printed the line `line`; false when it did not within `limit`.
@@ -120,6 +126,10 @@ public:
         std::lock_guard lock(mutex_);
         return lines_;
     }
+    bool ReadToEnd() {
+        std::lock_guard lock(mutex_);
+        return readToEnd_;
+    }
     pid_t Pid() const { return pid_; }
 
 private:
@@ -135,6 +145,8 @@ private:
             lines_.push_back(line);
             line.clear();
         }
+        std::lock_guard lock(mutex_);
+        readToEnd_ = true;
     }
 
     pid_t pid_ = -1;
@@ -143,6 +155,7 @@ private:
     std::thread reader_;
     std::mutex mutex_;
     std::vector<std::string> lines_;
+    bool readToEnd_ = false;
 };
 
 // Runs a program to its end; true when it succeeded (exit 0).
