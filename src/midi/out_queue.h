@@ -128,6 +128,8 @@ public:
     std::optional<OutTime> Tick();
 
     bool Busy() const { return !queue_.empty(); }
+    // Whether message `id` was queued and has ended (its notice given or due).
+    bool Finished(OutId id) const { return id != 0 && id < nextId_ && (queue_.empty() || queue_.front().id > id); }
     // The id of the last message queued (0: none yet); ids only grow.
     OutId LastId() const { return nextId_ - 1; }
     // Bytes the writer has taken so far.

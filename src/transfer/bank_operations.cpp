@@ -226,8 +226,10 @@ ExchangeOutcome ExchangeSlots(AppState& app, ReceiveState& rx, MIDI_Transmit& tx
         return ExchangeOutcome::Done;
     }
     ParkedSlot& park = kind == BankKind::Program ? rx.ExchangeProgramPark : rx.ExchangeCombiPark;
-    park = ParkedSlot{true, dropBank, dropSlot};
+    park = ParkedSlot{true, dropBank, dropSlot, dragBank, dragSlot, 0};
     WriteSlot(tx, kind, *drag, dragBank, dragSlot);
+    // Its reply comes after its last byte went out.
+    if (park.Pending) park.Write = tx.Port().Outgoing().LastId();
     // The reply may already have written the parked slot (an instrument that answers at once).
     return park.Pending ? ExchangeOutcome::Waiting : ExchangeOutcome::Done;
 }
@@ -237,6 +239,13 @@ std::string DropParkedExchange(ReceiveState& rx, BankKind kind) {
     if (!park.Pending) return {};
     park.Pending = false;
     return SlotLabel(kind, park.Bank, park.Slot);
+}
+
+std::string ExchangeRefusedMessage(bool program, const ParkedSlot& park) {
+    const BankKind kind = program ? BankKind::Program : BankKind::Combi;
+    return "The instrument refused the exchange: neither " + SlotLabel(kind, park.FirstBank, park.FirstSlot) +
+           " nor " + SlotLabel(kind, park.Bank, park.Slot) +
+           " was written to the instrument.\r\nThe editor's bank keeps the exchange.";
 }
 
 std::string ExchangeNotWrittenMessage(const std::string& label) {

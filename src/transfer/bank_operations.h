@@ -123,6 +123,8 @@ ExchangeOutcome ExchangeSlots(AppState& app, ReceiveState& rx, MIDI_Transmit& tx
 std::string DropParkedExchange(ReceiveState& rx, BankKind kind);
 // The message that names it.
 std::string ExchangeNotWrittenMessage(const std::string& label);
+// The instrument refused the exchange's first write: neither slot changed there.
+std::string ExchangeRefusedMessage(bool program, const ParkedSlot& park);
 
 // ---- Files dropped on a bank list -------------------------------------------------
 

@@ -98,12 +98,12 @@ void BulkTransmit::range(int minimum, int maximum) {
     }
 }
 
-void BulkTransmit::advance() {
-    ++sent_;
+void BulkTransmit::showProgress() {
+    const int sent = Sent();
     if (TransmitJob == TransmitJobs::AllData && total_ > 0)
-        progress_ = std::min(progressMax_, static_cast<int>(static_cast<long long>(sent_) * progressMax_ / total_));
+        progress_ = std::min(progressMax_, static_cast<int>(static_cast<long long>(sent) * progressMax_ / total_));
     else
-        progress_ = std::min(progressMax_, sent_);
+        progress_ = std::min(progressMax_, sent);
     if (View) View->ShowProgress(progress_);
 }
 
@@ -182,8 +182,12 @@ void BulkTransmit::StartBulkTransmit(int bank) {
     queue_.clear();
     whole_.clear();
     answered_ = handedOn_ = 0;
-    answers_ = Answers::Unknown;
-    sent_ = skipped_ = total_ = offLine_ = 0;
+    refused_.reset();
+    // An instrument that answered before answers now; one whose replies cannot
+    // come now may be another when they can again.
+    if (RepliesCanCome && !RepliesCanCome()) answeredBefore_ = false;
+    answers_ = answeredBefore_ ? Answers::Yes : Answers::Unknown;
+    skipped_ = total_ = offLine_ = 0;
     switch (TransmitJob) {
         case TransmitJobs::AllProgramBanks:
             for (int b = 0; b < programBanksSent(); ++b) QueueBulkRange(TransmitJobs::ProgramBank, b, 0, SlotsPerBank - 1);
@@ -248,6 +252,16 @@ void BulkTransmit::NextBulkStep() {
 
 // ---- sending --------------------------------------------------------------------------
 
+namespace {
+
+int CeilMs(OutTime t) {
+    return static_cast<int>(std::max<long long>(std::chrono::ceil<std::chrono::milliseconds>(t).count(), 0));
+}
+
+}  // namespace
+
+OutTime BulkTransmit::now() const { return tx_.Port().Outgoing().Now(); }
+
 void BulkTransmit::Start(bool syncToInstrument) {
     status("Preparing to send...");
     const int bank = parseBank(Tag);
@@ -265,76 +279,125 @@ void BulkTransmit::sendNext() {
         drained();
         return;
     }
+    // The instrument answers in order: an answer it still owes a record of an
+    // earlier run comes before any answer to this run's records.
+    if (owed_ && !app_.OffLineEditing) {
+        const OutTime t = now();
+        if (!owed_->Until || t < *owed_->Until) {
+            state_ = State::Owing;
+            status("Waiting for the instrument's answer to " + owed_->Name + "...");
+            if (View) View->StartTimer(owed_->Until ? CeilMs(*owed_->Until - t) : 20);
+            return;
+        }
+    }
+    owed_.reset();
     TransmitItem item = std::move(queue_.front());
     queue_.pop_front();
     status(item.Text);
     const int code = item.Message.at(5);
     const std::uint64_t run = run_;
     state_ = State::Sending;
-    ackEarly_ = false;
+    sendingName_ = item.Name;
     const OutId id = tx_.SendSysexTracked(item.Message, item.Name,
                                           [this, run, code](const OutDone& done) { onDone(run, done, code); });
     if (run == run_) lastId_ = id;
     // Off-line nothing goes out and no notice comes: the next item follows at once.
     if (id == 0 && run == run_ && state_ == State::Sending) {
         ++offLine_;
-        advance();
+        showProgress();
         wait(OutTime{0});
     }
 }
 
 std::size_t BulkTransmit::received() const {
-    switch (answers_) {
-        case Answers::Yes:
-            return answered_;
-        case Answers::No:
-            return handedOn_;
-        case Answers::Unknown:
-            break;
-    }
-    return 0;
+    std::size_t n = answers_ == Answers::No ? handedOn_ : answered_;
+    if (refused_) n = std::min(n, *refused_);
+    return n;
 }
 
 // Where the instrument does not answer, a record is known taken by the port's
 // own account where it keeps one, else by when its device was last seen.
 void BulkTransmit::account() {
-    if (const std::optional<OutArrival> arrival = tx_.Port().Arrival()) {
-        while (handedOn_ < whole_.size() && arrival->Arrived(whole_[handedOn_].From, whole_[handedOn_].To)) ++handedOn_;
-    } else {
-        const std::optional<OutTime> seen = OutputSeenAt ? OutputSeenAt() : std::nullopt;
-        while (handedOn_ < whole_.size() && (!seen || whole_[handedOn_].OffWireAt <= *seen)) ++handedOn_;
+    if (answers_ == Answers::No) {
+        if (const std::optional<OutArrival> arrival = tx_.Port().Arrival()) {
+            while (handedOn_ < whole_.size() && arrival->Arrived(whole_[handedOn_].From, whole_[handedOn_].To))
+                ++handedOn_;
+        } else {
+            const std::optional<OutTime> seen = OutputSeenAt ? OutputSeenAt() : std::nullopt;
+            while (handedOn_ < whole_.size() && (!seen || whole_[handedOn_].OffWireAt <= *seen)) ++handedOn_;
+        }
     }
-    if (answers_ == Answers::Unknown && !whole_.empty()) {
-        const OutTime now = tx_.Port().Outgoing().Now();
-        if ((RepliesCanCome && !RepliesCanCome()) || now - whole_.front().OffWireAt > ReplyWait) answers_ = Answers::No;
-    }
-    while (sent_ < offLine_ + static_cast<int>(received())) advance();
+    showProgress();
 }
 
 bool BulkTransmit::recordLost() const {
+    if (answers_ != Answers::No) return false;
     const std::optional<OutArrival> arrival = tx_.Port().Arrival();
     const std::size_t first = received();
     return arrival && first < whole_.size() && arrival->Lost(whole_[first].From);
 }
 
-// An instrument that answered stopped answering (it hangs, or it refused a record).
-bool BulkTransmit::replyOverdue() const {
-    return answers_ == Answers::Yes && answered_ < whole_.size() &&
-           tx_.Port().Outgoing().Now() - whole_[answered_].OffWireAt > ReplyWait;
+void BulkTransmit::DataLoadReply(bool refused) {
+    const OutTime t = now();
+    if (state_ == State::Idle || state_ == State::Stopped || state_ == State::Owing) {
+        // Not a reply to this run: the answer owed to an earlier run's record, or a stray one.
+        const bool owing = state_ == State::Owing;
+        owed_.reset();
+        if (owing) next();
+        return;
+    }
+    if (answers_ == Answers::No) {
+        // The output's account tells what was taken; a refusal names the
+        // oldest record whose reply window is open.
+        if (!refused) return;
+        for (std::size_t i = 0; i < whole_.size(); ++i) {
+            if (whole_[i].HandedAt <= t && t <= whole_[i].OffWireAt + ReplyWait) {
+                refused_ = i;
+                stopOn(RefusedText, {});
+                return;
+            }
+        }
+        return;
+    }
+    // Only the record whose last byte went out and whose reply is due takes
+    // it: a reply before that, a second one, or one overdue counts for nothing.
+    if (state_ != State::AwaitReply || whole_.empty()) return;
+    const std::size_t last = whole_.size() - 1;
+    if (t > whole_[last].OffWireAt + ReplyWait) return;
+    if (refused) {
+        refused_ = last;
+        stopOn(RefusedText, {});
+        return;
+    }
+    answered_ = whole_.size();
+    answers_ = Answers::Yes;
+    answeredBefore_ = true;
+    account();
+    if (sync_) {
+        state_ = State::Answered;  // BulkTransmitNext sends the next
+        return;
+    }
+    pauseAfter(last);
 }
 
-void BulkTransmit::DataLoadCompleted() {
-    if (state_ == State::Idle || state_ == State::Stopped) return;
-    // A reply while nothing of the run waits for one is not the run's.
-    if (answered_ >= whole_.size()) return;
-    ++answered_;
-    if (answers_ == Answers::Unknown) answers_ = Answers::Yes;
-    account();
-    if (state_ == State::Closing && received() == whole_.size()) tellStop();
+void BulkTransmit::BulkTransmitNext() {
+    if (!sync_ || !tx_.BulkTransmitOn) return;
+    if (state_ == State::Answered) next();
 }
 
 void BulkTransmit::onDone(std::uint64_t run, const OutDone& done, int code) {
-    if (run != run_ || state_ != State::Sending) return;
+    if (run != run_) {
+        // The record of an ended run that was still going out: its reply is
+        // owed once its last byte went.
+        if (owed_ && owed_->Id == done.Id) {
+            if (done.Outcome == OutOutcome::Sent)
+                owed_->Until = done.OffWireAt + ReplyWait + OwedWait;
+            else
+                owed_.reset();
+        }
+        return;
+    }
+    if (state_ != State::Sending) return;
     if (done.Outcome != OutOutcome::Sent) {
         toldAbout_ = done.Id;
         stopOn(done.Reason.empty() ? "the port stopped" : done.Reason,
@@ -343,77 +406,106 @@ void BulkTransmit::onDone(std::uint64_t run, const OutDone& done, int code) {
     }
     // Written whole and taken by the port: counted once it is known taken.
     const std::uint64_t from = done.WrittenTo >= done.Total ? done.WrittenTo - done.Total : 0;
-    whole_.push_back({done.Label, done.OffWireAt, from, done.WrittenTo});
-    account();
-    if (recordLost()) {
-        stopOn(LostText, {});
+    whole_.push_back({done.Label, done.DoneAt, done.OffWireAt,
+                      done.OffWireAt + std::chrono::milliseconds(IntervalMs(code)), from, done.WrittenTo});
+    // With "Sync to Karma" every record waits for its reply; without, where
+    // no reply can come the output's account tells.
+    if (!sync_ && answers_ == Answers::Unknown && RepliesCanCome && !RepliesCanCome()) answers_ = Answers::No;
+    if (answers_ == Answers::No) {
+        account();
+        if (recordLost()) {
+            stopOn(LostText, {});
+            return;
+        }
+        pauseAfter(whole_.size() - 1);
         return;
     }
-    if (replyOverdue()) {
-        stopOn(NotAnsweredText, {});
-        return;
-    }
-    if (sync_) {
-        if (ackEarly_)
-            wait(OutTime{0});
-        else
-            state_ = State::AwaitAck;
-        return;
-    }
-    // The pause is silence on the cable: it counts from when the record's last
-    // byte has left it, not from when the last piece was handed over.
-    const OutTime due = done.OffWireAt + std::chrono::milliseconds(IntervalMs(code));
-    const OutTime now = tx_.Port().Outgoing().Now();
-    wait(due > now ? due - now : OutTime{0});
+    awaitReply();
 }
 
-void BulkTransmit::stopOn(const std::string& reason, const std::string& ownText) {
-    stopReason_ = reason;
-    stopText_ = ownText;
-    account();
-    if (answers_ == Answers::No || received() == whole_.size()) {
-        tellStop();
-        return;
-    }
-    state_ = State::Closing;
-    closingSince_ = tx_.Port().Outgoing().Now();
-    if (View) View->StartTimer(20);
+void BulkTransmit::awaitReply() {
+    state_ = State::AwaitReply;
+    const OutTime due = whole_.back().OffWireAt + ReplyWait;
+    if (View) View->StartTimer(CeilMs(due - now()) + 1);
 }
 
-void BulkTransmit::closing() {
-    account();
-    if (received() == whole_.size() || tx_.Port().Outgoing().Now() - closingSince_ >= ReplyGrace) {
-        tellStop();
+// The record's reply did not come in its window.
+void BulkTransmit::replyOverdue() {
+    const Delivered& record = whole_.back();
+    const OutTime due = record.OffWireAt + ReplyWait, t = now();
+    if (t <= due) {
+        if (View) View->StartTimer(CeilMs(due - t) + 1);
         return;
     }
-    if (View) View->StartTimer(20);
+    if (answers_ == Answers::Unknown && !sync_) {
+        // The instrument does not answer: from now on the output's account tells.
+        answers_ = Answers::No;
+        account();
+        if (recordLost()) {
+            stopOn(LostText, {});
+            return;
+        }
+        pauseAfter(whole_.size() - 1);
+        return;
+    }
+    // It may still answer late: a new run waits for that answer first.
+    owed_ = Owed{record.Name, 0, due + OwedWait};
+    stopOn(NotAnsweredText, {});
+}
+
+// The pause is silence on the cable: it counts from when the record's last
+// byte has left it, not from when the last piece was handed over.
+void BulkTransmit::pauseAfter(std::size_t record) {
+    const OutTime due = whole_[record].PauseEnds, t = now();
+    wait(due > t ? due - t : OutTime{0});
 }
 
 // The first record not known taken whole, and the records after it; or the
 // message the output did not take, when every record before it was taken.
-void BulkTransmit::tellStop() {
+void BulkTransmit::stopOn(const std::string& reason, const std::string& ownText) {
     account();
     const std::size_t first = received();
     if (first < whole_.size())
-        failed("Not sent: " + whole_[first].Name + " and the records after it (" + stopReason_ + ")");
-    else if (!stopText_.empty())
-        failed(stopText_);
+        failed("Not sent: " + whole_[first].Name + " and the records after it (" + reason + ")");
+    else if (!ownText.empty())
+        failed(ownText);
     else if (!queue_.empty())
-        failed("Not sent: " + queue_.front().Name + " and the records after it (" + stopReason_ + ")");
+        failed("Not sent: " + queue_.front().Name + " and the records after it (" + reason + ")");
     else
         finish();
 }
 
 void BulkTransmit::wait(OutTime delay) {
     state_ = State::Waiting;
-    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(delay).count();
-    if (View) View->StartTimer(static_cast<int>(std::max<long long>(ms, 0)));
+    if (View) View->StartTimer(CeilMs(delay));
 }
 
 void BulkTransmit::TimerTick() {
-    if (state_ == State::Waiting) next();
-    if (state_ == State::Settling) lastRecords();
-    if (state_ == State::Closing) closing();
+    switch (state_) {
+        case State::Owing:
+            next();
+            break;
+        case State::Waiting:
+            // Where no reply can come, a look at the output's account before
+            // the next record goes: a record it lost stops the run there.
+            if (answers_ == Answers::No) {
+                account();
+                if (recordLost()) {
+                    stopOn(LostText, {});
+                    return;
+                }
+            }
+            next();
+            break;
+        case State::AwaitReply:
+            replyOverdue();
+            break;
+        case State::Settling:
+            lastRecords();
+            break;
+        default:
+            break;
+    }
 }
 
 // The queue is empty: the run ends once its last records are known taken, or
@@ -429,24 +521,15 @@ void BulkTransmit::lastRecords() {
         finish();
         return;
     }
-    const OutTime now = tx_.Port().Outgoing().Now();
+    const OutTime t = now();
     if (state_ != State::Settling) {
         state_ = State::Settling;
-        settlingSince_ = now;
-    } else if (now - settlingSince_ > ReplyWait) {
-        failed("Not sent: " + whole_[received()].Name + " and the records after it (" +
-               (answers_ == Answers::Yes ? NotAnsweredText : UnsettledText) + ")");
+        settlingSince_ = t;
+    } else if (t - settlingSince_ > SettleWait) {
+        failed("Not sent: " + whole_[received()].Name + " and the records after it (" + UnsettledText + ")");
         return;
     }
     if (View) View->StartTimer(20);
-}
-
-void BulkTransmit::BulkTransmitNext() {
-    if (!sync_ || !tx_.BulkTransmitOn) return;
-    if (state_ == State::AwaitAck)
-        next();
-    else if (state_ == State::Sending)
-        ackEarly_ = true;  // the reply came before the output's notice
 }
 
 void BulkTransmit::next() {
@@ -543,7 +626,18 @@ void BulkTransmit::StopRun() {
     noteKept_ = true;
 }
 
+// A run that ends while a record waits for its reply, or while one still
+// goes out, leaves that reply owed: the instrument may still send it.
+void BulkTransmit::leaveOwed() {
+    if (answers_ == Answers::No) return;
+    if (state_ == State::AwaitReply && !whole_.empty())
+        owed_ = Owed{whole_.back().Name, 0, whole_.back().OffWireAt + ReplyWait + OwedWait};
+    else if (state_ == State::Sending && lastId_ != 0)
+        owed_ = Owed{sendingName_, lastId_, std::nullopt};
+}
+
 void BulkTransmit::Unload() {
+    if (Running()) leaveOwed();
     ++run_;
     state_ = State::Idle;
     paused_ = dueWhilePaused_ = false;

@@ -3,37 +3,47 @@
 // queues whole messages built by the senders (slot writes, drum kits, GEs:
 // the senders park their message while BulkTransmitOn is raised) and sends
 // them one at a time:
-//   - "Start" sends the first item at once;
-//   - without "Sync to Karma" each next item follows the pause of the item just
-//     sent (its function's interval), counted from when that item's last byte
-//     has left the cable (its last piece handed to the port, plus that piece's
-//     time on the wire at the paced output's rate);
+//   - "Start" sends the first item at once (or, while the instrument may still
+//     answer a record of an earlier run, once that answer came or can no
+//     longer come: the instrument answers in order, so that answer is never
+//     taken for the new run's);
+//   - a record counts as sent when the instrument took it. Where it answers,
+//     each record waits for its own reply (23h taken, 24h refused) inside a
+//     window that opens when its last byte is handed to the port and closes
+//     ReplyWait after that byte is off the cable; the next record goes only
+//     once the reply came, so one reply answers one record. A reply outside
+//     that window (before it, a second one, a late one, one after a stop)
+//     counts for nothing. Whether the instrument answers at all is told by
+//     the first record it was ever sent: without a reply within its window
+//     (or with the instrument's input not open) the run goes on where no
+//     reply can come,
+//     and a record counts once it went out whole and, where the output keeps
+//     an account of what reached its device (JACK: OutArrival, which counts
+//     only the instrument's own port and nothing handed near an xrun), once
+//     that says it arrived. A refusal still stops such a run;
+//   - without "Sync to Karma" the next item also waits for the pause of the
+//     item just sent (its function's interval), counted from when that item's
+//     last byte has left the cable (its last piece handed to the port, plus
+//     that piece's time on the wire at the paced output's rate);
 //   - with "Sync to Karma" the next item follows the instrument's
-//     data-load-completed reply (23h), which the dispatcher passes on
-//     (TransmitPacing);
+//     data-load-completed reply, which the dispatcher passes on
+//     (TransmitPacing); the reply is waited for as long as without it;
 //   - off-line nothing goes out and the queue drains at once;
-//   - an emptied queue closes the window (a Transmit All run goes on with its
-//     next step first);
-//   - a record counts as sent when the instrument took it: where it answers
-//     (its first reply in the run tells so), by its data-load-completed reply,
-//     one for each record in the order they went; where no reply can come (its
-//     input is not open, or no reply came within ReplyWait of the first
-//     record), once it went out whole and, where the output keeps an account
-//     of what reached its device (JACK: OutArrival, which counts only the
-//     instrument's own port), once that says it arrived. The run ends when its
-//     last record is known taken;
-//   - a message the output refuses or gives up, a record the output lost, or
-//     a reply overdue stops the run; once the replies still on their way are
-//     in (ReplyGrace), the window and the status line name the first record
-//     not known taken whole, never a later one, and "Start" begins again;
-//   - while the user is asked whether to stop, the run pauses (Pause, Resume);
-//     the instrument's replies to what was sent leave a stop note in the
-//     status line.
+//   - an emptied queue closes the window once its last record is known taken
+//     (a Transmit All run goes on with its next step first);
+//   - a message the output refuses or gives up, a record the output lost, a
+//     refusal or a reply overdue stops the run: the window and the status line
+//     name the first record not known taken whole, never a later one, and
+//     "Start" begins again;
+//   - while the user is asked whether to stop, the run pauses (Pause,
+//     Resume); the instrument's replies to what was sent leave a stop note in
+//     the status line.
 // The pause and the reply wait on the window's timer (TransmitView); time is
 // the output queue's clock. Closing the window ends the run and lowers
 // BulkTransmitOn and "Sync to Karma".
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -151,10 +161,11 @@ public:
     // false when no message could be built (the record holds no valid data).
     bool QueueBulkItem(int kind, int bank, int index);
 
-    // TransmitPacing: the instrument's data-load-completed reply.
+    // TransmitPacing: the instrument's data-load replies.
     bool SyncToInstrument() const override { return sync_; }
+    // With "Sync to Karma": the record waiting for its reply was answered, the next goes.
     void BulkTransmitNext() override;
-    void DataLoadCompleted() override;
+    void DataLoadReply(bool refused) override;
     void FinishSmallTransmit() override {
         if (SmallTransmitDone) SmallTransmitDone();
     }
@@ -196,10 +207,15 @@ public:
     // open on it); unset: they can.
     std::function<bool()> RepliesCanCome;
     // A record's reply comes within this of its last byte leaving the cable,
-    // or the instrument does not answer.
+    // or it is overdue.
     static constexpr OutTime ReplyWait = std::chrono::seconds(2);
-    // Once the run stops, the replies on their way still count for this long.
-    static constexpr OutTime ReplyGrace = std::chrono::seconds(1);
+    // A reply still owed for a record of an ended run (overdue, or its run
+    // ended while it waited) may come this long after it fell due; a new run
+    // waits for it that long at most.
+    static constexpr OutTime OwedWait = std::chrono::seconds(6);
+    // Where no reply can come, the output's account of the last records of a
+    // run is awaited this long.
+    static constexpr OutTime SettleWait = std::chrono::seconds(3);
 
     // Whether an output message's failure is the run's to tell (a record of
     // it): the window and the status line tell it once, nothing else again.
@@ -208,13 +224,16 @@ public:
     static constexpr const char* LostText = "its connection to the instrument ended";
     static constexpr const char* UnsettledText = "the MIDI system did not hand it on";
     static constexpr const char* NotAnsweredText = "the instrument did not answer";
+    static constexpr const char* RefusedText = "the instrument refused it";
 
     const std::deque<TransmitItem>& TransmitQueue() const { return queue_; }
     bool Running() const { return state_ != State::Idle && state_ != State::Stopped; }
+    // Start waits for the instrument's answer to a record of an earlier run.
+    bool WaitsForOwedReply() const { return state_ == State::Owing; }
     int TransmitAllState = 0;
     int TransmitAllBank = 0;
     // Records of this run known taken by the instrument (see the head).
-    int Sent() const { return sent_; }
+    int Sent() const { return offLine_ + static_cast<int>(received()); }
 
     const std::string& Status() const { return status_; }
     int ProgressMinimum() const { return progressMin_; }
@@ -222,11 +241,14 @@ public:
     int Progress() const { return progress_; }
 
 private:
-    // Closing: the run stopped, the replies on their way are let in.
-    enum class State { Idle, Sending, Waiting, AwaitAck, Settling, Closing, Stopped };
-    // Whether the instrument answers each record (its first reply in the run tells).
+    // Owing: the run waits for a reply owed by an earlier run; AwaitReply: the
+    // last record went out whole and waits for its reply; Answered: with
+    // "Sync to Karma", it was answered and BulkTransmitNext sends the next.
+    enum class State { Idle, Owing, Sending, AwaitReply, Answered, Waiting, Settling, Stopped };
+    // Whether the instrument answers each record (the first record tells).
     enum class Answers { Unknown, Yes, No };
 
+    void begin();
     void sendNext();
     void next();  // the pause or the reply fell due
     void drained();
@@ -238,21 +260,24 @@ private:
     // Of the records written whole, how many from the first are known taken.
     std::size_t received() const;
     bool recordLost() const;
-    bool replyOverdue() const;
     void lastRecords();
-    // The run stops for `reason`; `ownText` tells the message itself when
-    // every record before it was taken. What is named waits for the replies
-    // on their way.
+    // The run stops: the window and the status line name the first record not
+    // known taken and `reason`; or `ownText`, the message that did not go out,
+    // when every record before it was taken.
     void stopOn(const std::string& reason, const std::string& ownText);
-    void closing();
-    void tellStop();
+    void awaitReply();
+    void replyOverdue();
+    void pauseAfter(std::size_t record);
     void onDone(std::uint64_t run, const OutDone& done, int code);
     void wait(OutTime delay);
     void status(const std::string& text);
     void range(int minimum, int maximum);
-    void advance();
+    void showProgress();
     int programBanksSent() const;
     std::string itemName(int kind, int bank, int index) const;
+    OutTime now() const;
+    // A record of this run whose reply is still due is owed once the run ends.
+    void leaveOwed();
 
     AppState& app_;
     MIDI_Transmit& tx_;
@@ -261,28 +286,41 @@ private:
     std::deque<TransmitItem> queue_;
     bool sync_ = false;
     State state_ = State::Idle;
-    bool ackEarly_ = false;
     bool paused_ = false;
     bool dueWhilePaused_ = false;
     // After a stop the status line keeps its note against the instrument's
     // answers to what was sent, until something else is shown there.
     bool noteKept_ = false;
     std::uint64_t run_ = 0;  // numbers each run; a notice of an older run is ignored
-    int sent_ = 0, skipped_ = 0, total_ = 0;
+    int skipped_ = 0, total_ = 0;
     int offLine_ = 0;  // records the run passed off-line (nothing goes out)
-    // The records of this run that went out whole, in order, with when their
-    // last byte was due off the cable.
+    // The records of this run that went out whole, in order.
     struct Delivered {
         std::string Name;
-        OutTime OffWireAt;
+        OutTime HandedAt;   // its last piece handed to the port: its reply window opens
+        OutTime OffWireAt;  // its last byte off the cable: its reply is overdue ReplyWait later
+        OutTime PauseEnds;  // without "Sync to Karma" the next record goes no sooner
         std::uint64_t From, To;  // its bytes in the output's count (OutArrival)
     };
     std::vector<Delivered> whole_;
     std::size_t answered_ = 0;  // of whole_: answered by the instrument, from the first
     std::size_t handedOn_ = 0;  // of whole_: arrived by the output's account, from the first
+    std::optional<std::size_t> refused_;  // of whole_: the record the instrument refused
     Answers answers_ = Answers::Unknown;
-    std::string stopReason_, stopText_;  // while Closing
-    OutTime settlingSince_{0}, closingSince_{0};
+    // The instrument answered a record of an earlier run: it answers, and a
+    // run whose replies do not come stops instead of counting bytes.
+    bool answeredBefore_ = false;
+    OutTime settlingSince_{0};
+    // A reply the instrument may still send for a record of an ended run: the
+    // record, and until when it may come (while its last piece is still going
+    // out, nothing yet: its notice sets it).
+    struct Owed {
+        std::string Name;
+        OutId Id = 0;
+        std::optional<OutTime> Until;
+    };
+    std::optional<Owed> owed_;
+    std::string sendingName_;  // the record going out now
     std::uint64_t toldAbout_ = 0, lastId_ = 0;
     std::string status_;
     int progressMin_ = 0, progressMax_ = 100, progress_ = 0;

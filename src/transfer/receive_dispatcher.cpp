@@ -6,6 +6,7 @@
 #include "karma/ge_defs.h"
 #include "midi/midi_transmit.h"
 #include "midi/sysex_messages.h"
+#include "transfer/bank_operations.h"
 
 namespace velmoray {
 
@@ -64,8 +65,8 @@ Dispatch MIDI_Receive::Receive(const Bytes& message) {
     }
     // The instrument's answer to a record of a stopped run leaves the stop note
     // where the user reads it.
-    const bool answer = IsOwnSysex(app_, message) && message.at(5) == RxFn::DataLoadCompleted &&
-                        message.size() == RxLength::DataLoadCompleted;
+    const bool answer = IsOwnSysex(app_, message) && message.size() == RxLength::DataLoadCompleted &&
+                        (message.at(5) == RxFn::DataLoadCompleted || message.at(5) == RxFn::DataLoadError);
     if (answer && Links.Pacing && Links.Pacing->KeepStopNote()) return verdict;
     showHex(message);
     if (Links.Pacing) Links.Pacing->StopNoteReplaced();
@@ -86,7 +87,11 @@ Dispatch MIDI_Receive::dispatch(const Bytes& message) {
     switch (message.at(5)) {
         case RxFn::DataLoadCompleted:
             if (n != RxLength::DataLoadCompleted) return Dispatch::Refused;
-            return onDataLoadCompleted();
+            return onDataLoadReply(false);
+
+        case RxFn::DataLoadError:
+            if (n != RxLength::DataLoadError) return Dispatch::Refused;
+            return onDataLoadReply(true);
 
         case Fn::ProgramDump:
             return onProgramDump(message);
@@ -153,27 +158,35 @@ Dispatch MIDI_Receive::onIdentity(const Bytes& message) {
     return Dispatch::Taken;
 }
 
-Dispatch MIDI_Receive::onDataLoadCompleted() {
+Dispatch MIDI_Receive::onDataLoadReply(bool refused) {
     if (Links.Pacing) {
-        Links.Pacing->DataLoadCompleted();
-        if (Links.Pacing->SyncToInstrument()) Links.Pacing->BulkTransmitNext();
+        Links.Pacing->DataLoadReply(refused);
+        if (!refused && Links.Pacing->SyncToInstrument()) Links.Pacing->BulkTransmitNext();
     }
+    // The first slot of an exchange is answered by a reply that comes after
+    // its last byte went out; a refusal ends the exchange, told.
+    const auto answers = [this](const ParkedSlot& p) {
+        if (!p.Pending) return false;
+        return p.Write == 0 || !Links.Transmit || Links.Transmit->Port().Outgoing().Finished(p.Write);
+    };
     const auto inBank = [](const ParkedSlot& p, int banks) {
         return p.Bank >= 0 && p.Bank < banks && p.Slot >= 0 && p.Slot < SlotsPerBank;
     };
     BankSet& set = app_.WorkingSet;
-    if (st_.ExchangeProgramPark.Pending) {
-        const ParkedSlot park = st_.ExchangeProgramPark;
-        st_.ExchangeProgramPark.Pending = false;
-        if (Links.Transmit && inBank(park, PrgBankCount))
-            Links.Transmit->SendProgramToSlot(set.PrgData[park.Bank][park.Slot], park.Bank, park.Slot, true);
-        if (Links.Pacing) Links.Pacing->FinishSmallTransmit();
-    }
-    if (st_.ExchangeCombiPark.Pending) {
-        const ParkedSlot park = st_.ExchangeCombiPark;
-        st_.ExchangeCombiPark.Pending = false;
-        if (Links.Transmit && inBank(park, CmbBankCount))
-            Links.Transmit->SendCombiToSlot(set.CmbData[park.Bank][park.Slot], park.Bank, park.Slot, true);
+    for (ParkedSlot* park : {&st_.ExchangeProgramPark, &st_.ExchangeCombiPark}) {
+        if (!answers(*park)) continue;
+        const ParkedSlot p = *park;
+        park->Pending = false;
+        const bool program = park == &st_.ExchangeProgramPark;
+        if (refused) {
+            if (Links.Pacing) Links.Pacing->FinishSmallTransmit();
+            tell(ExchangeRefusedMessage(program, p));
+            continue;
+        }
+        if (Links.Transmit && inBank(p, program ? PrgBankCount : CmbBankCount)) {
+            if (program) Links.Transmit->SendProgramToSlot(set.PrgData[p.Bank][p.Slot], p.Bank, p.Slot, true);
+            else Links.Transmit->SendCombiToSlot(set.CmbData[p.Bank][p.Slot], p.Bank, p.Slot, true);
+        }
         if (Links.Pacing) Links.Pacing->FinishSmallTransmit();
     }
     return Dispatch::Taken;

@@ -24,11 +24,18 @@
 
 namespace velmoray {
 
-// The second slot of a bank-list exchange, written at the next data-load-completed reply.
+// The second slot of a bank-list exchange, written at the instrument's
+// data-load-completed reply to the first slot's write (a data-load error
+// reply: the instrument refused it, and neither slot is written).
 struct ParkedSlot {
     bool Pending = false;
     int Bank = 0;
     int Slot = 0;
+    // The slot written first, and its write in the output's queue (0: not
+    // known): only a reply after its last byte went answers it.
+    int FirstBank = 0;
+    int FirstSlot = 0;
+    std::uint64_t Write = 0;
 };
 
 // PendingAction values (a Write that waits for the instrument's program is
@@ -50,6 +57,7 @@ struct ReceiveState {
 // Lengths of the messages the dispatcher takes.
 namespace RxLength {
 inline constexpr std::size_t DataLoadCompleted = 6;
+inline constexpr std::size_t DataLoadError = 6;
 inline constexpr std::size_t PcmProgramDump = 935;
 inline constexpr std::size_t MossProgramDump = 1009;
 inline constexpr std::size_t ParChange = 13;
@@ -71,6 +79,7 @@ inline constexpr std::size_t KorgIdentityReply = 15;  // at least
 namespace RxFn {
 inline constexpr std::uint8_t IdentityReply = 0x02;  // byte 5 of F0 7E dd 06 02 ..
 inline constexpr std::uint8_t DataLoadCompleted = 0x23;
+inline constexpr std::uint8_t DataLoadError = 0x24;  // the instrument refused what it was sent
 inline constexpr std::uint8_t ModeData = 0x42;
 inline constexpr std::uint8_t Shown = 0x6D;
 }  // namespace RxFn
@@ -126,7 +135,7 @@ public:
 private:
     Dispatch dispatch(const Bytes& message);
     Dispatch onIdentity(const Bytes& message);
-    Dispatch onDataLoadCompleted();
+    Dispatch onDataLoadReply(bool refused);
     Dispatch onProgramDump(const Bytes& message);
     Dispatch onCombiDump(const Bytes& message);
     Dispatch onGlobalDump(const Bytes& message);

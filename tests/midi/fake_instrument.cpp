@@ -190,8 +190,14 @@ std::vector<Bytes> FakeInstrument::HeardShort() const {
 }
 
 void FakeInstrument::acknowledge() {
-    ++Acknowledged;
-    Send(Header() + Bytes{0x23, 0xF7});
+    const int record = ++Acknowledged;
+    const RecordReply reply = ReplyTo ? ReplyTo(record) : RecordReply::Completed;
+    if (reply == RecordReply::None) return;
+    const Bytes m = Header() + Bytes{static_cast<std::uint8_t>(reply == RecordReply::Refused ? 0x24 : 0x23), 0xF7};
+    for (int i = 0; i < RepliesEach; ++i) {
+        if (HoldReplies) Held.push_back(m);
+        else Send(m);
+    }
 }
 
 void FakeInstrument::answer(const Bytes& m) {

@@ -15,6 +15,7 @@
 // the senders, the dispatcher and the input handler, on global channel 0.
 
 #include <array>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -66,7 +67,15 @@ public:
 
     bool Answers = true;  // false: the instrument stays silent (a reply that never comes)
     std::vector<Bytes> Heard;  // every message the editor sent, in order
-    int Acknowledged = 0;      // 23h replies given
+    int Acknowledged = 0;      // records taken (dumps and slot writes) while answering
+    // How it answers each record it takes, counted from 1 (Acknowledged):
+    // the data-load-completed reply (23h), the data-load error (24h: it
+    // refuses the record), or nothing. Unset: completed.
+    enum class RecordReply { Completed, Refused, None };
+    std::function<RecordReply(int record)> ReplyTo;
+    int RepliesEach = 1;       // 2: each reply sent twice, back to back
+    bool HoldReplies = false;  // the replies wait in Held (a late answer) until the test sends them
+    std::vector<Bytes> Held;
 
     // Messages of its own accord.
     void Send(const Bytes& message);

@@ -295,29 +295,67 @@ TEST(BankOperations, AnOffLineExchangeSwapsBothSlotsAtOnceAndSendsNothing) {
     EXPECT_EQ(t.app.WorkingSet.PrgData[0][3], b);
 }
 
-// On-line the second slot is written only after the instrument confirmed the first.
+// On-line the second slot is written only after the instrument confirmed the
+// first: by its data-load-completed reply, which comes after the first write's
+// last byte went out. A data-load error is the instrument refusing the first
+// write: the second is not sent and the user is told that neither slot changed
+// on the instrument; the editor's banks keep the exchange.
 TEST(BankOperations, AnOnLineExchangeWritesTheSecondSlotAfterTheReply) {
-    for (BankKind kind : {BankKind::Program, BankKind::Combi}) {
-        SCOPED_TRACE(kind == BankKind::Program ? "programs" : "combinations");
-        Banks t;
-        RecordingPacing pacing;
-        t.receive.Links.Pacing = &pacing;
-        Bytes& a = *SlotRecord(t.app, kind, 0, 3);
-        Bytes& b = *SlotRecord(t.app, kind, 1, 3);
-        const Bytes wasA = a, wasB = b;
-        const int fn = kind == BankKind::Program ? 0x72 : 0x73;
-        EXPECT_EQ(ExchangeSlots(t.app, t.rx, t.tx, kind, 0, 3, 1, 3), ExchangeOutcome::Waiting);
-        EXPECT_EQ(t.Functions(), std::vector<int>{fn});
-        EXPECT_EQ(t.karma.HeardSysex()[0].at(7), 0x20);
-        EXPECT_EQ(pacing.Finished, 0);
-        t.Pump();  // the 23h reply
-        EXPECT_EQ(t.Functions(), (std::vector<int>{fn, fn}));
-        EXPECT_EQ(t.karma.HeardSysex()[1].at(7), 0x21);
-        EXPECT_EQ(pacing.Finished, 1);
-        EXPECT_EQ(a, wasB);
-        EXPECT_EQ(b, wasA);
-        EXPECT_EQ(DropParkedExchange(t.rx, kind), "");
-    }
+    struct Case {
+        const char* what;
+        bool refused;      // the instrument answers the first write with 24h
+        bool earlyReply;   // a reply comes while the first write is still going out
+    };
+    const Case cases[] = {
+        {"confirmed", false, false},
+        {"refused", true, false},
+        {"a reply before the write went out whole", false, true},
+    };
+    for (const Case& c : cases)
+        for (BankKind kind : {BankKind::Program, BankKind::Combi}) {
+            SCOPED_TRACE(std::string(c.what) + (kind == BankKind::Program ? ", programs" : ", combinations"));
+            Banks t;
+            RecordingPacing pacing;
+            t.receive.Links.Pacing = &pacing;
+            // The output paced as a cable, on a clock the test moves.
+            OutTime now{0};
+            OutQueue& q = t.karma.Outgoing();
+            q.SetPace(OutPace::Wire());
+            q.SetClock([&now] { return now; });
+            t.karma.ReplyTo = [&c](int) {
+                return c.refused ? FakeInstrument::RecordReply::Refused : FakeInstrument::RecordReply::Completed;
+            };
+            Bytes& a = *SlotRecord(t.app, kind, 0, 3);
+            Bytes& b = *SlotRecord(t.app, kind, 1, 3);
+            const Bytes wasA = a, wasB = b;
+            const int fn = kind == BankKind::Program ? 0x72 : 0x73;
+            EXPECT_EQ(ExchangeSlots(t.app, t.rx, t.tx, kind, 0, 3, 1, 3), ExchangeOutcome::Waiting);
+            if (c.earlyReply) {
+                t.karma.Send(t.karma.Header() + Bytes{0x23, 0xF7});
+                t.Pump();
+                EXPECT_TRUE(t.rx.ExchangeProgramPark.Pending || t.rx.ExchangeCombiPark.Pending);
+            }
+            while (const std::optional<OutTime> d = q.Tick()) now += *d;
+            EXPECT_EQ(t.Functions(), std::vector<int>{fn});
+            EXPECT_EQ(t.karma.HeardSysex()[0].at(7), 0x20);
+            EXPECT_EQ(pacing.Finished, 0);
+            t.Pump();  // the reply to the first write
+            while (const std::optional<OutTime> d = q.Tick()) now += *d;
+            EXPECT_EQ(pacing.Finished, 1);
+            EXPECT_EQ(DropParkedExchange(t.rx, kind), "");
+            EXPECT_EQ(a, wasB);
+            EXPECT_EQ(b, wasA);
+            if (c.refused) {
+                EXPECT_EQ(t.Functions(), std::vector<int>{fn});
+                EXPECT_EQ(t.messages, std::vector<std::string>{ExchangeRefusedMessage(
+                                          kind == BankKind::Program, ParkedSlot{false, 1, 3, 0, 3, 0})});
+                EXPECT_NE(t.messages.at(0).find("neither A003 nor B003"), std::string::npos);
+                continue;
+            }
+            EXPECT_EQ(t.Functions(), (std::vector<int>{fn, fn}));
+            EXPECT_EQ(t.karma.HeardSysex()[1].at(7), 0x21);
+            EXPECT_TRUE(t.messages.empty());
+        }
 }
 
 // With the instrument silent the parked write is dropped, named, and no later reply writes it.

@@ -138,7 +138,25 @@ struct CableClock {
     }
     CableClock(const CableClock&) = delete;
     CableClock& operator=(const CableClock&) = delete;
+
+    // Everything due goes out, the clock following each piece.
+    void Drain() {
+        while (const std::optional<OutTime> d = q.Tick()) now += *d;
+    }
 };
+
+// One turn of the window thread on a paced output: what is due goes out, the
+// instrument's replies are read, and the Transmit window's timer fires (the
+// clock jumps to it). False once the timer is off.
+bool Step(BulkRig& rig, CableClock& cable) {
+    do cable.Drain();
+    while (rig.Pump() > 0);
+    if (rig.txView.timerMs < 0) return false;
+    cable.now += std::chrono::milliseconds(std::max(rig.txView.timerMs, 1));
+    rig.txView.timerMs = -1;
+    rig.txJob.TimerTick();
+    return true;
+}
 
 }  // namespace
 
@@ -435,6 +453,7 @@ TEST(BulkTransmit, WithoutSyncThePauseIsSilenceOnTheCable) {
         }
         ASSERT_EQ(done.size(), 1u);
         ASSERT_EQ(done[0].Total, c.bytes);
+        rig.Pump();  // the instrument's reply: the pause is all that is left
         const std::size_t lastPiece = c.bytes - 256 * ((c.bytes - 1) / 256);
         const OutTime offCable = done[0].DoneAt + OutTime{static_cast<long long>(lastPiece * 1000000 / 3125)};
         ASSERT_GE(rig.txView.timerMs, 0);
@@ -526,9 +545,9 @@ TEST(BulkTransmit, AStopNamesTheFirstRecordNotKnownToHaveArrivedWhole) {
 // handing it on: the server stalls (a client killed on a server that waits
 // for it), or the connection to the instrument ends. The run never counts a
 // record that did not arrive whole: it stops on the first such record, the
-// Transmit window and the status line naming the same one, and with "Sync to
-// Karma" (where it waits for the reply) a stop names it too. The instrument's
-// replies tell; one that does not answer is told by the MIDI system's account.
+// Transmit window and the status line naming the same one, with "Sync to
+// Karma" and without. The instrument's replies tell; one that does not
+// answer is told by the MIDI system's account.
 TEST(BulkTransmit, ACutTransmitNamesTheFirstRecordThatDidNotArriveWhole) {
     struct Case {
         const char* what;
@@ -538,6 +557,7 @@ TEST(BulkTransmit, ACutTransmitNamesTheFirstRecordThatDidNotArriveWhole) {
         {"paced, the server stalls", false, true, true},
         {"paced, the connection ends", false, false, true},
         {"Sync to Karma, the server stalls", true, true, true},
+        {"Sync to Karma, the connection ends", true, false, true},
         {"paced, the server stalls, an instrument that does not answer", false, true, false},
         {"paced, the connection ends, an instrument that does not answer", false, false, false},
     };
@@ -569,7 +589,8 @@ TEST(BulkTransmit, ACutTransmitNamesTheFirstRecordThatDidNotArriveWhole) {
                 }
             }
         };
-        runFor(std::chrono::milliseconds(2500));
+        // A silent instrument is waited for once, at the first record.
+        runFor(std::chrono::milliseconds(4500));
         const std::size_t before = rig.karma.HeardSysex().size();
         ASSERT_GE(before, 3u);
         ASSERT_TRUE(rig.txJob.Running());
@@ -579,12 +600,6 @@ TEST(BulkTransmit, ACutTransmitNamesTheFirstRecordThatDidNotArriveWhole) {
         EXPECT_LE(arrived, before + 1);
         const std::string first = "Combination INT-C" + std::to_string(arrived + 1) + " ";
         EXPECT_EQ(rig.txView.closed, 0);
-        if (c.sync) {
-            ASSERT_TRUE(rig.txJob.Running());  // waiting for the reply
-            rig.txJob.StopRun();
-            EXPECT_EQ(rig.status.StatA.rfind("Transmit stopped: " + first, 0), 0u) << rig.status.StatA;
-            continue;
-        }
         EXPECT_EQ(rig.txView.stopped, 1);
         EXPECT_FALSE(rig.txJob.Running());
         EXPECT_EQ(rig.txView.status.rfind("Not sent: " + first, 0), 0u) << rig.txView.status;
@@ -594,88 +609,194 @@ TEST(BulkTransmit, ACutTransmitNamesTheFirstRecordThatDidNotArriveWhole) {
     }
 }
 
-// Where the instrument answers, a record counts as taken by its reply, one
-// reply for each record in the order they went. When the output stops (here:
-// the port closes and refuses the fourth record), the replies still on their
-// way are let in for a moment before the run names the first record the
-// instrument did not answer; a reply that comes later, or one while no record
-// waits for a reply, counts for nothing.
-TEST(BulkTransmit, TheInstrumentsRepliesTellWhatItTook) {
+// Where the instrument answers, a record counts as taken by its own reply:
+// the one that comes after its last byte went out and before it is overdue.
+// The next record waits for it, so one reply answers one record; a reply
+// outside that window counts for nothing. A data-load error (24h) is the
+// instrument refusing the record: the run stops there and says so. With
+// "Sync to Karma" the reply is waited for as long as without it.
+TEST(BulkTransmit, EachRecordIsAnsweredByItsOwnReply) {
+    using Reply = FakeInstrument::RecordReply;
     struct Case {
         const char* what;
-        int answered;      // records the instrument answers (then it is silent)
-        bool stray;        // one more reply comes after the first record's, before the next goes
-        bool late;         // the replies are still on their way when the port closes
-        OutTime beforeIn;  // after the close, before they come in
-        const char* named;
+        std::function<Reply(int record)> reply;  // what the instrument answers record n (from 1)
+        int each;             // copies of each reply, back to back
+        int named;            // the record named as not sent (0: none, the run ends)
+        const char* why;
+    };
+    const auto silentFrom = [](int first) { return [first](int n) { return n < first ? Reply::Completed : Reply::None; }; };
+    const Case cases[] = {
+        {"every record answered", nullptr, 1, 0, ""},
+        {"every record refused", [](int) { return Reply::Refused; }, 1, 1, BulkTransmit::RefusedText},
+        {"the third record refused", [](int n) { return n == 3 ? Reply::Refused : Reply::Completed; }, 1, 3,
+         BulkTransmit::RefusedText},
+        {"the replies stop after the fifth", silentFrom(6), 1, 6, BulkTransmit::NotAnsweredText},
+        {"each reply sent twice, the replies stop after the fourth", silentFrom(5), 2, 5,
+         BulkTransmit::NotAnsweredText},
+    };
+    for (const Case& c : cases)
+        for (const bool sync : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (sync ? ", Sync to Karma" : ""));
+            BulkRig rig;
+            CableClock cable(rig);
+            rig.karma.ReplyTo = c.reply;
+            rig.karma.RepliesEach = c.each;
+            rig.txJob.StatusLine = &rig.status;
+            rig.txJob.Prepare(114, 0);
+            rig.txJob.Start(sync);
+            for (int guard = 0; guard < 2000 && Step(rig, cable);) ++guard;
+            EXPECT_FALSE(rig.txJob.Running());
+            const int heard = static_cast<int>(rig.karma.HeardSysex().size());
+            if (c.named == 0) {
+                EXPECT_EQ(rig.txView.closed, 1);
+                EXPECT_EQ(heard, 128);
+                continue;
+            }
+            EXPECT_EQ(rig.txView.stopped, 1);
+            // Nothing went out after the record named.
+            EXPECT_EQ(heard, c.named);
+            EXPECT_EQ(rig.txView.status, "Not sent: Program INT-A" + std::to_string(c.named) +
+                                             " MINE and the records after it (" + c.why + ")");
+            EXPECT_EQ(rig.status.StatA, rig.txView.status);
+            EXPECT_EQ(rig.txJob.Sent(), c.named - 1);
+            EXPECT_EQ(rig.txView.value, c.named - 1);
+        }
+}
+
+// A reply outside the record's window counts for nothing: one that comes
+// while the record still goes out, or a late one from an earlier run, which
+// the instrument sends before it answers anything of the new run (a new run
+// waits for it first, but not for ever).
+TEST(BulkTransmit, ALateReplyFromAnEarlierRunCountsForNothing) {
+    struct Case {
+        const char* what;
+        bool comes;  // the last run's overdue reply comes while the new one waits; else never
     };
     const Case cases[] = {
-        {"all three answered", 3, false, false, OutTime{0}, "Program INT-A4 "},
-        {"their replies on the way when the port closed", 3, false, true, OutTime{0}, "Program INT-A4 "},
-        {"their replies later than the run waits", 3, false, true, BulkTransmit::ReplyGrace, "Program INT-A1 "},
-        {"the instrument answered the first only", 1, false, false, OutTime{0}, "Program INT-A2 "},
-        {"a reply nobody waited for", 1, true, false, OutTime{0}, "Program INT-A2 "},
+        {"the late reply comes while the new run waits", true},
+        {"the late reply never comes", false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        BulkRig rig;
-        OutTime now{0};
-        rig.karma.Outgoing().SetClock([&now] { return now; });
-        rig.txJob.StatusLine = &rig.status;
-        const auto timer = [&] {
-            ASSERT_GE(rig.txView.timerMs, 0);
-            now += std::chrono::milliseconds(rig.txView.timerMs);
-            rig.txView.timerMs = -1;
-            rig.txJob.TimerTick();
-        };
-        rig.karma.Answers = c.answered >= 1;
-        rig.txJob.Prepare(114, 0);
-        rig.txJob.Start(false);
-        for (int record = 1; record <= 3; ++record) {
-            if (!c.late) rig.Pump();
-            if (record == 1 && c.stray) {
-                rig.karma.Send(rig.app.SysExHeader() + Bytes{0x23, 0xF7});
-                rig.Pump();
+    for (const Case& c : cases)
+        for (const bool sync : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (sync ? ", Sync to Karma" : ""));
+            BulkRig rig;
+            CableClock cable(rig);
+            rig.txJob.StatusLine = &rig.status;
+            // The first run: three records answered, the fourth's reply held (it comes late).
+            rig.karma.ReplyTo = [&rig](int n) {
+                rig.karma.HoldReplies = n >= 4;
+                return FakeInstrument::RecordReply::Completed;
+            };
+            rig.txJob.Prepare(114, 0);
+            rig.txJob.Start(sync);
+            while (Step(rig, cable)) {
             }
-            rig.karma.Answers = record + 1 <= c.answered;
-            if (record == 3) rig.karma.Close();
-            timer();  // the next record goes (the fourth is refused)
+            ASSERT_EQ(rig.txView.status.rfind("Not sent: Program INT-A4 ", 0), 0u) << rig.txView.status;
+            ASSERT_EQ(rig.karma.Held.size(), 1u);
+            // The instrument hangs: it takes the new run's records and answers none of them.
+            rig.karma.Answers = false;
+            rig.karma.Heard.clear();
+            rig.txJob.Prepare(114, 0);
+            rig.txJob.Start(sync);
+            EXPECT_TRUE(rig.txJob.WaitsForOwedReply());
+            EXPECT_EQ(rig.txView.status, "Waiting for the instrument's answer to Program INT-A4 MINE...");
+            EXPECT_TRUE(rig.karma.Heard.empty());
+            if (c.comes) {
+                cable.now += std::chrono::seconds(2);
+                for (const Bytes& m : rig.karma.Held) rig.karma.Send(m);
+                rig.Pump();
+            } else {
+                while (rig.txJob.WaitsForOwedReply() && Step(rig, cable)) {
+                }
+            }
+            EXPECT_FALSE(rig.txJob.WaitsForOwedReply());
+            cable.Drain();
+            EXPECT_EQ(rig.karma.HeardSysex().size(), 1u);
+            while (Step(rig, cable)) {
+            }
+            EXPECT_EQ(rig.txView.status, std::string("Not sent: Program INT-A1 MINE and the records after it (") +
+                                             BulkTransmit::NotAnsweredText + ")");
+            EXPECT_EQ(rig.txJob.Sent(), 0);
+            EXPECT_EQ(rig.karma.HeardSysex().size(), 1u);
         }
-        ASSERT_EQ(rig.karma.HeardSysex().size(), 3u);
-        now += c.beforeIn;
-        if (rig.txView.timerMs >= 0) timer();
+}
+
+// A reply that comes while the record still goes out (before its last byte
+// was handed) is no reply to it.
+TEST(BulkTransmit, AReplyBeforeTheRecordWentOutWholeIsNotItsReply) {
+    for (const bool sync : {false, true}) {
+        SCOPED_TRACE(sync ? "Sync to Karma" : "paced");
+        BulkRig rig;
+        CableClock cable(rig);
+        rig.karma.Answers = false;
+        rig.txJob.Prepare(114, 0);
+        rig.txJob.Start(sync);
+        rig.karma.Send(rig.app.SysExHeader() + Bytes{0x23, 0xF7});  // while the first record goes out
         rig.Pump();
-        while (rig.txView.timerMs >= 0) timer();
-        EXPECT_EQ(rig.txView.stopped, 1);
-        EXPECT_EQ(rig.txView.status.rfind(std::string("Not sent: ") + c.named, 0), 0u) << rig.txView.status;
-        EXPECT_EQ(rig.status.StatA, rig.txView.status);
-        EXPECT_FALSE(rig.txJob.Running());
+        cable.Drain();
+        rig.Pump();
+        // The record still waits for its own reply, as long as a reply may take.
+        ASSERT_EQ(cable.done.size(), 1u);
+        EXPECT_GE(rig.txView.timerMs, 2000);
+        EXPECT_EQ(rig.txJob.Sent(), 0);
+        Step(rig, cable);
+        // Its reply is overdue: with Sync the run stops there; without, the
+        // instrument is taken as one that does not answer and the run goes on.
+        EXPECT_EQ(rig.txJob.Running(), !sync);
+        if (sync) {
+            EXPECT_EQ(rig.txView.status.rfind("Not sent: Program INT-A1 ", 0), 0u) << rig.txView.status;
+        }
     }
 }
 
-// An instrument that answered and then falls silent while the port still
-// takes records (it hangs): the run stops once a reply is overdue, on the
-// first record not answered.
-TEST(BulkTransmit, AnInstrumentThatStopsAnsweringStopsTheRun) {
-    BulkRig rig;
-    OutTime now{0};
-    rig.karma.Outgoing().SetClock([&now] { return now; });
-    rig.txJob.Prepare(115, 1);
-    rig.txJob.Start(false);
-    for (int guard = 0; guard < 1000 && rig.txJob.Running(); ++guard) {
-        rig.karma.Answers = rig.karma.HeardSysex().size() < 5;
-        rig.Pump();
-        if (rig.txView.timerMs < 0) break;
-        now += std::chrono::milliseconds(std::max(rig.txView.timerMs, 1));
-        rig.txView.timerMs = -1;
-        rig.txJob.TimerTick();
+// Where no reply can come (the instrument does not answer) and the output
+// keeps an account of what reached the instrument (JACK), the run ends only
+// once that account has its last records, and names them when they did not
+// arrive.
+TEST(BulkTransmit, WithoutRepliesTheRunEndsOnceTheLastRecordsArrived) {
+    for (const bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "the connection ends before they are handed on" : "they arrive");
+        BulkRig rig;
+        CableClock cable(rig);
+        rig.txJob.StatusLine = &rig.status;
+        rig.txJob.RepliesCanCome = [] { return false; };
+        rig.karma.BufferRoom = 1 << 20;
+        rig.txJob.Prepare(82);
+        rig.txJob.Start(false);
+        // Every kit goes out; the MIDI system has handed on none of them yet.
+        const auto timer = [&] {
+            cable.now += std::chrono::milliseconds(std::max(rig.txView.timerMs, 1));
+            rig.txView.timerMs = -1;
+            rig.txJob.TimerTick();
+        };
+        for (int guard = 0; guard < 10000; ++guard) {
+            cable.Drain();
+            if (rig.txJob.TransmitQueue().empty() && rig.txView.timerMs == 20) break;  // the run's end waits
+            ASSERT_GE(rig.txView.timerMs, 0);
+            timer();
+        }
+        ASSERT_EQ(cable.done.size(), 64u);
+        timer();
+        ASSERT_TRUE(rig.txJob.Running()) << rig.txView.status;
+        EXPECT_EQ(rig.txView.closed, 0);
+        EXPECT_TRUE(rig.karma.HeardSysex().empty());
+        if (lost) rig.karma.Disconnected = true;
+        rig.karma.Cycle();
+        timer();
+        EXPECT_FALSE(rig.txJob.Running());
+        if (!lost) {
+            EXPECT_EQ(rig.txView.closed, 1);
+            EXPECT_EQ(rig.karma.HeardSysex().size(), 64u);
+            EXPECT_EQ(rig.txJob.Sent(), 64);
+            continue;
+        }
+        EXPECT_EQ(rig.txView.closed, 0);
+        EXPECT_EQ(rig.txView.status.rfind("Not sent: Drum Kit 0 ", 0), 0u) << rig.txView.status;
+        EXPECT_TRUE(rig.txView.status.ends_with(std::string(" and the records after it (") + BulkTransmit::LostText + ")"))
+            << rig.txView.status;
+        EXPECT_EQ(rig.txJob.Sent(), 0);
+        EXPECT_EQ(rig.status.StatA, rig.txView.status);
     }
-    EXPECT_FALSE(rig.txJob.Running());
-    EXPECT_EQ(rig.txView.status, std::string("Not sent: Combination INT-B6 MINE and the records after it (") +
-                                     BulkTransmit::NotAnsweredText + ")");
-    EXPECT_EQ(rig.txJob.Sent(), 5);
-    // It stopped sending soon after the replies stopped (a pause of 150 ms between records).
-    EXPECT_LE(rig.karma.HeardSysex().size(), 5u + 2 * 1000 / 150 + 2);
 }
 
 // Stopping a run before its end (the window closed while it sends) names in

@@ -434,22 +434,44 @@ TEST(ReceiveSysex, ModeIdentityAndModeDataReachTheirHandlers) {
     EXPECT_EQ(r.receive.Receive(r.H() + Bytes{0x6D, 0x01, 0xF7}), Dispatch::Shown);
 }
 
-TEST(ReceiveSysex, DataLoadCompletedWritesTheParkedExchangeSlot) {
+// The instrument's two data-load replies: completed (23h) paces a synced
+// transmit and writes the parked exchange slot; the data-load error (24h) is
+// the instrument refusing what it was sent: the transmit hears it, nothing is
+// paced, and the exchange ends without its second write, told.
+TEST(ReceiveSysex, DataLoadRepliesPaceTheTransmitAndEndTheExchange) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "24h" : "23h");
+        Road r;
+        r.pacing.Sync = true;
+        r.app.WorkingSet.PrgData[2][40] = sample().Programs[2][40];
+        r.rx.ExchangeProgramPark = ParkedSlot{true, 2, 40, 0, 7, 0};
+        EXPECT_EQ(r.receive.Receive(r.H() + Bytes{static_cast<std::uint8_t>(refused ? 0x24 : 0x23), 0xF7}),
+                  Dispatch::Taken);
+        EXPECT_EQ(r.pacing.Replies, std::vector<bool>{refused});
+        EXPECT_EQ(r.pacing.Next, refused ? 0 : 1);
+        EXPECT_FALSE(r.rx.ExchangeProgramPark.Pending);
+        EXPECT_EQ(r.pacing.Finished, 1);
+        EXPECT_FALSE(r.app.IsUpdating);
+        if (refused) {
+            EXPECT_TRUE(r.karma.HeardSysex().empty());
+            ASSERT_EQ(r.messages.size(), 1u);
+            EXPECT_NE(r.messages[0].find("refused the exchange: neither A007 nor C040"), std::string::npos)
+                << r.messages[0];
+            continue;
+        }
+        EXPECT_TRUE(r.messages.empty());
+        ASSERT_FALSE(r.karma.HeardSysex().empty());
+        EXPECT_EQ(r.karma.HeardSysex()[0], slotDump(2, 40));
+        // The write's own echo came through the road and named the row.
+        EXPECT_EQ(r.banks.ProgramRows.back(), std::make_tuple(2, 40, std::string("PRG C040        ")));
+    }
+    // Either reply of another length is refused and changes nothing.
     Road r;
-    r.pacing.Sync = true;
-    r.receive.Links.Pacing = &r.pacing;
-    r.app.WorkingSet.PrgData[2][40] = sample().Programs[2][40];
-    r.rx.ExchangeProgramPark = ParkedSlot{true, 2, 40};
-    r.receive.ReceiveSysex(r.H() + Bytes{0x23, 0xF7});
-
-    EXPECT_EQ(r.pacing.Next, 1);
-    EXPECT_FALSE(r.rx.ExchangeProgramPark.Pending);
-    EXPECT_EQ(r.pacing.Finished, 1);
-    ASSERT_FALSE(r.karma.HeardSysex().empty());
-    EXPECT_EQ(r.karma.HeardSysex()[0], slotDump(2, 40));
-    // The write's own echo came through the road and named the row.
-    EXPECT_EQ(r.banks.ProgramRows.back(), std::make_tuple(2, 40, std::string("PRG C040        ")));
-    EXPECT_FALSE(r.app.IsUpdating);
+    r.rx.ExchangeProgramPark = ParkedSlot{true, 2, 40, 0, 7, 0};
+    for (const std::uint8_t fn : {0x23, 0x24})
+        EXPECT_EQ(r.receive.Receive(r.H() + Bytes{fn, 0x00, 0xF7}), Dispatch::Refused);
+    EXPECT_TRUE(r.pacing.Replies.empty());
+    EXPECT_TRUE(r.rx.ExchangeProgramPark.Pending);
 }
 
 TEST(LoadCurrentProgram, PendingActionIsTakenByTheNextProgramOnly) {
