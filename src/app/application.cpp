@@ -382,9 +382,7 @@ void Application::LoadMainWindow() {
     Midi->Receive.Links.ChangeMode = [this](int mode) { Window->Modes().ChangeMode(mode); };
     // Whatever the instrument was left on (the ports just opened, it came
     // back), it is put on the slot the header names.
-    Midi->StartSequence = [this] {
-        if (Window) Window->InstrumentSlotUnknown();
-    };
+    Midi->StartSequence = [this] { return Window && Window->InstrumentSlotUnknown(); };
     // Until the instrument answers (off line, until another slot is chosen) the
     // editors hold the working bank's own record of the slot the header names,
     // so the header, the list and SENDdump agree; each panel shows what they

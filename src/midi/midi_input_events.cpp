@@ -25,7 +25,10 @@ int MidiInputHandler::OnInstrumentInput(MidiInPort& in) {
         ++taken;
         try {
             if (message.at(1) == 0xF0) {
-                if (!app_.OffLineEditing) road_.ReceiveSysex(message);
+                if (!app_.OffLineEditing) {
+                    if (SysexFromInstrument) SysexFromInstrument(message);
+                    road_.ReceiveSysex(message);
+                }
             } else if (isChannelMessage(message)) {
                 follow(message);
                 if (Options.LocalThru == 1) out_->SendShort(message.at(1), data7(message.at(2)), data7(message.at(3)));

@@ -44,6 +44,9 @@ public:
     // channel, with the bank select (controllers 0 and 32) that came before it
     // on that channel (-1 for a controller not received since the ports opened).
     std::function<void(int msb, int lsb, int program)> InstrumentSelected;
+    // Every system-exclusive message the instrument sent, before it goes to
+    // ReceiveSysex (on line only).
+    std::function<void(const Bytes& message)> SysexFromInstrument;
 
     // Data arrival on the instrument's input: every queued message in turn.
     // System-exclusive ones go to ReceiveSysex unless OFF-LINE Editing is on;

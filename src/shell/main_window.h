@@ -169,8 +169,9 @@ public:
     // With changes not written, the sound being edited goes to the instrument's
     // edit buffer instead of the request (see PutInstrumentOnSlot). While a
     // drum kit is edited (MainWindowActions::KitsEdited), the instrument is
-    // left in Global mode, where it edits kits.
-    void InstrumentSlotUnknown();
+    // left in Global mode, where it edits kits. Returns whether the instrument
+    // was put on a slot (it answers the request, or the edit buffer sent).
+    bool InstrumentSlotUnknown();
     // Files dropped from the desktop: the first one opens in the Bank Manager.
     bool FilesDropped(const QList<QUrl>& urls);
     HelpWindow* Help() const { return help_; }
@@ -207,8 +208,8 @@ private:
     bool inProgramModes() const;
     bool inCombiModes() const;
     // Selects the header's slot of the current mode's kind on the instrument
-    // and asks for its sound (on line only).
-    void putInstrumentOnHeaderSlot();
+    // and asks for its sound (on line only); false when it did not.
+    bool putInstrumentOnHeaderSlot();
     void popupPlayModes(const QPoint& at);
     PopupLinks popupLinks();
     void linkPiano();

@@ -174,29 +174,34 @@ void MainWindow::SetOffLine(bool on) {
     if (leaving) InstrumentSlotUnknown();
 }
 
-void MainWindow::InstrumentSlotUnknown() {
+bool MainWindow::InstrumentSlotUnknown() {
     programSlotKnown_ = combiSlotKnown_ = false;
     // Its mode is unknown too: the selection lands in the kind the header
     // names only with the instrument in the editor's mode.
     MIDI_Transmit* transmit = links_.Transmit;
     const bool onLine = transmit && !state_.OffLineEditing && transmit->Port().IsOpen();
     if (onLine && (inProgramModes() || inCombiModes())) transmit->SendModeChange(state_.CurrentMode);
-    putInstrumentOnHeaderSlot();
+    const bool put = putInstrumentOnHeaderSlot();
     // While a drum kit is edited the instrument edits it in Global mode: it
     // goes back there once it is on its slot again.
     if (onLine && links_.Actions.KitsEdited && links_.Actions.KitsEdited()) transmit->SendModeChange(ModeGlobal);
+    return put;
 }
 
-void MainWindow::putInstrumentOnHeaderSlot() {
+bool MainWindow::putInstrumentOnHeaderSlot() {
     MIDI_Transmit* transmit = links_.Transmit;
-    if (!transmit || state_.OffLineEditing || !transmit->Port().IsOpen()) return;
+    if (!transmit || state_.OffLineEditing || !transmit->Port().IsOpen()) return false;
     if (inProgramModes()) {
         PutInstrumentOnSlot(state_, *transmit, EditKind::Program, SlotRef{state_.CurPrgBank, state_.CurPrgNo});
         programSlotKnown_ = true;
-    } else if (inCombiModes()) {
+        return true;
+    }
+    if (inCombiModes()) {
         PutInstrumentOnSlot(state_, *transmit, EditKind::Combi, SlotRef{state_.CurCmbBank, state_.CurCmbNo});
         combiSlotKnown_ = true;
+        return true;
     }
+    return false;
 }
 
 bool MainWindow::inProgramModes() const {

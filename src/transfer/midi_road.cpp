@@ -10,6 +10,7 @@
 #include "midi/server_sockets.h"
 #include "midi/system_midi_in.h"
 #include "midi/system_midi_out.h"
+#include "midi/sysex_messages.h"
 
 namespace velmoray {
 
@@ -39,6 +40,8 @@ MidiRoad::MidiRoad(AppState& app, StatusSink& status, std::unique_ptr<MidiInPort
             outputSeenAt_ = out_->Outgoing().Now();
         return outputSeenAt_;
     };
+    // The instrument's answers to the start sequence.
+    Input.SysexFromInstrument = [this](const Bytes& message) { noteAnswer(message); };
     refusals_ = out_->Outgoing().AddListener([this](const OutDone& done) {
         // A record of a bulk transmit is told by the run itself.
         if (done.Outcome == OutOutcome::Refused && !BulkTx.Tells(done.Id)) status_.SetStatB(NotSentText(done));
@@ -64,11 +67,13 @@ std::chrono::milliseconds PortTryPause(int tries) {
     return std::min(std::chrono::milliseconds(250 << std::min(tries, 3)), std::chrono::milliseconds(2000));
 }
 // How far the start sequence's bytes came is looked at about once a JACK cycle
-// (1024 frames at 48 kHz), for a while; a sequence that went nowhere is sent a
-// few times at most.
+// (1024 frames at 48 kHz), for a while; a sequence that went nowhere, or that
+// the instrument did not answer, is sent a few times at most. The instrument
+// answers within tens of milliseconds; a busy MIDI system takes longer.
 constexpr std::chrono::milliseconds kStartLookPause{25};
 constexpr std::chrono::seconds kStartFollowed{10};
 constexpr int kStartTries = 4;
+constexpr OutTime kStartAnswerWait = std::chrono::seconds(2);
 
 }  // namespace
 
@@ -351,9 +356,11 @@ void MidiRoad::sendStart(int tries) {
     if (!StartSequence) return;
     // The messages it queues are its own: the first is the next id, the last is
     // known once it is queued (the short ones go out, and are noticed, at once).
-    start_ = StartSent{out_->Outgoing().LastId() + 1, 0, 0, std::nullopt, 0, false, tries, Clock::now()};
-    StartSequence();
+    start_ = StartSent{out_->Outgoing().LastId() + 1, 0, 0, OutTime{0}, std::nullopt, 0, false, false, tries,
+                       Clock::now()};
+    const bool asks = StartSequence();
     start_->Last = out_->Outgoing().LastId();
+    start_->Asks = asks;
     if (start_->Last < start_->First) start_.reset();  // nothing to send (off line)
     followStart();
 }
@@ -363,16 +370,57 @@ void MidiRoad::noteStart(const OutDone& done) {
     if (done.Outcome != OutOutcome::Sent) start_->Given = true;
     if (done.Id == start_->First) start_->From = done.WrittenTo - done.BytesSent;
     start_->DoneTo = done.Id;
+    start_->DoneAt = done.DoneAt;
     start_->To = done.WrittenTo;
+}
+
+void MidiRoad::noteAnswer(const Bytes& message) {
+    if (!IsOwnSysex(app_, message)) return;
+    const std::size_t n = message.size();
+    const std::uint8_t fn = message.at(5);
+    const bool sound = (fn == Fn::ProgramDump && (n == RxLength::PcmProgramDump || n == RxLength::MossProgramDump)) ||
+                       (fn == Fn::CombiDump && n == RxLength::CombiDump);
+    const bool reply = (fn == RxFn::DataLoadCompleted || fn == RxFn::DataLoadError) && n == RxLength::DataLoadCompleted;
+    if (sound || reply) answer_ = Answer{out_->Outgoing().Now(), fn == RxFn::DataLoadError};
+    if (start_) followStart();
 }
 
 void MidiRoad::followStart() {
     if (!start_) return;
     const bool written = start_->Last != 0 && start_->DoneTo == start_->Last && start_->From;
+    // Refused or given up: the port closed, and its return sends it again.
+    if (start_->Given) {
+        start_.reset();
+        return;
+    }
+    if (start_->Asks && in_->IsOpen()) {
+        // The instrument's answer tells it has the sequence; one that came
+        // before the sequence went out is not its answer.
+        if (!written) {
+            if (system_) system_->LookAgainIn(kStartLookPause);
+            return;
+        }
+        if (answer_ && answer_->At >= start_->DoneAt) {
+            if (answer_->Refused) status_.SetStatB(StartRefusedText);
+            start_.reset();
+            return;
+        }
+        const OutTime waited = out_->Outgoing().Now() - start_->DoneAt;
+        if (waited < kStartAnswerWait) {
+            if (system_)
+                system_->LookAgainIn(std::chrono::ceil<std::chrono::milliseconds>(kStartAnswerWait - waited) +
+                                     std::chrono::milliseconds(1));
+            return;
+        }
+        const int tries = start_->Tries;
+        start_.reset();
+        if (tries < kStartTries && out_->IsOpen() && !watch_->InstrumentAway()) sendStart(tries + 1);
+        else status_.SetStatB(StartNotAnsweredText);
+        return;
+    }
     const std::optional<OutArrival> arrival = out_->Arrival();
-    // Refused or given up (the port closed: its return sends it again), an
-    // output that hands everything on at once, or followed long enough.
-    if (start_->Given || (written && !arrival) || Clock::now() - start_->At > kStartFollowed) {
+    // An output that hands everything on at once, or followed long enough.
+    if ((written && !arrival) || Clock::now() - start_->At > kStartFollowed) {
         start_.reset();
         return;
     }

@@ -43,6 +43,12 @@ struct PortLook;
 inline constexpr const char* NoMidiSystemText =
     "No ALSA MIDI on this computer and no JACK server: the editor works off-line";
 inline constexpr const char* NoAlsaWithJackText = "No ALSA MIDI on this computer: the editor uses the JACK server's MIDI ports";
+// What the status line says when the instrument, back, did not answer the
+// start sequence, or refused the sound the editor sent it.
+inline constexpr const char* StartNotAnsweredText =
+    "The instrument does not answer: it may not play the sound the editor shows";
+inline constexpr const char* StartRefusedText =
+    "The instrument refused the sound the editor sent it: it may not play the sound the editor shows";
 
 class MidiRoad {
 public:
@@ -120,12 +126,19 @@ public:
     PortLook LookAtPorts();
     // What the instrument is sent when it may be on any slot (the ports just
     // opened, it came back), so that it plays the slot the header names; the
-    // shell sets it (MainWindow::InstrumentSlotUnknown).
-    std::function<void()> StartSequence;
-    // Sends the start sequence now and follows its bytes: where the output
+    // shell sets it (MainWindow::InstrumentSlotUnknown). It returns whether it
+    // asked the instrument for something it answers (the current sound, or
+    // the data-load reply to the edit buffer it was sent).
+    std::function<bool()> StartSequence;
+    // Sends the start sequence now and follows it until the instrument has
+    // it. Where the instrument can answer (its input is open) and was asked
+    // something, it has the sequence once its answer came after the sequence
+    // went out (a data-load error: it refused the sound sent, told in the
+    // status line); without an answer within the reply wait the sequence is
+    // sent again, whole, a few times at most, and then the status line says
+    // the instrument does not answer. Where no answer can come and the output
     // keeps an account of what reached its device (JACK), a sequence whose
-    // bytes went nowhere (a connection not carrying data yet) is sent again,
-    // whole, while the instrument's ports stay there.
+    // bytes went nowhere (a connection not carrying data yet) is sent again.
     void SendStartSequence();
     // Opens the JACK client at once when it is not open (the user looks at
     // the ports) and offers its ports if so; true when that changed.
@@ -162,6 +175,9 @@ private:
     void noteStart(const OutDone& done);
     void followStart();
     void sendStart(int tries);
+    // A message of the instrument's that answers the start sequence: a
+    // current program or combination, or a data-load reply.
+    void noteAnswer(const Bytes& message);
 
     std::unique_ptr<PortWatch> watch_;  // the ports in use (port_watch.h)
     std::optional<OutTime> outputSeenAt_;  // the last look that found every device in use
@@ -195,13 +211,22 @@ private:
     struct StartSent {
         OutId First = 0, Last = 0;  // its messages in the output's queue (Last 0: still being queued)
         OutId DoneTo = 0;           // the last of them that went out
+        OutTime DoneAt{0};          // when that one's last piece was handed to the port
         std::optional<std::uint64_t> From;  // its first byte, in the output's count
         std::uint64_t To = 0;               // the end of the last message that went out
         bool Given = false;                 // one of them was refused or given up
+        bool Asks = false;                  // the instrument is asked something it answers
         int Tries = 1;
         std::chrono::steady_clock::time_point At;
     };
     std::optional<StartSent> start_;
+    // The instrument's last answer of the kind the start sequence asks for,
+    // on the output queue's clock, and whether it refused what it was sent.
+    struct Answer {
+        OutTime At{0};
+        bool Refused = false;
+    };
+    std::optional<Answer> answer_;
 };
 
 }  // namespace velmoray

@@ -25,9 +25,14 @@ public:
 class RecordingStatus : public StatusSink {
 public:
     std::string StatA, StatB;
+    std::vector<std::string> StatBs;  // every text shown in StatB, oldest first
     int Writes = 0;
     void SetStatA(const std::string& text) override { StatA = text; ++Writes; }
-    void SetStatB(const std::string& text) override { StatB = text; ++Writes; }
+    void SetStatB(const std::string& text) override {
+        StatB = text;
+        StatBs.push_back(text);
+        ++Writes;
+    }
 };
 
 }  // namespace velmoray

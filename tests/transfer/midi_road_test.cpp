@@ -7,6 +7,7 @@
 
 #include "midi/fake_instrument.h"
 #include "midi/port_watch.h"
+#include "midi/sysex_messages.h"
 #include "transfer/midi_road.h"
 #include "transfer/receive_fakes.h"
 #include "transfer/road_rig.h"
@@ -162,6 +163,7 @@ struct ReturningInstrument : RoadRig {
         road->StartSequence = [this] {
             ++starts;
             road->Out().SendShort(kStart.at(1), kStart.at(2), 0);
+            return false;  // nothing the instrument answers
         };
         PortChoice choice{0, 1, 0, false, "Karma out", "Karma in", {}};
         road->Open(choice, {});
@@ -248,5 +250,65 @@ TEST(MidiRoad, AStartSequenceThatWentNowhereIsSentAgain) {
         }
         EXPECT_EQ(r.starts, c.starts);
         EXPECT_EQ(r.Heard(), c.heard);
+    }
+}
+
+// Where the instrument can answer, the start sequence asks it for its current
+// sound (or sends it the sound being edited, which it acknowledges): the
+// instrument has the sequence once that answer came after the sequence went
+// out. Without an answer within the reply wait the whole sequence goes again,
+// a few times at most, and then the status line says the instrument does not
+// answer; a refusal of the sound sent is told too. An answer the instrument
+// gave before the sequence went is not its answer.
+TEST(MidiRoad, TheStartSequenceIsReceivedWhenTheInstrumentAnswersIt) {
+    using Reply = FakeInstrument::RecordReply;
+    struct Case {
+        const char* name;
+        bool sendsSound;   // the sound being edited goes instead of the request
+        int unanswered;    // the sequences the instrument does not answer, from the first
+        bool refuses;      // it refuses the sound sent
+        bool answerBefore; // it sent a current program of its own just before the sequence
+        int starts;        // sequences sent
+        const char* told;  // the status line's word on it (empty: none)
+    };
+    const Case cases[] = {
+        {"the request answered", false, 0, false, false, 1, ""},
+        {"the sound sent acknowledged", true, 0, false, false, 1, ""},
+        {"answered the second time", false, 1, false, false, 2, ""},
+        {"an answer before the sequence does not count", false, 1, false, true, 2, ""},
+        {"never answered", false, 99, false, false, 4, StartNotAnsweredText},
+        {"never acknowledged", true, 99, false, false, 4, StartNotAnsweredText},
+        {"the sound sent refused", true, 0, true, false, 1, StartRefusedText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReturningInstrument r;
+        OutTime now{0};
+        r.road->Out().Outgoing().SetClock([&now] { return now; });
+        r.karma->ReplyTo = [&c](int) { return c.refuses ? Reply::Refused : Reply::Completed; };
+        r.road->StartSequence = [&] {
+            ++r.starts;
+            r.karma->Answers = r.starts > c.unanswered;
+            if (c.sendsSound) r.road->Transmit.SendProgramDump(FakeRecord(PcmProgramSize, "EDITED", 3));
+            else r.road->Transmit.RequestDump(Request::CurrentProgram, 0, 0);
+            return true;
+        };
+        r.Listed(false, false);
+        r.road->LookAtPorts();
+        if (c.answerBefore) r.karma->Send(BuildProgramDump(r.karma->Header(), r.karma->CurrentProgram));
+        r.Listed(true, true);
+        r.road->LookAtPorts();
+        ASSERT_EQ(r.starts, 1);
+        r.status.StatBs.clear();
+        for (int look = 0; look < 40; ++look) {
+            r.road->OnInstrumentInput();
+            r.road->LookAtPorts();
+            now += std::chrono::milliseconds(500);
+        }
+        EXPECT_EQ(r.starts, c.starts);
+        std::vector<std::string> told;
+        for (const std::string& t : r.status.StatBs)
+            if (t == StartNotAnsweredText || t == StartRefusedText) told.push_back(t);
+        EXPECT_EQ(told, *c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{});
     }
 }
