@@ -47,6 +47,7 @@ TEST_P(RealRoadKilled, AnInstrumentKilledDuringABankTransmitIsNamedFromTheFirstR
     const CutResult result = RunCutTransmit(cut);
     if (result.Problem.rfind("no JACK server can start here", 0) == 0) GTEST_SKIP() << result.Problem;
     ASSERT_EQ(result.Problem, "");
+    ASSERT_FALSE(result.Closed) << "the run ended as if all went";
     SCOPED_TRACE("ended after " + std::to_string(cut.KillAfter) + " records taken and " +
                  std::to_string(cut.KillDelay.count()) + " ms");
     EXPECT_EQ(NamedRightly(result.Named, result.Log, round.replies), "") << result.Status;
@@ -60,4 +61,80 @@ INSTANTIATE_TEST_SUITE_P(
                       Round{"JackDefaultsReplies", ServerKind::JackDefaults, true, false, SIGKILL},
                       Round{"PatientMonitor", ServerKind::Patient, false, true, SIGKILL},
                       Round{"PatientRepliesMonitorQuits", ServerKind::Patient, true, true, SIGTERM}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A bank transmit to an instrument that answers in its own way: it refuses
+// records (its data-load error), stops answering, answers late or twice, or
+// does not answer at all while the instrument goes away at the end.
+struct Answering {
+    const char* name;
+    ServerKind kind;
+    std::vector<std::string> modes;  // the stand-in's commands
+    bool sync;
+    bool again;  // Start again a second after the first run stopped: the second run is told
+    int named;   // the record named as not sent
+    const char* why;
+    int killAfter = 0;  // the instrument is killed once it took this many (0: never)
+    bool answers = true;
+    bool replies = true;
+};
+
+void PrintTo(const Answering& row, std::ostream* os) { *os << row.name; }
+
+class RealRoadReplies : public ::testing::TestWithParam<Answering> {};
+
+}  // namespace
+
+TEST_P(RealRoadReplies, TheRunNamesTheRecordTheInstrumentDidNotTake) {
+    const Answering& row = GetParam();
+    CutTransmit cut;
+    cut.Kind = row.kind;
+    cut.Modes = row.modes;
+    cut.Sync = row.sync;
+    cut.KillAfter = row.killAfter;
+    cut.Answers = row.answers;
+    cut.Replies = row.replies;
+    if (row.again) cut.Again = std::chrono::milliseconds(1000);
+    const CutResult result = RunCutTransmit(cut);
+    if (result.Problem.rfind("no JACK server can start here", 0) == 0) GTEST_SKIP() << result.Problem;
+    ASSERT_EQ(result.Problem, "");
+    ASSERT_FALSE(result.Closed) << "the run ended as if all went";
+    if (row.killAfter > 0) {
+        // Nothing can answer: the first record not taken whole, or the one before.
+        EXPECT_EQ(NamedRightly(result.Named, result.Log, false), "") << result.Status;
+        EXPECT_GE(result.Named, result.Log.Whole);
+    } else {
+        EXPECT_EQ(result.Status, "Not sent: Program INT-A" + std::to_string(row.named) +
+                                     " MINE and the records after it (" + row.why + ")")
+            << (row.again ? "first run: " + result.FirstStatus : std::string());
+    }
+    EXPECT_EQ(result.Sent, result.Named - 1);
+    EXPECT_EQ(result.StatA, result.Status);
+    // An answer that stops is told within the reply wait, whatever the pacing.
+    if (row.why == std::string(BulkTransmit::NotAnsweredText) && !row.again) {
+        EXPECT_LT(result.StoppedAfterLastTaken, std::chrono::duration<double>(BulkTransmit::ReplyWait).count() + 1.5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, RealRoadReplies,
+    ::testing::Values(
+        Answering{"JackDefaultsRefusesEveryRecord", ServerKind::JackDefaults, {"answer refuse"}, false, false, 1,
+                  BulkTransmit::RefusedText},
+        Answering{"PatientRefusesEveryRecordSync", ServerKind::Patient, {"answer refuse"}, true, false, 1,
+                  BulkTransmit::RefusedText},
+        Answering{"PatientRefusesTheThirdRecord", ServerKind::Patient, {"answer refuse 3"}, false, false, 3,
+                  BulkTransmit::RefusedText},
+        Answering{"JackDefaultsRefusesTheThirdRecordSync", ServerKind::JackDefaults, {"answer refuse 3"}, true, false,
+                  3, BulkTransmit::RefusedText},
+        Answering{"JackDefaultsStopsAnsweringSync", ServerKind::JackDefaults, {"answer stop 5"}, true, false, 6,
+                  BulkTransmit::NotAnsweredText},
+        Answering{"PatientALateReplyFromTheRunBefore", ServerKind::Patient, {"answer late 4000 6", "answer stop 6"},
+                  false, true, 1, BulkTransmit::NotAnsweredText},
+        Answering{"JackDefaultsDoubledRepliesSync", ServerKind::JackDefaults, {"answer twice", "answer stop 4"}, true,
+                  false, 5, BulkTransmit::NotAnsweredText},
+        Answering{"PatientSilentKilledAtTheLastRecord", ServerKind::Patient, {}, false, false, 0, "", 127, false,
+                  true}),
     [](const auto& info) { return std::string(info.param.name); });

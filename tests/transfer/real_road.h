@@ -75,9 +75,10 @@ inline std::vector<Taken> TakenFrom(Instrument& karma, std::size_t from) {
 // The stand-in instrument under `client`, started: JACK1 may refuse a port
 // just after another server went ("cannot deliver port registration
 // request"), and the program is started again then, as a user does.
-inline std::unique_ptr<Instrument> StartInstrument(const std::string& client, const std::string& option = "--whole") {
+inline std::unique_ptr<Instrument> StartInstrument(const std::string& client,
+                                                   const std::vector<std::string>& options = {"--whole"}) {
     for (int attempt = 0; attempt < 5; ++attempt) {
-        auto karma = std::make_unique<Instrument>(client, std::vector<std::string>{option});
+        auto karma = std::make_unique<Instrument>(client, options);
         if (karma->WaitReady()) return karma;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
@@ -143,10 +144,11 @@ inline void FillProgramBankA(AppState& app) {
 }
 
 // What the instrument logged of a program bank A transmit from line `from`
-// on: the records it took whole, in order from A1, and how many of its
-// replies to them surely reached the editor.
+// on: the records it took whole, in order from A1, how many of its replies
+// to them surely reached the editor, how many of those were refusals, and
+// the records it took cut.
 struct TransmitLog {
-    int Whole = 0, Answered = 0;
+    int Whole = 0, Answered = 0, Refused = 0, Cut = 0;
 };
 inline TransmitLog LoggedTransmit(Instrument& karma, std::size_t from) {
     TransmitLog log;
@@ -155,15 +157,17 @@ inline TransmitLog LoggedTransmit(Instrument& karma, std::size_t from) {
         if (m.size() == RxLength::PcmSlotDump && m.at(5) == 0x72 && m.at(7) == 0x20 && m.at(8) == log.Whole)
             ++log.Whole;
     }
-    log.Answered = static_cast<int>(karma.LinesFrom(from, "answered 23").size());
+    log.Answered = static_cast<int>(karma.LinesFrom(from, "answered 2").size());
+    log.Refused = static_cast<int>(karma.LinesFrom(from, "answered 24").size());
+    log.Cut = static_cast<int>(karma.LinesFrom(from, "cut ").size());
     return log;
 }
 
 // Whether the record named is the one it must be: the first the instrument
 // did not take whole, or, only where the instrument's reply to the one before
 // could not come (it was killed before its reply surely left), that one.
-// Without replies (nothing connected to the editor's input) never a later
-// one. Empty when so; otherwise what is wrong.
+// Without replies (nothing connected to the editor's input, or an instrument
+// that does not answer) never a later one. Empty when so; otherwise what is wrong.
 inline std::string NamedRightly(int named, const TransmitLog& log, bool replies) {
     const int first = log.Whole + 1;
     const std::string seen = "named A" + std::to_string(named) + ", the instrument took " + std::to_string(log.Whole) +
@@ -174,26 +178,38 @@ inline std::string NamedRightly(int named, const TransmitLog& log, bool replies)
     return seen;
 }
 
-// A program bank A transmit cut by the instrument's program ended by `Signal`
-// (kill -9, or SIGTERM: it takes nothing more, tells what it took and
-// leaves) after it took `KillAfter` records whole and `KillDelay` more, on a
-// server of its own of `Kind`.
+// A program bank A transmit on a server of its own of `Kind`, to the stand-in
+// instrument set to `Modes` (its commands: "answer refuse 3", "cut drop 7"...),
+// cut by the instrument's program ended by `Signal` (kill -9, or SIGTERM: it
+// takes nothing more, tells what it took and leaves) after it took
+// `KillAfter` records whole and `KillDelay` more (never with KillAfter 0).
+// With `Again`, once the first run stopped the user presses Start again that
+// much later: what is told is the second run's.
 struct CutTransmit {
     ServerKind Kind = ServerKind::JackDefaults;
     bool Replies = true;   // the editor's input is connected to the instrument's output
+    bool Answers = true;   // the instrument answers what it takes (else it is silent)
     bool Monitor = false;  // a silent program is connected to the editor's output too
+    bool Sync = false;     // "Sync to Karma"
     int Signal = SIGKILL;
     int KillAfter = 6;
     std::chrono::milliseconds KillDelay{0};
     bool CablePace = false;  // at a MIDI cable's pace (else kTestPace)
+    std::vector<std::string> Modes;
+    std::optional<std::chrono::milliseconds> Again;
 };
 
 struct CutResult {
     std::string Problem;  // what kept the round from running to its end; empty when it did
     TransmitLog Log;
     int Named = 0, Sent = 0;
+    bool Closed = false;  // the run ended as all sent (the window closed)
     std::string Status, StatA;
     double KilledAfter = 0;  // seconds from Start to the signal
+    // From the moment the instrument was seen taking its last record whole
+    // (or from Start) to the run's stop, in seconds.
+    double StoppedAfterLastTaken = 0;
+    std::string FirstStatus;  // with Again: what the first run told
 };
 
 inline CutResult RunCutTransmit(const CutTransmit& cut) {
@@ -205,8 +221,10 @@ inline CutResult RunCutTransmit(const CutTransmit& cut) {
         return result;
     }
     const std::string client = "karma-cut-" + std::to_string(getpid()), monitorClient = "monitor-" + client;
-    std::unique_ptr<Instrument> karma = StartInstrument(client);
-    std::unique_ptr<Instrument> monitor = cut.Monitor ? StartInstrument(monitorClient, "--silent") : nullptr;
+    std::vector<std::string> options{"--whole"};
+    if (!cut.Answers) options.push_back("--silent");
+    std::unique_ptr<Instrument> karma = StartInstrument(client, options);
+    std::unique_ptr<Instrument> monitor = cut.Monitor ? StartInstrument(monitorClient, {"--silent"}) : nullptr;
     if (!karma || (cut.Monitor && !monitor)) {
         result.Problem = "the stand-in instrument or the monitor did not start";
         return result;
@@ -248,44 +266,78 @@ inline CutResult RunCutTransmit(const CutTransmit& cut) {
     }
     std::this_thread::sleep_for(300ms);
     road->OnInstrumentInput();
-    const std::size_t from = karma->LineCount();
+    // The stand-in takes its commands between two looks at its input.
+    for (const std::string& mode : cut.Modes) karma->Say(mode);
+    std::this_thread::sleep_for(100ms);
+    std::size_t from = karma->LineCount();
 
     FillProgramBankA(app);
     road->Out().Outgoing().SetPace(cut.CablePace ? OutPace::Wire() : kTestPace);
     TimedTransmitView view;
     const ViewHooked hooked(*road, view);
     road->BulkTx.Prepare(TransmitJobs::ProgramBank, 0);
-    const auto start = RoadClock::now();
-    road->BulkTx.Start(false);
+    auto start = RoadClock::now();
+    road->BulkTx.Start(cut.Sync);
     int looked = 0;
     std::optional<RoadClock::time_point> killAt;
-    for (const auto until = start + 120s; RoadClock::now() < until && !view.stopped && !view.closed;) {
-        TransmitStep(*road, view);
-        // Whenever the MIDI system tells of a change, a look at the ports.
-        if (const int now = told.load(); now != looked) {
-            looked = now;
-            road->LookAtPorts();
+    RoadClock::time_point lastTakenAt = start;
+    std::size_t taken = 0;
+    // The window thread while a run lasts; false when it did not end in time.
+    const auto runUntilEnd = [&](RoadClock::time_point until) {
+        while (RoadClock::now() < until && !view.stopped && !view.closed) {
+            TransmitStep(*road, view);
+            // Whenever the MIDI system tells of a change, a look at the ports.
+            if (const int now = told.load(); now != looked) {
+                looked = now;
+                road->LookAtPorts();
+            }
+            if (const std::size_t n = karma->LinesFrom(from, "sysex ").size(); n != taken) {
+                taken = n;
+                lastTakenAt = RoadClock::now();
+            }
+            if (cut.KillAfter > 0 && !killAt && static_cast<int>(taken) >= cut.KillAfter)
+                killAt = RoadClock::now() + cut.KillDelay;
+            if (killAt && result.KilledAfter == 0 && RoadClock::now() >= *killAt) {
+                karma->Signal(cut.Signal);
+                result.KilledAfter = std::chrono::duration<double>(RoadClock::now() - start).count();
+            }
         }
-        if (!killAt && static_cast<int>(karma->LinesFrom(from, "sysex ").size()) >= cut.KillAfter)
-            killAt = RoadClock::now() + cut.KillDelay;
-        if (killAt && result.KilledAfter == 0 && RoadClock::now() >= *killAt) {
-            karma->Signal(cut.Signal);
-            result.KilledAfter = std::chrono::duration<double>(RoadClock::now() - start).count();
+        return view.stopped || view.closed;
+    };
+    runUntilEnd(start + 120s);
+    if (cut.Again && view.stopped) {
+        // The user reads the first run's note and presses Start again.
+        result.FirstStatus = view.status;
+        for (const auto until = RoadClock::now() + *cut.Again; RoadClock::now() < until;) TransmitStep(*road, view);
+        view.stopped = false;
+        from = karma->LineCount();
+        taken = 0;
+        road->BulkTx.Prepare(TransmitJobs::ProgramBank, 0);
+        start = lastTakenAt = RoadClock::now();
+        road->BulkTx.Start(cut.Sync);
+        runUntilEnd(start + 120s);
+    }
+    const auto stoppedAt = RoadClock::now();
+    if (result.KilledAfter > 0) {
+        if (!WaitUntil([&] { return !karma->Running() && karma->OutputRead(); }, 10s)) {
+            result.Problem = "the instrument did not end";
+            return result;
         }
+    } else {
+        // What it answered last is told two cycles after it left: a moment for that.
+        std::this_thread::sleep_for(200ms);
     }
-    if (!WaitUntil([&] { return !karma->Running() && karma->OutputRead(); }, 10s)) {
-        result.Problem = "the instrument did not end";
-        return result;
-    }
-    if (!view.stopped) {
-        result.Problem = view.closed ? "the run ended as if all went" : "the run did not stop: " + view.status;
+    if (!view.stopped && !view.closed) {
+        result.Problem = "the run did not stop: " + view.status;
         return result;
     }
     result.Log = LoggedTransmit(*karma, from);
-    result.Named = NamedSlot(view.status, "Not sent: Program INT-A");
+    result.Closed = view.closed;
+    result.Named = view.closed ? 0 : NamedSlot(view.status, "Not sent: Program INT-A");
     result.Sent = road->BulkTx.Sent();
     result.Status = view.status;
     result.StatA = status.StatA;
+    result.StoppedAfterLastTaken = std::chrono::duration<double>(stoppedAt - lastTakenAt).count();
     return result;
 }
 

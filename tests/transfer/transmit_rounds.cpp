@@ -1,17 +1,25 @@
 // Many rounds of a program bank transmit cut by the instrument's program
 // killed (kill -9) at a random point (real_road.h), with and without a monitor
 // on the editor's output, for a table (not part of the suite:
-// transmit_rounds.sh runs it on JACK1 with its defaults and on JACK2).
+// transmit_rounds.sh runs it on JACK1 as installed and on JACK2).
 //
-//   transmit_rounds [--rounds N (20)] [--server jack|installed|patient] [--pace test|cable] [--replies yes|no]
+//   transmit_rounds [--rounds N (20)] [--server jack|installed|patient] [--pace test|cable]
+//                   [--replies yes|no] [--answers yes|no] [--cut none|drop|repeat]
 //                   [--seed S] [--label TEXT]
+//
+// --replies no leaves the editor's input unconnected; --answers no makes the
+// instrument silent (its output still connected); --cut has the instrument
+// take one record in the middle of the run cut, one piece of it dropped or
+// taken twice, as JACK does in an xrun (the instrument makes the server tell
+// every client of an xrun then).
 //
 // One line per round: the round, whether a monitor was on the output, when
 // the instrument was killed (records it had taken whole when the kill was
-// set, then milliseconds, and seconds into the run), the records it took whole
-// and those whose reply surely left it, the record the editor named, Sent(),
-// and the verdict: "first" (the first record not taken whole), "one before
-// (its reply could not come)", or "WRONG". Exit status 1 when any round was wrong.
+// set, then milliseconds, and seconds into the run), the record cut (if any),
+// the records it took whole, those whose reply surely left it and those it
+// took cut, the record the editor named, Sent(), and the verdict: "first"
+// (the first record not taken whole), "one before (its reply could not
+// come)", or "WRONG". Exit status 1 when any round was wrong.
 
 #include <cstdio>
 #include <random>
@@ -25,7 +33,7 @@ int main(int argc, char** argv) {
     int rounds = 20;
     unsigned seed = std::random_device{}();
     CutTransmit cut;
-    std::string label = "JACK";
+    std::string label = "JACK", cutHow = "none";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
         if (a == "--rounds") rounds = std::atoi(v.c_str());
@@ -33,6 +41,8 @@ int main(int argc, char** argv) {
             cut.Kind = v == "patient" ? ServerKind::Patient : v == "installed" ? ServerKind::AsInstalled : ServerKind::JackDefaults;
         else if (a == "--pace") cut.CablePace = v == "cable";
         else if (a == "--replies") cut.Replies = v != "no";
+        else if (a == "--answers") cut.Answers = v != "no";
+        else if (a == "--cut") cutHow = v;
         else if (a == "--seed") seed = static_cast<unsigned>(std::stoul(v));
         else if (a == "--label") label = v;
     }
@@ -40,31 +50,44 @@ int main(int argc, char** argv) {
     // At a cable's pace a program takes 0.3 s and its pause 0.2 s; at the test's pace the pause alone.
     const int records = cut.CablePace ? 40 : 60;
     const int withinMs = cut.CablePace ? 500 : 210;
-    std::printf("%s, server %s, %s pace, %s; seed %u\n", label.c_str(), KindName(cut.Kind),
-                cut.CablePace ? "cable" : "test", cut.Replies ? "the instrument's replies come" : "no replies", seed);
-    std::printf("%5s  %-7s %-14s %6s  %5s %8s %5s %4s  %s\n", "round", "monitor", "killed after", "at s", "whole",
-                "answered", "named", "sent", "verdict");
+    const bool canAnswer = cut.Replies && cut.Answers;
+    std::printf("%s, server %s, %s pace, %s, %s, cut: %s; seed %u\n", label.c_str(), KindName(cut.Kind),
+                cut.CablePace ? "cable" : "test", cut.Replies ? "the editor's input connected" : "no input",
+                cut.Answers ? "the instrument answers" : "a silent instrument", cutHow.c_str(), seed);
+    std::printf("%5s  %-7s %-14s %6s %4s  %5s %8s %3s %5s %4s  %s\n", "round", "monitor", "killed after", "at s", "cut",
+                "whole", "answered", "cut", "named", "sent", "verdict");
     bool all = true;
     for (int round = 1; round <= 2 * rounds; ++round) {
         cut.Monitor = round % 2 == 0;
         cut.KillAfter = std::uniform_int_distribution<int>(1, records)(random);
         cut.KillDelay = std::chrono::milliseconds(std::uniform_int_distribution<int>(0, withinMs - 1)(random));
+        int cutRecord = 0;
+        cut.Modes.clear();
+        if (cutHow != "none") {
+            // A record in the middle of what goes out before the kill (or later, when it is early).
+            cutRecord = std::uniform_int_distribution<int>(2, std::max(3, cut.KillAfter + 2))(random);
+            cut.Modes.push_back("cut " + cutHow + " " + std::to_string(cutRecord));
+        }
         const CutResult r = RunCutTransmit(cut);
         const std::string when = std::to_string(cut.KillAfter) + " + " + std::to_string(cut.KillDelay.count()) + " ms";
+        const std::string cutText = cutRecord > 0 ? "A" + std::to_string(cutRecord) : "-";
         if (!r.Problem.empty()) {
             std::printf("%5d  %-7s %-14s  %s\n", round, cut.Monitor ? "yes" : "no", when.c_str(), r.Problem.c_str());
             all = false;
             continue;
         }
-        const std::string wrong = NamedRightly(r.Named, r.Log, cut.Replies);
-        const bool consistent = r.Sent == r.Named - 1 && r.StatA == r.Status;
-        const std::string verdict = !wrong.empty()          ? "WRONG: " + wrong
-                                    : !consistent           ? "WRONG: Sent() " + std::to_string(r.Sent) + ", " + r.StatA
-                                    : r.Named == r.Log.Whole + 1 ? "first"
-                                                            : "one before (its reply could not come)";
+        const std::string wrong = r.Closed ? (r.Log.Whole == 128 ? std::string() : "ended as if all went")
+                                           : NamedRightly(r.Named, r.Log, canAnswer);
+        const bool consistent = r.Closed || (r.Sent == r.Named - 1 && r.StatA == r.Status);
+        const std::string verdict = !wrong.empty()                ? "WRONG: " + wrong
+                                    : !consistent                 ? "WRONG: Sent() " + std::to_string(r.Sent) + ", " + r.StatA
+                                    : r.Closed                    ? "all went"
+                                    : r.Named == r.Log.Whole + 1  ? "first"
+                                                                  : "one before (its reply could not come)";
         all = all && wrong.empty() && consistent;
-        std::printf("%5d  %-7s %-14s %6.2f  %5d %8d   A%-3d %4d  %s\n", round, cut.Monitor ? "yes" : "no", when.c_str(),
-                    r.KilledAfter, r.Log.Whole, r.Log.Answered, r.Named, r.Sent, verdict.c_str());
+        std::printf("%5d  %-7s %-14s %6.2f %4s  %5d %8d %3d   A%-3d %4d  %s\n", round, cut.Monitor ? "yes" : "no",
+                    when.c_str(), r.KilledAfter, cutText.c_str(), r.Log.Whole, r.Log.Answered, r.Log.Cut, r.Named,
+                    r.Sent, verdict.c_str());
         std::fflush(stdout);
     }
     return all ? 0 : 1;
