@@ -37,9 +37,18 @@ struct CycleBuffer {
 };
 
 // How long the window thread waits for a cycle: the cycle copies a few bytes
-// and returns, so it is over in a moment unless the server stalls.
-constexpr int kCycleWaits = 20000;
-constexpr std::chrono::microseconds kCycleWait{50};
+// and returns, so it is over in a moment unless the server stalls. It looks
+// again every kCycleLook, for at most kCycleWait by the clock.
+constexpr std::chrono::microseconds kCycleLook{50};
+constexpr std::chrono::milliseconds kCycleWait{1000};
+
+// Waits until `done`, or kCycleWait has passed.
+template <class Done>
+void waitForCycle(Done done) {
+    for (const auto until = std::chrono::steady_clock::now() + kCycleWait;
+         !done() && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(kCycleLook);
+}
 
 }  // namespace
 
@@ -215,7 +224,7 @@ std::vector<std::string> JackClient::Devices(bool inputs) const {
 void JackClient::waitOutOfCycle() const {
     const std::uint64_t now = cycles_.load();
     if (now % 2 == 0) return;
-    for (int i = 0; i < kCycleWaits && cycles_.load() == now; ++i) std::this_thread::sleep_for(kCycleWait);
+    waitForCycle([this, now] { return cycles_.load() != now; });
 }
 
 void JackClient::clearInput(Slot& s) {
@@ -262,7 +271,7 @@ void JackClient::ClosePort(JackPort which) {
         // so. Where no cycle comes (the client ended, the server stalls), what
         // waits counts as lost all the same and a later cycle drops it.
         out_.Drop();
-        for (int i = 0; i < kCycleWaits && IsOpen() && !out_.Dropped(); ++i) std::this_thread::sleep_for(kCycleWait);
+        waitForCycle([this] { return !IsOpen() || out_.Dropped(); });
     }
     jack_port_t* port = s.port.load();
     if (IsOpen() && port && !s.device.empty() && jack_port_connected_to(port, s.device.c_str())) {
