@@ -110,6 +110,12 @@ struct JackCallbacks {
         c->told();
     }
     static void client(const char*, int, void* self) { static_cast<JackClient*>(self)->told(); }
+    // A cycle went wrong (a client was late). On JACK1 this may run on the
+    // process thread: one atomic increment, nothing more.
+    static int xrun(void* self) {
+        static_cast<JackClient*>(self)->out_.XrunTold();
+        return 0;
+    }
     // A client activated or deactivated (its ports can be connected only once it runs).
     static int graph(void* self) {
         static_cast<JackClient*>(self)->told();
@@ -166,6 +172,7 @@ bool JackClient::Open() {
     jack_set_port_rename_callback(client, JackCallbacks::rename, this);
     jack_set_client_registration_callback(client, JackCallbacks::client, this);
     jack_set_graph_order_callback(client, JackCallbacks::graph, this);
+    jack_set_xrun_callback(client, JackCallbacks::xrun, this);
     jack_on_info_shutdown(client, JackCallbacks::shutdown, this);
     if (jack_activate(client) != 0) {
         jack_client_close(client);
@@ -351,17 +358,24 @@ bool JackClient::outputBroke() {
 }
 
 void JackClient::ConfirmOutput() {
-    const bool broke = outputBroke();
     const Slot& s = slot(JackPort::Out);
     jack_port_t* port = s.port.load();
-    if (!IsOpen() || !port || !s.open.load() || !s.deviceHandle) return;
+    if (!IsOpen() || !port || !s.open.load() || !s.deviceHandle) {
+        outputBroke();
+        return;
+    }
     // Whatever the cycles handed before now went to the device if the
-    // connection is there after it and was not broken meanwhile.
+    // connection is there after it and was not broken meanwhile. The mark and
+    // the look come before the news of breaks are drained: news drained first
+    // would miss a break and a new connection made between them and the mark,
+    // and the bytes handed meanwhile would count as arrived. News that come
+    // later than the break are heard at a later look, before the mark's time.
     const std::uint64_t mark = out_.Handed();
     const char* device = jack_port_name(s.deviceHandle);
-    const bool held = !broke && device && jack_port_connected_to(port, device);
+    const bool connected = device && jack_port_connected_to(port, device);
+    const bool held = !outputBroke() && connected;
     out_.SetLinked(held);
-    if (held) out_.Confirm(mark);
+    if (held) out_.Confirm(mark, JackOutStream::Clock::now());
 }
 
 WireResult JackClient::Write(const Bytes& bytes) {
