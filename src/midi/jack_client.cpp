@@ -37,9 +37,18 @@ struct CycleBuffer {
 };
 
 // How long the window thread waits for a cycle: the cycle copies a few bytes
-// and returns, so it is over in a moment unless the server stalls.
-constexpr int kCycleWaits = 20000;
-constexpr std::chrono::microseconds kCycleWait{50};
+// and returns, so it is over in a moment unless the server stalls. It looks
+// again every kCycleLook, for at most kCycleWait by the clock.
+constexpr std::chrono::microseconds kCycleLook{50};
+constexpr std::chrono::milliseconds kCycleWait{1000};
+
+// Waits until `done`, or kCycleWait has passed.
+template <class Done>
+void waitForCycle(Done done) {
+    for (const auto until = std::chrono::steady_clock::now() + kCycleWait;
+         !done() && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(kCycleLook);
+}
 
 }  // namespace
 
@@ -101,6 +110,12 @@ struct JackCallbacks {
         c->told();
     }
     static void client(const char*, int, void* self) { static_cast<JackClient*>(self)->told(); }
+    // A cycle went wrong (a client was late). On JACK1 this may run on the
+    // process thread: one atomic increment, nothing more.
+    static int xrun(void* self) {
+        static_cast<JackClient*>(self)->out_.XrunTold();
+        return 0;
+    }
     // A client activated or deactivated (its ports can be connected only once it runs).
     static int graph(void* self) {
         static_cast<JackClient*>(self)->told();
@@ -157,6 +172,7 @@ bool JackClient::Open() {
     jack_set_port_rename_callback(client, JackCallbacks::rename, this);
     jack_set_client_registration_callback(client, JackCallbacks::client, this);
     jack_set_graph_order_callback(client, JackCallbacks::graph, this);
+    jack_set_xrun_callback(client, JackCallbacks::xrun, this);
     jack_on_info_shutdown(client, JackCallbacks::shutdown, this);
     if (jack_activate(client) != 0) {
         jack_client_close(client);
@@ -215,7 +231,7 @@ std::vector<std::string> JackClient::Devices(bool inputs) const {
 void JackClient::waitOutOfCycle() const {
     const std::uint64_t now = cycles_.load();
     if (now % 2 == 0) return;
-    for (int i = 0; i < kCycleWaits && cycles_.load() == now; ++i) std::this_thread::sleep_for(kCycleWait);
+    waitForCycle([this, now] { return cycles_.load() != now; });
 }
 
 void JackClient::clearInput(Slot& s) {
@@ -262,7 +278,7 @@ void JackClient::ClosePort(JackPort which) {
         // so. Where no cycle comes (the client ended, the server stalls), what
         // waits counts as lost all the same and a later cycle drops it.
         out_.Drop();
-        for (int i = 0; i < kCycleWaits && IsOpen() && !out_.Dropped(); ++i) std::this_thread::sleep_for(kCycleWait);
+        waitForCycle([this] { return !IsOpen() || out_.Dropped(); });
     }
     jack_port_t* port = s.port.load();
     if (IsOpen() && port && !s.device.empty() && jack_port_connected_to(port, s.device.c_str())) {
@@ -342,17 +358,24 @@ bool JackClient::outputBroke() {
 }
 
 void JackClient::ConfirmOutput() {
-    const bool broke = outputBroke();
     const Slot& s = slot(JackPort::Out);
     jack_port_t* port = s.port.load();
-    if (!IsOpen() || !port || !s.open.load() || !s.deviceHandle) return;
+    if (!IsOpen() || !port || !s.open.load() || !s.deviceHandle) {
+        outputBroke();
+        return;
+    }
     // Whatever the cycles handed before now went to the device if the
-    // connection is there after it and was not broken meanwhile.
+    // connection is there after it and was not broken meanwhile. The mark and
+    // the look come before the news of breaks are drained: news drained first
+    // would miss a break and a new connection made between them and the mark,
+    // and the bytes handed meanwhile would count as arrived. News that come
+    // later than the break are heard at a later look, before the mark's time.
     const std::uint64_t mark = out_.Handed();
     const char* device = jack_port_name(s.deviceHandle);
-    const bool held = !broke && device && jack_port_connected_to(port, device);
+    const bool connected = device && jack_port_connected_to(port, device);
+    const bool held = !outputBroke() && connected;
     out_.SetLinked(held);
-    if (held) out_.Confirm(mark);
+    if (held) out_.Confirm(mark, JackOutStream::Clock::now());
 }
 
 WireResult JackClient::Write(const Bytes& bytes) {

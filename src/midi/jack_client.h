@@ -12,7 +12,8 @@
 //   - JACK's threads run the process callback and the other callbacks. They
 //     only copy bytes through the streams' rings (jack_streams.h), count, and
 //     wake the watch (an eventfd, written only when it is not already due): no
-//     lock, no allocation, no call into the editor. The process callback calls
+//     lock, no allocation, no call into the editor. The xrun callback, which
+//     on JACK1 may run on the process thread, only counts (no wake). The process callback calls
 //     nothing of libjack's but the port buffers and jack_midi_* (on some JACKs
 //     even a question about a port's connections takes a lock the window
 //     thread's looks take too). libjack's own messages go where libjack sends
@@ -121,9 +122,11 @@ public:
     const std::string& OutputDevice() const { return slot(JackPort::Out).device; }
     // Looks at the output's connection to its device, as JACK's news tells
     // it: still there and unbroken since the last look, the bytes the cycles
-    // had handed before this look reached it; else they count as lost and the
-    // cycle is told that the output is not linked to its device (and told
-    // again once it is). Calls nothing that waits for the server.
+    // had handed before this look reached it, once JackOutStream::ConfirmDelay
+    // has passed with no xrun told and no break found (a later look settles
+    // them); else they count as lost and the cycle is told that the output is
+    // not linked to its device (and told again once it is). Calls nothing
+    // that waits for the server.
     void ConfirmOutput();
 
     // ---- the inputs

@@ -21,21 +21,42 @@ void JackOutStream::lose(std::uint64_t before) {
     settled_.store(before, std::memory_order_relaxed);
 }
 
+void JackOutStream::forget() {
+    waiting_.clear();
+    toldXruns_ = xruns_.load();
+}
+
 void JackOutStream::SetLinked(bool linked) {
     const std::uint64_t word = link_.load(std::memory_order_relaxed);
     if (((word & 1) != 0) == linked) return;
     link_.store(((word >> 1) + 1) * 2 + (linked ? 1 : 0));
+    if (linked) return;
     // What the cycles handed before is not known to have arrived (a cycle
     // running now finds the word changed and counts its own as lost).
-    if (!linked) lose(taken_.load());
+    forget();
+    lose(taken_.load());
 }
 
-void JackOutStream::Confirm(std::uint64_t mark) {
-    if (mark > settled_.load(std::memory_order_relaxed)) settled_.store(mark, std::memory_order_relaxed);
+void JackOutStream::Confirm(std::uint64_t mark, Clock::time_point now) {
+    if (xruns_.load() != toldXruns_) {
+        // The server told of an xrun: nothing handed so far is known to have arrived.
+        forget();
+        lose(taken_.load());
+        return;
+    }
+    const std::uint64_t cycles = cycles_.load(std::memory_order_acquire);
+    const std::uint64_t last = waiting_.empty() ? settled_.load(std::memory_order_relaxed) : waiting_.back().mark;
+    if (mark > last) waiting_.push_back({mark, now, cycles});
+    while (!waiting_.empty() && now - waiting_.front().at >= ConfirmDelay && cycles >= waiting_.front().cycles + 2) {
+        if (waiting_.front().mark > settled_.load(std::memory_order_relaxed))
+            settled_.store(waiting_.front().mark, std::memory_order_relaxed);
+        waiting_.pop_front();
+    }
 }
 
 void JackOutStream::Drop() {
     SetLinked(false);
+    forget();
     const std::uint64_t written = Written();
     dropTo_.store(written, std::memory_order_release);
     lose(written);

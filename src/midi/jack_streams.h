@@ -17,10 +17,18 @@
 //     linked", or while it changed, are lost; after it turns to "linked" the
 //     cycle waits one cycle before it hands anything, so that the new
 //     connection carries what it hands;
+//   - the server tells every client when a cycle went wrong (an xrun: a
+//     client, the instrument's or the editor's, was late, and the server ran
+//     on without it or dropped what it held). Bytes handed near one are not
+//     known to have arrived: the cycle that first sees news of an xrun counts
+//     everything handed so far, by itself and by the next cycle, as lost;
 //   - bytes handed count as arrived only once the editor, after taking a mark
 //     of how far the cycles have handed, found the connection still there and
-//     unbroken since the mark before (Confirm): between a disconnection in the
-//     server and the editor hearing of it nothing is counted;
+//     unbroken since the mark before (Confirm), and then ConfirmDelay passed
+//     and two more cycles ran with no xrun told and no break found: news of
+//     an xrun or of a disconnection comes later than the harm (JACK1 tells of
+//     a late client once its cycle ends or it times out, 500 ms by default,
+//     and runs no cycle before it has told), and until then nothing counts;
 //   - only the cycle reads the ring. A port that closes asks the cycle to drop
 //     what waits (Drop); where no cycle runs (the client ended, the server
 //     stalled) what waits counts as lost all the same, and the next cycle that
@@ -37,8 +45,10 @@
 // time code and active sensing are left out.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -50,9 +60,14 @@ namespace velmoray {
 
 class JackOutStream {
 public:
+    using Clock = std::chrono::steady_clock;
     // Room for a few seconds at a MIDI cable's pace: a server that stops
     // taking data is found out soon.
     static constexpr std::size_t DefaultRing = 8192;
+    // How long after its mark a confirmation waits for news of an xrun or of a
+    // break before the bytes count as arrived: past JACK1's default timeout
+    // for a late client (500 ms), after which it tells every client.
+    static constexpr std::chrono::milliseconds ConfirmDelay{1000};
     explicit JackOutStream(std::size_t ringSize = DefaultRing) : ring_(ringSize) {}
 
     // ---- the editor's threads (one at a time)
@@ -60,16 +75,22 @@ public:
     // Bytes taken by Write so far.
     std::uint64_t Written() const { return written_.load(std::memory_order_relaxed); }
     // Whether the port is connected to its device, as the editor knows it now.
-    // Turning it off counts everything handed so far and not yet confirmed as lost.
+    // Turning it off counts everything handed so far and not yet confirmed as
+    // lost, and forgets the confirmations that wait.
     void SetLinked(bool linked);
     bool Linked() const { return (link_.load(std::memory_order_relaxed) & 1) != 0; }
     // How far the cycles have taken what was written: every byte before this
     // was handed on (or dropped) by a cycle that is over.
     std::uint64_t Handed() const { return taken_.load(std::memory_order_acquire); }
     // After taking `mark` from Handed(), the editor found the port still
-    // connected to its device, unbroken since its last look: the bytes before
-    // `mark` reached it (those a cycle lost aside).
-    void Confirm(std::uint64_t mark);
+    // connected to its device, unbroken since its last look, at `now`: the
+    // bytes before `mark` reached it (those a cycle lost aside) once
+    // ConfirmDelay has passed since and two more cycles ran, unless an xrun
+    // is told or the link breaks before. Called again later (with any mark),
+    // it settles the marks whose time has come. An xrun told since the last
+    // call counts everything handed so far as lost and forgets the marks that
+    // wait, this one too.
+    void Confirm(std::uint64_t mark, Clock::time_point now);
     // The port closes: what waits is lost, and the cycle is asked to drop it.
     void Drop();
     // The cycle has dropped what waited at the last Drop (or nothing waits).
@@ -80,6 +101,12 @@ public:
     // Every byte lost lies before this position (0: none lost).
     std::uint64_t LostBefore() const;
 
+    // ---- any thread, JACK's among them: the server told of an xrun (one
+    // atomic increment, nothing else).
+    void XrunTold() { xruns_.fetch_add(1); }
+    // How many times the server told of one.
+    std::uint64_t Xruns() const { return xruns_.load(std::memory_order_relaxed); }
+
     // ---- the server's thread, once a cycle, with the port's buffer for it:
     //   std::uint8_t* Reserve(size_t n)  room for an event of n bytes (nullptr: none left)
     template <class PortBuffer>
@@ -87,22 +114,42 @@ public:
 
 private:
     void lose(std::uint64_t before);
+    // The editor's: the marks that wait are forgotten, and the xruns told so far are known.
+    void forget();
+    void raiseCycleLost(std::uint64_t lost);
 
     ByteRing ring_;
     std::atomic<std::uint64_t> written_{0};
     // The editor's word: a count of its changes, times two, plus 1 while linked.
     std::atomic<std::uint64_t> link_{0};
     std::atomic<std::uint64_t> dropTo_{0};  // what waited at the last Drop: the cycle drops it
+    std::atomic<std::uint64_t> xruns_{0};   // xruns told
     // The cycle's: bytes taken from the ring by cycles that are over, every
-    // byte it knows lost lies before cycleLost_, and the word it last saw.
-    std::atomic<std::uint64_t> taken_{0}, cycleLost_{0};
-    std::uint64_t seenLink_ = 0;
-    // The editor's account.
+    // byte it knows lost lies before cycleLost_, and cycles over; the word and
+    // the xruns it last saw, and how many cycles still lose what they hand.
+    std::atomic<std::uint64_t> taken_{0}, cycleLost_{0}, cycles_{0};
+    std::uint64_t seenLink_ = 0, seenXruns_ = 0;
+    int losing_ = 0;
+    // The editor's account, and its marks that wait for their time.
     std::atomic<std::uint64_t> settled_{0}, lostBefore_{0};
+    struct Waiting {
+        std::uint64_t mark;
+        Clock::time_point at;
+        std::uint64_t cycles;  // cycles over when it was taken
+    };
+    std::deque<Waiting> waiting_;
+    std::uint64_t toldXruns_ = 0;
 };
 
 template <class PortBuffer>
 void JackOutStream::Cycle(PortBuffer& port) {
+    // News of an xrun not seen yet: whatever went so far, in this cycle and
+    // in the next one is not known to have arrived.
+    const std::uint64_t xruns = xruns_.load();
+    if (xruns != seenXruns_) {
+        seenXruns_ = xruns;
+        losing_ = 2;
+    }
     const std::uint64_t word = link_.load(std::memory_order_acquire);
     const bool linked = (word & 1) != 0;
     const bool linkNew = linked && word != seenLink_;
@@ -132,13 +179,21 @@ void JackOutStream::Cycle(PortBuffer& port) {
         }
         taken += n;
     }
-    // What went while the editor knew of no connection to the device, or
-    // while its word changed, is not known to have arrived. (This look at the
-    // word and the store of taken_ below pair with SetLinked's store and look,
-    // in one order for both threads: one of the two sees the other.)
-    if (handed && (!linked || link_.load() != word)) lost = taken;
-    if (lost > cycleLost_.load(std::memory_order_relaxed)) cycleLost_.store(lost, std::memory_order_release);
+    // What went while the editor knew of no connection to the device, or near an xrun.
+    if ((handed && !linked) || losing_ > 0) lost = taken;
+    if (losing_ > 0) --losing_;
+    raiseCycleLost(lost);
+    // What went while the editor's word changed is lost too. The store of
+    // taken_ and then the look at the word pair with SetLinked's store of the
+    // word and then its look at taken_, in one order for both threads: one of
+    // the two sees the other, so those bytes are counted lost by one of them.
     taken_.store(taken);
+    if (handed && link_.load() != word) raiseCycleLost(taken);
+    cycles_.store(cycles_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+}
+
+inline void JackOutStream::raiseCycleLost(std::uint64_t lost) {
+    if (lost > cycleLost_.load(std::memory_order_relaxed)) cycleLost_.store(lost, std::memory_order_release);
 }
 
 // Joins the pieces of a system-exclusive message that a sender handed over

@@ -17,9 +17,12 @@
 #include <thread>
 #include <vector>
 
+#include "core/model.h"
 #include "midi/child_program.h"
 #include "midi/jack_client.h"
+#include "midi/jack_programs.h"
 #include "midi/jack_server.h"
+#include "midi/midi_port.h"
 #include "midi/midi_system_watch.h"
 #include "midi/server_sockets.h"
 #include "midi/sysex_messages.h"
@@ -189,6 +192,84 @@ TEST(JackClients, AServerIsFoundByItsSocketAndItsEndIsTold) {
     }
     if (kept.empty()) unsetenv("JACK_DEFAULT_SERVER");
     else setenv("JACK_DEFAULT_SERVER", kept.c_str(), 1);
+}
+
+// A record the instrument took cut, one piece of it never taken, in a cycle
+// the server told every client of as an xrun (the stand-in stalls there): the
+// editor's account never counts the bytes handed near it as arrived, neither
+// at once nor once a confirmation's delay is over; a record before it and one
+// after it arrive. (On a loaded machine the server may tell of another xrun
+// of its own, JACK2 of any client a period late: a record written near one is
+// lost in its turn, and the next one written arrives.)
+TEST(JackClients, BytesHandedNearAnXrunNeverCountAsArrived) {
+    JackServer server;
+    if (!server.Why().empty()) GTEST_SKIP() << server.Why();
+    const std::string synth = "synth-" + std::to_string(getpid());
+    // The second system-exclusive message it takes from now is cut.
+    velmoray::testing::Instrument instrument(synth, {"--cut", "drop 2"});
+    ASSERT_TRUE(instrument.WaitReady()) << instrument.Errors();
+    JackClient client;
+    ASSERT_TRUE(client.Open());
+    ASSERT_TRUE(client.OpenPort(JackPort::Out, instrument.In()));
+
+    struct Record {
+        std::uint64_t From, To;  // its bytes in the output's count
+    };
+    // A program dump written in pieces of 300 bytes, each one JACK event.
+    const auto write = [&client](int seed) {
+        Bytes program(PcmProgramSize);
+        for (std::size_t i = 1; i <= program.size(); ++i) program.set(i, static_cast<int>((i * 7 + seed) & 0xFF));
+        const Bytes dump = BuildProgramDump(Bytes{0xF0, 0x42, 0x30, 0x5D}, program);
+        const Record r{client.Output().Written(), client.Output().Written() + dump.size()};
+        for (std::size_t at = 1; at <= dump.size(); at += 300)
+            EXPECT_EQ(client.Write(dump.mid(at, std::min<std::size_t>(300, dump.size() - at + 1))).status,
+                      WireResult::Done);
+        return r;
+    };
+    const auto account = [&client] {
+        client.ConfirmOutput();
+        return OutArrival{client.Output().Settled(), client.Output().LostBefore()};
+    };
+    // What the account says of a record, for a failure.
+    const auto told = [&](const Record& r) {
+        const OutArrival now = account();
+        return "its bytes " + std::to_string(r.From) + ".." + std::to_string(r.To) + ", settled before " +
+               std::to_string(now.Settled) + ", lost before " + std::to_string(now.LostBefore) + ", " +
+               std::to_string(client.Output().Xruns()) + " xruns told to the editor";
+    };
+    // Writes a record and waits until it arrived (Arrived) or was lost near an
+    // xrun told since (NearXrun); lost with none told, the test fails (Lost).
+    enum Settled { Arrived, NearXrun, Lost };
+    int seed = 0;
+    const auto writeAndSettle = [&] {
+        const std::uint64_t xruns = client.Output().Xruns();
+        const Record r = write(++seed);
+        Until([&] {
+            const OutArrival now = account();
+            return now.Arrived(r.From, r.To) || now.Lost(r.From);
+        });
+        if (account().Arrived(r.From, r.To)) return Arrived;
+        EXPECT_GT(client.Output().Xruns(), xruns) << "a record lost with no xrun told: " << told(r);
+        return client.Output().Xruns() > xruns ? NearXrun : Lost;
+    };
+
+    writeAndSettle();  // the record before (lost only near another xrun)
+    const Record cut = write(++seed);
+    ASSERT_TRUE(instrument.WaitForLine("cut ").starts_with("cut ")) << "the instrument took it cut";
+    ASSERT_TRUE(instrument.WaitForLine("xrun").starts_with("xrun")) << "the server told of an xrun";
+    const std::size_t cutLine = instrument.LineCount();
+    // Looked at as the transmit looks, for longer than a confirmation waits.
+    bool counted = false;
+    for (const auto until = Clock::now() + JackOutStream::ConfirmDelay + 1s; Clock::now() < until;
+         std::this_thread::sleep_for(10ms))
+        counted = counted || account().Arrived(cut.From, cut.To);
+    EXPECT_FALSE(counted) << "the record taken cut counted as arrived: " << told(cut);
+    EXPECT_TRUE(account().Lost(cut.From)) << told(cut);
+
+    Settled after = NearXrun;
+    for (int tries = 0; tries < 5 && after == NearXrun; ++tries) after = writeAndSettle();
+    EXPECT_EQ(after, Arrived) << "a record after the xrun arrives";
+    EXPECT_FALSE(instrument.WaitForLine("sysex ", cutLine).empty()) << "the instrument took it";
 }
 
 // A test process that dies while a JACK server of its own runs (a crash, a

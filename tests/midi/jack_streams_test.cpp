@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <thread>
@@ -178,112 +179,221 @@ TEST(JackInput, WhatTheRingCannotHoldIsDroppedAndCountedAndAClearedPortForgetsAl
     EXPECT_TRUE(DrainAll(in).empty());
 }
 
-// The output's account of what reached the device. The cycle hands on what
-// waits; the editor's threads tell it whether the port is linked to its
-// device and confirm, after a mark of how far the cycles had handed, that the
-// link still held. Bytes count as arrived only when handed while linked and
-// confirmed after; handed while not linked, or before the link went, they are
-// lost; a new link carries data from the cycle after the one that saw it; what
-// still waits when the port closes is lost and never handed.
-TEST(JackOutput, BytesArriveOnlyWhenTheLinkIsConfirmedAfterThem) {
-    // One step of the editor's or the cycle's: a cycle with room for this many bytes (0: none),
-    // the link on or off, a mark of what was handed, a confirmation of the last mark, a close.
-    enum Kind { Cycle, Link, Unlink, Mark, Confirm, Drop };
-    struct Step {
-        Kind kind;
-        std::size_t room = 4096;
-    };
-    struct Case {
-        const char* what;
-        std::vector<Step> steps;
-        std::vector<std::size_t> handed;  // the messages handed to the port
-        std::vector<bool> arrived, lost;  // of the three records
-    };
-    const std::vector<Case> cases = {
-        {"linked all through, confirmed after",
-         {{Link}, {Cycle}, {Cycle}, {Mark}, {Confirm}}, {200, 250, 180}, {true, true, true}, {false, false, false}},
-        {"a new link carries nothing in the cycle that first sees it",
-         {{Link}, {Cycle}}, {}, {false, false, false}, {false, false, false}},
-        {"handed, not confirmed yet: neither", {{Link}, {Cycle}, {Cycle}}, {200, 250, 180}, {false, false, false}, {false, false, false}},
-        {"the mark taken before a record was handed confirms only those before it",
-         {{Link}, {Cycle}, {Cycle, 300}, {Mark}, {Cycle, 300}, {Confirm}}, {200, 250}, {true, false, false}, {false, false, false}},
-        {"handed, then the link went before a confirmation",
-         {{Link}, {Cycle}, {Cycle}, {Mark}, {Unlink}, {Confirm}}, {200, 250, 180}, {false, false, false}, {true, true, true}},
-        {"handed while no link was known (a port of its own, or a connection gone)",
-         {{Cycle}, {Mark}, {Confirm}}, {200, 250, 180}, {false, false, false}, {true, true, true}},
-        {"the link went after the first record and came back",
-         {{Link}, {Cycle}, {Cycle, 300}, {Unlink}, {Link}, {Cycle}, {Cycle}, {Mark}, {Confirm}}, {200, 250, 180},
-         {false, true, true}, {true, false, false}},
-        {"closed while they waited: lost, and never handed", {{Link}, {Cycle}, {Drop}, {Cycle}}, {},
-         {false, false, false}, {true, true, true}},
-        {"closed after they arrived", {{Link}, {Cycle}, {Cycle}, {Mark}, {Confirm}, {Drop}}, {200, 250, 180}, {true, true, true},
-         {false, false, false}},
-        {"a message more than the port's whole buffer holds is lost, the ones after it go (and the ones before "
-         "it, not confirmed before, are told among the lost)",
-         {{Link}, {Cycle}, {Cycle, 240}, {Cycle, 240}, {Mark}, {Confirm}}, {200, 180}, {false, false, true},
-         {true, true, false}},
-    };
-    const std::vector<std::size_t> sizes{200, 250, 180};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        JackOutStream out;
-        std::vector<std::pair<std::uint64_t, std::uint64_t>> records;
+// One step of the editor's or the cycle's on an output stream: a cycle with
+// room for this many bytes, the link on or off, a mark of what was handed, a
+// confirmation of the last mark at the time the steps have reached, time
+// passing, an xrun told, a close; `Later` is two cycles, the confirmation
+// delay passing and the editor confirming the last mark again.
+enum class Step { Cycle, Link, Unlink, Mark, Confirm, Wait, Xrun, Drop, Later };
+struct OutStep {
+    Step kind;
+    std::size_t room = 4096;  // Cycle
+    std::chrono::milliseconds wait = JackOutStream::ConfirmDelay;  // Wait
+};
+
+// Three records of these sizes written to a stream, which then goes through
+// `steps`.
+struct OutRun {
+    JackOutStream out;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> records;  // each one's bytes
+    std::vector<Bytes> handed;  // the events the cycles handed to the port
+    std::uint64_t mark = 0;
+    JackOutStream::Clock::time_point now{};
+
+    explicit OutRun(const std::vector<std::size_t>& sizes = {200, 250, 180}) {
         for (std::size_t n : sizes) {
             const std::uint64_t from = out.Written();
-            ASSERT_EQ(out.Write(Sysex(n)).status, WireResult::Done);
+            EXPECT_EQ(out.Write(Sysex(n)).status, WireResult::Done);
             records.emplace_back(from, out.Written());
         }
-        std::vector<Bytes> handed;
-        std::uint64_t mark = 0;
-        for (const Step& step : c.steps) {
+    }
+    void Run(const std::vector<OutStep>& steps) {
+        for (const OutStep& step : steps) {
             switch (step.kind) {
-                case Cycle: {
+                case Step::Cycle: {
                     FakeCycle cycle{step.room, {}, {}};
                     out.Cycle(cycle);
                     handed.insert(handed.end(), cycle.events.begin(), cycle.events.end());
                     break;
                 }
-                case Link:
-                case Unlink:
-                    out.SetLinked(step.kind == Link);
+                case Step::Link:
+                case Step::Unlink:
+                    out.SetLinked(step.kind == Step::Link);
                     break;
-                case Mark:
+                case Step::Mark:
                     mark = out.Handed();
                     break;
-                case Confirm:
-                    out.Confirm(mark);
+                case Step::Confirm:
+                    out.Confirm(mark, now);
                     break;
-                case Drop:
+                case Step::Wait:
+                    now += step.wait;
+                    break;
+                case Step::Xrun:
+                    out.XrunTold();
+                    break;
+                case Step::Drop:
                     out.Drop();
+                    break;
+                case Step::Later:
+                    Run({{Step::Cycle}, {Step::Cycle}, {Step::Wait}, {Step::Confirm}});
                     break;
             }
         }
+    }
+    // Whether each record arrived, and whether each is lost.
+    void Expect(const std::vector<bool>& arrived, const std::vector<bool>& lost) const {
         const OutArrival arrival{out.Settled(), out.LostBefore()};
         for (std::size_t i = 0; i < records.size(); ++i) {
             SCOPED_TRACE("record " + std::to_string(i + 1));
-            EXPECT_EQ(arrival.Arrived(records[i].first, records[i].second), c.arrived[i]);
-            EXPECT_EQ(arrival.Lost(records[i].first), c.lost[i]);
+            EXPECT_EQ(arrival.Arrived(records[i].first, records[i].second), arrived[i]);
+            EXPECT_EQ(arrival.Lost(records[i].first), lost[i]);
         }
+    }
+};
+
+// The output's account of what reached the device. The cycle hands on what
+// waits; the editor's threads tell it whether the port is linked to its
+// device and confirm, after a mark of how far the cycles had handed, that the
+// link still held. Bytes count as arrived only when handed while linked and
+// confirmed after (and the confirmation's time came); handed while not
+// linked, or before the link went, they are lost; a new link carries data
+// from the cycle after the one that saw it; what still waits when the port
+// closes is lost and never handed.
+TEST(JackOutput, BytesArriveOnlyWhenTheLinkIsConfirmedAfterThem) {
+    using enum Step;
+    struct Case {
+        const char* what;
+        std::vector<OutStep> steps;
+        std::vector<std::size_t> handed;  // the messages handed to the port
+        std::vector<bool> arrived, lost;  // of the three records
+    };
+    const std::vector<Case> cases = {
+        {"linked all through, confirmed after",
+         {{Link}, {Cycle}, {Cycle}, {Mark}, {Confirm}, {Later}}, {200, 250, 180}, {true, true, true}, {false, false, false}},
+        {"a new link carries nothing in the cycle that first sees it",
+         {{Link}, {Cycle}}, {}, {false, false, false}, {false, false, false}},
+        {"handed, not confirmed yet: neither", {{Link}, {Cycle}, {Cycle}}, {200, 250, 180}, {false, false, false}, {false, false, false}},
+        {"the mark taken before a record was handed confirms only those before it",
+         {{Link}, {Cycle}, {Cycle, 300}, {Mark}, {Cycle, 300}, {Confirm}, {Later}}, {200, 250, 180},
+         {true, false, false}, {false, false, false}},
+        {"handed, then the link went before a confirmation",
+         {{Link}, {Cycle}, {Cycle}, {Mark}, {Unlink}, {Confirm}, {Later}}, {200, 250, 180}, {false, false, false},
+         {true, true, true}},
+        {"handed while no link was known (a port of its own, or a connection gone)",
+         {{Cycle}, {Mark}, {Confirm}, {Later}}, {200, 250, 180}, {false, false, false}, {true, true, true}},
+        {"the link went after the first record and came back",
+         {{Link}, {Cycle}, {Cycle, 300}, {Unlink}, {Link}, {Cycle}, {Cycle}, {Mark}, {Confirm}, {Later}}, {200, 250, 180},
+         {false, true, true}, {true, false, false}},
+        {"closed while they waited: lost, and never handed", {{Link}, {Cycle}, {Drop}, {Cycle}}, {},
+         {false, false, false}, {true, true, true}},
+        {"closed after they arrived", {{Link}, {Cycle}, {Cycle}, {Mark}, {Confirm}, {Later}, {Drop}}, {200, 250, 180},
+         {true, true, true}, {false, false, false}},
+        {"a message more than the port's whole buffer holds is lost, the ones after it go (and the ones before "
+         "it, not confirmed before, are told among the lost)",
+         {{Link}, {Cycle}, {Cycle, 240}, {Cycle, 240}, {Mark}, {Confirm}, {Later}}, {200, 180}, {false, false, true},
+         {true, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OutRun run;
+        run.Run(c.steps);
+        run.Expect(c.arrived, c.lost);
         // What went to the port went whole, in order.
         std::vector<Bytes> expected;
         for (std::size_t n : c.handed) expected.push_back(Sysex(n));
-        EXPECT_EQ(handed, expected);
+        EXPECT_EQ(run.handed, expected);
     }
 }
 
+// A confirmation counts only once its time has come: the delay passed since
+// its mark and two cycles ran (a stalled server runs none, and JACK1 tells of
+// an xrun before its next cycle), with no xrun told and no break found
+// meanwhile. Until then the bytes are neither arrived nor lost; an xrun or a
+// break makes them lost, and later marks count again.
+TEST(JackOutput, AConfirmationWaitsItsDelayAndNoXrunOrBreakMeanwhile) {
+    using enum Step;
+    const OutStep almost{Wait, 0, JackOutStream::ConfirmDelay - std::chrono::milliseconds(1)};
+    struct Case {
+        const char* what;
+        std::vector<OutStep> steps;  // after the link, a cycle that sees it and one that hands all three
+        std::vector<bool> arrived, lost;
+    };
+    const std::vector<Case> cases = {
+        {"the delay passed and two cycles ran", {{Mark}, {Confirm}, {Cycle}, {Cycle}, {Wait}, {Confirm}},
+         {true, true, true}, {false, false, false}},
+        {"not before the delay", {{Mark}, {Confirm}, {Cycle}, {Cycle}, almost, {Confirm}}, {false, false, false},
+         {false, false, false}},
+        {"not while no cycle ran (a stalled server)", {{Mark}, {Confirm}, {Wait}, {Confirm}}, {false, false, false},
+         {false, false, false}},
+        {"not after one cycle", {{Mark}, {Confirm}, {Cycle}, {Wait}, {Confirm}}, {false, false, false},
+         {false, false, false}},
+        {"an xrun told between the mark and its confirmation",
+         {{Mark}, {Confirm}, {Cycle}, {Cycle}, {Xrun}, {Wait}, {Confirm}}, {false, false, false}, {true, true, true}},
+        {"an xrun told between the mark and its first look", {{Mark}, {Xrun}, {Confirm}, {Later}},
+         {false, false, false}, {true, true, true}},
+        {"the link broke and came back meanwhile",
+         {{Mark}, {Confirm}, {Cycle}, {Unlink}, {Link}, {Cycle}, {Wait}, {Mark}, {Confirm}, {Later}},
+         {false, false, false}, {true, true, true}},
+        {"the time of a mark confirmed before the xrun came",
+         {{Mark}, {Confirm}, {Later}, {Xrun}, {Confirm}}, {true, true, true}, {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OutRun run;
+        run.Run({{Link}, {Cycle}, {Cycle}});
+        ASSERT_EQ(run.handed.size(), 3u);
+        run.Run(c.steps);
+        run.Expect(c.arrived, c.lost);
+    }
+}
+
+// After news of an xrun the cycle that first sees it counts as lost what it
+// and every cycle before handed, and so does the next cycle; the cycle after
+// that hands as before, and what it hands arrives.
+TEST(JackOutput, TheCycleThatSeesAnXrunLosesWhatItAndTheNextCycleHand) {
+    using enum Step;
+    OutRun run({200, 250, 180, 220});
+    run.Run({{Link}, {Cycle}, {Cycle, 200}});
+    ASSERT_EQ(run.handed.size(), 1u);
+    // The editor hears of it before the cycles do, while nothing more was handed.
+    run.Run({{Xrun}, {Mark}, {Confirm}});
+    const auto end = [&run](std::size_t record) { return run.records[record].second; };
+    EXPECT_EQ(run.out.LostBefore(), end(0));
+    std::vector<std::uint64_t> lostAfter;
+    for (std::size_t room : {250u, 180u, 220u}) {
+        run.Run({{Cycle, room}});
+        lostAfter.push_back(run.out.LostBefore());
+    }
+    ASSERT_EQ(run.handed.size(), 4u);
+    EXPECT_EQ(lostAfter, (std::vector<std::uint64_t>{end(1), end(2), end(2)}));
+    run.Run({{Mark}, {Confirm}, {Later}});
+    const OutArrival arrival{run.out.Settled(), run.out.LostBefore()};
+    EXPECT_FALSE(arrival.Arrived(run.records[2].first, end(2)));
+    EXPECT_TRUE(arrival.Arrived(run.records[3].first, end(3)));
+}
+
 // The link goes while a cycle hands bytes on: whichever of the two comes
-// first, those bytes never count as arrived.
+// first, those bytes never count as arrived, not even when the link comes
+// back and the editor confirms them later.
 TEST(JackOutput, BytesHandedWhileTheLinkGoesAreLost) {
     JackOutStream out;
     out.SetLinked(true);
     FakeCycle first{4096, {}, {}};
     out.Cycle(first);  // a new link: nothing yet
     ASSERT_EQ(out.Write(Sysex(200)).status, WireResult::Done);
-    const std::uint64_t mark = out.Handed();
     FakeCycle cut{4096, {}, [&out] { out.SetLinked(false); }};
     out.Cycle(cut);
     ASSERT_EQ(cut.events.size(), 1u);
-    out.Confirm(mark);
+    out.SetLinked(true);
+    const std::uint64_t mark = out.Handed();
+    const JackOutStream::Clock::time_point now{};
+    out.Confirm(mark, now);
+    for (int i = 0; i < 2; ++i) {
+        FakeCycle idle{4096, {}, {}};
+        out.Cycle(idle);
+    }
+    out.Confirm(mark, now + JackOutStream::ConfirmDelay);
     const OutArrival arrival{out.Settled(), out.LostBefore()};
     EXPECT_FALSE(arrival.Arrived(0, 200));
     EXPECT_TRUE(arrival.Lost(0));
@@ -342,7 +452,14 @@ TEST(JackOutput, AMessageNoCycleCanTakeIsLostAndAFullRingSaysSo) {
     FakeCycle small{500, {}, {}};
     out.Cycle(small);
     ASSERT_EQ(small.events, std::vector<Bytes>{Sysex(100)});
-    out.Confirm(out.Handed());
+    const std::uint64_t mark = out.Handed();
+    const JackOutStream::Clock::time_point now{};
+    out.Confirm(mark, now);
+    for (int i = 0; i < 2; ++i) {
+        FakeCycle idle{500, {}, {}};
+        out.Cycle(idle);
+    }
+    out.Confirm(mark, now + JackOutStream::ConfirmDelay);
     const OutArrival arrival{out.Settled(), out.LostBefore()};
     EXPECT_TRUE(arrival.Lost(0));
     EXPECT_TRUE(arrival.Arrived(600, 700));

@@ -7,19 +7,22 @@
 // again from the slot chosen, whatever was edited there.
 //
 //   stand_in_instrument [client name (synth)] [--channel N (0-15)] [--silent] [--whole]
+//                       [--answer "<mode>"]... [--cut "<mode>"]...
 //   stand_in_instrument [client name] --fill
 //
 // It never starts a server (JACK_DEFAULT_SERVER names the one it joins). It
 // prints "ready" once its ports are there, then one line for every message it
 // takes whole: "sysex <length> <function byte, hex>" or "short <bytes, hex>";
 // "lost <bytes>" when the editor sent faster than it could take; and
-// "answered <function byte, hex>" for every answer once it has surely reached
-// a port connected to its output (two cycles after the one that handed it
-// on: whichever order the server runs the two programs in, the other one's
-// cycle has read it by then). With --whole
-// a system-exclusive line goes on with how long the message took from its
-// first byte to its last by the server's clock, and every byte of it:
-// "sysex <length> <function> in <ms> ms: <bytes, hex>". It ends when its
+// "answered <function byte, hex>" for every answer ("answered 23", "answered
+// 24", "answered 40", ...) once it has surely reached a port connected to its
+// output (two cycles after the one that handed it on: whichever order the
+// server runs the two programs in, the other one's cycle has read it by then).
+// With --whole a system-exclusive line goes on with how long the message took
+// from its first byte to its last by the server's clock, and every byte of it:
+// "sysex <length> <function> in <ms> ms: <bytes, hex>". A message it took cut
+// (see "cut" below) is told as "cut <length> <function> in <ms> ms: <bytes,
+// hex>", and "xrun" each time the server tells it of an xrun. It ends when its
 // server stops ("server stopped", exit 3), on SIGTERM or SIGINT (exit 0: it
 // takes nothing more, prints what it had taken, then leaves the server), and
 // with exit 1 when no server answers.
@@ -31,6 +34,41 @@
 //                              sends it in pieces of <size> bytes, <ms> apart,
 //                              as an interface delivers a long message
 //   rename <in|out> <name>     its program renames the port ("renamed <name>")
+// and commands that change how it answers and takes, at any moment (also given
+// on the command line: --answer "refuse 3" as "answer refuse 3", --cut "drop 5"
+// as "cut drop 5", in order, before anything comes). A record is a message it
+// answers with its data-load reply: 23h when the load completed, 24h on an
+// error (dumps, slot writes, kits, GEs). N counts the records from the moment
+// the command is taken (1: the next one):
+//   answer ok                  23h for every record, on time, once: the default,
+//                              and back to it (whatever the other commands set)
+//   answer silent              no answer at all, to anything (as --silent)
+//   answer refuse              24h for every record
+//   answer stop N              the next N records answered, then no answer at all
+//   answer refuse N            24h for the N-th record (the others as before)
+//   answer late MS             every record's answer MS ms late (0: on time);
+//                              records are still taken meanwhile
+//   answer late MS N           only the N-th record's answer MS ms late
+//   answer twice               every record's answer sent twice, back to back
+//   answer twice N             only the N-th record's
+//   cut drop N                 of the N-th system-exclusive message it takes
+//   cut repeat N               from now, one piece (one JACK event) in its middle,
+//                              the second, is dropped / taken twice, as JACK does
+//                              in an xrun; the message is never answered. A
+//                              message of fewer than three pieces has no middle:
+//                              the cut falls on the next one that has. In that
+//                              cycle its process callback stalls for 200 ms, so
+//                              that the server tells every client of an xrun and
+//                              keeps this one: JACK1 without realtime tells of a
+//                              cycle late by more than about 100 ms (and drops a
+//                              client late past its timeout, 500 ms by default),
+//                              JACK2 of one late by a period. JACK1 with realtime
+//                              drops a client 40 ms late and tells nobody;
+//                              PipeWire tells nobody.
+// Answers leave in the order of what they answer (a late one holds up those
+// after it); the answers that are not a record's (dumps, the identity) follow
+// "silent" and "stop" and that order, nothing else. A command it does not
+// understand is told on its error output.
 // With --fill it makes no instrument: it takes every port the server still has
 // room for, prints "full <ports taken>" and holds them until it ends.
 
@@ -49,7 +87,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -64,18 +104,28 @@ using namespace std::chrono_literals;
 namespace {
 
 using Length = std::uint32_t;
-// Each piece in a ring: its length, and (from the editor) the frame it came at.
+using Clock = std::chrono::steady_clock;
+// Each piece in a ring: its length, and (from the editor) the frame it came
+// at and whether it belongs to a message taken cut.
 struct PieceHead {
     Length n = 0;
     jack_nframes_t at = 0;
+    std::uint32_t cut = 0;
 };
 // Each way: room for the largest dump either side sends, whole.
 constexpr std::size_t RingSize = 1 << 20;
 // The most handed to the output in one piece: the editor joins the pieces of a
 // system-exclusive message as it does those of a real interface.
 constexpr std::size_t Piece = 1024;
+// How long the process callback stalls in the cycle that cuts a message: long
+// enough for JACK1 (without realtime) and JACK2 to tell every client of an
+// xrun, short enough for JACK1's default timeout to keep the client.
+constexpr useconds_t CutStall = 200'000;
 
 std::atomic<bool> stopAsked{false};
+
+// What a cut does to the piece in the middle of the message.
+enum CutKind : std::uint32_t { NoCut = 0, DropPiece = 1, RepeatPiece = 2 };
 
 struct Ports {
     jack_client_t* client = nullptr;
@@ -86,23 +136,81 @@ struct Ports {
     std::atomic<bool> serverGone{false};
     std::atomic<std::uint64_t> lost{0};
     std::atomic<std::uint64_t> cycles{0};  // process callbacks over
+    std::atomic<std::uint64_t> xruns{0};   // xruns the server told of
+    // A cut asked for by main: N * 4 + its kind (0: none new).
+    std::atomic<std::uint64_t> cutAsked{0};
+
+    // The server's thread's own: the system-exclusive messages begun so far,
+    // the one being taken (its number, its pieces after the first, whether it
+    // was cut), and the message to cut (its number and kind).
+    std::uint64_t sysexBegun = 0, current = 0;
+    std::uint32_t piecesAfterFirst = 0;
+    bool inSysex = false, currentCut = false;
+    std::uint64_t cutAt = 0;
+    CutKind cutKind = NoCut;
 };
+
+// One piece from the editor into the ring for main; false when it has no room.
+bool keep(Ports* p, const jack_midi_event_t& event, jack_nframes_t at, bool cut) {
+    const PieceHead head{static_cast<Length>(event.size), at, cut ? 1u : 0u};
+    if (jack_ringbuffer_write_space(p->fromEditor) < sizeof head + head.n) {
+        p->lost.fetch_add(head.n, std::memory_order_relaxed);
+        return false;
+    }
+    jack_ringbuffer_write(p->fromEditor, reinterpret_cast<const char*>(&head), sizeof head);
+    jack_ringbuffer_write(p->fromEditor, reinterpret_cast<const char*>(event.buffer), head.n);
+    return true;
+}
+
+// Whether the event, one of a system-exclusive message's pieces or another
+// message, is cut away or taken twice; keeps it in the ring as it is taken.
+// True when it cut the message.
+bool take(Ports* p, const jack_midi_event_t& event, jack_nframes_t at) {
+    if (event.size == 0) return false;
+    const std::uint8_t first = event.buffer[0];
+    if (first == 0xF0) {
+        p->inSysex = true;
+        p->current = ++p->sysexBegun;
+        p->piecesAfterFirst = 0;
+        p->currentCut = false;
+    } else if (p->inSysex && (first < 0x80 || first == 0xF7)) {
+        ++p->piecesAfterFirst;
+    } else if (first < 0xF8) {
+        p->inSysex = false;  // another message cuts an unfinished one; real-time bytes pass between pieces
+    }
+    const bool sysexPiece = p->inSysex && (first == 0xF0 || first < 0x80 || first == 0xF7);
+    const bool ends = sysexPiece && std::memchr(event.buffer, 0xF7, event.size) != nullptr;
+    bool cutNow = false;
+    if (sysexPiece && p->cutKind != NoCut && p->current == p->cutAt) {
+        if (p->piecesAfterFirst == 1 && !ends) {
+            cutNow = true;
+            p->currentCut = true;
+        } else if (ends && !p->currentCut) {
+            p->cutAt = p->current + 1;  // no middle: the next message's
+        }
+    }
+    const bool cut = sysexPiece && p->currentCut;
+    if (!cutNow || p->cutKind == RepeatPiece) keep(p, event, at, cut);
+    if (cutNow && p->cutKind == RepeatPiece) keep(p, event, at, cut);
+    if (cutNow) p->cutKind = NoCut;
+    if (ends) p->inSysex = false;
+    return cutNow;
+}
 
 int process(jack_nframes_t frames, void* arg) {
     auto* p = static_cast<Ports*>(arg);
+    if (const std::uint64_t asked = p->cutAsked.exchange(0)) {
+        p->cutKind = static_cast<CutKind>(asked % 4);
+        p->cutAt = p->sysexBegun + asked / 4;
+    }
     void* inBuffer = jack_port_get_buffer(p->in, frames);
     const jack_nframes_t count = jack_midi_get_event_count(inBuffer);
     const jack_nframes_t cycle = jack_last_frame_time(p->client);
+    bool stall = false;
     for (jack_nframes_t i = 0; i < count; ++i) {
         jack_midi_event_t event;
         if (jack_midi_event_get(&event, inBuffer, i) != 0) continue;
-        const PieceHead head{static_cast<Length>(event.size), cycle + event.time};
-        if (jack_ringbuffer_write_space(p->fromEditor) < sizeof head + head.n) {
-            p->lost.fetch_add(head.n, std::memory_order_relaxed);
-            continue;
-        }
-        jack_ringbuffer_write(p->fromEditor, reinterpret_cast<const char*>(&head), sizeof head);
-        jack_ringbuffer_write(p->fromEditor, reinterpret_cast<const char*>(event.buffer), head.n);
+        stall = take(p, event, cycle + event.time) || stall;
     }
     void* outBuffer = jack_port_get_buffer(p->out, frames);
     jack_midi_clear_buffer(outBuffer);
@@ -115,7 +223,14 @@ int process(jack_nframes_t frames, void* arg) {
         jack_ringbuffer_read_advance(p->toEditor, sizeof n);
         jack_ringbuffer_read(p->toEditor, reinterpret_cast<char*>(data), n);
     }
+    // As a program that missed its cycle: the server finds this cycle late.
+    if (stall) usleep(CutStall);
     p->cycles.fetch_add(1, std::memory_order_release);
+    return 0;
+}
+
+int xrun(void* arg) {
+    static_cast<Ports*>(arg)->xruns.fetch_add(1, std::memory_order_relaxed);
     return 0;
 }
 
@@ -182,14 +297,20 @@ std::string hex(const Bytes& bytes, std::size_t most) {
     return s;
 }
 
+std::string function(const Bytes& message) { return message.size() > 5 ? hex(Bytes{message.at(5)}, 1) : "-"; }
+
 // Takes what came on the input into the instrument and prints every message
-// it took whole (and "lost" when the ring overflowed).
+// it took whole (and "lost" when the ring overflowed). It joins the pieces of
+// a system-exclusive message itself: one taken cut never reaches the
+// instrument, so it is never answered.
 struct Taker {
     Ports& p;
     Instrument& karma;
     bool whole = false;            // --whole: the time each took, and its bytes
     jack_nframes_t rate = 48000;   // frames a second
-    std::optional<jack_nframes_t> firstAt;  // the frame the message being joined began at
+    Bytes joining;                 // a system-exclusive message begun
+    bool joiningCut = false;
+    jack_nframes_t firstAt = 0;    // the frame it began at
     std::uint64_t toldLost = 0;
 
     // Whether anything came.
@@ -204,12 +325,7 @@ struct Taker {
             jack_ringbuffer_read_advance(p.fromEditor, sizeof head);
             jack_ringbuffer_read(p.fromEditor, reinterpret_cast<char*>(piece.data()), head.n);
             took = true;
-            if (head.n == 0) continue;
-            if (!firstAt) firstAt = head.at;
-            karma.Take(piece);
-            if (karma.Heard.empty()) continue;
-            tell(head.at - *firstAt);
-            firstAt.reset();
+            if (head.n > 0) join(piece, head);
         }
         if (const std::uint64_t lost = p.lost.load(std::memory_order_relaxed); lost != toldLost) {
             std::printf("lost %llu\n", static_cast<unsigned long long>(lost - toldLost));
@@ -219,20 +335,129 @@ struct Taker {
     }
 
 private:
+    void join(const Bytes& piece, const PieceHead& head) {
+        const std::uint8_t first = piece.at(1);
+        if (first == 0xF0) {
+            joining = piece;
+            joiningCut = head.cut != 0;
+            firstAt = head.at;
+        } else if (!joining.empty() && (first < 0x80 || first == 0xF7)) {
+            joining += piece;
+            joiningCut = joiningCut || head.cut != 0;
+        } else {
+            if (first < 0xF8) joining.clear();  // a new message: the unfinished one is not heard
+            karma.Take(piece);
+            tell(0);
+            return;
+        }
+        if (joining.at(joining.size()) != 0xF7) return;
+        const Bytes message = std::exchange(joining, Bytes{});
+        const unsigned long long ms = static_cast<unsigned long long>(head.at - firstAt) * 1000 / rate;
+        if (joiningCut) {
+            std::printf("cut %zu %s in %llu ms: %s\n", message.size(), function(message).c_str(), ms,
+                        hex(message, message.size()).c_str());
+            return;
+        }
+        karma.Take(message);
+        tell(head.at - firstAt);
+    }
     void tell(jack_nframes_t frames) {
         for (const Bytes& m : karma.Heard) {
             if (m.at(1) != 0xF0) {
                 std::printf("short %s\n", hex(m, 3).c_str());
                 continue;
             }
-            const std::string function = m.size() > 5 ? hex(Bytes{m.at(5)}, 1) : "-";
             if (whole)
-                std::printf("sysex %zu %s in %llu ms: %s\n", m.size(), function.c_str(),
+                std::printf("sysex %zu %s in %llu ms: %s\n", m.size(), function(m).c_str(),
                             static_cast<unsigned long long>(frames) * 1000 / rate, hex(m, m.size()).c_str());
             else
-                std::printf("sysex %zu %s\n", m.size(), function.c_str());
+                std::printf("sysex %zu %s\n", m.size(), function(m).c_str());
         }
         karma.Heard.clear();
+    }
+};
+
+// How the answers leave: the modes of the "answer" commands, and the answers
+// waiting for their time, in order.
+struct Answerer {
+    enum Base { Ok, Silent, Refuse };
+    Base base = Ok;
+    std::optional<std::uint64_t> stopAfter;  // the last record answered before it goes silent
+    std::chrono::milliseconds lateAll{0};
+    bool twiceAll = false;
+    std::set<std::uint64_t> refuseOne, twiceOne;
+    std::map<std::uint64_t, std::chrono::milliseconds> lateOne;
+    std::uint64_t records = 0;  // records answered by the instrument so far
+    struct Leaving {
+        Bytes answer;
+        Clock::time_point due;
+    };
+    std::deque<Leaving> leaving;
+
+    // "ok", "refuse 3", "late 100 2", ...; false when not understood.
+    bool Apply(const std::string& mode) {
+        std::istringstream words(mode);
+        std::string what;
+        words >> what;
+        // Its numbers (-1: none given); a word that is not a number is not understood.
+        long a = -1, b = -1;
+        for (long* n : {&a, &b}) {
+            std::string word;
+            if (!(words >> word)) break;
+            if (word.find_first_not_of("0123456789") != std::string::npos || word.size() > 9) return false;
+            *n = std::stol(word);
+        }
+        if (std::string more; words >> more) return false;
+        const auto nth = [this](long n) { return records + static_cast<std::uint64_t>(n); };
+        if (what == "ok" && a < 0) {
+            Answerer fresh;
+            fresh.records = records;
+            fresh.leaving = std::move(leaving);
+            *this = std::move(fresh);
+        } else if (what == "silent" && a < 0) {
+            base = Silent;
+        } else if (what == "refuse" && a < 0) {
+            base = Refuse;
+        } else if (what == "refuse" && a > 0 && b < 0) {
+            refuseOne.insert(nth(a));
+        } else if (what == "stop" && a >= 0 && b < 0) {
+            stopAfter = nth(a);
+        } else if (what == "late" && a >= 0 && b < 0) {
+            lateAll = std::chrono::milliseconds(a);
+        } else if (what == "late" && a >= 0 && b > 0) {
+            lateOne[nth(b)] = std::chrono::milliseconds(a);
+        } else if (what == "twice" && a < 0) {
+            twiceAll = true;
+        } else if (what == "twice" && a > 0 && b < 0) {
+            twiceOne.insert(nth(a));
+        } else {
+            return false;
+        }
+        return true;
+    }
+    // An answer of the instrument's, as `now`: queued as the modes say.
+    void Take(Bytes answer, Clock::time_point now) {
+        const bool record = answer.size() == 6 && answer.at(1) == 0xF0 && answer.at(5) == 0x23;
+        std::chrono::milliseconds late{0};
+        int times = 1;
+        if (record) {
+            const std::uint64_t n = ++records;
+            if (stopAfter && n > *stopAfter) {
+                base = Silent;
+                stopAfter.reset();
+            }
+            if (base == Refuse || refuseOne.erase(n) > 0) answer.set(5, 0x24);
+            late = lateAll;
+            if (const auto one = lateOne.find(n); one != lateOne.end()) {
+                late = one->second;
+                lateOne.erase(one);
+            }
+            if (twiceOne.erase(n) > 0 || twiceAll) times = 2;
+        }
+        if (base == Silent) return;
+        // Never before the answer queued before it.
+        const Clock::time_point due = std::max(now + late, leaving.empty() ? now : leaving.back().due);
+        for (int i = 0; i < times; ++i) leaving.push_back({answer, due});
     }
 };
 
@@ -254,12 +479,24 @@ bool send(Ports& p, const Bytes& message, std::size_t piece = Piece,
     return true;
 }
 
+// "drop 5", "repeat 1": handed to the cycle; false when not understood.
+bool cut(Ports& p, const std::string& mode) {
+    std::istringstream words(mode);
+    std::string what, n, more;
+    if (!(words >> what >> n) || words >> more || (what != "drop" && what != "repeat") || n.size() > 9 ||
+        n.find_first_not_of("0123456789") != std::string::npos || std::stoul(n) == 0)
+        return false;
+    p.cutAsked.store(std::stoul(n) * 4 + (what == "drop" ? DropPiece : RepeatPiece));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string name = "synth";
     int channel = 0;
     bool silent = false, fillServer = false, whole = false;
+    std::vector<std::string> modes;  // "answer refuse 3", "cut drop 5", in order
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--silent") {
@@ -270,10 +507,15 @@ int main(int argc, char** argv) {
             fillServer = true;
         } else if (a == "--channel" && i + 1 < argc) {
             channel = std::atoi(argv[++i]) & 0x0F;
+        } else if ((a == "--answer" || a == "--cut") && i + 1 < argc) {
+            modes.push_back(a.substr(2) + " " + argv[++i]);
         } else if (!a.empty() && a.front() != '-') {
             name = a;
         } else {
-            std::fprintf(stderr, "usage: %s [client name] [--channel N] [--silent] [--whole] [--fill]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [client name] [--channel N] [--silent] [--whole] [--answer MODE]... "
+                         "[--cut MODE]... [--fill]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -284,6 +526,17 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
 
     Ports p;
+    Answerer answerer;
+    if (silent) answerer.base = Answerer::Silent;
+    // A mode given on the command line is checked before a server is joined.
+    for (const std::string& mode : modes) {
+        const std::string what = mode.substr(0, mode.find(' ')), rest = mode.substr(mode.find(' ') + 1);
+        Ports check;
+        if (what == "answer" ? !Answerer{}.Apply(rest) : !cut(check, rest)) {
+            std::fprintf(stderr, "not a mode: --%s \"%s\"\n", what.c_str(), rest.c_str());
+            return 2;
+        }
+    }
     jack_status_t status{};
     p.client = jack_client_open(name.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackUseExactName),
                                 &status);
@@ -297,7 +550,13 @@ int main(int argc, char** argv) {
     p.in = jack_port_register(p.client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
     p.out = jack_port_register(p.client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
     jack_set_process_callback(p.client, process, &p);
+    jack_set_xrun_callback(p.client, xrun, &p);
     jack_on_shutdown(p.client, serverStopped, &p);
+    // Which message a cut falls on counts from here.
+    const auto apply = [&p, &answerer](const std::string& what, const std::string& mode) {
+        return what == "answer" ? answerer.Apply(mode) : what == "cut" && cut(p, mode);
+    };
+    for (const std::string& mode : modes) apply(mode.substr(0, mode.find(' ')), mode.substr(mode.find(' ') + 1));
     if (!p.in || !p.out || jack_activate(p.client) != 0) {
         std::fprintf(stderr, "the JACK ports could not be made\n");
         return 1;
@@ -306,16 +565,16 @@ int main(int argc, char** argv) {
 
     LoopbackMidiIn answers;
     Instrument karma(answers, channel);
-    karma.Answers = !silent;
     karma.FollowsSelection = true;
-    Taker taker{p, karma, whole, jack_get_sample_rate(p.client), std::nullopt, 0};
+    Taker taker{p, karma, whole, jack_get_sample_rate(p.client), {}, false, 0, 0};
     Commands commands;
-    // Answers queued for the output: each with the cycles over when the ring last held it.
-    struct Answering {
+    // Answers handed to the output: each with the cycles over when the ring last held it.
+    struct Answered {
         std::string function;
         std::uint64_t cycle;
     };
-    std::deque<Answering> answering;
+    std::deque<Answered> answered;
+    std::uint64_t toldXruns = 0;
     while (!stopAsked && !p.serverGone) {
         for (const std::string& line : commands.Take()) {
             std::istringstream words(line);
@@ -330,21 +589,29 @@ int main(int argc, char** argv) {
             } else if (verb == "rename" && words >> port >> newName) {
                 const bool done = jack_port_rename(p.client, port == "in" ? p.in : p.out, newName.c_str()) == 0;
                 std::printf("%s %s\n", done ? "renamed" : "not renamed", newName.c_str());
+            } else if ((verb == "answer" || verb == "cut") && line.size() > verb.size()) {
+                if (!apply(verb, line.substr(verb.size() + 1))) std::fprintf(stderr, "not understood: %s\n", line.c_str());
+            } else {
+                std::fprintf(stderr, "not understood: %s\n", line.c_str());
             }
         }
+        for (const std::uint64_t xruns = p.xruns.load(std::memory_order_relaxed); toldXruns < xruns; ++toldXruns)
+            std::printf("xrun\n");
         const bool took = taker.Take();
         Bytes answer;
-        while (answers.Queue().Take(answer)) {
-            if (!send(p, answer)) break;
-            answering.push_back({answer.size() > 5 ? hex(Bytes{answer.at(5)}, 1) : "-",
-                                 p.cycles.load(std::memory_order_acquire)});
+        const Clock::time_point now = Clock::now();
+        while (answers.Queue().Take(answer)) answerer.Take(std::move(answer), now);
+        while (!answerer.leaving.empty() && answerer.leaving.front().due <= now) {
+            if (!send(p, answerer.leaving.front().answer)) break;
+            answered.push_back({function(answerer.leaving.front().answer), p.cycles.load(std::memory_order_acquire)});
+            answerer.leaving.pop_front();
         }
         const std::uint64_t cycles = p.cycles.load(std::memory_order_acquire);
         if (jack_ringbuffer_read_space(p.toEditor) > 0)
-            for (Answering& a : answering) a.cycle = cycles;
-        while (!answering.empty() && cycles >= answering.front().cycle + 2) {
-            std::printf("answered %s\n", answering.front().function.c_str());
-            answering.pop_front();
+            for (Answered& a : answered) a.cycle = cycles;
+        while (!answered.empty() && cycles >= answered.front().cycle + 2) {
+            std::printf("answered %s\n", answered.front().function.c_str());
+            answered.pop_front();
         }
         if (!took) std::this_thread::sleep_for(1ms);
     }
