@@ -79,6 +79,9 @@ struct Answering {
     int killAfter = 0;  // the instrument is killed once it took this many (0: never)
     bool answers = true;
     bool replies = true;
+    // Where no reply can come the record named may be one before `named`
+    // (one that did arrive), never a later one.
+    bool canAnswer() const { return answers && replies; }
 };
 
 void PrintTo(const Answering& row, std::ostream* os) { *os << row.name; }
@@ -101,10 +104,11 @@ TEST_P(RealRoadReplies, TheRunNamesTheRecordTheInstrumentDidNotTake) {
     if (result.Problem.rfind("no JACK server can start here", 0) == 0) GTEST_SKIP() << result.Problem;
     ASSERT_EQ(result.Problem, "");
     ASSERT_FALSE(result.Closed) << "the run ended as if all went";
-    if (row.killAfter > 0) {
-        // Nothing can answer: the first record not taken whole, or the one before.
+    if (!row.canAnswer()) {
+        // Nothing can answer: the first record not taken whole, or one before it.
         EXPECT_EQ(NamedRightly(result.Named, result.Log, false), "") << result.Status;
-        EXPECT_GE(result.Named, result.Log.Whole);
+        EXPECT_LE(result.Named, row.named);
+        EXPECT_TRUE(result.Status.ends_with(std::string(" (") + row.why + ")")) << result.Status;
     } else {
         EXPECT_EQ(result.Status, "Not sent: Program INT-A" + std::to_string(row.named) +
                                      " MINE and the records after it (" + row.why + ")")
@@ -135,6 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
                   false, true, 1, BulkTransmit::NotAnsweredText},
         Answering{"JackDefaultsDoubledRepliesSync", ServerKind::JackDefaults, {"answer twice", "answer stop 4"}, true,
                   false, 5, BulkTransmit::NotAnsweredText},
-        Answering{"PatientSilentKilledAtTheLastRecord", ServerKind::Patient, {}, false, false, 0, "", 127, false,
-                  true}),
+        // Nothing connected to the editor's input: a record cut in an xrun
+        // (the instrument makes the server tell of one) is never counted, nor
+        // one after it; at the end of a run the last records are waited for.
+        Answering{"JackDefaultsSilentCutFifthRecord", ServerKind::JackDefaults, {"cut drop 5"}, false, false, 5,
+                  BulkTransmit::LostText, 0, false, false},
+        Answering{"PatientSilentCutLastRecord", ServerKind::Patient, {"cut repeat 128"}, false, false, 128,
+                  BulkTransmit::LostText, 0, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
