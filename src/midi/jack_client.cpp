@@ -362,6 +362,8 @@ void JackClient::ConfirmOutput() {
     jack_port_t* port = s.port.load();
     if (!IsOpen() || !port || !s.open.load() || !s.deviceHandle) {
         outputBroke();
+        // Marks confirmed while the link held still come to their time.
+        out_.Settle(JackOutStream::Clock::now());
         return;
     }
     // Whatever the cycles handed before now went to the device if the

@@ -123,10 +123,11 @@ public:
     // Looks at the output's connection to its device, as JACK's news tells
     // it: still there and unbroken since the last look, the bytes the cycles
     // had handed before this look reached it, once JackOutStream::ConfirmDelay
-    // has passed with no xrun told and no break found (a later look settles
-    // them); else they count as lost and the cycle is told that the output is
-    // not linked to its device (and told again once it is). Calls nothing
-    // that waits for the server.
+    // has passed with no xrun told (a later look settles them, also once the
+    // port is closed); else those handed since the last look that found it
+    // held count as lost and the cycle is told that the output is not linked
+    // to its device (and told again once it is). Calls nothing that waits for
+    // the server.
     void ConfirmOutput();
 
     // ---- the inputs

@@ -15,15 +15,15 @@ WireResult JackOutStream::Write(const Bytes& bytes) {
     return WireResult::Ok();
 }
 
-void JackOutStream::lose(std::uint64_t before) {
-    if (settled_.load(std::memory_order_relaxed) >= before) return;
-    lostBefore_.store(before, std::memory_order_relaxed);
-    settled_.store(before, std::memory_order_relaxed);
+void JackOutStream::lose(std::uint64_t from, std::uint64_t before) {
+    if (before <= from) return;
+    const std::uint64_t end = lostBefore_.load(std::memory_order_relaxed);
+    if (end == 0 || from < lostFrom_.load(std::memory_order_relaxed)) lostFrom_.store(from, std::memory_order_relaxed);
+    if (before > end) lostBefore_.store(before, std::memory_order_relaxed);
 }
 
-void JackOutStream::forget() {
-    waiting_.clear();
-    toldXruns_ = xruns_.load();
+std::uint64_t JackOutStream::lastGood() const {
+    return waiting_.empty() ? settled_.load(std::memory_order_relaxed) : waiting_.back().mark;
 }
 
 void JackOutStream::SetLinked(bool linked) {
@@ -31,22 +31,32 @@ void JackOutStream::SetLinked(bool linked) {
     if (((word & 1) != 0) == linked) return;
     link_.store(((word >> 1) + 1) * 2 + (linked ? 1 : 0));
     if (linked) return;
-    // What the cycles handed before is not known to have arrived (a cycle
-    // running now finds the word changed and counts its own as lost).
-    forget();
-    lose(taken_.load());
+    // What the cycles handed after the last confirmed mark is not known to
+    // have arrived (a cycle running now finds the word changed and counts its
+    // own as lost).
+    lose(lastGood(), taken_.load());
 }
 
 void JackOutStream::Confirm(std::uint64_t mark, Clock::time_point now) {
     if (xruns_.load() != toldXruns_) {
-        // The server told of an xrun: nothing handed so far is known to have arrived.
-        forget();
-        lose(taken_.load());
+        Settle(now);
         return;
     }
     const std::uint64_t cycles = cycles_.load(std::memory_order_acquire);
-    const std::uint64_t last = waiting_.empty() ? settled_.load(std::memory_order_relaxed) : waiting_.back().mark;
-    if (mark > last) waiting_.push_back({mark, now, cycles});
+    if (mark > lastGood()) waiting_.push_back({mark, now, cycles});
+    Settle(now);
+}
+
+void JackOutStream::Settle(Clock::time_point now) {
+    if (const std::uint64_t xruns = xruns_.load(); xruns != toldXruns_) {
+        // The server told of an xrun: nothing handed and not settled yet is
+        // known to have arrived.
+        toldXruns_ = xruns;
+        waiting_.clear();
+        lose(settled_.load(std::memory_order_relaxed), taken_.load());
+        return;
+    }
+    const std::uint64_t cycles = cycles_.load(std::memory_order_acquire);
     while (!waiting_.empty() && now - waiting_.front().at >= ConfirmDelay && cycles >= waiting_.front().cycles + 2) {
         if (waiting_.front().mark > settled_.load(std::memory_order_relaxed))
             settled_.store(waiting_.front().mark, std::memory_order_relaxed);
@@ -56,14 +66,18 @@ void JackOutStream::Confirm(std::uint64_t mark, Clock::time_point now) {
 
 void JackOutStream::Drop() {
     SetLinked(false);
-    forget();
     const std::uint64_t written = Written();
     dropTo_.store(written, std::memory_order_release);
-    lose(written);
+    lose(lastGood(), written);
 }
 
-std::uint64_t JackOutStream::LostBefore() const {
-    return std::max(lostBefore_.load(std::memory_order_relaxed), cycleLost_.load(std::memory_order_acquire));
+OutArrival JackOutStream::Account() const {
+    OutArrival a;
+    a.Settled = settled_.load(std::memory_order_relaxed);
+    a.Lose(lostFrom_.load(std::memory_order_relaxed), lostBefore_.load(std::memory_order_relaxed));
+    const std::uint64_t before = cycleLostBefore_.load(std::memory_order_acquire);
+    a.Lose(cycleLostFrom_.load(std::memory_order_relaxed), before);
+    return a;
 }
 
 // ---- input --------------------------------------------------------------------------

@@ -54,6 +54,7 @@
 
 #include "core/bytes.h"
 #include "midi/byte_ring.h"
+#include "midi/midi_port.h"
 #include "midi/out_queue.h"
 
 namespace velmoray {
@@ -75,8 +76,9 @@ public:
     // Bytes taken by Write so far.
     std::uint64_t Written() const { return written_.load(std::memory_order_relaxed); }
     // Whether the port is connected to its device, as the editor knows it now.
-    // Turning it off counts everything handed so far and not yet confirmed as
-    // lost, and forgets the confirmations that wait.
+    // Turning it off counts as lost what was handed after the last mark the
+    // editor confirmed while the link held (marks confirmed before it still
+    // wait for their time: what they cover was handed while it held).
     void SetLinked(bool linked);
     bool Linked() const { return (link_.load(std::memory_order_relaxed) & 1) != 0; }
     // How far the cycles have taken what was written: every byte before this
@@ -86,20 +88,21 @@ public:
     // connected to its device, unbroken since its last look, at `now`: the
     // bytes before `mark` reached it (those a cycle lost aside) once
     // ConfirmDelay has passed since and two more cycles ran, unless an xrun
-    // is told or the link breaks before. Called again later (with any mark),
-    // it settles the marks whose time has come. An xrun told since the last
-    // call counts everything handed so far as lost and forgets the marks that
-    // wait, this one too.
+    // is told before. Settle(now) settles the marks whose time has come (so
+    // does Confirm). An xrun told since the last call counts everything
+    // handed and not settled yet as lost and forgets the marks that wait,
+    // this one too.
     void Confirm(std::uint64_t mark, Clock::time_point now);
+    void Settle(Clock::time_point now);
     // The port closes: what waits is lost, and the cycle is asked to drop it.
     void Drop();
     // The cycle has dropped what waited at the last Drop (or nothing waits).
     bool Dropped() const { return Handed() >= dropTo_.load(std::memory_order_relaxed); }
-    // Every byte before this position has been handed on and either reached
-    // the device or was lost.
+    // The account of what was handed: settled, and the span not known to have
+    // arrived (the editor's losses and the cycle's joined).
+    OutArrival Account() const;
     std::uint64_t Settled() const { return settled_.load(std::memory_order_relaxed); }
-    // Every byte lost lies before this position (0: none lost).
-    std::uint64_t LostBefore() const;
+    std::uint64_t LostBefore() const { return Account().LostBefore; }
 
     // ---- any thread, JACK's among them: the server told of an xrun (one
     // atomic increment, nothing else).
@@ -113,10 +116,12 @@ public:
     void Cycle(PortBuffer& port);
 
 private:
-    void lose(std::uint64_t before);
-    // The editor's: the marks that wait are forgotten, and the xruns told so far are known.
-    void forget();
-    void raiseCycleLost(std::uint64_t lost);
+    // The editor's: [from, before) is lost.
+    void lose(std::uint64_t from, std::uint64_t before);
+    // The last byte the editor confirmed while the link held, or settled.
+    std::uint64_t lastGood() const;
+    // The cycle's: [from, before) is lost.
+    void loseInCycle(std::uint64_t from, std::uint64_t before);
 
     ByteRing ring_;
     std::atomic<std::uint64_t> written_{0};
@@ -124,14 +129,16 @@ private:
     std::atomic<std::uint64_t> link_{0};
     std::atomic<std::uint64_t> dropTo_{0};  // what waited at the last Drop: the cycle drops it
     std::atomic<std::uint64_t> xruns_{0};   // xruns told
-    // The cycle's: bytes taken from the ring by cycles that are over, every
-    // byte it knows lost lies before cycleLost_, and cycles over; the word and
-    // the xruns it last saw, and how many cycles still lose what they hand.
-    std::atomic<std::uint64_t> taken_{0}, cycleLost_{0}, cycles_{0};
+    // The cycle's: bytes taken from the ring by cycles that are over, the
+    // span it knows lost ([cycleLostFrom_, cycleLostBefore_), none while the
+    // end is 0), and cycles over; the word and the xruns it last saw, and how
+    // many cycles still lose what they hand.
+    std::atomic<std::uint64_t> taken_{0}, cycleLostFrom_{0}, cycleLostBefore_{0}, cycles_{0};
     std::uint64_t seenLink_ = 0, seenXruns_ = 0;
     int losing_ = 0;
-    // The editor's account, and its marks that wait for their time.
-    std::atomic<std::uint64_t> settled_{0}, lostBefore_{0};
+    // The editor's account (settled, and the span it knows lost), and its
+    // marks that wait for their time.
+    std::atomic<std::uint64_t> settled_{0}, lostFrom_{0}, lostBefore_{0};
     struct Waiting {
         std::uint64_t mark;
         Clock::time_point at;
@@ -143,8 +150,8 @@ private:
 
 template <class PortBuffer>
 void JackOutStream::Cycle(PortBuffer& port) {
-    // News of an xrun not seen yet: whatever went so far, in this cycle and
-    // in the next one is not known to have arrived.
+    // News of an xrun not seen yet: whatever went and is not settled yet, in
+    // this cycle and in the next one is not known to have arrived.
     const std::uint64_t xruns = xruns_.load();
     if (xruns != seenXruns_) {
         seenXruns_ = xruns;
@@ -154,8 +161,8 @@ void JackOutStream::Cycle(PortBuffer& port) {
     const bool linked = (word & 1) != 0;
     const bool linkNew = linked && word != seenLink_;
     seenLink_ = word;
-    std::uint64_t taken = taken_.load(std::memory_order_relaxed);
-    std::uint64_t lost = 0;
+    const std::uint64_t start = taken_.load(std::memory_order_relaxed);
+    std::uint64_t taken = start;
     bool handed = false;
     for (std::uint32_t n = 0; ring_.NextMessage(n);) {
         // Dropped by a port that closed: already counted as lost.
@@ -175,25 +182,31 @@ void JackOutStream::Cycle(PortBuffer& port) {
         } else {
             // More than the port's whole buffer holds: it goes nowhere.
             ring_.Skip(ByteRing::MessageRoom(n));
-            lost = taken + n;
+            loseInCycle(taken, taken + n);
         }
         taken += n;
     }
     // What went while the editor knew of no connection to the device, or near an xrun.
-    if ((handed && !linked) || losing_ > 0) lost = taken;
-    if (losing_ > 0) --losing_;
-    raiseCycleLost(lost);
+    if (handed && !linked) loseInCycle(start, taken);
+    if (losing_ > 0) {
+        --losing_;
+        loseInCycle(std::min(settled_.load(std::memory_order_relaxed), start), taken);
+    }
     // What went while the editor's word changed is lost too. The store of
     // taken_ and then the look at the word pair with SetLinked's store of the
     // word and then its look at taken_, in one order for both threads: one of
     // the two sees the other, so those bytes are counted lost by one of them.
     taken_.store(taken);
-    if (handed && link_.load() != word) raiseCycleLost(taken);
+    if (handed && link_.load() != word) loseInCycle(start, taken);
     cycles_.store(cycles_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
 }
 
-inline void JackOutStream::raiseCycleLost(std::uint64_t lost) {
-    if (lost > cycleLost_.load(std::memory_order_relaxed)) cycleLost_.store(lost, std::memory_order_release);
+inline void JackOutStream::loseInCycle(std::uint64_t from, std::uint64_t before) {
+    if (before <= from) return;
+    const std::uint64_t end = cycleLostBefore_.load(std::memory_order_relaxed);
+    if (end == 0 || from < cycleLostFrom_.load(std::memory_order_relaxed))
+        cycleLostFrom_.store(from, std::memory_order_relaxed);
+    if (before > end) cycleLostBefore_.store(before, std::memory_order_release);
 }
 
 // Joins the pieces of a system-exclusive message that a sender handed over

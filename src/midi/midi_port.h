@@ -8,6 +8,7 @@
 // pace: a real port sends 256-byte pieces at the speed of a MIDI cable, the
 // in-process ports whole messages at once unless a test sets a pace.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -28,11 +29,24 @@ using ShowMessageFn = std::function<void(const std::string& text)>;
 // on later than it takes it. Positions count the bytes written through the
 // port's queue (OutQueue::Written, OutDone::WrittenTo).
 struct OutArrival {
-    std::uint64_t Settled = 0;     // every byte before this reached the device or was lost
-    std::uint64_t LostBefore = 0;  // every byte lost lies before this (0: none)
+    // Every byte before this was handed on and either reached the device or
+    // lies in the lost span.
+    std::uint64_t Settled = 0;
+    // The bytes not known to have reached the device lie in [LostFrom,
+    // LostBefore) (none while LostBefore is 0); a byte past Settled and
+    // outside it has not been settled yet.
+    std::uint64_t LostFrom = 0, LostBefore = 0;
+    // Whether some of the bytes [from, to) are not known to have arrived.
+    bool Lost(std::uint64_t from, std::uint64_t to) const { return LostBefore > from && to > LostFrom; }
     // Whether the bytes [from, to) all reached the device.
-    bool Arrived(std::uint64_t from, std::uint64_t to) const { return to <= Settled && LostBefore <= from; }
-    bool Lost(std::uint64_t from) const { return LostBefore > from; }
+    bool Arrived(std::uint64_t from, std::uint64_t to) const { return to <= Settled && !Lost(from, to); }
+    // Adds [from, before) to the lost span (which then covers what lies between too).
+    void Lose(std::uint64_t from, std::uint64_t before) {
+        if (before <= from) return;
+        if (LostBefore == 0) LostFrom = from;
+        else LostFrom = std::min(LostFrom, from);
+        LostBefore = std::max(LostBefore, before);
+    }
 };
 
 class MidiOutPort {

@@ -115,8 +115,10 @@ std::optional<OutArrival> SystemMidiOut::Arrival() const {
     // device whose connection could tell.
     if (side_ != Side::Jack || jack_->OutputDevice().empty()) return std::nullopt;
     jack_->ConfirmOutput();
-    const JackOutStream& out = jack_->Output();
-    return OutArrival{out.Settled() + jackBase_, out.LostBefore() + jackBase_};
+    const OutArrival own = jack_->Output().Account();
+    OutArrival arrival{own.Settled + jackBase_};
+    if (own.LostBefore > 0) arrival.Lose(own.LostFrom + jackBase_, own.LostBefore + jackBase_);
+    return arrival;
 }
 
 }  // namespace velmoray

@@ -291,6 +291,7 @@ void BulkTransmit::sendNext() {
         }
     }
     owed_.reset();
+    heldSince_.reset();
     TransmitItem item = std::move(queue_.front());
     queue_.pop_front();
     status(item.Text);
@@ -334,7 +335,7 @@ bool BulkTransmit::recordLost() const {
     if (answers_ != Answers::No) return false;
     const std::optional<OutArrival> arrival = tx_.Port().Arrival();
     const std::size_t first = received();
-    return arrival && first < whole_.size() && arrival->Lost(whole_[first].From);
+    return arrival && first < whole_.size() && arrival->Lost(whole_[first].From, whole_[first].To);
 }
 
 void BulkTransmit::DataLoadReply(bool refused) {
@@ -460,17 +461,43 @@ void BulkTransmit::pauseAfter(std::size_t record) {
     wait(due > t ? due - t : OutTime{0});
 }
 
+void BulkTransmit::stopOn(const std::string& reason, const std::string& ownText) {
+    account();
+    stopReason_ = reason;
+    stopText_ = ownText;
+    if (!unsettled()) {
+        tellStop();
+        return;
+    }
+    state_ = State::Closing;
+    closingSince_ = now();
+    if (View) View->StartTimer(20);
+}
+
+bool BulkTransmit::unsettled() const {
+    if (answers_ != Answers::No || refused_) return false;
+    const std::size_t first = received();
+    if (first >= whole_.size()) return false;
+    const std::optional<OutArrival> arrival = tx_.Port().Arrival();
+    return arrival && !arrival->Lost(whole_[first].From, whole_[first].To);
+}
+
+bool BulkTransmit::tooManyUnsettled() const {
+    return answers_ == Answers::No && whole_.size() >= 2 && handedOn_ + 1 < whole_.size() &&
+           tx_.Port().Arrival().has_value();
+}
+
 // The first record not known taken whole, and the records after it; or the
 // message the output did not take, when every record before it was taken.
-void BulkTransmit::stopOn(const std::string& reason, const std::string& ownText) {
+void BulkTransmit::tellStop() {
     account();
     const std::size_t first = received();
     if (first < whole_.size())
-        failed("Not sent: " + whole_[first].Name + " and the records after it (" + reason + ")");
-    else if (!ownText.empty())
-        failed(ownText);
+        failed("Not sent: " + whole_[first].Name + " and the records after it (" + stopReason_ + ")");
+    else if (!stopText_.empty())
+        failed(stopText_);
     else if (!queue_.empty())
-        failed("Not sent: " + queue_.front().Name + " and the records after it (" + reason + ")");
+        failed("Not sent: " + queue_.front().Name + " and the records after it (" + stopReason_ + ")");
     else
         finish();
 }
@@ -494,8 +521,27 @@ void BulkTransmit::TimerTick() {
                     stopOn(LostText, {});
                     return;
                 }
+                if (tooManyUnsettled() && !paused_) {
+                    const OutTime t = now();
+                    if (!heldSince_) heldSince_ = t;
+                    if (t - *heldSince_ > SettleWait) {
+                        failed("Not sent: " + whole_[received()].Name + " and the records after it (" +
+                               UnsettledText + ")");
+                        return;
+                    }
+                    if (View) View->StartTimer(20);
+                    return;
+                }
             }
             next();
+            break;
+        case State::Closing:
+            account();
+            if (unsettled() && now() - closingSince_ <= SettleWait) {
+                if (View) View->StartTimer(20);
+                return;
+            }
+            tellStop();
             break;
         case State::AwaitReply:
             replyOverdue();

@@ -424,7 +424,7 @@ void MidiRoad::followStart() {
         start_.reset();
         return;
     }
-    if (written && arrival->Lost(*start_->From)) {
+    if (written && arrival->Lost(*start_->From, start_->To)) {
         // It went nowhere (a connection made a moment ago that did not carry
         // data yet): the whole sequence once more, while the instrument is there.
         const int tries = start_->Tries;

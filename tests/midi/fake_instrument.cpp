@@ -114,7 +114,7 @@ void FakeInstrument::Cycle() {
     if (Stalled) return;
     for (const Bytes& b : buffer_) {
         if (Disconnected)
-            account_.LostBefore = account_.Settled + b.size();
+            account_.Lose(account_.Settled, account_.Settled + b.size());
         else
             take(b);
         account_.Settled += b.size();

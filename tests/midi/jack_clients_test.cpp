@@ -228,7 +228,7 @@ TEST(JackClients, BytesHandedNearAnXrunNeverCountAsArrived) {
     };
     const auto account = [&client] {
         client.ConfirmOutput();
-        return OutArrival{client.Output().Settled(), client.Output().LostBefore()};
+        return client.Output().Account();
     };
     // What the account says of a record, for a failure.
     const auto told = [&](const Record& r) {
@@ -246,7 +246,7 @@ TEST(JackClients, BytesHandedNearAnXrunNeverCountAsArrived) {
         const Record r = write(++seed);
         Until([&] {
             const OutArrival now = account();
-            return now.Arrived(r.From, r.To) || now.Lost(r.From);
+            return now.Arrived(r.From, r.To) || now.Lost(r.From, r.To);
         });
         if (account().Arrived(r.From, r.To)) return Arrived;
         EXPECT_GT(client.Output().Xruns(), xruns) << "a record lost with no xrun told: " << told(r);
@@ -264,7 +264,7 @@ TEST(JackClients, BytesHandedNearAnXrunNeverCountAsArrived) {
          std::this_thread::sleep_for(10ms))
         counted = counted || account().Arrived(cut.From, cut.To);
     EXPECT_FALSE(counted) << "the record taken cut counted as arrived: " << told(cut);
-    EXPECT_TRUE(account().Lost(cut.From)) << told(cut);
+    EXPECT_TRUE(account().Lost(cut.From, cut.To)) << told(cut);
 
     Settled after = NearXrun;
     for (int tries = 0; tries < 5 && after == NearXrun; ++tries) after = writeAndSettle();

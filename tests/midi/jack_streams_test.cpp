@@ -243,11 +243,11 @@ struct OutRun {
     }
     // Whether each record arrived, and whether each is lost.
     void Expect(const std::vector<bool>& arrived, const std::vector<bool>& lost) const {
-        const OutArrival arrival{out.Settled(), out.LostBefore()};
+        const OutArrival arrival = out.Account();
         for (std::size_t i = 0; i < records.size(); ++i) {
             SCOPED_TRACE("record " + std::to_string(i + 1));
             EXPECT_EQ(arrival.Arrived(records[i].first, records[i].second), arrived[i]);
-            EXPECT_EQ(arrival.Lost(records[i].first), lost[i]);
+            EXPECT_EQ(arrival.Lost(records[i].first, records[i].second), lost[i]);
         }
     }
 };
@@ -289,10 +289,9 @@ TEST(JackOutput, BytesArriveOnlyWhenTheLinkIsConfirmedAfterThem) {
          {false, false, false}, {true, true, true}},
         {"closed after they arrived", {{Link}, {Cycle}, {Cycle}, {Mark}, {Confirm}, {Later}, {Drop}}, {200, 250, 180},
          {true, true, true}, {false, false, false}},
-        {"a message more than the port's whole buffer holds is lost, the ones after it go (and the ones before "
-         "it, not confirmed before, are told among the lost)",
-         {{Link}, {Cycle}, {Cycle, 240}, {Cycle, 240}, {Mark}, {Confirm}, {Later}}, {200, 180}, {false, false, true},
-         {true, true, false}},
+        {"a message more than the port's whole buffer holds is lost alone: the ones before and after it go",
+         {{Link}, {Cycle}, {Cycle, 240}, {Cycle, 240}, {Mark}, {Confirm}, {Later}}, {200, 180}, {true, false, true},
+         {false, true, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -308,9 +307,10 @@ TEST(JackOutput, BytesArriveOnlyWhenTheLinkIsConfirmedAfterThem) {
 
 // A confirmation counts only once its time has come: the delay passed since
 // its mark and two cycles ran (a stalled server runs none, and JACK1 tells of
-// an xrun before its next cycle), with no xrun told and no break found
-// meanwhile. Until then the bytes are neither arrived nor lost; an xrun or a
-// break makes them lost, and later marks count again.
+// an xrun before its next cycle), with no xrun told meanwhile. Until then the
+// bytes are neither arrived nor lost; an xrun makes them lost, and so does a
+// break found before a look confirmed them with the link held; later marks
+// count again.
 TEST(JackOutput, AConfirmationWaitsItsDelayAndNoXrunOrBreakMeanwhile) {
     using enum Step;
     const OutStep almost{Wait, 0, JackOutStream::ConfirmDelay - std::chrono::milliseconds(1)};
@@ -332,11 +332,16 @@ TEST(JackOutput, AConfirmationWaitsItsDelayAndNoXrunOrBreakMeanwhile) {
          {{Mark}, {Confirm}, {Cycle}, {Cycle}, {Xrun}, {Wait}, {Confirm}}, {false, false, false}, {true, true, true}},
         {"an xrun told between the mark and its first look", {{Mark}, {Xrun}, {Confirm}, {Later}},
          {false, false, false}, {true, true, true}},
-        {"the link broke and came back meanwhile",
+        {"the link broke after the mark was confirmed, and came back: what the mark covers was handed while "
+         "it held",
          {{Mark}, {Confirm}, {Cycle}, {Unlink}, {Link}, {Cycle}, {Wait}, {Mark}, {Confirm}, {Later}},
-         {false, false, false}, {true, true, true}},
+         {true, true, true}, {false, false, false}},
+        {"the link broke before the mark was confirmed", {{Mark}, {Unlink}, {Link}, {Cycle}, {Cycle}, {Wait}, {Mark},
+         {Confirm}, {Later}}, {false, false, false}, {true, true, true}},
         {"the time of a mark confirmed before the xrun came",
          {{Mark}, {Confirm}, {Later}, {Xrun}, {Confirm}}, {true, true, true}, {false, false, false}},
+        {"settled before the cycles see an xrun: they stay arrived",
+         {{Mark}, {Confirm}, {Later}, {Xrun}, {Cycle}, {Cycle}, {Confirm}}, {true, true, true}, {false, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -368,7 +373,7 @@ TEST(JackOutput, TheCycleThatSeesAnXrunLosesWhatItAndTheNextCycleHand) {
     ASSERT_EQ(run.handed.size(), 4u);
     EXPECT_EQ(lostAfter, (std::vector<std::uint64_t>{end(1), end(2), end(2)}));
     run.Run({{Mark}, {Confirm}, {Later}});
-    const OutArrival arrival{run.out.Settled(), run.out.LostBefore()};
+    const OutArrival arrival = run.out.Account();
     EXPECT_FALSE(arrival.Arrived(run.records[2].first, end(2)));
     EXPECT_TRUE(arrival.Arrived(run.records[3].first, end(3)));
 }
@@ -394,9 +399,9 @@ TEST(JackOutput, BytesHandedWhileTheLinkGoesAreLost) {
         out.Cycle(idle);
     }
     out.Confirm(mark, now + JackOutStream::ConfirmDelay);
-    const OutArrival arrival{out.Settled(), out.LostBefore()};
+    const OutArrival arrival = out.Account();
     EXPECT_FALSE(arrival.Arrived(0, 200));
-    EXPECT_TRUE(arrival.Lost(0));
+    EXPECT_TRUE(arrival.Lost(0, 200));
 }
 
 // A port closes while JACK's thread is held inside a cycle past the editor's
@@ -423,8 +428,8 @@ TEST(JackOutput, OnlyTheCycleReadsTheRingAlsoWhenItIsHeldPastAClose) {
     goOn.set_value();
     cycle.join();
     EXPECT_TRUE(out.Dropped());
-    const OutArrival arrival{out.Settled(), out.LostBefore()};
-    EXPECT_TRUE(arrival.Lost(0));
+    const OutArrival arrival = out.Account();
+    EXPECT_TRUE(arrival.Lost(0, 300));
     EXPECT_FALSE(arrival.Arrived(0, 300));
     out.SetLinked(true);
     ASSERT_EQ(out.Write(Sysex(120)).status, WireResult::Done);
@@ -460,8 +465,8 @@ TEST(JackOutput, AMessageNoCycleCanTakeIsLostAndAFullRingSaysSo) {
         out.Cycle(idle);
     }
     out.Confirm(mark, now + JackOutStream::ConfirmDelay);
-    const OutArrival arrival{out.Settled(), out.LostBefore()};
-    EXPECT_TRUE(arrival.Lost(0));
+    const OutArrival arrival = out.Account();
+    EXPECT_TRUE(arrival.Lost(0, 600));
     EXPECT_TRUE(arrival.Arrived(600, 700));
     EXPECT_EQ(out.Write(Sysex(400)).status, WireResult::Done);
 }

@@ -51,13 +51,13 @@
 //   answer late MS N           only the N-th record's answer MS ms late
 //   answer twice               every record's answer sent twice, back to back
 //   answer twice N             only the N-th record's
-//   cut drop N                 of the N-th system-exclusive message it takes
-//   cut repeat N               from now, one piece (one JACK event) in its middle,
+//   cut drop N [MS]            of the N-th system-exclusive message it takes
+//   cut repeat N [MS]          from now, one piece (one JACK event) in its middle,
 //                              the second, is dropped / taken twice, as JACK does
 //                              in an xrun; the message is never answered. A
 //                              message of fewer than three pieces has no middle:
 //                              the cut falls on the next one that has. In that
-//                              cycle its process callback stalls for 200 ms, so
+//                              cycle its process callback stalls for MS ms (200 unless told), so
 //                              that the server tells every client of an xrun and
 //                              keeps this one: JACK1 without realtime tells of a
 //                              cycle late by more than about 100 ms (and drops a
@@ -137,8 +137,9 @@ struct Ports {
     std::atomic<std::uint64_t> lost{0};
     std::atomic<std::uint64_t> cycles{0};  // process callbacks over
     std::atomic<std::uint64_t> xruns{0};   // xruns the server told of
-    // A cut asked for by main: N * 4 + its kind (0: none new).
+    // A cut asked for by main: N * 4 + its kind (0: none new), and how long its cycle stalls.
     std::atomic<std::uint64_t> cutAsked{0};
+    std::atomic<useconds_t> cutStall{CutStall};
 
     // The server's thread's own: the system-exclusive messages begun so far,
     // the one being taken (its number, its pieces after the first, whether it
@@ -224,7 +225,7 @@ int process(jack_nframes_t frames, void* arg) {
         jack_ringbuffer_read(p->toEditor, reinterpret_cast<char*>(data), n);
     }
     // As a program that missed its cycle: the server finds this cycle late.
-    if (stall) usleep(CutStall);
+    if (stall) usleep(p->cutStall.load());
     p->cycles.fetch_add(1, std::memory_order_release);
     return 0;
 }
@@ -482,10 +483,14 @@ bool send(Ports& p, const Bytes& message, std::size_t piece = Piece,
 // "drop 5", "repeat 1": handed to the cycle; false when not understood.
 bool cut(Ports& p, const std::string& mode) {
     std::istringstream words(mode);
-    std::string what, n, more;
-    if (!(words >> what >> n) || words >> more || (what != "drop" && what != "repeat") || n.size() > 9 ||
-        n.find_first_not_of("0123456789") != std::string::npos || std::stoul(n) == 0)
+    std::string what, n, ms, more;
+    const auto number = [](const std::string& t) {
+        return !t.empty() && t.size() <= 9 && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!(words >> what >> n) || (what != "drop" && what != "repeat") || !number(n) || std::stoul(n) == 0)
         return false;
+    if (words >> ms && (!number(ms) || words >> more)) return false;
+    p.cutStall.store(ms.empty() ? CutStall : static_cast<useconds_t>(std::stoul(ms) * 1000));
     p.cutAsked.store(std::stoul(n) * 4 + (what == "drop" ? DropPiece : RepeatPiece));
     return true;
 }

@@ -750,12 +750,29 @@ TEST(BulkTransmit, AReplyBeforeTheRecordWentOutWholeIsNotItsReply) {
 }
 
 // Where no reply can come (the instrument does not answer) and the output
-// keeps an account of what reached the instrument (JACK), the run ends only
-// once that account has its last records, and names them when they did not
-// arrive.
-TEST(BulkTransmit, WithoutRepliesTheRunEndsOnceTheLastRecordsArrived) {
-    for (const bool lost : {false, true}) {
-        SCOPED_TRACE(lost ? "the connection ends before they are handed on" : "they arrive");
+// keeps an account of what reached the instrument (JACK): the next record
+// goes only once the one two before it is known taken, so at most the last
+// two are ever on their way unknown; the run ends only once the account has
+// its last records, and names them when they did not arrive; a stop waits
+// for the account of the records on their way before it names the first not
+// taken.
+TEST(BulkTransmit, WithoutRepliesTheOutputsAccountTellsWhatWasTaken) {
+    struct Case {
+        const char* what;
+        bool handsOn;       // the MIDI system hands each record on as it goes (all but the last)
+        bool lostAtEnd;     // the connection ends before the last record is handed on
+        bool closedAtThird; // the port closes as the third record goes (it is refused)
+        std::string named;  // empty: the run ends, all taken
+    };
+    const Case cases[] = {
+        {"the last record arrives", true, false, false, ""},
+        {"the last record is lost", true, true, false, "Drum Kit 63 "},
+        {"nothing is handed on: the third record waits", false, false, false, "Drum Kit 0 "},
+        {"the port closes as the third record goes, the second still on its way (it then arrives)", true, false, true,
+         "Drum Kit 2 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         BulkRig rig;
         CableClock cable(rig);
         rig.txJob.StatusLine = &rig.status;
@@ -763,38 +780,64 @@ TEST(BulkTransmit, WithoutRepliesTheRunEndsOnceTheLastRecordsArrived) {
         rig.karma.BufferRoom = 1 << 20;
         rig.txJob.Prepare(82);
         rig.txJob.Start(false);
-        // Every kit goes out; the MIDI system has handed on none of them yet.
         const auto timer = [&] {
             cable.now += std::chrono::milliseconds(std::max(rig.txView.timerMs, 1));
             rig.txView.timerMs = -1;
             rig.txJob.TimerTick();
         };
-        for (int guard = 0; guard < 10000; ++guard) {
+        bool firstHandedOn = false;
+        for (int guard = 0; guard < 100000 && rig.txJob.Running(); ++guard) {
             cable.Drain();
+            if (c.closedAtThird && cable.done.size() == 1 && !firstHandedOn) {
+                rig.karma.Cycle();
+                firstHandedOn = true;
+            }
+            if (c.closedAtThird && cable.done.size() == 2 && rig.karma.IsOpen()) rig.karma.Close();
+            if (c.closedAtThird && cable.done.size() == 3) break;  // the third was refused
             if (rig.txJob.TransmitQueue().empty() && rig.txView.timerMs == 20) break;  // the run's end waits
-            ASSERT_GE(rig.txView.timerMs, 0);
+            if (c.handsOn && !rig.txJob.TransmitQueue().empty() && !c.closedAtThird) rig.karma.Cycle();
+            if (rig.txView.timerMs < 0) break;
             timer();
+        }
+        if (c.closedAtThird) {
+            // Stopped on the third, not named yet: the account of the second is awaited.
+            ASSERT_TRUE(rig.txJob.Running());
+            EXPECT_EQ(rig.txView.stopped, 0);
+            rig.karma.Cycle();
+            timer();
+            EXPECT_FALSE(rig.txJob.Running());
+            EXPECT_EQ(rig.txView.status.rfind("Not sent: Drum Kit 2 ", 0), 0u) << rig.txView.status;
+            EXPECT_EQ(rig.txJob.Sent(), 2);
+            continue;
+        }
+        if (!c.handsOn) {
+            // Two records went; the third waits for the first until the MIDI system is given up.
+            EXPECT_FALSE(rig.txJob.Running());
+            EXPECT_EQ(cable.done.size(), 2u);
+            EXPECT_EQ(rig.txView.status.rfind("Not sent: " + c.named, 0), 0u) << rig.txView.status;
+            EXPECT_TRUE(rig.txView.status.ends_with(std::string("(") + BulkTransmit::UnsettledText + ")"))
+                << rig.txView.status;
+            continue;
         }
         ASSERT_EQ(cable.done.size(), 64u);
         timer();
         ASSERT_TRUE(rig.txJob.Running()) << rig.txView.status;
         EXPECT_EQ(rig.txView.closed, 0);
-        EXPECT_TRUE(rig.karma.HeardSysex().empty());
-        if (lost) rig.karma.Disconnected = true;
+        if (c.lostAtEnd) rig.karma.Disconnected = true;
         rig.karma.Cycle();
         timer();
         EXPECT_FALSE(rig.txJob.Running());
-        if (!lost) {
+        if (c.named.empty()) {
             EXPECT_EQ(rig.txView.closed, 1);
             EXPECT_EQ(rig.karma.HeardSysex().size(), 64u);
             EXPECT_EQ(rig.txJob.Sent(), 64);
             continue;
         }
         EXPECT_EQ(rig.txView.closed, 0);
-        EXPECT_EQ(rig.txView.status.rfind("Not sent: Drum Kit 0 ", 0), 0u) << rig.txView.status;
+        EXPECT_EQ(rig.txView.status.rfind("Not sent: " + c.named, 0), 0u) << rig.txView.status;
         EXPECT_TRUE(rig.txView.status.ends_with(std::string(" and the records after it (") + BulkTransmit::LostText + ")"))
             << rig.txView.status;
-        EXPECT_EQ(rig.txJob.Sent(), 0);
+        EXPECT_EQ(rig.txJob.Sent(), 63);
         EXPECT_EQ(rig.status.StatA, rig.txView.status);
     }
 }

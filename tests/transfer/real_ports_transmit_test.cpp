@@ -79,6 +79,8 @@ struct Answering {
     int killAfter = 0;  // the instrument is killed once it took this many (0: never)
     bool answers = true;
     bool replies = true;
+    int records = SlotsPerBank;  // the records of the bank (from A1)
+    bool cablePace = false;
     // Where no reply can come the record named may be one before `named`
     // (one that did arrive), never a later one.
     bool canAnswer() const { return answers && replies; }
@@ -99,6 +101,8 @@ TEST_P(RealRoadReplies, TheRunNamesTheRecordTheInstrumentDidNotTake) {
     cut.KillAfter = row.killAfter;
     cut.Answers = row.answers;
     cut.Replies = row.replies;
+    cut.Records = row.records;
+    cut.CablePace = row.cablePace;
     if (row.again) cut.Again = std::chrono::milliseconds(1000);
     const CutResult result = RunCutTransmit(cut);
     if (result.Problem.rfind("no JACK server can start here", 0) == 0) GTEST_SKIP() << result.Problem;
@@ -144,6 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
         // one after it; at the end of a run the last records are waited for.
         Answering{"JackDefaultsSilentCutFifthRecord", ServerKind::JackDefaults, {"cut drop 5"}, false, false, 5,
                   BulkTransmit::LostText, 0, false, false},
-        Answering{"PatientSilentCutLastRecord", ServerKind::Patient, {"cut repeat 128"}, false, false, 128,
-                  BulkTransmit::LostText, 0, false, false}),
+        // At a cable's pace the record cut goes out piece by piece, the one
+        // before it long known taken: the news of the xrun comes only at the
+        // run's end (JACK1 tells at the end of the instrument's stall).
+        Answering{"PatientSilentCutLastRecord", ServerKind::Patient, {"cut repeat 12 1500"}, false, false, 12,
+                  BulkTransmit::LostText, 0, false, false, 12, true}),
     [](const auto& info) { return std::string(info.param.name); });

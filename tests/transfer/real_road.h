@@ -139,8 +139,11 @@ inline int NamedSlot(const std::string& status, const std::string& prefix) {
 }
 
 // Program bank A, every record the editor's own: what the transmits send.
-inline void FillProgramBankA(AppState& app) {
-    for (int s = 0; s < SlotsPerBank; ++s) app.WorkingSet.PrgData[0][s] = FakeRecord(PcmProgramSize, "MINE", s);
+// Only the first `records` slots hold a record (the transmit passes the
+// others by, as it does slots without valid data).
+inline void FillProgramBankA(AppState& app, int records = SlotsPerBank) {
+    for (int s = 0; s < SlotsPerBank; ++s)
+        app.WorkingSet.PrgData[0][s] = s < records ? FakeRecord(PcmProgramSize, "MINE", s) : Bytes{};
 }
 
 // What the instrument logged of a program bank A transmit from line `from`
@@ -197,6 +200,7 @@ struct CutTransmit {
     bool CablePace = false;  // at a MIDI cable's pace (else kTestPace)
     std::vector<std::string> Modes;
     std::optional<std::chrono::milliseconds> Again;
+    int Records = SlotsPerBank;  // the slots of bank A that hold a record, from A1
 };
 
 struct CutResult {
@@ -271,7 +275,7 @@ inline CutResult RunCutTransmit(const CutTransmit& cut) {
     std::this_thread::sleep_for(100ms);
     std::size_t from = karma->LineCount();
 
-    FillProgramBankA(app);
+    FillProgramBankA(app, cut.Records);
     road->Out().Outgoing().SetPace(cut.CablePace ? OutPace::Wire() : kTestPace);
     TimedTransmitView view;
     const ViewHooked hooked(*road, view);
