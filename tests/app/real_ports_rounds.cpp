@@ -3,16 +3,18 @@
 // of the suite: real_ports_rounds.sh runs it at a light load and with every
 // core busy, on JACK1, JACK2 or PipeWire's JACK).
 //
-//   real_ports_rounds [--rounds N (20)] [--load LABEL (light)] [--server defaults|patient]
+//   real_ports_rounds [--rounds N (20)] [--load LABEL (light)] [--server defaults|patient|installed]
 //                     [--cases term,kill,drop,failed-open,two-editors]
 //
 // One line per round: round, how, load, whether the editor's input and output
 // were connected to the instrument again, whether bytes went through both
 // ways, how many times the instrument was put on the header's slot since the
 // event (its start sequence: the selection, then the request for the sound,
-// exactly once), and the seconds from the event's end until bytes went
-// through. The exit status is 1 when any round did not come back, or put the
-// instrument on its slot other than once.
+// exactly once, unless the instrument did not answer it), whether the status
+// line said the instrument does not answer, and the seconds from the event's
+// end until bytes went through. The exit status is 1 when any round did not
+// come back, or put the instrument on its slot other than once without the
+// status line saying it did not answer.
 
 #include <jack/jack.h>
 
@@ -21,6 +23,7 @@
 #include <sstream>
 
 #include "app/real_ports_rig.h"
+#include "transfer/midi_road.h"
 
 using namespace velmoray::testing;
 
@@ -30,15 +33,19 @@ struct Row {
     bool in = false, out = false, bytes = false;
     int starts = 0;
     double seconds = 0;
-    bool Ok() const { return in && out && bytes && starts == 1; }
+    bool notAnswered = false;  // the status line said the instrument does not answer
+    bool Ok() const { return in && out && bytes && (starts == 1 || (starts > 1 && notAnswered)); }
 };
 
 std::string yes(bool b) { return b ? "yes" : "NO"; }
 
 // Waits until the editor is connected both ways to `synth` and bytes go
 // through, timed from now; then counts the start sequences `synth` heard from
-// its line `from` on, once a second more has passed for a late one.
-Row Back(ProgramsRig& rig, Instrument& synth, int note, std::size_t from) {
+// its line `from` on, once a second more has passed for a late one (more when
+// the editor follows a sequence not answered yet), and reads whether the
+// editor's status line from its line `told` on said the instrument does not answer.
+Row Back(ProgramsRig& rig, Instrument& synth, int note, std::size_t from, EditorProgram* editor = nullptr,
+         std::size_t told = 0) {
     const auto start = ProgramClock::now();
     Row row;
     WaitUntil([&] { return rig.ConnectedBothWays(synth); }, 15s);
@@ -48,6 +55,13 @@ Row Back(ProgramsRig& rig, Instrument& synth, int note, std::size_t from) {
     row.out = rig.EditorPortsAt(synth.In()).size() == 1;
     std::this_thread::sleep_for(1s);
     row.starts = rig.StartSequencesHeard(synth, from);
+    if (editor) {
+        // A sequence sent again is followed for a few more seconds.
+        if (row.starts > 1) std::this_thread::sleep_for(10s);
+        row.starts = rig.StartSequencesHeard(synth, from);
+        for (const std::string& line : editor->StatusLines(told))
+            row.notAnswered = row.notAnswered || line.find(velmoray::StartNotAnsweredText) != std::string::npos;
+    }
     return row;
 }
 
@@ -93,7 +107,7 @@ public:
                 filler.End();
                 rig.Forget(filler);
             }
-            const Row row = Back(rig, *synth, 0x20 + round, heard);
+            const Row row = Back(rig, *synth, 0x20 + round, heard, editor, told);
             all = all && row.Ok();
             print(round, how, row, note);
             if (!row.Ok())
@@ -143,9 +157,9 @@ private:
         return all;
     }
     void print(int round, const std::string& how, const Row& row, const std::string& note) {
-        std::printf("%5d  %-28s %-6s %-4s %-4s %-6s %5d %6.2f%s\n", round, how.c_str(), load_.c_str(),
-                    yes(row.in).c_str(), yes(row.out).c_str(), yes(row.bytes).c_str(), row.starts, row.seconds,
-                    note.c_str());
+        std::printf("%5d  %-28s %-6s %-4s %-4s %-6s %5d %-10s %6.2f%s\n", round, how.c_str(), load_.c_str(),
+                    yes(row.in).c_str(), yes(row.out).c_str(), yes(row.bytes).c_str(), row.starts,
+                    row.notAnswered ? "not answered" : "-", row.seconds, note.c_str());
         std::fflush(stdout);
     }
 
@@ -164,10 +178,11 @@ int main(int argc, char** argv) {
         if (a == "--rounds") rounds = std::atoi(v.c_str());
         else if (a == "--load") load = v;
         else if (a == "--cases") cases = v;
-        else if (a == "--server") kind = v == "patient" ? ServerKind::Patient : ServerKind::JackDefaults;
+        else if (a == "--server")
+            kind = v == "patient" ? ServerKind::Patient : v == "installed" ? ServerKind::AsInstalled : ServerKind::JackDefaults;
     }
-    std::printf("server: %s %s\n%5s  %-28s %-6s %-4s %-4s %-6s %5s %6s\n", FlavourName(TestJack()),
-                KindName(kind), "round", "how", "load", "in", "out", "bytes", "start", "s");
+    std::printf("server: %s %s\n%5s  %-28s %-6s %-4s %-4s %-6s %5s %-10s %6s\n", FlavourName(TestJack()),
+                KindName(kind), "round", "how", "load", "in", "out", "bytes", "start", "told", "s");
     Rounds table(load, kind);
     bool all = true;
     std::istringstream list(cases);
