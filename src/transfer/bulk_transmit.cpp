@@ -254,6 +254,11 @@ void BulkTransmit::NextBulkStep() {
 
 namespace {
 
+// "Not sent: Program INT-A3 NAME and the records after it (why)"
+std::string notSentFrom(const std::string& first, const std::string& why) {
+    return "Not sent: " + first + " and the records after it (" + why + ")";
+}
+
 int CeilMs(OutTime t) {
     return static_cast<int>(std::max<long long>(std::chrono::ceil<std::chrono::milliseconds>(t).count(), 0));
 }
@@ -493,11 +498,11 @@ void BulkTransmit::tellStop() {
     account();
     const std::size_t first = received();
     if (first < whole_.size())
-        failed("Not sent: " + whole_[first].Name + " and the records after it (" + stopReason_ + ")");
+        failed(notSentFrom(whole_[first].Name, stopReason_));
     else if (!stopText_.empty())
         failed(stopText_);
     else if (!queue_.empty())
-        failed("Not sent: " + queue_.front().Name + " and the records after it (" + stopReason_ + ")");
+        failed(notSentFrom(queue_.front().Name, stopReason_));
     else
         finish();
 }
@@ -525,8 +530,7 @@ void BulkTransmit::TimerTick() {
                     const OutTime t = now();
                     if (!heldSince_) heldSince_ = t;
                     if (t - *heldSince_ > SettleWait) {
-                        failed("Not sent: " + whole_[received()].Name + " and the records after it (" +
-                               UnsettledText + ")");
+                        failed(notSentFrom(whole_[received()].Name, UnsettledText));
                         return;
                     }
                     if (View) View->StartTimer(20);
@@ -572,7 +576,7 @@ void BulkTransmit::lastRecords() {
         state_ = State::Settling;
         settlingSince_ = t;
     } else if (t - settlingSince_ > SettleWait) {
-        failed("Not sent: " + whole_[received()].Name + " and the records after it (" + UnsettledText + ")");
+        failed(notSentFrom(whole_[received()].Name, UnsettledText));
         return;
     }
     if (View) View->StartTimer(20);
