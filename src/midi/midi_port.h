@@ -86,10 +86,10 @@ public:
     // opened), or no more (the client closed: a port open on JACK went with
     // it). Ports without JACK ignore it.
     virtual void UseJack(bool) {}
-    // How far what was written has come to the device the port is open on
-    // (bytes that went elsewhere, to a monitor or a recorder, count for
-    // nothing); nothing when the port cannot tell (it hands everything on as it
-    // takes it, or it is open on no device).
+    // How far what was written has come to the device the port is open on,
+    // or was until it closed (bytes that went elsewhere, to a monitor or a
+    // recorder, count for nothing); nothing when the port cannot tell (it
+    // hands everything on as it takes it, or it was opened on no device).
     virtual std::optional<OutArrival> Arrival() const { return std::nullopt; }
 
     // One channel message: program change and channel pressure travel as two

@@ -38,6 +38,7 @@ bool SystemMidiOut::Open(int device) {
             if (jack_) jack_->ReleasePort(JackPort::Out);
             if (!alsa_.Open(-1, OutPortName)) return false;
             side_ = Side::Alsa;
+            jackAccount_ = false;
             if (!alsa.empty()) defaultDevice_ = (jackListed_ ? "ALSA: " : "") + alsa.front();
             return true;
         }
@@ -62,6 +63,7 @@ bool SystemMidiOut::OpenNamed(const std::string& name) {
     if (jack_) jack_->ReleasePort(JackPort::Out);
     if (!alsa_.OpenNamed(device, OutPortName)) return false;
     side_ = Side::Alsa;
+    jackAccount_ = false;
     return true;
 }
 
@@ -83,6 +85,7 @@ bool SystemMidiOut::openJack(const std::string& name) {
     side_ = Side::Jack;
     // The JACK side counts its own bytes; the queue counts every byte written.
     jackBase_ = Outgoing().Written() - jack_->Output().Written();
+    jackAccount_ = !device.empty();
     return true;
 }
 
@@ -112,8 +115,9 @@ WireResult SystemMidiOut::Write(const Bytes& bytes) {
 
 std::optional<OutArrival> SystemMidiOut::Arrival() const {
     // A port of the editor's own, connected elsewhere by the user, has no
-    // device whose connection could tell.
-    if (side_ != Side::Jack || jack_->OutputDevice().empty()) return std::nullopt;
+    // device whose connection could tell. Once a port on a device closes, the
+    // account of what it handed on still comes to its end.
+    if (!jackAccount_) return std::nullopt;
     jack_->ConfirmOutput();
     const OutArrival own = jack_->Output().Account();
     OutArrival arrival{own.Settled + jackBase_};

@@ -54,6 +54,7 @@ private:
     Side side_ = Side::None;
     std::string defaultDevice_;
     std::uint64_t jackBase_ = 0;  // the queue's count of bytes written when the JACK side opened, less its own
+    bool jackAccount_ = false;    // the last port opened was JACK's, on a device: its account counts
 };
 
 inline constexpr const char* OutPortName = "Velmoray out";

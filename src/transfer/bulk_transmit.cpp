@@ -466,45 +466,23 @@ void BulkTransmit::pauseAfter(std::size_t record) {
     wait(due > t ? due - t : OutTime{0});
 }
 
-void BulkTransmit::stopOn(const std::string& reason, const std::string& ownText) {
-    account();
-    stopReason_ = reason;
-    stopText_ = ownText;
-    if (!unsettled()) {
-        tellStop();
-        return;
-    }
-    state_ = State::Closing;
-    closingSince_ = now();
-    if (View) View->StartTimer(20);
-}
-
-bool BulkTransmit::unsettled() const {
-    if (answers_ != Answers::No || refused_) return false;
-    const std::size_t first = received();
-    if (first >= whole_.size()) return false;
-    const std::optional<OutArrival> arrival = tx_.Port().Arrival();
-    return arrival && !arrival->Lost(whole_[first].From, whole_[first].To);
-}
-
-bool BulkTransmit::tooManyUnsettled() const {
-    return answers_ == Answers::No && whole_.size() >= 2 && handedOn_ + 1 < whole_.size() &&
-           tx_.Port().Arrival().has_value();
-}
-
 // The first record not known taken whole, and the records after it; or the
 // message the output did not take, when every record before it was taken.
-void BulkTransmit::tellStop() {
+void BulkTransmit::stopOn(const std::string& reason, const std::string& ownText) {
     account();
     const std::size_t first = received();
     if (first < whole_.size())
-        failed(notSentFrom(whole_[first].Name, stopReason_));
-    else if (!stopText_.empty())
-        failed(stopText_);
+        failed(notSentFrom(whole_[first].Name, reason));
+    else if (!ownText.empty())
+        failed(ownText);
     else if (!queue_.empty())
-        failed(notSentFrom(queue_.front().Name, stopReason_));
+        failed(notSentFrom(queue_.front().Name, reason));
     else
         finish();
+}
+
+bool BulkTransmit::lastUnsettled() const {
+    return answers_ == Answers::No && handedOn_ < whole_.size() && tx_.Port().Arrival().has_value();
 }
 
 void BulkTransmit::wait(OutTime delay) {
@@ -518,48 +496,18 @@ void BulkTransmit::TimerTick() {
             next();
             break;
         case State::Waiting:
-            // Where no reply can come, a look at the output's account before
-            // the next record goes: a record it lost stops the run there.
-            if (answers_ == Answers::No) {
-                account();
-                if (recordLost()) {
-                    stopOn(LostText, {});
-                    return;
-                }
-                if (tooManyUnsettled() && !paused_) {
-                    const OutTime t = now();
-                    if (!heldSince_) heldSince_ = t;
-                    if (t - *heldSince_ > SettleWait) {
-                        failed(notSentFrom(whole_[received()].Name, UnsettledText));
-                        return;
-                    }
-                    if (View) View->StartTimer(20);
-                    return;
-                }
-            }
             next();
-            break;
-        case State::Closing:
-            account();
-            if (unsettled() && now() - closingSince_ <= SettleWait) {
-                if (View) View->StartTimer(20);
-                return;
-            }
-            tellStop();
             break;
         case State::AwaitReply:
             replyOverdue();
-            break;
-        case State::Settling:
-            lastRecords();
             break;
         default:
             break;
     }
 }
 
-// The queue is empty: the run ends once its last records are known taken, or
-// stops on the first that was not.
+// The queue is empty: the run ends, its last record known taken (the next()
+// that led here waited for it), or it stops on the last record lost.
 void BulkTransmit::lastRecords() {
     account();
     if (recordLost()) {
@@ -571,15 +519,7 @@ void BulkTransmit::lastRecords() {
         finish();
         return;
     }
-    const OutTime t = now();
-    if (state_ != State::Settling) {
-        state_ = State::Settling;
-        settlingSince_ = t;
-    } else if (t - settlingSince_ > SettleWait) {
-        failed(notSentFrom(whole_[received()].Name, UnsettledText));
-        return;
-    }
-    if (View) View->StartTimer(20);
+    failed(notSentFrom(whole_[received()].Name, UnsettledText));
 }
 
 void BulkTransmit::next() {
@@ -587,6 +527,27 @@ void BulkTransmit::next() {
         state_ = State::Waiting;
         dueWhilePaused_ = true;
         return;
+    }
+    // Where no reply can come, a look at the output's account before the
+    // next record goes: a record it lost stops the run there, and the next
+    // waits until the last is known taken (the MIDI system given up after a while).
+    if (answers_ == Answers::No) {
+        account();
+        if (recordLost()) {
+            stopOn(LostText, {});
+            return;
+        }
+        if (lastUnsettled()) {
+            const OutTime t = now();
+            if (!heldSince_) heldSince_ = t;
+            if (t - *heldSince_ > SettleWait) {
+                failed(notSentFrom(whole_[received()].Name, UnsettledText));
+                return;
+            }
+            state_ = State::Waiting;
+            if (View) View->StartTimer(20);
+            return;
+        }
     }
     sendNext();
 }
@@ -600,7 +561,7 @@ void BulkTransmit::Resume() {
     paused_ = false;
     const bool due = dueWhilePaused_;
     dueWhilePaused_ = false;
-    if (due && state_ == State::Waiting) sendNext();
+    if (due && state_ == State::Waiting) next();
 }
 
 void BulkTransmit::drained() {

@@ -243,10 +243,8 @@ public:
 private:
     // Owing: the run waits for a reply owed by an earlier run; AwaitReply: the
     // last record went out whole and waits for its reply; Answered: with
-    // "Sync to Karma", it was answered and BulkTransmitNext sends the next;
-    // Closing: the run stopped, and the output's account of the records on
-    // their way is awaited before the first not taken is named.
-    enum class State { Idle, Owing, Sending, AwaitReply, Answered, Waiting, Settling, Closing, Stopped };
+    // "Sync to Karma", it was answered and BulkTransmitNext sends the next.
+    enum class State { Idle, Owing, Sending, AwaitReply, Answered, Waiting, Stopped };
     // Whether the instrument answers each record (the first record tells).
     enum class Answers { Unknown, Yes, No };
 
@@ -265,17 +263,13 @@ private:
     void lastRecords();
     // The run stops: the window and the status line name the first record not
     // known taken and `reason`; or `ownText`, the message that did not go out,
-    // when every record before it was taken. What is named waits for the
-    // output's account of the records on their way.
+    // when every record before it was taken.
     void stopOn(const std::string& reason, const std::string& ownText);
-    void tellStop();
-    // Where no reply can come and the output keeps an account: the first
-    // record not known taken is neither known arrived nor lost yet.
-    bool unsettled() const;
-    // The record two before the next one is not known taken yet: the next
-    // waits, so that at most the last two records are ever on their way
-    // unknown, and a record lost is named, or the one before it.
-    bool tooManyUnsettled() const;
+    // Where no reply can come and the output keeps an account: the last
+    // record is not known taken yet. The next waits, so that only the last
+    // record is ever on its way unknown: a record lost (an xrun told, which
+    // loses all not known taken yet) is named, or the one before it.
+    bool lastUnsettled() const;
     void awaitReply();
     void replyOverdue();
     void pauseAfter(std::size_t record);
@@ -321,10 +315,7 @@ private:
     // The instrument answered a record of an earlier run: it answers, and a
     // run whose replies do not come stops instead of counting bytes.
     bool answeredBefore_ = false;
-    OutTime settlingSince_{0};
     std::optional<OutTime> heldSince_;  // the next record has waited for the account since
-    std::string stopReason_, stopText_;  // while Closing
-    OutTime closingSince_{0};
     // A reply the instrument may still send for a record of an ended run: the
     // record, and until when it may come (while its last piece is still going
     // out, nothing yet: its notice sets it).

@@ -751,25 +751,26 @@ TEST(BulkTransmit, AReplyBeforeTheRecordWentOutWholeIsNotItsReply) {
 
 // Where no reply can come (the instrument does not answer) and the output
 // keeps an account of what reached the instrument (JACK): the next record
-// goes only once the one two before it is known taken, so at most the last
-// two are ever on their way unknown; the run ends only once the account has
-// its last records, and names them when they did not arrive; a stop waits
-// for the account of the records on their way before it names the first not
-// taken.
+// goes only once the last is known taken, so only the last is ever on its way
+// unknown and a record lost is the one named; the run ends only once the
+// account has its last record, and names it when it did not arrive; a MIDI
+// system that hands nothing on is given up after a while.
 TEST(BulkTransmit, WithoutRepliesTheOutputsAccountTellsWhatWasTaken) {
     struct Case {
         const char* what;
-        bool handsOn;       // the MIDI system hands each record on as it goes (all but the last)
-        bool lostAtEnd;     // the connection ends before the last record is handed on
-        bool closedAtThird; // the port closes as the third record goes (it is refused)
+        int handedOn;    // the records the MIDI system hands on as they go (64: all)
+        bool lostNext;   // the connection ends as the next one is handed on
+        int lostLater;   // ... or this many of the window's ticks later
         std::string named;  // empty: the run ends, all taken
+        const char* why;
     };
     const Case cases[] = {
-        {"the last record arrives", true, false, false, ""},
-        {"the last record is lost", true, true, false, "Drum Kit 63 "},
-        {"nothing is handed on: the third record waits", false, false, false, "Drum Kit 0 "},
-        {"the port closes as the third record goes, the second still on its way (it then arrives)", true, false, true,
-         "Drum Kit 2 "},
+        {"every record arrives", 64, false, 0, "", ""},
+        {"the last record is lost", 63, true, 0, "Drum Kit 63 ", BulkTransmit::LostText},
+        {"the last record is lost after the run's end was due", 63, true, 30, "Drum Kit 63 ", BulkTransmit::LostText},
+        {"a record in the middle is lost", 20, true, 0, "Drum Kit 20 ", BulkTransmit::LostText},
+        {"nothing is handed on: the second record waits, then the MIDI system is given up", 0, false, 0,
+         "Drum Kit 0 ", BulkTransmit::UnsettledText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -780,52 +781,24 @@ TEST(BulkTransmit, WithoutRepliesTheOutputsAccountTellsWhatWasTaken) {
         rig.karma.BufferRoom = 1 << 20;
         rig.txJob.Prepare(82);
         rig.txJob.Start(false);
-        const auto timer = [&] {
+        int ticksAfter = 0;
+        for (int guard = 0; guard < 100000 && rig.txJob.Running(); ++guard) {
+            cable.Drain();
+            // The MIDI system's cycle: what was written is handed on, up to the records it hands.
+            const int written = static_cast<int>(cable.done.size());
+            if (written <= c.handedOn) {
+                rig.karma.Cycle();
+            } else if (c.lostNext && !rig.karma.Disconnected && ticksAfter++ >= c.lostLater) {
+                rig.karma.Disconnected = true;
+                rig.karma.Cycle();
+            }
+            // Never more than the last record on its way unknown.
+            EXPECT_LE(written, static_cast<int>(rig.karma.HeardSysex().size()) + 1);
+            if (rig.txView.timerMs < 0) break;
             cable.now += std::chrono::milliseconds(std::max(rig.txView.timerMs, 1));
             rig.txView.timerMs = -1;
             rig.txJob.TimerTick();
-        };
-        bool firstHandedOn = false;
-        for (int guard = 0; guard < 100000 && rig.txJob.Running(); ++guard) {
-            cable.Drain();
-            if (c.closedAtThird && cable.done.size() == 1 && !firstHandedOn) {
-                rig.karma.Cycle();
-                firstHandedOn = true;
-            }
-            if (c.closedAtThird && cable.done.size() == 2 && rig.karma.IsOpen()) rig.karma.Close();
-            if (c.closedAtThird && cable.done.size() == 3) break;  // the third was refused
-            if (rig.txJob.TransmitQueue().empty() && rig.txView.timerMs == 20) break;  // the run's end waits
-            if (c.handsOn && !rig.txJob.TransmitQueue().empty() && !c.closedAtThird) rig.karma.Cycle();
-            if (rig.txView.timerMs < 0) break;
-            timer();
         }
-        if (c.closedAtThird) {
-            // Stopped on the third, not named yet: the account of the second is awaited.
-            ASSERT_TRUE(rig.txJob.Running());
-            EXPECT_EQ(rig.txView.stopped, 0);
-            rig.karma.Cycle();
-            timer();
-            EXPECT_FALSE(rig.txJob.Running());
-            EXPECT_EQ(rig.txView.status.rfind("Not sent: Drum Kit 2 ", 0), 0u) << rig.txView.status;
-            EXPECT_EQ(rig.txJob.Sent(), 2);
-            continue;
-        }
-        if (!c.handsOn) {
-            // Two records went; the third waits for the first until the MIDI system is given up.
-            EXPECT_FALSE(rig.txJob.Running());
-            EXPECT_EQ(cable.done.size(), 2u);
-            EXPECT_EQ(rig.txView.status.rfind("Not sent: " + c.named, 0), 0u) << rig.txView.status;
-            EXPECT_TRUE(rig.txView.status.ends_with(std::string("(") + BulkTransmit::UnsettledText + ")"))
-                << rig.txView.status;
-            continue;
-        }
-        ASSERT_EQ(cable.done.size(), 64u);
-        timer();
-        ASSERT_TRUE(rig.txJob.Running()) << rig.txView.status;
-        EXPECT_EQ(rig.txView.closed, 0);
-        if (c.lostAtEnd) rig.karma.Disconnected = true;
-        rig.karma.Cycle();
-        timer();
         EXPECT_FALSE(rig.txJob.Running());
         if (c.named.empty()) {
             EXPECT_EQ(rig.txView.closed, 1);
@@ -835,9 +808,11 @@ TEST(BulkTransmit, WithoutRepliesTheOutputsAccountTellsWhatWasTaken) {
         }
         EXPECT_EQ(rig.txView.closed, 0);
         EXPECT_EQ(rig.txView.status.rfind("Not sent: " + c.named, 0), 0u) << rig.txView.status;
-        EXPECT_TRUE(rig.txView.status.ends_with(std::string(" and the records after it (") + BulkTransmit::LostText + ")"))
+        EXPECT_TRUE(rig.txView.status.ends_with(std::string(" and the records after it (") + c.why + ")"))
             << rig.txView.status;
-        EXPECT_EQ(rig.txJob.Sent(), 63);
+        // Nothing went out after the record named.
+        EXPECT_EQ(static_cast<int>(cable.done.size()), c.handedOn + 1);
+        EXPECT_EQ(rig.txJob.Sent(), c.handedOn);
         EXPECT_EQ(rig.status.StatA, rig.txView.status);
     }
 }

@@ -1,9 +1,9 @@
 // A bank transmit on real JACK ports cut by the instrument's program going
 // away at a random point (killed, or quitting), compared with what the
 // stand-in instrument logged whole (real_road.h): the record the editor names
-// as not sent is the first the instrument did not take whole, or, only where
-// its reply to the one before could not come, that one; without its replies
-// (nothing connected to the editor's input) never a later one. A program
+// as not sent is the first the instrument did not take whole, or the one
+// before it, only where its reply to that one could not come or no reply can
+// (nothing connected to the editor's input); never a later one. A program
 // connected to the editor's output as well (a monitor) changes nothing.
 // Each round runs on a server of its own; where none can start it says why
 // and skips. tests/transfer/transmit_rounds.sh runs many such rounds for a table.
@@ -109,7 +109,7 @@ TEST_P(RealRoadReplies, TheRunNamesTheRecordTheInstrumentDidNotTake) {
     ASSERT_EQ(result.Problem, "");
     ASSERT_FALSE(result.Closed) << "the run ended as if all went";
     if (!row.canAnswer()) {
-        // Nothing can answer: the first record not taken whole, or one before it.
+        // Nothing can answer: the first record not taken whole, or the one before it.
         EXPECT_EQ(NamedRightly(result.Named, result.Log, false), "") << result.Status;
         EXPECT_LE(result.Named, row.named);
         EXPECT_TRUE(result.Status.ends_with(std::string(" (") + row.why + ")")) << result.Status;
@@ -151,6 +151,6 @@ INSTANTIATE_TEST_SUITE_P(
         // At a cable's pace the record cut goes out piece by piece, the one
         // before it long known taken: the news of the xrun comes only at the
         // run's end (JACK1 tells at the end of the instrument's stall).
-        Answering{"PatientSilentCutLastRecord", ServerKind::Patient, {"cut repeat 12 1500"}, false, false, 12,
-                  BulkTransmit::LostText, 0, false, false, 12, true}),
+        Answering{"PatientSilentCutLastRecord", ServerKind::Patient, {"cut repeat 8 1500"}, false, false, 8,
+                  BulkTransmit::LostText, 0, false, false, 8, true}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -167,17 +167,17 @@ inline TransmitLog LoggedTransmit(Instrument& karma, std::size_t from) {
 }
 
 // Whether the record named is the one it must be: the first the instrument
-// did not take whole, or, only where the instrument's reply to the one before
-// could not come (it was killed before its reply surely left), that one.
-// Without replies (nothing connected to the editor's input, or an instrument
-// that does not answer) never a later one. Empty when so; otherwise what is wrong.
+// did not take whole, or the one before it: where the instrument's reply to
+// that one could not come (it was killed before its reply surely left), or
+// where no reply can come at all (nothing connected to the editor's input, or
+// an instrument that does not answer). Never a later one. Empty when so;
+// otherwise what is wrong.
 inline std::string NamedRightly(int named, const TransmitLog& log, bool replies) {
     const int first = log.Whole + 1;
     const std::string seen = "named A" + std::to_string(named) + ", the instrument took " + std::to_string(log.Whole) +
                              " whole and its replies to " + std::to_string(log.Answered) + " surely left";
     if (named == first) return {};
-    if (!replies) return named >= 1 && named < first ? std::string() : seen;
-    if (named == log.Whole && log.Answered < log.Whole) return {};
+    if (named == log.Whole && log.Whole >= 1 && (!replies || log.Answered < log.Whole)) return {};
     return seen;
 }
 

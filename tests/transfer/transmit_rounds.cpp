@@ -19,7 +19,8 @@
 // the records it took whole, those whose reply surely left it and those it
 // took cut, the record the editor named, Sent(), and the verdict: "first"
 // (the first record not taken whole), "one before (its reply could not
-// come)", or "WRONG". Exit status 1 when any round was wrong.
+// come)" or "(no reply can come)", or "WRONG". Exit status 1 when any round
+// was wrong.
 
 #include <cstdio>
 #include <random>
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
     }
     std::mt19937 random(seed);
     // At a cable's pace a program takes 0.3 s and its pause 0.2 s; at the test's pace the pause alone.
-    const int records = cut.CablePace ? 40 : 60;
+    // A silent instrument on JACK gets a record about every 1.3 s (each waits for the last to be confirmed).
+    const int records = !cut.Answers ? 30 : cut.CablePace ? 40 : 60;
     const int withinMs = cut.CablePace ? 500 : 210;
     const bool canAnswer = cut.Replies && cut.Answers;
     std::printf("%s, server %s, %s pace, %s, %s, cut: %s; seed %u\n", label.c_str(), KindName(cut.Kind),
@@ -83,7 +85,8 @@ int main(int argc, char** argv) {
                                     : !consistent                 ? "WRONG: Sent() " + std::to_string(r.Sent) + ", " + r.StatA
                                     : r.Closed                    ? "all went"
                                     : r.Named == r.Log.Whole + 1  ? "first"
-                                                                  : "one before (its reply could not come)";
+                                    : canAnswer                   ? "one before (its reply could not come)"
+                                                                  : "one before (no reply can come)";
         all = all && wrong.empty() && consistent;
         std::printf("%5d  %-7s %-14s %6.2f %4s  %5d %8d %3d   A%-3d %4d  %s\n", round, cut.Monitor ? "yes" : "no",
                     when.c_str(), r.KilledAfter, cutText.c_str(), r.Log.Whole, r.Log.Answered, r.Log.Cut, r.Named,
