@@ -16,11 +16,12 @@
 //     counts for nothing. Whether the instrument answers at all is told by
 //     the first record it was ever sent: without a reply within its window
 //     (or with the instrument's input not open) the run goes on where no
-//     reply can come,
-//     and a record counts once it went out whole and, where the output keeps
-//     an account of what reached its device (JACK: OutArrival, which counts
-//     only the instrument's own port and nothing handed near an xrun), once
-//     that says it arrived. A refusal still stops such a run;
+//     reply can come, and a record counts once it went out whole and, where
+//     the output keeps an account of what reached its device (JACK:
+//     OutArrival, which counts only the instrument's own port and nothing
+//     handed near an xrun), once that says it arrived; the next record then
+//     waits for that, so only the last is ever on its way unknown. A refusal
+//     still stops such a run;
 //   - without "Sync to Karma" the next item also waits for the pause of the
 //     item just sent (its function's interval), counted from when that item's
 //     last byte has left the cable (its last piece handed to the port, plus
@@ -213,8 +214,8 @@ public:
     // ended while it waited) may come this long after it fell due; a new run
     // waits for it that long at most.
     static constexpr OutTime OwedWait = std::chrono::seconds(6);
-    // Where no reply can come, the output's account of the last records of a
-    // run is awaited this long.
+    // Where no reply can come, the output's account of the last record is
+    // awaited this long before the MIDI system is given up.
     static constexpr OutTime SettleWait = std::chrono::seconds(3);
 
     // Whether an output message's failure is the run's to tell (a record of
@@ -248,7 +249,6 @@ private:
     // Whether the instrument answers each record (the first record tells).
     enum class Answers { Unknown, Yes, No };
 
-    void begin();
     void sendNext();
     void next();  // the pause or the reply fell due
     void drained();
