@@ -36,11 +36,19 @@ protected:
     Instrument& BackAfter(Instrument& program, int signal, std::chrono::milliseconds gap) {
         const std::string client = program.Client;
         const std::vector<std::string> options = program.Options;
+        Leaves(program, signal);
+        std::this_thread::sleep_for(gap);
+        return StartProgram(client, options);
+    }
+    // The program ends and its client leaves the server. A program killed while the
+    // server waits for its cycle (one the machine has not run yet) keeps its ports
+    // until the server's timeout (10 s on the patient server): nobody, the editor
+    // included, can know it gone before.
+    void Leaves(Instrument& program, int signal) {
+        const std::string client = program.Client;
         EXPECT_TRUE(program.End(signal));
         Forget(program);
         EXPECT_TRUE(WaitUntil([&] { return !patchbay.Exists(client + ":in"); }, 15s));
-        std::this_thread::sleep_for(gap);
-        return StartProgram(client, options);
     }
     // Whether a status line from line `from` on tells `news` ("connected again: ") of `port`
     // ("MIDI OUT Sysex (JACK: synth:in)"). The ports of a program that comes or goes may be
@@ -166,8 +174,7 @@ TEST_P(SetupOnRealPorts, AChosenClientThatLeavesIsToldAndConnectedAgainWhenItRet
         SCOPED_TRACE(leave.what);
         const std::size_t told = editor.LineCount();
         if (leave.gap == 0ms) {
-            ASSERT_TRUE(beta->End(leave.signal));
-            Forget(*beta);
+            Leaves(*beta, leave.signal);
             for (const std::string& port : ports)
                 EXPECT_TRUE(ToldOf(editor, "gone, connected again when back: ", port, told)) << Saw(editor, alpha, told);
             EXPECT_FALSE(editor.EnableIsGreen());
