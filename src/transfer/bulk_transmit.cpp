@@ -418,15 +418,21 @@ void BulkTransmit::onDone(std::uint64_t run, const OutDone& done, int code) {
     // no reply can come the output's account tells.
     if (!sync_ && answers_ == Answers::Unknown && RepliesCanCome && !RepliesCanCome()) answers_ = Answers::No;
     if (answers_ == Answers::No) {
-        account();
-        if (recordLost()) {
-            stopOn(LostText, {});
-            return;
-        }
-        pauseAfter(whole_.size() - 1);
+        byTheAccount();
         return;
     }
     awaitReply();
+}
+
+// No reply can come: the output's account tells whether the records went out whole.
+void BulkTransmit::byTheAccount() {
+    answers_ = Answers::No;
+    account();
+    if (recordLost()) {
+        stopOn(LostText, {});
+        return;
+    }
+    pauseAfter(whole_.size() - 1);
 }
 
 void BulkTransmit::awaitReply() {
@@ -445,13 +451,7 @@ void BulkTransmit::replyOverdue() {
     }
     if (answers_ == Answers::Unknown && !sync_) {
         // The instrument does not answer: from now on the output's account tells.
-        answers_ = Answers::No;
-        account();
-        if (recordLost()) {
-            stopOn(LostText, {});
-            return;
-        }
-        pauseAfter(whole_.size() - 1);
+        byTheAccount();
         return;
     }
     // It may still answer late: a new run waits for that answer first.

@@ -271,6 +271,7 @@ private:
     // loses all not known taken yet) is named, or the one before it.
     bool lastUnsettled() const;
     void awaitReply();
+    void byTheAccount();
     void replyOverdue();
     void pauseAfter(std::size_t record);
     void onDone(std::uint64_t run, const OutDone& done, int code);

@@ -46,6 +46,19 @@ struct FakeCycle {
     }
 };
 
+// What was handed so far is confirmed: a look now, two cycles, and a look
+// once the confirmation's delay has passed.
+void ConfirmAllHanded(JackOutStream& out, std::size_t room) {
+    const std::uint64_t mark = out.Handed();
+    const JackOutStream::Clock::time_point now{};
+    out.Confirm(mark, now);
+    for (int i = 0; i < 2; ++i) {
+        FakeCycle idle{room, {}, {}};
+        out.Cycle(idle);
+    }
+    out.Confirm(mark, now + JackOutStream::ConfirmDelay);
+}
+
 std::vector<Bytes> DrainAll(JackInStream& in) {
     std::vector<Bytes> got;
     in.Drain([&got](Bytes m) { got.push_back(std::move(m)); });
@@ -391,14 +404,7 @@ TEST(JackOutput, BytesHandedWhileTheLinkGoesAreLost) {
     out.Cycle(cut);
     ASSERT_EQ(cut.events.size(), 1u);
     out.SetLinked(true);
-    const std::uint64_t mark = out.Handed();
-    const JackOutStream::Clock::time_point now{};
-    out.Confirm(mark, now);
-    for (int i = 0; i < 2; ++i) {
-        FakeCycle idle{4096, {}, {}};
-        out.Cycle(idle);
-    }
-    out.Confirm(mark, now + JackOutStream::ConfirmDelay);
+    ConfirmAllHanded(out, 4096);
     const OutArrival arrival = out.Account();
     EXPECT_FALSE(arrival.Arrived(0, 200));
     EXPECT_TRUE(arrival.Lost(0, 200));
@@ -457,14 +463,7 @@ TEST(JackOutput, AMessageNoCycleCanTakeIsLostAndAFullRingSaysSo) {
     FakeCycle small{500, {}, {}};
     out.Cycle(small);
     ASSERT_EQ(small.events, std::vector<Bytes>{Sysex(100)});
-    const std::uint64_t mark = out.Handed();
-    const JackOutStream::Clock::time_point now{};
-    out.Confirm(mark, now);
-    for (int i = 0; i < 2; ++i) {
-        FakeCycle idle{500, {}, {}};
-        out.Cycle(idle);
-    }
-    out.Confirm(mark, now + JackOutStream::ConfirmDelay);
+    ConfirmAllHanded(out, 500);
     const OutArrival arrival = out.Account();
     EXPECT_TRUE(arrival.Lost(0, 600));
     EXPECT_TRUE(arrival.Arrived(600, 700));
