@@ -314,11 +314,11 @@ TEST(BankOperations, AnOnLineExchangeWritesTheSecondSlotAfterTheReply) {
     for (const Case& c : cases)
         for (BankKind kind : {BankKind::Program, BankKind::Combi}) {
             SCOPED_TRACE(std::string(c.what) + (kind == BankKind::Program ? ", programs" : ", combinations"));
+            // The output paced as a cable, on a clock the test moves (and reads as it closes).
+            OutTime now{0};
             Banks t;
             RecordingPacing pacing;
             t.receive.Links.Pacing = &pacing;
-            // The output paced as a cable, on a clock the test moves.
-            OutTime now{0};
             OutQueue& q = t.karma.Outgoing();
             q.SetPace(OutPace::Wire());
             q.SetClock([&now] { return now; });

@@ -282,8 +282,8 @@ TEST(MidiRoad, TheStartSequenceIsReceivedWhenTheInstrumentAnswersIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        OutTime now{0};  // outlives the rig: its queue still reads the clock as it closes
         ReturningInstrument r;
-        OutTime now{0};
         r.road->Out().Outgoing().SetClock([&now] { return now; });
         r.karma->ReplyTo = [&c](int) { return c.refuses ? Reply::Refused : Reply::Completed; };
         r.road->StartSequence = [&] {
