@@ -15,13 +15,6 @@ WireResult JackOutStream::Write(const Bytes& bytes) {
     return WireResult::Ok();
 }
 
-void JackOutStream::lose(std::uint64_t from, std::uint64_t before) {
-    if (before <= from) return;
-    const std::uint64_t end = lostBefore_.load(std::memory_order_relaxed);
-    if (end == 0 || from < lostFrom_.load(std::memory_order_relaxed)) lostFrom_.store(from, std::memory_order_relaxed);
-    if (before > end) lostBefore_.store(before, std::memory_order_relaxed);
-}
-
 std::uint64_t JackOutStream::lastGood() const {
     return waiting_.empty() ? settled_.load(std::memory_order_relaxed) : waiting_.back().mark;
 }
@@ -34,7 +27,7 @@ void JackOutStream::SetLinked(bool linked) {
     // What the cycles handed after the last confirmed mark is not known to
     // have arrived (a cycle running now finds the word changed and counts its
     // own as lost).
-    lose(lastGood(), taken_.load());
+    lost_.Lose(lastGood(), taken_.load());
 }
 
 void JackOutStream::Confirm(std::uint64_t mark, Clock::time_point now) {
@@ -53,7 +46,7 @@ void JackOutStream::Settle(Clock::time_point now) {
         // known to have arrived.
         toldXruns_ = xruns;
         waiting_.clear();
-        lose(settled_.load(std::memory_order_relaxed), taken_.load());
+        lost_.Lose(settled_.load(std::memory_order_relaxed), taken_.load());
         return;
     }
     const std::uint64_t cycles = cycles_.load(std::memory_order_acquire);
@@ -68,13 +61,12 @@ void JackOutStream::Drop() {
     SetLinked(false);
     const std::uint64_t written = Written();
     dropTo_.store(written, std::memory_order_release);
-    lose(lastGood(), written);
+    lost_.Lose(lastGood(), written);
 }
 
 OutArrival JackOutStream::Account() const {
-    OutArrival a;
+    OutArrival a = lost_;
     a.Settled = settled_.load(std::memory_order_relaxed);
-    a.Lose(lostFrom_.load(std::memory_order_relaxed), lostBefore_.load(std::memory_order_relaxed));
     const std::uint64_t before = cycleLostBefore_.load(std::memory_order_acquire);
     a.Lose(cycleLostFrom_.load(std::memory_order_relaxed), before);
     return a;

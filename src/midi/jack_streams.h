@@ -116,8 +116,6 @@ public:
     void Cycle(PortBuffer& port);
 
 private:
-    // The editor's: [from, before) is lost.
-    void lose(std::uint64_t from, std::uint64_t before);
     // The last byte the editor confirmed while the link held, or settled.
     std::uint64_t lastGood() const;
     // The cycle's: [from, before) is lost.
@@ -136,9 +134,10 @@ private:
     std::atomic<std::uint64_t> taken_{0}, cycleLostFrom_{0}, cycleLostBefore_{0}, cycles_{0};
     std::uint64_t seenLink_ = 0, seenXruns_ = 0;
     int losing_ = 0;
-    // The editor's account (settled, and the span it knows lost), and its
-    // marks that wait for their time.
-    std::atomic<std::uint64_t> settled_{0}, lostFrom_{0}, lostBefore_{0};
+    // The editor's account (settled, which the cycle reads too, and the span
+    // it knows lost), and its marks that wait for their time.
+    std::atomic<std::uint64_t> settled_{0};
+    OutArrival lost_;
     struct Waiting {
         std::uint64_t mark;
         Clock::time_point at;
