@@ -14,8 +14,9 @@
 #include "global/ui/user_scale_window.h"
 #include "program/program_pack.h"
 #include "shell/main_window.h"
-#include "widgets/message_boxes.h"
 #include "transfer/ui/bulk_windows.h"
+#include "transfer/ui/rpq.h"
+#include "widgets/message_boxes.h"
 
 namespace velmoray {
 
@@ -136,6 +137,11 @@ void Application::RegisterDrumWindows() {
     links.Actions.KitsEdited = [&windows] {
         const RegisteredWindow* entry = windows.Find("BANKS_Drm");
         return entry && entry->widget && entry->widget->isVisible();
+    };
+    links.Actions.AskKitAgain = [&windows] {
+        const RegisteredWindow* entry = windows.Find("RPQ");
+        auto* box = entry ? qobject_cast<RPQ*>(entry->widget.data()) : nullptr;
+        if (box && box->isVisible() && box->Mode() == "RDRM") box->SendDatas("RDRM");
     };
     Window->SetLinks(links);
     // The drum sample picker, which also holds the kit menus.

@@ -180,11 +180,12 @@ bool MIDI_Transmit::SendCurrentProgram() {
     const Bytes program = Hooks.GetProgramData();
     if (BuildProgramDump(Header(), program).empty()) return false;
     // The working bank set keeps the edit in the slot the sound came from, only
-    // where it fits; the GM bank is never written.
+    // where it fits; the GM bank is never written. The instrument takes it into
+    // its edit buffer, not into its slot: for it the edit stays unwritten, so a
+    // return gives it back.
     const std::optional<SlotRef> slot = state_.Edit.StoreSlot(EditKind::Program);
     if (slot && FitsProgramBank(program, slot->Bank) && InSlot(slot->Slot)) {
         state_.WorkingSet.PrgData[slot->Bank][slot->Slot] = program;
-        state_.Edit.Written(EditKind::Program, *slot, program);
     }
     return SendProgramDump(program);
 }
@@ -196,7 +197,6 @@ bool MIDI_Transmit::SendCurrentCombi() {
     const std::optional<SlotRef> slot = state_.Edit.StoreSlot(EditKind::Combi);
     if (slot && slot->Bank >= 0 && slot->Bank < CmbBankCount && InSlot(slot->Slot)) {
         state_.WorkingSet.CmbData[slot->Bank][slot->Slot] = combi;
-        state_.Edit.Written(EditKind::Combi, *slot, combi);
     }
     return SendCombiDump(combi);
 }
@@ -213,9 +213,17 @@ bool MIDI_Transmit::request(int code, int a, int b, bool selection) {
     const Bytes message = BuildRequest(Header(), code, a, b);
     if (message.empty()) return false;
     const bool current = code == Request::CurrentProgram || code == Request::CurrentCombi;
-    if (current && !OffLine())
-        state_.Edit.Asked(code == Request::CurrentProgram ? EditKind::Program : EditKind::Combi, selection);
-    SendSysex(message);
+    if (current && !OffLine()) {
+        // The request can be answered once its last byte went to the port.
+        const EditKind kind = code == Request::CurrentProgram ? EditKind::Program : EditKind::Combi;
+        const std::uint64_t asked = state_.Edit.Asked(kind, selection);
+        EditBuffers& edit = state_.Edit;
+        port_->Outgoing().Enqueue(message, {}, [&edit, kind, asked](const OutDone& done) {
+            edit.Handed(kind, asked, done.Outcome == OutOutcome::Sent, done.DoneAt);
+        });
+    } else {
+        SendSysex(message);
+    }
     ShowSysexHex(message);
     if (current && OffLine()) answerOffLine(code, selection);
     return true;

@@ -73,6 +73,8 @@ struct MainWindowActions {
     std::function<bool(const QUrl&)> OpenUrl;
     // Whether the Drum Kits window edits a kit now (the instrument then is in Global mode).
     std::function<bool()> KitsEdited;
+    // The instrument came back while the drum kit asked for had not come: it is asked again.
+    std::function<void()> AskKitAgain;
 };
 
 struct MainWindowLinks {
@@ -169,7 +171,8 @@ public:
     // With changes not written, the sound being edited goes to the instrument's
     // edit buffer instead of the request (see PutInstrumentOnSlot). While a
     // drum kit is edited (MainWindowActions::KitsEdited), the instrument is
-    // left in Global mode, where it edits kits. Returns whether the instrument
+    // left in Global mode, where it edits kits, and a kit asked for and not
+    // come is asked again (AskKitAgain). Returns whether the instrument
     // was put on a slot (it answers the request, or the edit buffer sent).
     bool InstrumentSlotUnknown();
     // Files dropped from the desktop: the first one opens in the Bank Manager.

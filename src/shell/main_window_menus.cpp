@@ -184,7 +184,10 @@ bool MainWindow::InstrumentSlotUnknown() {
     const bool put = putInstrumentOnHeaderSlot();
     // While a drum kit is edited the instrument edits it in Global mode: it
     // goes back there once it is on its slot again.
-    if (onLine && links_.Actions.KitsEdited && links_.Actions.KitsEdited()) transmit->SendModeChange(ModeGlobal);
+    if (onLine && links_.Actions.KitsEdited && links_.Actions.KitsEdited()) {
+        transmit->SendModeChange(ModeGlobal);
+        if (links_.Actions.AskKitAgain) links_.Actions.AskKitAgain();
+    }
     return put;
 }
 

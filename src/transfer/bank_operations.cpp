@@ -142,8 +142,9 @@ bool StoreEdited(AppState& app, BankKind kind, const Bytes& record) {
     if (!slot || (kind == BankKind::Program && slot->Bank == GMBankIndex)) return false;
     Bytes* target = SlotRecord(app, kind, slot->Bank, slot->Slot);
     if (!target || !FitsBank(kind, slot->Bank, record)) return false;
+    // Only the working bank takes it: on the instrument the slot keeps its
+    // sound, so the edit stays unwritten there until a Write or a Transmit.
     *target = record;
-    app.Edit.Written(kind == BankKind::Program ? EditKind::Program : EditKind::Combi, *slot, record);
     return true;
 }
 

@@ -338,6 +338,17 @@ int MIDI_Receive::DrainDrumParChangeQueue() {
 
 // ---- dump reception ------------------------------------------------------------------
 
+// The working bank's record of a slot, to tell the answer to a selection from
+// a dump the instrument sent by itself as the request reached it.
+EditBuffers::BankRecord MIDI_Receive::bankRecord(EditKind kind) const {
+    return [this, kind](SlotRef slot) -> const Bytes* {
+        const auto& banks = kind == EditKind::Program ? app_.WorkingSet.PrgData : app_.WorkingSet.CmbData;
+        if (slot.Bank < 0 || slot.Bank >= static_cast<int>(banks.size()) || slot.Slot < 0) return nullptr;
+        const auto& bank = banks[static_cast<std::size_t>(slot.Bank)];
+        return slot.Slot < static_cast<int>(bank.size()) ? &bank[static_cast<std::size_t>(slot.Slot)] : nullptr;
+    };
+}
+
 void MIDI_Receive::LoadCurrentProgram(const Bytes& program) {
     if (program.size() != PcmProgramSize && program.size() != MossProgramSize) return;
     const Bytes record = program;  // the caller may hand in the working set's own copy
@@ -350,8 +361,8 @@ void MIDI_Receive::LoadCurrentProgram(const Bytes& program) {
     if (Links.RefreshProgramProperties) Links.RefreshProgramProperties();
     // Told first where the sound came from, the header names it or says the
     // sound of the slot chosen has not come yet.
-    const std::optional<SlotRef> writeTo =
-        app_.Edit.Arrived(EditKind::Program, Links.Program ? Links.Program->GetProgramData() : record);
+    const std::optional<SlotRef> writeTo = app_.Edit.Arrived(
+        EditKind::Program, Links.Program ? Links.Program->GetProgramData() : record, bankRecord(EditKind::Program));
     if (Links.Banks) Links.Banks->ShowCurrentProgramName(ProgramName(record));
     if (writeTo && Links.WriteToLocation) Links.WriteToLocation(writeTo->Bank, writeTo->Slot);
 
@@ -377,7 +388,8 @@ void MIDI_Receive::LoadCurrentCombi(const Bytes& combination) {
     if (Links.Combi) Links.Combi->UnpackCombi(set.CurCombi);
     app_.IsUpdating = false;
     if (Links.RefreshCombiProperties) Links.RefreshCombiProperties();
-    app_.Edit.Arrived(EditKind::Combi, Links.Combi ? Links.Combi->GetCombiData() : set.CurCombi);
+    app_.Edit.Arrived(EditKind::Combi, Links.Combi ? Links.Combi->GetCombiData() : set.CurCombi,
+                      bankRecord(EditKind::Combi));
     if (Links.Banks) Links.Banks->ShowCurrentCombiName(CombiName(set.CurCombi));
 }
 

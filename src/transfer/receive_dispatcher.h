@@ -133,6 +133,7 @@ public:
     bool ReceiveCombiBank(int bank, const Bytes& message);
 
 private:
+    EditBuffers::BankRecord bankRecord(EditKind kind) const;
     Dispatch dispatch(const Bytes& message);
     Dispatch onIdentity(const Bytes& message);
     Dispatch onDataLoadReply(bool refused);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -31,6 +33,7 @@
 #include "core/model.h"
 #include "core/records.h"
 #include "editor_on_fake.h"
+#include "global/drum_links.h"
 #include "global/ui/drum_kits_window.h"
 #include "midi/channel_messages.h"
 #include "midi/fake_instrument.h"
@@ -180,6 +183,82 @@ public:
     static std::string Named(const std::string& label, bool program, const Bytes& record) {
         std::string name = program ? ProgramName(record) : CombiName(record);
         return label + " " + name.erase(name.find_last_not_of(' ') + 1);
+    }
+    // Every slot of the kind's working banks.
+    std::vector<std::vector<Bytes>> WorkingBanks(bool program) const {
+        std::vector<std::vector<Bytes>> all;
+        for (const auto& bank : program ? app->State.WorkingSet.PrgData : app->State.WorkingSet.CmbData)
+            all.emplace_back(bank.begin(), bank.end());
+        return all;
+    }
+    // The working banks hold `before` but for `slot`, which holds `stored`.
+    void ExpectWorkingBanks(bool program, const std::vector<std::vector<Bytes>>& before, std::pair<int, int> slot,
+                            const Bytes& stored) {
+        const std::vector<std::vector<Bytes>> now = WorkingBanks(program);
+        ASSERT_EQ(now.size(), before.size());
+        for (std::size_t b = 0; b < now.size(); ++b)
+            for (std::size_t i = 0; i < now[b].size() && i < before[b].size(); ++i) {
+                const SlotRef at{static_cast<int>(b), static_cast<int>(i)};
+                const bool user = std::pair(at.Bank, at.Slot) == slot;
+                if (now[b][i] != (user ? stored : before[b][i]))
+                    ADD_FAILURE() << "the working " << SlotText(at) << " holds "
+                                  << (program ? ProgramName(now[b][i]) : CombiName(now[b][i]));
+            }
+    }
+    // The kind's mode, its list on `slot`, then EDIT.
+    BankWindow* EditAt(bool program, std::pair<int, int> slot) {
+        Press(program ? Qt::Key_F3 : Qt::Key_F4);
+        BankWindow* w = Bank(program);
+        if (!w || !w->isVisible()) return nullptr;
+        ClickRow(w->PrGrid[static_cast<std::size_t>(slot.first)], slot.second);
+        Settle();
+        QTest::mouseClick(w->SEdit, Qt::LeftButton);
+        Settle();
+        return w;
+    }
+    // The instrument's current sound as it sends it.
+    Bytes DumpOf(bool program, const Bytes& sound) const {
+        return program ? BuildProgramDump(karma->Header(), sound) : BuildCombiDump(karma->Header(), sound);
+    }
+    static Bytes AskForSound(bool program) {
+        return {0xF0, 0x42, 0x30, 0x5D, static_cast<std::uint8_t>(program ? 0x10 : 0x19), 0x00, 0xF7};
+    }
+    // The output's clock, which times the requests, runs `skew` ahead of the steady one.
+    void RunClockAhead() {
+        karma->Outgoing().SetClock([this] {
+            return std::chrono::duration_cast<OutTime>(std::chrono::steady_clock::now().time_since_epoch()) + skew;
+        });
+    }
+    OutTime skew{0};
+    // A menu item of the kind's bank window by the start of its text.
+    QAction* EditItem(bool program, const QString& text) {
+        for (QAction* item : Bank(program)->EditMenu->actions())
+            if (item->text().startsWith(text)) return item;
+        return nullptr;
+    }
+    // The ways the instrument comes back, in turn.
+    static const std::vector<std::pair<const char*, std::function<void(SoundBeingEdited&)>>>& Returns() {
+        static const std::vector<std::pair<const char*, std::function<void(SoundBeingEdited&)>>> ways = {
+            {"a reconnect", [](SoundBeingEdited& t) { t.Reconnect(); }},
+            {"Enable ", [](SoundBeingEdited& t) { t.Enable(); }},
+            {"OFF-LINE Editing on and off",
+             [](SoundBeingEdited& t) {
+                 t.app->Window->OffLineItem->trigger();
+                 t.app->Window->OffLineItem->trigger();
+                 Settle();
+             }},
+        };
+        return ways;
+    }
+    // After a return: the instrument plays `sound` on `slot` and keeps its
+    // own record there; the editor holds it and the header names it.
+    void ExpectGivenBack(bool program, std::pair<int, int> slot, const Bytes& sound, const Bytes& instrumentStored) {
+        EXPECT_EQ(std::count(karma->Heard.begin(), karma->Heard.end(), AskForSound(program)), 0) << Hex(karma->Heard);
+        EXPECT_EQ(KarmaSlot(program), slot);
+        EXPECT_EQ(KarmaHolds(program), sound);
+        EXPECT_EQ(Held(program), sound);
+        EXPECT_EQ(KarmaStored(program, slot), instrumentStored) << "written into the instrument's slot";
+        EXPECT_EQ(Header(program), Named(SlotText(SlotRef{slot.first, slot.second}), program, sound));
     }
     // The editor closes as File > Exit closes it: the working banks are written.
     void Close() {
@@ -390,6 +469,43 @@ TEST_F(SoundBeingEdited, AReconnectDuringDrumEditingLeavesTheInstrumentInDrumEdi
     EXPECT_EQ(karma->Heard.back(), ModeChange(ModeGlobal)) << Hex(karma->Heard);
 }
 
+// A drum kit asked for while the instrument stops answering is asked again
+// when it comes back, and the box that says it is requested closes when the
+// kit comes; leaving drum editing closes it too, with the kit not come.
+TEST_F(SoundBeingEdited, AKitRequestCutByAReturnIsAskedAgain) {
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "Exit Drum Edit Mode" : "a return");
+        Application& a = Start();
+        Enable();  // the user chose the instrument's ports
+        BankWindow* w = Edit(true);
+        ASSERT_NE(w, nullptr);
+        QWidget* editKit = DrumProgramOn(w, 5);
+        ASSERT_NE(editKit, nullptr);
+        karma->Answers = false;
+        QTest::mouseClick(editKit, Qt::LeftButton);
+        QTest::qWait(60);
+        auto* kits = qobject_cast<BANKS_Drm*>(a.Window->Windows().Get("BANKS_Drm"));
+        ASSERT_TRUE(kits && kits->isVisible());
+        QWidget* box = a.Window->Windows().Get("RPQ");
+        ASSERT_TRUE(box && box->isVisible());
+        const Bytes askKit = BuildRequest(karma->Header(), RequestOneDrumKit, 0, 5);
+        ASSERT_EQ(std::count(karma->Heard.begin(), karma->Heard.end(), askKit), 1) << Hex(karma->Heard);
+        karma->Answers = true;
+        karma->Heard.clear();
+        if (leave) {
+            QTest::mouseClick(kits->WinM, Qt::LeftButton);
+            Settle();
+            EXPECT_FALSE(box->isVisible());
+            continue;
+        }
+        Reconnect();
+        QTest::qWait(60);
+        EXPECT_EQ(std::count(karma->Heard.begin(), karma->Heard.end(), askKit), 1) << Hex(karma->Heard);
+        EXPECT_FALSE(box->isVisible()) << "the box waits for a kit that came";
+        EXPECT_EQ(a.State.WorkingSet.DrumKits[5], karma->Kits[5]);
+    }
+}
+
 // Edits not yet written survive any number of returns of the instrument (a
 // reconnect, "Enable ", leaving OFF-LINE Editing), whatever happened between
 // them: a sound the editor asked for as the instrument holds it (GETdump, EDIT,
@@ -566,9 +682,11 @@ TEST_F(SoundBeingEdited, TheHeaderSaysWhenTheChosenSlotsSoundHasNotCome) {
             auto& banks = program ? a.State.WorkingSet.PrgData : a.State.WorkingSet.CmbData;
             const Bytes workingC005 = banks[2][5];
 
+            ASSERT_FALSE(w->Cat->text().isEmpty());
             karma->Answers = false;
             DoubleClickRow(w->PrGrid[2], 5);
             EXPECT_EQ(Header(program), std::string("C005 ") + NotReceivedText);
+            EXPECT_EQ(w->Cat->text().toStdString(), "") << "the category of the sound held shows";
             EXPECT_EQ(Held(program), edited);
             if (sendDump) {
                 a.Window->Button("SENDdump")->trigger();
@@ -589,6 +707,265 @@ TEST_F(SoundBeingEdited, TheHeaderSaysWhenTheChosenSlotsSoundHasNotCome) {
             EXPECT_EQ(KarmaHolds(program), KarmaStored(program, c005));
             EXPECT_EQ(Held(program), KarmaStored(program, c005));
             EXPECT_EQ(Header(program), Named("C005", program, KarmaStored(program, c005)));
+            EXPECT_FALSE(w->Cat->text().isEmpty()) << "C005's category does not show";
+            app.reset();
+        }
+}
+
+// One request for the sound being edited that the instrument never answers
+// (GETdump, a double click, EDIT, a Write waiting for the program and left)
+// shifts no later answer: the slot chosen next is the one whose sound comes,
+// SENDdump stores the edit there and nowhere else, a return gives the edit
+// back on that slot, and a Write puts it into the instrument's slot.
+TEST_F(SoundBeingEdited, AnUnansweredRequestNeverShiftsTheNextAnswers) {
+    struct Unanswered {
+        const char* name;
+        bool combination;  // also tried with a combination
+        std::function<void(SoundBeingEdited&, BankWindow*)> ask;
+    };
+    const Unanswered rows[] = {
+        {"GETdump", true, [](SoundBeingEdited& t, BankWindow*) { t.app->Window->Button("GETdump")->trigger(); }},
+        {"a double click on C005", true, [](SoundBeingEdited&, BankWindow* w) { DoubleClickRow(w->PrGrid[2], 5); }},
+        {"BANKS, then EDIT", true,
+         [](SoundBeingEdited&, BankWindow* w) {
+             for (int click = 0; click < 2; ++click) {
+                 QTest::mouseClick(w->SEdit, Qt::LeftButton);
+                 Settle();
+             }
+         }},
+        {"a Write waiting for the program, cancelled", false,
+         [](SoundBeingEdited& t, BankWindow*) {
+             ASSERT_TRUE(t.WithWriteDialog([](WRITE_Edit* d) {
+                 ChooseAndWrite(d, 1, 5);
+                 QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+             }));
+         }},
+    };
+    const std::pair<int, int> c007{2, 7};
+    for (const bool program : {true, false})
+        for (const Unanswered& row : rows) {
+            if (!program && !row.combination) continue;
+            SCOPED_TRACE(std::string(program ? "Program, " : "Combination, ") + row.name);
+            Application& a = Start();
+            Enable();  // the user chose the instrument's ports
+            BankWindow* w = EditAt(program, {2, 20});
+            ASSERT_NE(w, nullptr);
+            const auto before = WorkingBanks(program);
+            const Bytes instrumentC007 = KarmaStored(program, c007);
+
+            karma->Answers = false;
+            row.ask(*this, w);
+            Settle();
+            if (::testing::Test::HasFatalFailure()) return;
+            karma->Answers = true;
+            DoubleClickRow(w->PrGrid[2], 7);
+            EXPECT_EQ(Header(program), Named("C007", program, instrumentC007));
+            EXPECT_EQ(Held(program), instrumentC007);
+
+            EditOnPanel(w);
+            const Bytes edited = Held(program);
+            a.Window->Button("SENDdump")->trigger();
+            Settle();
+            ExpectWorkingBanks(program, before, c007, edited);
+            karma->Heard.clear();
+            Reconnect();
+            {
+                SCOPED_TRACE("a return after SENDdump");
+                ExpectGivenBack(program, c007, edited, instrumentC007);
+            }
+
+            // Written into its own slot: a return asks for what the slot holds.
+            ASSERT_TRUE(WithWriteDialog([](WRITE_Edit* d) {
+                QTest::mouseClick(d->SSbnk[2], Qt::LeftButton);
+                QListWidget* list = d->Combo1;
+                list->scrollToItem(list->item(7));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(7)).center());
+                QTest::mouseClick(d->WriteButton, Qt::LeftButton);
+                Settle();
+            }));
+            const Bytes written = KarmaStored(program, c007);
+            EXPECT_NE(written, instrumentC007) << "nothing was written";
+            ExpectWorkingBanks(program, before, c007, written);
+            karma->Heard.clear();
+            Reconnect();
+            EXPECT_EQ(KarmaSlot(program), c007);
+            EXPECT_EQ(KarmaHolds(program), Held(program));
+            EXPECT_EQ(Header(program), Named("C007", program, Held(program)));
+            ExpectWorkingBanks(program, before, c007, written);
+            app.reset();
+        }
+}
+
+// The instrument sends a dump of its own (an edit on its panel) just as the
+// start sequence of a return reaches it: the answer that follows is the slot's
+// sound as stored (the working bank holds it too), so a later edit on the
+// panel that makes the same change is the user's work, given back at the next
+// return instead of being thrown away.
+TEST_F(SoundBeingEdited, AnInstrumentsOwnDumpCrossingTheStartSequenceIsNotTheStoredSound) {
+    const std::pair<int, int> b020{1, 20};
+    for (const bool program : {true, false}) {
+        SCOPED_TRACE(program ? "Program" : "Combination");
+        Start();
+        Enable();  // the user chose the instrument's ports
+        const Bytes stored = UserRecord(program, 1, 20);  // the user's B020, as the instrument keeps it
+        (program ? karma->Programs : karma->Combis)[1][20] = stored;
+        BankWindow* w = EditAt(program, b020);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(Held(program), stored);
+
+        Bytes panelEdit = stored;
+        panelEdit.set(600, (panelEdit.at(600) + 5) & 0x7F);
+        (program ? karma->CurrentProgram : karma->CurrentCombi) = panelEdit;
+        karma->Crossing = DumpOf(program, panelEdit);
+        karma->Heard.clear();
+        Reconnect();
+        ASSERT_NE(std::count(karma->Heard.begin(), karma->Heard.end(), AskForSound(program)), 0) << Hex(karma->Heard);
+        EXPECT_EQ(Held(program), stored);
+        EXPECT_EQ(Header(program), Named("B020", program, stored));
+
+        // The same edit made again on the panel, and sent.
+        (program ? karma->CurrentProgram : karma->CurrentCombi) = panelEdit;
+        karma->Send(DumpOf(program, panelEdit));
+        Settle();
+        ASSERT_EQ(Held(program), panelEdit);
+        karma->Heard.clear();
+        Reconnect();
+        ExpectGivenBack(program, b020, panelEdit, stored);
+        app.reset();
+    }
+}
+
+// SENDdump, Paste and Initialize store the sound into the working slot it came
+// from and into the instrument's edit buffer, never into the instrument's
+// slot: every return after them (one, two, three of them) gives the sound
+// back on its slot, and the panel keeps it.
+TEST_F(SoundBeingEdited, SendDumpPasteAndInitializeStayUnwrittenForTheInstrument) {
+    struct Store {
+        const char* name;
+        std::function<void(SoundBeingEdited&, bool program, BankWindow*)> act;
+    };
+    const Store rows[] = {
+        {"an edit, then SENDdump",
+         [](SoundBeingEdited& t, bool, BankWindow* w) {
+             t.EditOnPanel(w);
+             t.app->Window->Button("SENDdump")->trigger();
+         }},
+        {"B021 copied, then pasted over B020",
+         [](SoundBeingEdited& t, bool program, BankWindow* w) {
+             DoubleClickRow(w->PrGrid[1], 21);
+             QAction* copy = t.EditItem(program, "&Copy");
+             ASSERT_NE(copy, nullptr);
+             copy->trigger();
+             DoubleClickRow(w->PrGrid[1], 20);
+             QAction* paste = t.EditItem(program, "&Paste");
+             ASSERT_NE(paste, nullptr);
+             paste->trigger();
+         }},
+        {"Initialize",
+         [](SoundBeingEdited& t, bool program, BankWindow*) {
+             QAction* init = t.EditItem(program, "Initialize");
+             ASSERT_NE(init, nullptr);
+             init->trigger();
+         }},
+    };
+    const std::pair<int, int> b020{1, 20};
+    for (const bool program : {true, false})
+        for (const Store& row : rows) {
+            SCOPED_TRACE(std::string(program ? "Program, " : "Combination, ") + row.name);
+            Start();
+            Enable();  // the user chose the instrument's ports
+            BankWindow* w = EditAt(program, b020);
+            ASSERT_NE(w, nullptr);
+            const auto before = WorkingBanks(program);
+            const Bytes instrumentB020 = KarmaStored(program, b020);
+            row.act(*this, program, w);
+            Settle();
+            if (::testing::Test::HasFatalFailure()) return;
+            const Bytes sound = Held(program);
+            ASSERT_NE(sound, instrumentB020);
+            ExpectWorkingBanks(program, before, b020, sound);
+            for (const auto& [how, comeBack] : Returns()) {
+                SCOPED_TRACE(std::string("then ") + how);
+                karma->Heard.clear();
+                comeBack(*this);
+                ExpectGivenBack(program, b020, sound, instrumentB020);
+                ExpectWorkingBanks(program, before, b020, sound);
+            }
+            app.reset();
+        }
+}
+
+// A Write that waits for the program of a slot whose sound never came (the
+// request for it went unanswered past the reply wait) writes nothing with the
+// program that comes next: the editor cannot tell it is that slot's.
+TEST_F(SoundBeingEdited, AWaitingWriteWritesOnlyTheProgramOfItsOwnSlot) {
+    Application& a = Start();
+    Enable();  // the user chose the instrument's ports
+    BankWindow* w = EditAt(true, {2, 20});
+    ASSERT_NE(w, nullptr);
+    RunClockAhead();
+    karma->Answers = false;
+    DoubleClickRow(w->PrGrid[2], 5);
+    ASSERT_EQ(Header(true), std::string("C005 ") + NotReceivedText);
+    skew += EditBuffers::ReplyWait + std::chrono::seconds(1);  // C005's request is overdue
+    karma->Answers = true;
+    const Bytes instrumentB005 = karma->Programs[1][5];
+    std::string waiting;
+    ASSERT_TRUE(WithWriteDialog([&](WRITE_Edit* d) {
+        ChooseAndWrite(d, 1, 5);
+        waiting = WaitText(d);
+        QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+    }));
+    EXPECT_NE(waiting.find("Waiting"), std::string::npos) << waiting;
+    EXPECT_EQ(karma->Programs[1][5], instrumentB005);
+    EXPECT_EQ(a.State.WorkingSet.PrgData[1][5], UserRecord(true, 1, 5));
+    EXPECT_EQ(Header(true), std::string("C005 ") + NotReceivedText);
+}
+
+// A GETdump and a double click on C007 whose answers are both on their way,
+// in either order: the instrument answers in turn, so the answer to the
+// double click is C007's sound as stored and the answer to GETdump the
+// instrument's edit buffer. A return then asks for C007 when nothing is
+// edited, and gives the edit made on the instrument's panel back when it is.
+TEST_F(SoundBeingEdited, AGetDumpAndASelectionOnTheirWayAreEachAnsweredByTheirOwn) {
+    const std::pair<int, int> c007{2, 7};
+    for (const bool getDumpFirst : {true, false})
+        for (const bool program : {true, false}) {
+            SCOPED_TRACE(std::string(program ? "Program, " : "Combination, ") +
+                         (getDumpFirst ? "GETdump, then C007" : "C007, then GETdump"));
+            Application& a = Start();
+            Enable();  // the user chose the instrument's ports
+            BankWindow* w = EditAt(program, {2, 20});
+            ASSERT_NE(w, nullptr);
+            EditOnPanel(w);  // the instrument's edit buffer holds an edit of C020
+            const Bytes instrumentC007 = KarmaStored(program, c007);
+            Bytes panelEdit = instrumentC007;
+            panelEdit.set(600, (panelEdit.at(600) + 5) & 0x7F);
+            QTableWidget* list = w->PrGrid[2];
+            list->scrollToItem(list->item(7, 1));
+            const QPoint at = list->visualItemRect(list->item(7, 1)).center();
+            // Nothing is read from the instrument until both were asked.
+            if (getDumpFirst) a.Window->Button("GETdump")->trigger();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            if (!getDumpFirst) {
+                (program ? karma->CurrentProgram : karma->CurrentCombi) = panelEdit;  // edited on its panel
+                a.Window->Button("GETdump")->trigger();
+            }
+            Settle();
+            const Bytes held = getDumpFirst ? instrumentC007 : panelEdit;
+            EXPECT_EQ(Held(program), held);
+            EXPECT_EQ(Header(program), Named("C007", program, held));
+            karma->Heard.clear();
+            Reconnect();
+            if (getDumpFirst) {
+                EXPECT_EQ(std::count(karma->Heard.begin(), karma->Heard.end(), AskForSound(program)), 1)
+                    << "nothing is edited: the return asks for C007 " << Hex(karma->Heard);
+                EXPECT_EQ(KarmaHolds(program), instrumentC007);
+                EXPECT_EQ(Held(program), instrumentC007);
+            } else {
+                ExpectGivenBack(program, c007, panelEdit, instrumentC007);
+            }
             app.reset();
         }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -12,18 +13,31 @@ namespace {
 const Bytes A000{1, 1, 1}, B007{2, 2, 2}, Edited{3, 3, 3};
 const SlotRef SlotA000{0, 0}, SlotB007{1, 7}, SlotC001{2, 1};
 
+using namespace std::chrono_literals;
+
+// The working bank's B007 holds B007, as the instrument stores it.
+const Bytes* BankB007(SlotRef slot) { return slot == SlotB007 ? &B007 : nullptr; }
+
 // A current program that arrives as an answer from `from` (the instrument's
-// input read, or the working bank off line), or, with Nowhere, as the editor's own dump.
-void Arrives(EditBuffers& e, const Bytes& held, SoundSource from = SoundSource::Instrument) {
+// input read at `at`, or the working bank off line), or, with Nowhere, as the
+// editor's own dump.
+void Arrives(EditBuffers& e, const Bytes& held, SoundSource from = SoundSource::Instrument, EditTime at = {}) {
     std::optional<EditBuffers::Arrivals> answers;
-    if (from != SoundSource::Nowhere) answers.emplace(e, from);
-    e.Arrived(EditKind::Program, held);
+    if (from != SoundSource::Nowhere) answers.emplace(e, from, [at] { return at; });
+    e.Arrived(EditKind::Program, held, BankB007);
+}
+
+// The current program asked for, its last byte handed at `at` (none: not yet).
+std::uint64_t Ask(EditBuffers& e, bool selection, std::optional<EditTime> at = EditTime{}) {
+    const std::uint64_t id = e.Asked(EditKind::Program, selection);
+    if (at) e.Handed(EditKind::Program, id, true, *at);
+    return id;
 }
 
 // A program slot selected and its sound asked for, as a click in a bank list does it.
-void Select(EditBuffers& e, SlotRef slot) {
+void Select(EditBuffers& e, SlotRef slot, std::optional<EditTime> at = EditTime{}) {
     e.Selected(EditKind::Program, slot);
-    e.Asked(EditKind::Program, true);
+    Ask(e, true, at);
 }
 
 }  // namespace
@@ -46,7 +60,7 @@ TEST(EditBuffers, TheSlotAndTheChangesFollowWhatArrives) {
     };
     // GETdump, EDIT or a MOSS oscillator pick: the instrument's edit buffer is asked for and comes.
     const auto getDump = [](EditBuffers& e, const Bytes& held) {
-        e.Asked(EditKind::Program, false);
+        Ask(e, false);
         Arrives(e, held);
     };
     const Case cases[] = {
@@ -72,21 +86,86 @@ TEST(EditBuffers, TheSlotAndTheChangesFollowWhatArrives) {
              Arrives(e, Edited);
          },
          SlotB007, SoundSource::Instrument, Edited, true},
-        {"B007 selected while GETdump's answer is on its way: that answer is an edit",
+        {"GETdump never answered, then B007 selected: the next sound is B007's",
          [&](EditBuffers& e) {
-             e.Asked(EditKind::Program, false);
-             Select(e, SlotB007);
-             Arrives(e, Edited);
+             Ask(e, false);
+             selectB007(e);
          },
-         SlotA000, SoundSource::WorkingBank, Edited, true},
-        {"C001, then B007 selected, both answered in turn",
+         SlotB007, SoundSource::Instrument, B007, false},
+        {"C001 never answered, then B007 selected: the next sound is B007's",
          [&](EditBuffers& e) {
              Select(e, SlotC001);
+             selectB007(e);
+         },
+         SlotB007, SoundSource::Instrument, B007, false},
+        {"B007 selected, a sound read before its request went out: an edit",
+         [&](EditBuffers& e) {
+             const std::uint64_t asked = (e.Selected(EditKind::Program, SlotB007), Ask(e, true, std::nullopt));
+             Arrives(e, Edited, SoundSource::Instrument, 1ms);
+             e.Handed(EditKind::Program, asked, true, 2ms);
+             Arrives(e, B007, SoundSource::Instrument, 3ms);
+         },
+         SlotB007, SoundSource::Instrument, B007, false},
+        {"B007 selected, its request refused by the port: the next sound is an edit",
+         [&](EditBuffers& e) {
+             e.Selected(EditKind::Program, SlotB007);
+             e.Handed(EditKind::Program, Ask(e, true, std::nullopt), false, 1ms);
+             Arrives(e, Edited, SoundSource::Instrument, 2ms);
+         },
+         SlotA000, SoundSource::WorkingBank, Edited, true},
+        {"B007 selected, a sound after the reply wait: an edit",
+         [&](EditBuffers& e) {
+             Select(e, SlotB007, 1s);
+             Arrives(e, Edited, SoundSource::Instrument, 1s + EditBuffers::ReplyWait + 1ms);
+         },
+         SlotA000, SoundSource::WorkingBank, Edited, true},
+        {"B007 selected, a sound at the end of the reply wait: B007's",
+         [&](EditBuffers& e) {
+             Select(e, SlotB007, 1s);
+             Arrives(e, B007, SoundSource::Instrument, 1s + EditBuffers::ReplyWait);
+         },
+         SlotB007, SoundSource::Instrument, B007, false},
+        {"B007 selected, the instrument's own dump crosses the request, then the answer",
+         [&](EditBuffers& e) {
+             Select(e, SlotB007, 1s);
+             Arrives(e, Edited, SoundSource::Instrument, 1100ms);
+             Arrives(e, B007, SoundSource::Instrument, 1400ms);
+         },
+         SlotB007, SoundSource::Instrument, B007, false},
+        {"B007 answered as the working bank has it, then the instrument's own dump",
+         [&](EditBuffers& e) {
+             Select(e, SlotB007, 1s);
+             Arrives(e, B007, SoundSource::Instrument, 1100ms);
+             Arrives(e, Edited, SoundSource::Instrument, 1400ms);
+         },
+         SlotB007, SoundSource::Instrument, Edited, true},
+        {"B007's answer differs from the working bank, then a sound that agrees after the wait",
+         [&](EditBuffers& e) {
+             Select(e, SlotB007, 1s);
+             Arrives(e, Edited, SoundSource::Instrument, 1100ms);
+             Arrives(e, B007, SoundSource::Instrument, 1s + EditBuffers::ReplyWait + 1ms);
+         },
+         SlotB007, SoundSource::Instrument, B007, true},
+        {"B007 selected while GETdump's answer is on its way: GETdump's comes, then B007's",
+         [&](EditBuffers& e) {
+             Ask(e, false);
              Select(e, SlotB007);
              Arrives(e, Edited);
              Arrives(e, B007);
          },
          SlotB007, SoundSource::Instrument, B007, false},
+        {"two GETdumps on their way, B007 selected, then GETdump again: four sounds in turn",
+         [&](EditBuffers& e) {
+             Ask(e, false);
+             Ask(e, false);
+             Select(e, SlotB007);
+             Ask(e, false);
+             Arrives(e, A000);
+             Arrives(e, A000);
+             Arrives(e, B007);
+             Arrives(e, Edited);
+         },
+         SlotB007, SoundSource::Instrument, Edited, true},
         {"the edits given back at each of two returns, GETdump between",
          [&](EditBuffers& e) {
              for (int back = 0; back < 2; ++back) {
@@ -152,8 +231,7 @@ TEST(EditBuffers, AReturnKeepsOnlyTheUsersWorkAndTheHeaderSaysWhatHasNotCome) {
     const Case cases[] = {
         {"nothing edited", [](EditBuffers&) {}, A000, std::nullopt, false},
         {"edited", [](EditBuffers&) {}, Edited, std::nullopt, true},
-        {"edited, GETdump on its way", [](EditBuffers& e) { e.Asked(EditKind::Program, false); }, Edited,
-         std::nullopt, true},
+        {"edited, GETdump on its way", [](EditBuffers& e) { Ask(e, false); }, Edited, std::nullopt, true},
         {"edited, B007 chosen and not come", select(SlotB007), Edited, SlotB007, false},
         {"edited, A000 chosen again and not come", select(SlotA000), Edited, std::nullopt, false},
         {"edited, B007 chosen and come",
@@ -162,11 +240,10 @@ TEST(EditBuffers, AReturnKeepsOnlyTheUsersWorkAndTheHeaderSaysWhatHasNotCome) {
              Arrives(e, B007);
          },
          B007, std::nullopt, false},
-        {"edited, C001 and B007 chosen, C001 come",
+        {"edited, B007 chosen, a sound after the reply wait",
          [&](EditBuffers& e) {
-             Select(e, SlotC001);
-             Select(e, SlotB007);
-             Arrives(e, Edited);
+             Select(e, SlotB007, 1s);
+             Arrives(e, Edited, SoundSource::Instrument, 5s);
          },
          Edited, SlotB007, false},
     };
@@ -179,5 +256,28 @@ TEST(EditBuffers, AReturnKeepsOnlyTheUsersWorkAndTheHeaderSaysWhatHasNotCome) {
         EXPECT_EQ(notCome ? SlotText(*notCome) : "", c.notCome ? SlotText(*c.notCome) : "");
         EXPECT_EQ(e.CameBack(EditKind::Program, c.held), c.kept);
         EXPECT_FALSE(e.NotCome(EditKind::Program)) << "still waits after the return";
+    }
+}
+
+// A Write that waits for the program drops its request with its dialog; a
+// sound that arrives then is an edit and is written nowhere. Its own request
+// answered with the program of the slot it started from carries it out.
+TEST(EditBuffers, AWaitingWritesRequestGoesWithIt) {
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "the dialog closed" : "waiting");
+        EditBuffers e;
+        e.Loaded(EditKind::Program, SlotB007, SoundSource::Instrument, B007);
+        e.Selected(EditKind::Program, SlotB007);
+        e.WaitToWrite(EditKind::Program, SlotC001);
+        Ask(e, false);
+        EXPECT_EQ(e.Of(EditKind::Program).Asked.size(), 1u);
+        if (dropped) {
+            EXPECT_TRUE(e.DropWaitingWrite());
+        }
+        EXPECT_EQ(e.Of(EditKind::Program).Asked.empty(), dropped);
+        const EditBuffers::Arrivals answers(e, SoundSource::Instrument);
+        const std::optional<SlotRef> writeTo = e.Arrived(EditKind::Program, Edited, BankB007);
+        EXPECT_EQ(writeTo ? SlotText(*writeTo) : "", dropped ? "" : SlotText(SlotC001));
+        EXPECT_TRUE(e.Unwritten(EditKind::Program, Edited));
     }
 }

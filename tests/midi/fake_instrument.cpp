@@ -210,6 +210,10 @@ void FakeInstrument::answer(const Bytes& m) {
     const auto data = [&m](std::size_t first) { return DeCodeKorgData(m.mid(first, m.size() - first)); };
     const int bank = m.at(6) - 0x20, slot = m.at(7);
     const bool slotOk = slot >= 0 && slot < SlotsPerBank;
+    if ((m.at(5) == Fn::ProgramRequest || m.at(5) == Fn::CombiRequest) && !Crossing.empty()) {
+        Send(Crossing);
+        Crossing.clear();
+    }
     switch (m.at(5)) {
         case Fn::ProgramRequest:
             Send(BuildProgramDump(h, CurrentProgram));
@@ -293,7 +297,8 @@ int InstrumentRig::Pump() {
         int now = 0;
         {
             // As the editor reads its input: a current sound is the instrument's answer.
-            const EditBuffers::Arrivals answers(app.Edit, SoundSource::Instrument);
+            const EditBuffers::Arrivals answers(app.Edit, SoundSource::Instrument,
+                                                [this] { return karma.Outgoing().Now(); });
             now = input.OnInstrumentInput(in);
         }
         const int applied = receive.DrainParChangeQueue() + receive.DrainDrumParChangeQueue();

@@ -76,6 +76,10 @@ public:
     int RepliesEach = 1;       // 2: each reply sent twice, back to back
     bool HoldReplies = false;  // the replies wait in Held (a late answer) until the test sends them
     std::vector<Bytes> Held;
+    // A message of its own it had begun to send when the next request for its
+    // current sound reached it: it goes out just before that answer (crossing
+    // the request), once.
+    Bytes Crossing;
 
     // Messages of its own accord.
     void Send(const Bytes& message);

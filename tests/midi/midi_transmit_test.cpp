@@ -157,7 +157,8 @@ TEST_F(Transmit, DrumKitWithoutEchoIsWrittenToTheWorkingStore) {
 }
 
 // SENDdump keeps the sound in the working slot it came from (not the one the
-// header names, when the two differ), and nowhere before a sound of a slot came.
+// header names, when the two differ), and nowhere before a sound of a slot
+// came; the instrument takes it into its edit buffer only.
 TEST_F(Transmit, CurrentProgramIsKeptInItsSlotAndSent) {
     const Bytes edited = PatternRecord(PcmProgramSize, 5);
     tx.Hooks.GetProgramData = [&] { return edited; };
@@ -171,7 +172,8 @@ TEST_F(Transmit, CurrentProgramIsKeptInItsSlotAndSent) {
     ASSERT_TRUE(tx.SendCurrentProgram());
     EXPECT_EQ(state.WorkingSet.PrgData[2][17], edited);
     EXPECT_TRUE(state.WorkingSet.PrgData[3][17].empty());
-    EXPECT_FALSE(state.Edit.Unwritten(EditKind::Program, edited));
+    // The instrument's slot keeps its sound: for it the edit is not written.
+    EXPECT_TRUE(state.Edit.Unwritten(EditKind::Program, edited));
     ASSERT_EQ(port.Sent.size(), 2u);
     EXPECT_EQ(port.Sent[1], BuildProgramDump(tx.Header(), edited));
     EXPECT_EQ(road.Received, port.Sent);

@@ -362,6 +362,8 @@ void BANKS_Drm::ShowMenu(int i) {
 
 void BANKS_Drm::ExitDrumEdit() {
     HideKits();
+    // A kit asked for and not come is no longer awaited.
+    if (links_.Windows) links_.Windows->HideIfOpen("RPQ");
     if (links_.Windows) links_.Windows->ShowForMode("BANKS_Prg", ModeProgramEdit);
 }
 

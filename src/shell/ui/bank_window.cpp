@@ -436,13 +436,23 @@ void BankWindow::RefreshBankNames(int bank) {
     for (int slot = 0; slot < SlotsPerBank; ++slot) ShowSlotName(bank, slot, slotName(bank, slot));
 }
 
-void BankWindow::ShowCurrentName(const std::string& name) {
-    heldName_ = name;
-    const bool notCome = state_.Edit.NotCome(program() ? EditKind::Program : EditKind::Combi).has_value();
-    CurSndT->setText(notCome ? QString(NotReceivedText) : Latin1(name));
+// While the chosen slot's sound has not come, the header shows nothing of the
+// sound held: neither its name nor its category.
+bool BankWindow::soundNotCome() const {
+    return state_.Edit.NotCome(program() ? EditKind::Program : EditKind::Combi).has_value();
 }
 
-void BankWindow::ShowCategory(const QString& caption) { Cat->setText(caption); }
+void BankWindow::ShowCurrentName(const std::string& name) {
+    heldName_ = name;
+    const bool notCome = soundNotCome();
+    CurSndT->setText(notCome ? QString(NotReceivedText) : Latin1(name));
+    Cat->setText(notCome ? QString() : heldCategory_);
+}
+
+void BankWindow::ShowCategory(const QString& caption) {
+    heldCategory_ = caption;
+    Cat->setText(soundNotCome() ? QString() : caption);
+}
 
 void BankWindow::SetMossBoard(bool fitted) {
     if (program() && MossBankIndex < BankCount()) PrGrid[MossBankIndex]->setEnabled(fitted);

@@ -240,7 +240,7 @@ public:
     void ShowSlotName(int bank, int slot, const std::string& name);
     void RefreshBankNames(int bank);
     // The name of the sound the editors hold, or NotReceivedText (see
-    // EditBuffers::NotCome).
+    // EditBuffers::NotCome); its category, or nothing while that shows.
     void ShowCurrentName(const std::string& name);
     void ShowCategory(const QString& caption);
     // An edit panel changed its height: the panels below it move.
@@ -346,6 +346,7 @@ private:
     void dbnClicked(int row);
     QString slotLabel(int bank, int slot) const;
     std::string slotName(int bank, int slot) const;
+    bool soundNotCome() const;
     bool program() const { return kind_ == BankKind::Program; }
     int editMode() const;
     int bankMode() const;
@@ -391,7 +392,8 @@ private:
     QPoint pressAt_;
     int pressBank_ = -1;
     bool renaming_ = false;
-    std::string heldName_;  // the name of the sound the editors hold
+    std::string heldName_;   // the name of the sound the editors hold
+    QString heldCategory_;   // and its category
     QPointer<QWidget> focusBeforeRename_;  // where Enter in the rename box gives the focus back
     bool placing_ = false;  // PlaceBanks runs: focus moves and cell changes are the layout's
     bool showingFrame_ = false;  // setVisible shows or hides the document-area frame
