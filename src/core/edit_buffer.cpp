@@ -17,6 +17,7 @@ void EditBuffers::Selected(EditKind kind, SlotRef slot) {
     // What was asked before is moot: its answer, should it still come, is the edit buffer.
     for (Request& r : s.Asked) r.Moot = true;
     s.CrossedUntil.reset();
+    s.Awaited.reset();  // until this selection's own request is made
     if (!waiting_ || waiting_->Kind != kind || waiting_->From == slot) return;
     const WaitingWrite dropped = *waiting_;
     waiting_.reset();

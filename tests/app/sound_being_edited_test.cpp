@@ -812,6 +812,7 @@ TEST_F(SoundBeingEdited, AnInstrumentsOwnDumpCrossingTheStartSequenceIsNotTheSto
         BankWindow* w = EditAt(program, b020);
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(Held(program), stored);
+        const auto before = WorkingBanks(program);
 
         Bytes panelEdit = stored;
         panelEdit.set(600, (panelEdit.at(600) + 5) & 0x7F);
@@ -831,6 +832,7 @@ TEST_F(SoundBeingEdited, AnInstrumentsOwnDumpCrossingTheStartSequenceIsNotTheSto
         karma->Heard.clear();
         Reconnect();
         ExpectGivenBack(program, b020, panelEdit, stored);
+        ExpectWorkingBanks(program, before, b020, stored);
         app.reset();
     }
 }
@@ -938,6 +940,7 @@ TEST_F(SoundBeingEdited, AGetDumpAndASelectionOnTheirWayAreEachAnsweredByTheirOw
             BankWindow* w = EditAt(program, {2, 20});
             ASSERT_NE(w, nullptr);
             EditOnPanel(w);  // the instrument's edit buffer holds an edit of C020
+            const auto before = WorkingBanks(program);
             const Bytes instrumentC007 = KarmaStored(program, c007);
             Bytes panelEdit = instrumentC007;
             panelEdit.set(600, (panelEdit.at(600) + 5) & 0x7F);
@@ -966,6 +969,7 @@ TEST_F(SoundBeingEdited, AGetDumpAndASelectionOnTheirWayAreEachAnsweredByTheirOw
             } else {
                 ExpectGivenBack(program, c007, panelEdit, instrumentC007);
             }
+            ExpectWorkingBanks(program, before, c007, before[2][7]);
             app.reset();
         }
 }

@@ -240,6 +240,13 @@ TEST(EditBuffers, AReturnKeepsOnlyTheUsersWorkAndTheHeaderSaysWhatHasNotCome) {
              Arrives(e, B007);
          },
          B007, std::nullopt, false},
+        {"edited, B007 chosen on line and not come, C001 chosen off line",
+         [&](EditBuffers& e) {
+             Select(e, SlotB007);
+             e.Selected(EditKind::Program, SlotC001);
+             Arrives(e, Edited, SoundSource::WorkingBank);
+         },
+         Edited, std::nullopt, false},
         {"edited, B007 chosen, a sound after the reply wait",
          [&](EditBuffers& e) {
              Select(e, SlotB007, 1s);
