@@ -236,6 +236,15 @@ public:
             if (item->text().startsWith(text)) return item;
         return nullptr;
     }
+    // The program made a drum program on `kit`, then EDIT KIT: the Drum Kits
+    // window (null when the button is not there).
+    BANKS_Drm* EditKit(BankWindow* w, int kit) {
+        QWidget* editKit = DrumProgramOn(w, kit);
+        if (!editKit) return nullptr;
+        QTest::mouseClick(editKit, Qt::LeftButton);
+        QTest::qWait(60);
+        return qobject_cast<BANKS_Drm*>(app->Window->Windows().Get("BANKS_Drm"));
+    }
     // The ways the instrument comes back, in turn.
     static const std::vector<std::pair<const char*, std::function<void(SoundBeingEdited&)>>>& Returns() {
         static const std::vector<std::pair<const char*, std::function<void(SoundBeingEdited&)>>> ways = {
@@ -445,15 +454,11 @@ TEST_F(SoundBeingEdited, TheEditsSurviveTheInstrumentComingBack) {
 // back on the header's slot once and left in drum editing (Global mode), so
 // the drum edits that follow reach a kit being edited.
 TEST_F(SoundBeingEdited, AReconnectDuringDrumEditingLeavesTheInstrumentInDrumEdit) {
-    Application& a = Start();
+    Start();
     Enable();  // the user chose the instrument's ports
     BankWindow* w = Edit(true);
     ASSERT_NE(w, nullptr);
-    QWidget* editKit = DrumProgramOn(w, 5);
-    ASSERT_NE(editKit, nullptr);
-    QTest::mouseClick(editKit, Qt::LeftButton);
-    QTest::qWait(60);
-    auto* kits = qobject_cast<BANKS_Drm*>(a.Window->Windows().Get("BANKS_Drm"));
+    BANKS_Drm* kits = EditKit(w, 5);
     ASSERT_TRUE(kits && kits->isVisible());
     ASSERT_EQ(karma->Mode, ModeGlobal);
     karma->Heard.clear();
@@ -479,12 +484,8 @@ TEST_F(SoundBeingEdited, AKitRequestCutByAReturnIsAskedAgain) {
         Enable();  // the user chose the instrument's ports
         BankWindow* w = Edit(true);
         ASSERT_NE(w, nullptr);
-        QWidget* editKit = DrumProgramOn(w, 5);
-        ASSERT_NE(editKit, nullptr);
         karma->Answers = false;
-        QTest::mouseClick(editKit, Qt::LeftButton);
-        QTest::qWait(60);
-        auto* kits = qobject_cast<BANKS_Drm*>(a.Window->Windows().Get("BANKS_Drm"));
+        BANKS_Drm* kits = EditKit(w, 5);
         ASSERT_TRUE(kits && kits->isVisible());
         QWidget* box = a.Window->Windows().Get("RPQ");
         ASSERT_TRUE(box && box->isVisible());
@@ -576,16 +577,7 @@ TEST_F(SoundBeingEdited, TheEditsSurviveEveryReturnWhateverCameBetween) {
          },
          true},
     };
-    const std::pair<const char*, std::function<void(SoundBeingEdited&)>> returns[] = {
-        {"a reconnect", [](SoundBeingEdited& t) { t.Reconnect(); }},
-        {"Enable ", [](SoundBeingEdited& t) { t.Enable(); }},
-        {"OFF-LINE Editing on and off",
-         [](SoundBeingEdited& t) {
-             t.app->Window->OffLineItem->trigger();
-             t.app->Window->OffLineItem->trigger();
-             Settle();
-         }},
-    };
+    const auto& returns = Returns();
     for (const bool program : {true, false})
         for (const Between& between : betweens) {
             if (!program && !between.combination) continue;
