@@ -243,3 +243,43 @@ TEST_F(InstrumentSlot, EnableAndAReconnectPutTheInstrumentOnTheHeadersSlotOnce) 
         app.reset();
     }
 }
+
+// A switch to a bank view (F3, F4, BANKS) gives the keyboard focus to the
+// current slot's list, as a click there does: Down then chooses the next slot,
+// on the instrument too, and nothing is chosen by the switch itself.
+TEST_F(InstrumentSlot, TheArrowKeysChooseSlotsAfterEachSwitchToABankView) {
+    struct Way {
+        const char* name;
+        bool program;
+        std::vector<Qt::Key> keys;  // the mode keys, in turn
+        bool editThenBanks;         // then EDIT and BANKS in the bank window
+    };
+    const Way ways[] = {
+        {"F3", true, {Qt::Key_F3}, false},
+        {"F4", false, {Qt::Key_F4}, false},
+        {"F4, then F3", true, {Qt::Key_F4, Qt::Key_F3}, false},
+        {"F3, then F4", false, {Qt::Key_F3, Qt::Key_F4}, false},
+        {"F3, EDIT, then BANKS", true, {Qt::Key_F3}, true},
+        {"F4, EDIT, then BANKS", false, {Qt::Key_F4}, true},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Start();
+        for (const Qt::Key key : way.keys) Press(key);
+        BankWindow* w = Bank(way.program);
+        ASSERT_TRUE(w && w->isVisible());
+        if (way.editThenBanks) {
+            for (int click = 0; click < 2; ++click) {
+                QTest::mouseClick(w->SEdit, Qt::LeftButton);
+                Settle();
+            }
+            ASSERT_EQ(w->SEdit->text().toStdString(), "EDIT");
+        }
+        const auto [bank, slot] = Current(way.program);
+        karma->Heard.clear();
+        Press(Qt::Key_Down);
+        EXPECT_EQ(Current(way.program), std::pair(bank, slot + 1));
+        EXPECT_EQ(Hex(karma->HeardShort()), Hex(SelectMessages(way.program, bank, slot + 1, BankMap())));
+        app.reset();
+    }
+}

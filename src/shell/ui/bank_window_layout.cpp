@@ -128,6 +128,10 @@ void BankWindow::PlaceBanks(int mode) {
     // A click in the edit view's list only moves its cursor: each view marks the current slot.
     markRow(curBank(), curNo());
     arrange();
+    // A bank view takes the keyboard focus on the current slot, as a click
+    // there gives it: the arrow keys go on from that slot (choosing nothing now).
+    if (mode == bankMode() && curBank() >= 0 && curBank() < BankCount())
+        PrGrid[static_cast<size_t>(curBank())]->setFocus(Qt::OtherFocusReason);
     // The lists and bars shown here paint with the rest of the window, not in a pass of their own.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
