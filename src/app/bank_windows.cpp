@@ -227,7 +227,8 @@ void Application::PrepareProgramEditPanels(BankWindow& w) {
         [&w, panels] {
             // The oscillator panel's lower bands, when the edit view at the window's size shows them.
             if (panels->detail && panels->overview &&
-                panels->overview->height() + panels->detail->sizeHint().height() < w.EditViewHeight())
+                X_ProgEdit::LowerBandsInSight(panels->overview->height(), panels->detail->sizeHint().height(),
+                                              w.EditViewHeight({panels->overview, panels->detail})))
                 panels->detail->MakeAllBands();
         },
         [&w] { w.HandInEditPanels(); },

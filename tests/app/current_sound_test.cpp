@@ -1214,3 +1214,32 @@ TEST_F(CurrentSound, TheMossOverviewShowsTheMossProgramsOwnLevelsAndPan) {
             app.reset();
         }
 }
+
+// The Program edit panel's lower bands are made while the editor is idle
+// exactly where the edit view shows them, so EDIT makes none, at the sizes of
+// common screens: made where the view reaches below the upper bands, left for
+// later where it does not.
+TEST_F(CurrentSound, EditMakesNoBandTheIdlePreparationLeftAtAnyWindowSize) {
+    for (const QSize size : {QSize(1366, 768), QSize(1280, 1024), QSize(1920, 1080)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        Application& a = Start();
+        a.Window->resize(size);
+        BankWindow* w = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const RegisteredWindow* entry = a.Window->Windows().Find("BANKS_Prg");
+                w = entry ? qobject_cast<BankWindow*>(entry->widget.data()) : nullptr;
+                return w && w->PrepareEditPanels.empty() && w->Overview();
+            },
+            10000));
+        auto* detail = qobject_cast<X_ProgEdit*>(w->Detail());
+        ASSERT_NE(detail, nullptr);
+        const bool madeWhileIdle = detail->AllBandsMade();
+        Press(Qt::Key_F3);
+        QTest::mouseClick(w->SEdit, Qt::LeftButton);
+        Settle();
+        ASSERT_TRUE(detail->isVisible());
+        EXPECT_EQ(detail->AllBandsMade(), madeWhileIdle) << "EDIT made the lower bands";
+        app.reset();
+    }
+}

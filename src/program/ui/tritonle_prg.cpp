@@ -233,8 +233,9 @@ void TritonLE_Prg::setPanelHeight(int height) {
 
 void TritonLE_Prg::tellHostHeight() {
     if (!host_) return;
+    // The host lays the panels out again; they go back to the top. (Moved on
+    // the way, the panel below would take it for the user scrolling.)
     host_->PanelHeightChanged(height());
-    host_->SetScrollValue(1);
     host_->SetScrollValue(0);
 }
 

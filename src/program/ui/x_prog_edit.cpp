@@ -223,8 +223,7 @@ void X_ProgEdit::resizeEvent(QResizeEvent* event) {
 
 void X_ProgEdit::makeBandsInSight() {
     if (lowerBuilt_ || !isVisible() || !parentWidget()) return;
-    // Its bottom above the bottom of the area it is seen in: what comes below would show.
-    if (geometry().bottom() < parentWidget()->rect().bottom()) MakeAllBands();
+    if (LowerBandsInSight(y(), height(), parentWidget()->height())) MakeAllBands();
 }
 
 void X_ProgEdit::EnvelopeAEG(int osc) {

@@ -71,6 +71,11 @@ public:
     // asked to be grows by their height.
     void MakeAllBands();
     bool AllBandsMade() const { return lowerBuilt_; }
+    // Whether the lower bands show: the upper bands, placed `top` pixels down
+    // the area the panel is seen in, end above that area's bottom. The panel
+    // asks it where it is placed, and the window made while the editor is
+    // idle asks it of the place the edit view will give the panel.
+    static bool LowerBandsInSight(int top, int upperHeight, int areaHeight) { return top + upperHeight < areaHeight; }
 
     // Controls by catalogue row (null where a row has none of that kind, and
     // for the lower bands' rows until they are made).

@@ -221,9 +221,10 @@ public:
     // Lays the window out at `size` while it has not shown yet (its lists and
     // panels placed as they will show).
     void LayOutUnseen(const QSize& size);
-    // The height the edit view gives the editor panels at the window's present
-    // size (with a sideways scroll bar under them).
-    int EditViewHeight();
+    // The height of the area the edit view shows `panels` in, at the window's
+    // present size: less the sideways scroll bar when the widest of them is
+    // wider than the area.
+    int EditViewHeight(std::initializer_list<const QWidget*> panels = {});
     QWidget* Overview() const { return overview_; }
     QWidget* Detail() const { return detail_; }
     QWidget* Moss() const { return moss_; }
@@ -347,6 +348,7 @@ private:
     QString slotLabel(int bank, int slot) const;
     std::string slotName(int bank, int slot) const;
     bool soundNotCome() const;
+    int editPanelsLeft() const;  // where the edit view puts the panels' left edge, unscrolled
     bool program() const { return kind_ == BankKind::Program; }
     int editMode() const;
     int bankMode() const;

@@ -45,8 +45,7 @@ void BankWindow::HandInEditPanels() {
     if (!shownOnce_ && unseenSize_.isValid()) LayOutUnseen(unseenSize_);
     // Painted once where nobody sees it, at the place and size the edit view
     // gives them: their texts, pictures and sizes are ready for its first paint.
-    const int listRight = bankWidth(-1) + Px(EditLeftTwips - WideTwips);
-    const int left = std::max(Px(EditLeftTwips), listRight);
+    const int left = editPanelsLeft();
     const int right = banksArea_->width() - (SSSPan ? SSSPan->sizeHint().width() : 0);
     int top = 0;
     for (QWidget* panel : {overview_.data(), state_.IsMossProgram ? moss_.data() : detail_.data()}) {
@@ -74,9 +73,21 @@ void BankWindow::LayOutUnseen(const QSize& size) {
     relayout();
 }
 
-int BankWindow::EditViewHeight() {
+int BankWindow::EditViewHeight(std::initializer_list<const QWidget*> panels) {
     if (!shownOnce_ && unseenSize_.isValid()) LayOutUnseen(unseenSize_);
-    return banksArea_->height() - (HScroll1 ? HScroll1->sizeHint().height() : 0);
+    // The sideways bar shows under the area when the widest panel reaches past
+    // its right edge (as the edit view lays them out), and takes its height.
+    int widest = 0;
+    for (const QWidget* panel : panels)
+        if (panel) widest = std::max(widest, panelWidth(panel));
+    const int bar = HScroll1 ? HScroll1->sizeHint().height() : 0;
+    const int full = banksArea_->height() + (HScroll1 && HScroll1->isVisibleTo(this) ? bar : 0);
+    return full - (HScroll1 && editPanelsLeft() + widest > banksArea_->width() ? bar : 0);
+}
+
+int BankWindow::editPanelsLeft() const {
+    const int listRight = bankWidth(-1) + Px(EditLeftTwips - WideTwips);
+    return std::max(Px(EditLeftTwips), listRight);
 }
 
 int BankWindow::BankLeft(int bank) const {
@@ -176,9 +187,7 @@ void BankWindow::placeEditViewList() {
 
 void BankWindow::layoutEditPanels() {
     if (!editView_) return;
-    const int listRight = bankWidth(-1) + Px(EditLeftTwips - WideTwips);
-    int left = program() ? std::max(Px(EditLeftTwips), listRight)
-                         : std::max(Px(EditLeftTwips), listRight) + Px((MoreC ? MoreC->value() : 0) * 45);
+    int left = program() ? editPanelsLeft() : editPanelsLeft() + Px((MoreC ? MoreC->value() : 0) * 45);
     if (program()) left -= sideScroll(left);
     int top = 0;
     if (overview_) {

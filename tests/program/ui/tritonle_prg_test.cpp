@@ -317,7 +317,7 @@ TEST(TritonLEPrg, BankFSwitchesToTheMossSkinsAndBack) {
     EXPECT_FALSE(p.GrpBMd[0]->isVisible());
     EXPECT_EQ(LabelText(p.LMode), "MOSS");
     EXPECT_EQ(rig.host.height, p.height());
-    EXPECT_EQ(rig.host.scrolls, std::vector<int>({1, 0}));
+    EXPECT_EQ(rig.host.scrolls, std::vector<int>({0})) << "the panels go back to the top";
 
     for (int o : {0, 1}) {
         rig.prg.CurOsc = o;
