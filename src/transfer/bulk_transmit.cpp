@@ -490,20 +490,22 @@ void BulkTransmit::wait(OutTime delay) {
     if (View) View->StartTimer(CeilMs(delay));
 }
 
+const BulkTransmit::StateRow BulkTransmit::States[] = {
+    {State::Idle, "no run", nullptr},
+    {State::Owing, "the run waits for the reply owed to a record of an earlier run", &BulkTransmit::next},
+    {State::Sending, "a record is going out", nullptr},
+    {State::AwaitReply, "the last record went out whole and waits for its reply", &BulkTransmit::replyOverdue},
+    {State::Answered, "with \"Sync to Karma\", the reply came: BulkTransmitNext sends the next", nullptr},
+    {State::Waiting, "the pause after a record, or the output's account of it, is awaited", &BulkTransmit::next},
+    {State::Stopped, "the run stopped; Start begins again", nullptr},
+};
+
 void BulkTransmit::TimerTick() {
-    switch (state_) {
-        case State::Owing:
-            next();
-            break;
-        case State::Waiting:
-            next();
-            break;
-        case State::AwaitReply:
-            replyOverdue();
-            break;
-        default:
-            break;
-    }
+    for (const StateRow& row : States)
+        if (row.Is == state_) {
+            if (row.OnTimer) (this->*row.OnTimer)();
+            return;
+        }
 }
 
 // The queue is empty: the run ends, its last record known taken (the next()

@@ -242,10 +242,15 @@ public:
     int Progress() const { return progress_; }
 
 private:
-    // Owing: the run waits for a reply owed by an earlier run; AwaitReply: the
-    // last record went out whole and waits for its reply; Answered: with
-    // "Sync to Karma", it was answered and BulkTransmitNext sends the next.
+    // The states of a run; what each is and what the window's timer does in
+    // it are the table States (bulk_transmit.cpp).
     enum class State { Idle, Owing, Sending, AwaitReply, Answered, Waiting, Stopped };
+    struct StateRow {
+        State Is;
+        const char* Means;
+        void (BulkTransmit::*OnTimer)();  // none: the timer has nothing to do
+    };
+    static const StateRow States[];
     // Whether the instrument answers each record (the first record tells).
     enum class Answers { Unknown, Yes, No };
 
