@@ -60,10 +60,15 @@ void Application::RegisterMidiWindows() {
 }
 
 void Application::LookAtPorts() {
-    if (ended_ || !Window) return;
-    // An instrument that was away, or on the other end of a MIDI system that
-    // was, is put on the header's slot by the look (MidiRoad::StartSequence).
-    if (auto* setup = qobject_cast<MIDI_IO*>(Window->Windows().Get("MIDI_IO"))) setup->WatchPorts();
+    if (ended_ || !Window || !Midi) return;
+    // The road looks by itself: a device gone or back is told in the status
+    // line, and an instrument that was away, or on the other end of a MIDI
+    // system that was, is put on the header's slot (MidiRoad::StartSequence).
+    // The Setup window, where it is made, shows what the look found.
+    const bool wasReady = Midi->PortsReady();
+    const PortLook look = Midi->LookAtPorts();
+    const RegisteredWindow* entry = Window->Windows().Find("MIDI_IO");
+    if (auto* setup = entry ? qobject_cast<MIDI_IO*>(entry->widget.data()) : nullptr) setup->ShowLook(look, wasReady);
 }
 
 }  // namespace velmoray

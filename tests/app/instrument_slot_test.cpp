@@ -283,3 +283,29 @@ TEST_F(InstrumentSlot, TheArrowKeysChooseSlotsAfterEachSwitchToABankView) {
         app.reset();
     }
 }
+
+// The editor looks at its ports by itself when the MIDI system tells of a
+// change, whether the Setup window is there or not: with it gone, the
+// instrument coming back is still put on the header's slot, and the look
+// makes no window.
+TEST_F(InstrumentSlot, TheInstrumentComingBackIsFoundWithoutTheSetupWindow) {
+    Application& a = Start();
+    Press(Qt::Key_F3);
+    auto* setup = qobject_cast<MIDI_IO*>(a.Window->Windows().Get("MIDI_IO"));
+    ASSERT_NE(setup, nullptr);
+    setup->cbo->setCurrentIndex(setup->cbo->findText("Fake KARMA"));
+    QTest::mouseClick(setup->okwc, Qt::LeftButton);  // the user chose the instrument's ports
+    Settle();
+    delete setup;
+    karma->SitOn(true, 3, 5);  // chosen on its panel, with program changes not sent
+    karma->Devices.clear();
+    a.LookAtPorts();
+    karma->Devices = {"Fake KARMA"};
+    karma->Heard.clear();
+    a.LookAtPorts();
+    Settle();
+    EXPECT_TRUE(SelectsAndAsks(karma->Heard, true, 0, 0, BankMap())) << Hex(karma->Heard);
+    EXPECT_EQ(KarmaSlot(true), std::pair(0, 0));
+    const RegisteredWindow* entry = a.Window->Windows().Find("MIDI_IO");
+    EXPECT_FALSE(entry && entry->widget) << "the look made the Setup window";
+}

@@ -476,6 +476,12 @@ PortLook MIDI_IO::WatchPorts() {
     if (!links_.Midi) return {};
     const bool wasReady = links_.Midi->PortsReady();
     const PortLook look = links_.Midi->LookAtPorts();
+    ShowLook(look, wasReady);
+    return look;
+}
+
+void MIDI_IO::ShowLook(const PortLook& look, bool wasReady) {
+    if (!links_.Midi) return;
     // "Enable " is green only while both of the instrument's ports are open
     // and connected to their devices.
     const bool ready = links_.Midi->PortsReady();
@@ -489,7 +495,7 @@ PortLook MIDI_IO::WatchPorts() {
         showActivate(true);
     }
     // The lists show the run's ports under the names they have now.
-    if (look.Chosen.empty() && look.Renamed.empty()) return look;
+    if (look.Chosen.empty() && look.Renamed.empty()) return;
     RefreshLists();
     for (auto [which, name] : {std::pair{0, links_.Midi->Choice.MidiInName}, std::pair{2, links_.Midi->Choice.MidiOutName}}) {
         const int at = Lists()[which]->findText(Latin1(name), Qt::MatchExactly);
@@ -497,7 +503,6 @@ PortLook MIDI_IO::WatchPorts() {
         select(Lists()[which], at);
         if (const std::string* saved = savedName(which)) standIn_[which] = *saved != name;
     }
-    return look;
 }
 
 void MIDI_IO::OnDeviceIdentity(const Bytes& reply) {

@@ -95,11 +95,13 @@ public:
     void RunTest();     // SSTest
     void ToggleBankMap();  // BankM
     void CloseSetup();  // welcl
-    // One look at the ports in use, whenever the MIDI system tells of a change
-    // (the composition root posts it): a device that went away or came back is
-    // told in the status line, "Enable " is green only while all are there,
-    // and a port moved to its chosen device shows it in its list. Returns what
-    // the look found.
+    // What a look at the ports in use found (MidiRoad::LookAtPorts, made by
+    // the composition root whenever the MIDI system tells of a change; the
+    // ports were ready before it when `wasReady`): "Enable " is green only
+    // while all are there, and a port moved to its chosen device shows it in
+    // its list.
+    void ShowLook(const PortLook& look, bool wasReady);
+    // A look of the window's own (it shows), shown as above; returns what it found.
     PortLook WatchPorts();
 
 protected:
