@@ -461,6 +461,8 @@ TEST_F(SoundBeingEdited, AReconnectDuringDrumEditingLeavesTheInstrumentInDrumEdi
     BANKS_Drm* kits = EditKit(w, 5);
     ASSERT_TRUE(kits && kits->isVisible());
     ASSERT_EQ(karma->Mode, ModeGlobal);
+    QWidget* box = app->Window->Windows().Get("RPQ");
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box && !box->isVisible(); }, 5000)) << "the kit did not come";
     karma->Heard.clear();
     Reconnect();
     EXPECT_EQ(karma->Mode, ModeGlobal) << Hex(karma->Heard);
