@@ -71,6 +71,19 @@ public:
         if (w) w->SetMossBoard(true);
         return w;
     }
+    // The Program window, once the editor made it unseen while idle, its edit
+    // panels made and handed in (null when that did not come within 10 s).
+    BankWindow* PreparedWhileIdle() {
+        BankWindow* w = nullptr;
+        const bool made = QTest::qWaitFor(
+            [&] {
+                const RegisteredWindow* entry = app->Window->Windows().Find("BANKS_Prg");
+                w = entry ? qobject_cast<BankWindow*>(entry->widget.data()) : nullptr;
+                return w && w->PrepareEditPanels.empty() && w->Overview();
+            },
+            10000);
+        return made ? w : nullptr;
+    }
     QAction* MenuItem(QMenu* menu, const QString& caption) {
         for (QAction* a : menu->actions())
             if (a->text() == caption) return a;
@@ -379,15 +392,8 @@ TEST_F(CurrentSound, TheProgramWindowIsMadeUnseenWhileTheEditorIsIdleAfterTheSta
     const int mode = a.State.CurrentMode;
     ASSERT_NE(mode, ModeProgram);
     karma->Heard.clear();
-    BankWindow* w = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const RegisteredWindow* entry = a.Window->Windows().Find("BANKS_Prg");
-            w = entry ? qobject_cast<BankWindow*>(entry->widget.data()) : nullptr;
-            return w && w->PrepareEditPanels.empty() && w->Overview();
-        },
-        10000))
-        << "the window was not made while the editor was idle";
+    BankWindow* w = PreparedWhileIdle();
+    ASSERT_NE(w, nullptr) << "the window was not made while the editor was idle";
     Settle();
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(w->Overview()->isVisible());
@@ -1224,14 +1230,8 @@ TEST_F(CurrentSound, EditMakesNoBandTheIdlePreparationLeftAtAnyWindowSize) {
         SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
         Application& a = Start();
         a.Window->resize(size);
-        BankWindow* w = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const RegisteredWindow* entry = a.Window->Windows().Find("BANKS_Prg");
-                w = entry ? qobject_cast<BankWindow*>(entry->widget.data()) : nullptr;
-                return w && w->PrepareEditPanels.empty() && w->Overview();
-            },
-            10000));
+        BankWindow* w = PreparedWhileIdle();
+        ASSERT_NE(w, nullptr) << "the window was not made while the editor was idle";
         auto* detail = qobject_cast<X_ProgEdit*>(w->Detail());
         ASSERT_NE(detail, nullptr);
         const bool madeWhileIdle = detail->AllBandsMade();
