@@ -66,6 +66,7 @@ std::optional<SlotRef> EditBuffers::Arrived(EditKind kind, const Bytes& held, co
     };
     const EditTime now = clock_ ? clock_() : EditTime{0};
     std::optional<SlotRef> stored;  // the slot whose sound as stored this is
+    bool maybeOlder = false;        // it may be the answer to an older request
     if (answering_ == SoundSource::WorkingBank) {
         stored = s.Selected;
     } else {
@@ -84,6 +85,7 @@ std::optional<SlotRef> EditBuffers::Arrived(EditKind kind, const Bytes& held, co
                 if (selection != s.Asked.end() && selection->Slot && canAnswer(*selection)) {
                     selection->Taken = true;
                     stored = selection->Slot;
+                    maybeOlder = true;
                     s.CrossedUntil.reset();
                 }
             } else {
@@ -104,7 +106,8 @@ std::optional<SlotRef> EditBuffers::Arrived(EditKind kind, const Bytes& held, co
         s.AsItCame = held;
         if (s.Awaited == stored) s.Awaited.reset();
     }
-    if (!waiting_ || waiting_->Kind != kind || !(waiting_->From == s.Slot)) return std::nullopt;
+    // A waiting Write takes only a sound known to be of the slot it started from.
+    if (maybeOlder || !waiting_ || waiting_->Kind != kind || !(waiting_->From == s.Slot)) return std::nullopt;
     const SlotRef to = waiting_->To;
     waiting_.reset();
     return to;

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/edit_buffer.h"
 
@@ -286,5 +288,23 @@ TEST(EditBuffers, AWaitingWritesRequestGoesWithIt) {
         const std::optional<SlotRef> writeTo = e.Arrived(EditKind::Program, Edited, BankB007);
         EXPECT_EQ(writeTo ? SlotText(*writeTo) : "", dropped ? "" : SlotText(SlotC001));
         EXPECT_TRUE(e.Unwritten(EditKind::Program, Edited));
+    }
+}
+
+// A Write waiting for the program of the slot just chosen is not carried out
+// with a sound that may answer an older request; the next sound, which is
+// then the slot's, carries it out.
+TEST(EditBuffers, AWaitingWriteTakesNoSoundThatMayAnswerAnOlderRequest) {
+    EditBuffers e;
+    e.Loaded(EditKind::Program, SlotA000, SoundSource::Instrument, A000);
+    Select(e, SlotC001);  // its answer is on its way
+    Select(e, SlotB007);
+    e.WaitToWrite(EditKind::Program, SlotC001);
+    Ask(e, false);
+    std::vector<std::string> writes;
+    for (const Bytes& sound : {Edited, B007}) {
+        const EditBuffers::Arrivals answers(e, SoundSource::Instrument);
+        if (const std::optional<SlotRef> to = e.Arrived(EditKind::Program, sound, BankB007)) writes.push_back(SlotText(*to));
+        EXPECT_EQ(writes.size(), sound == B007 ? 1u : 0u) << "carried out with C001's answer";
     }
 }
