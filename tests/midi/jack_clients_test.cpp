@@ -15,6 +15,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/model.h"
@@ -238,11 +239,15 @@ TEST(JackClients, BytesHandedNearAnXrunNeverCountAsArrived) {
                std::to_string(client.Output().Xruns()) + " xruns told to the editor";
     };
     // Writes a record and waits until it arrived (Arrived) or was lost near an
-    // xrun told since (NearXrun); lost with none told, the test fails (Lost).
+    // xrun (NearXrun); lost with none told, the test fails (Lost). Near means
+    // told since the record before was written: the cycle that first sees an
+    // xrun loses what it and the next cycle hand, and the record written right
+    // after one the editor already counted lost may go in those cycles.
     enum Settled { Arrived, NearXrun, Lost };
     int seed = 0;
+    std::uint64_t xrunsBefore = client.Output().Xruns();
     const auto writeAndSettle = [&] {
-        const std::uint64_t xruns = client.Output().Xruns();
+        const std::uint64_t xruns = std::exchange(xrunsBefore, client.Output().Xruns());
         const Record r = write(++seed);
         Until([&] {
             const OutArrival now = account();
@@ -254,6 +259,7 @@ TEST(JackClients, BytesHandedNearAnXrunNeverCountAsArrived) {
     };
 
     writeAndSettle();  // the record before (lost only near another xrun)
+    xrunsBefore = client.Output().Xruns();
     const Record cut = write(++seed);
     ASSERT_TRUE(instrument.WaitForLine("cut ").starts_with("cut ")) << "the instrument took it cut";
     ASSERT_TRUE(instrument.WaitForLine("xrun").starts_with("xrun")) << "the server told of an xrun";
