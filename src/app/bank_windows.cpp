@@ -185,17 +185,28 @@ void Application::PrepareProgramWindowWhileIdle() {
         auto* w = entry ? qobject_cast<BankWindow*>(entry->widget.data()) : nullptr;
         return w && !w->isVisible() ? w : nullptr;
     };
-    steps->Add([this, steps, unseen] {
+    // The edit panels' steps, one at a time; the last of them adds the ones that paint them unseen.
+    struct PanelStep {
+        std::function<BankWindow*()> unseen;
+        IdleSteps* steps;
+        void operator()() const {
+            BankWindow* hidden = unseen();
+            if (hidden && hidden->PrepareEditPanelsStep() && !hidden->PrepareEditPanels.empty()) steps->Add(*this);
+        }
+    };
+    const PanelStep panelStep{unseen, steps};
+    steps->Add([this, steps, unseen, panelStep] {
         if (Window->Windows().IsOpen("BANKS_Prg")) return;  // made already, on the user's word
-        auto* w = qobject_cast<BankWindow*>(Window->Windows().Get("BANKS_Prg"));
-        if (!w) return;
-        // Laid out at the size it shows at: the whole document area.
-        w->LayOutUnseen(Window->MDIArea->viewport()->size());
-        for (int b = 0; b < w->BankCount(); ++b) steps->Add([unseen, b] {
-            if (BankWindow* hidden = unseen()) hidden->PrepareList(b);
-        });
-        for (std::size_t i = 0; i < w->PrepareEditPanels.size(); ++i) steps->Add([unseen] {
-            if (BankWindow* hidden = unseen()) hidden->PrepareEditPanelsStep();
+        if (!Window->Windows().Get("BANKS_Prg")) return;
+        // Laid out at the size it shows at (the whole document area), a step of its own.
+        steps->Add([this, steps, unseen, panelStep] {
+            BankWindow* w = unseen();
+            if (!w) return;
+            w->LayOutUnseen(Window->MDIArea->viewport()->size());
+            for (int b = 0; b < w->BankCount(); ++b) steps->Add([unseen, b] {
+                if (BankWindow* hidden = unseen()) hidden->PrepareList(b);
+            });
+            steps->Add(panelStep);
         });
     });
 }

@@ -47,6 +47,7 @@ struct AppState;
 struct ReceiveState;
 class ClickLabel;
 class PanelWheel;
+class UserFirst;
 class MainWindow;
 class MIDI_Receive;
 class MIDI_Transmit;
@@ -199,9 +200,11 @@ public:
     // opens, or before in the last of the steps below; set, it runs once.
     std::function<void()> MakeEditPanels;
     // The last of the steps below: runs MakeEditPanels before the edit view
-    // opens, and paints the panels once where nobody sees it, so that their
-    // texts, pictures and sizes are ready for the edit view's first paint.
+    // opens, and adds the steps that paint the panels once where nobody sees
+    // it, a strip of UnseenStripHeight pixels each, so that their texts,
+    // pictures and sizes are ready for the edit view's first paint.
     void HandInEditPanels();
+    static constexpr int UnseenStripHeight = 48;
     // Runs once as the edit view first opens, the panels handed in.
     std::function<void()> FirstEditView;
     // Steps that make beforehand, hidden, what MakeEditPanels hands in. Once
@@ -388,6 +391,7 @@ private:
     int boldBank_ = -1, boldRow_ = -1;
     bool editView_ = false;
     QTimer* idleSteps_ = nullptr;  // the next step of PrepareEditPanels
+    QPointer<UserFirst> userFirst_;  // while those steps wait
     std::pair<int, int> listWidths_{0, 0};
     std::vector<Bytes> ownDragBuffer_;
     std::vector<Bytes>* dragBuffer_ = &ownDragBuffer_;

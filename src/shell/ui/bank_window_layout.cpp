@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
+#include <QRegion>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -43,8 +45,9 @@ void BankWindow::HandInEditPanels() {
     std::exchange(MakeEditPanels, nullptr)();
     if (editView_ || !program()) return;
     if (!shownOnce_ && unseenSize_.isValid()) LayOutUnseen(unseenSize_);
-    // Painted once where nobody sees it, at the place and size the edit view
-    // gives them: their texts, pictures and sizes are ready for its first paint.
+    // Placed where and at the size the edit view gives them, and then painted
+    // where nobody sees it, a strip a step, so that their texts, pictures and
+    // sizes are ready for the edit view's first paint.
     const int left = editPanelsLeft();
     const int right = banksArea_->width() - (SSSPan ? SSSPan->sizeHint().width() : 0);
     int top = 0;
@@ -53,8 +56,14 @@ void BankWindow::HandInEditPanels() {
         const int height = panel == overview_ ? panel->height() : panel->sizeHint().height();
         panel->setGeometry(left, top, std::max(panelWidth(panel), right - left), height);
         top += panel == overview_ ? panel->height() : 0;
-        QImage unseen(panel->size(), QImage::Format_RGB32);
-        panel->render(&unseen);
+        for (int y = 0; y < height; y += UnseenStripHeight)
+            PrepareEditPanels.push_back([this, shown = QPointer<QWidget>(panel), y] {
+                if (editView_ || !shown) return;  // the edit view paints them itself now
+                const QRect strip(0, y, shown->width(), std::min(UnseenStripHeight, shown->height() - y));
+                if (strip.isEmpty()) return;
+                QImage unseen(strip.size(), QImage::Format_RGB32);
+                shown->render(&unseen, QPoint(), QRegion(strip));
+            });
     }
 }
 
