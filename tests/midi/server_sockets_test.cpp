@@ -158,7 +158,6 @@ TEST_F(ServerSocketsWatch, ASocketFoundBeforeAnyoneListensIsToldToTheFirstListen
     }
 }
 
-
 // Each kind of folder watched (a shared one, JACK1's folder of servers, a
 // server's own, the runtime folder) tells of every name made or removed in
 // it, and is heard all along however busy it is; only a name on the way to a
@@ -204,6 +203,22 @@ TEST_F(ServerSocketsWatch, OnlyANameOnTheWayToASocketCostsALook) {
         EXPECT_FALSE(watch.Changed()) << "no socket";
         EXPECT_EQ(watch.Looks() - looks, c.look ? 1u : 0u);
     }
+}
+
+// News not read for a while (the sockets thread letting other programs'
+// files gather) may overflow the kernel's queue, which then drops the rest,
+// the socket made among them too: the overflow itself makes the watch look.
+TEST_F(ServerSocketsWatch, ASocketWhoseNewsWasLostToAFullQueueIsFoundAllTheSame) {
+    ServerSockets watch({{base.string(), (base / "jack_default_0_0").string()}});
+    int queued = 16384;
+    std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> queued;
+    for (int n = 0; n < queued / 2 + 1; ++n) {
+        std::ofstream(base / "churn") << "x";
+        fs::remove(base / "churn");
+    }
+    MakeSocket(base / "jack_default_0_0");
+    ASSERT_TRUE(Readable(watch.Fd()));
+    EXPECT_TRUE(watch.Changed());
 }
 
 // The whole watch while a file is made and removed every 100 ms in every
