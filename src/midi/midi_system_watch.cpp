@@ -21,10 +21,13 @@ using Clock = std::chrono::steady_clock;
 }  // namespace
 
 MidiSystemWatch::MidiSystemWatch(std::shared_ptr<JackClient> jack, std::vector<SocketPlace> sockets,
-                                 const std::string& ownClient, ServerSockets::Busy busy)
+                                 const std::string& ownClient)
     : jack_(std::move(jack)) {
     wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (jack_) sockets_ = std::make_unique<ServerSockets>(std::move(sockets), busy);
+    if (jack_) {
+        sockets_ = std::make_unique<ServerSockets>(std::move(sockets));
+        socketsStop_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    }
     if (OpenSequencerQuietly(&seq_, SND_SEQ_OPEN_INPUT) >= 0) {
         // A port that only takes the announcements: nobody can subscribe to it, so no list shows it.
         snd_seq_set_client_name(seq_, ownClient.c_str());
@@ -37,17 +40,25 @@ MidiSystemWatch::MidiSystemWatch(std::shared_ptr<JackClient> jack, std::vector<S
     } else {
         seq_ = nullptr;
     }
-    if (wake_ >= 0) thread_ = std::thread([this] { run(); });
+    if (wake_ < 0) return;
+    thread_ = std::thread([this] { run(); });
+    if (sockets_ && socketsStop_ >= 0) socketsThread_ = std::thread([this] { runSockets(); });
 }
 
 MidiSystemWatch::~MidiSystemWatch() {
     stop_ = true;
+    if (socketsThread_.joinable()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = write(socketsStop_, &one, sizeof one);
+        socketsThread_.join();
+    }
     if (thread_.joinable()) {
         poke();
         thread_.join();
     }
     if (seq_) snd_seq_close(seq_);
     if (wake_ >= 0) close(wake_);
+    if (socketsStop_ >= 0) close(socketsStop_);
 }
 
 void MidiSystemWatch::SetChanged(std::function<void()> changed) {
@@ -87,20 +98,47 @@ void MidiSystemWatch::LookAgainIn(std::chrono::milliseconds delay) {
     poke();
 }
 
+void MidiSystemWatch::runSockets() {
+    pthread_setname_np(pthread_self(), "midi sockets");  // as ps and debuggers show it
+    // Without inotify the places are looked at now and then.
+    const bool slowLooks = !sockets_->Watchable();
+    Clock::time_point nextSlowLook = Clock::now() + SlowLook;
+    for (;;) {
+        pollfd fds[2] = {{socketsStop_, POLLIN, 0}, {sockets_->Fd(), POLLIN, 0}};
+        const nfds_t count = sockets_->Fd() >= 0 ? 2 : 1;
+        int timeout = -1;
+        if (slowLooks) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextSlowLook - Clock::now()).count();
+            timeout = static_cast<int>(std::clamp<long long>(left, 0, 24 * 3600 * 1000));
+        }
+        if (poll(fds, count, timeout) < 0) continue;
+        if (stop_) return;
+        ++socketWakes_;
+        const Clock::time_point now = Clock::now();
+        const bool slowLookDue = slowLooks && now >= nextSlowLook;
+        if (slowLookDue) nextSlowLook = now + SlowLook;
+        if (!slowLookDue && !(count > 1 && (fds[1].revents & POLLIN))) continue;
+        const std::uint64_t looks = sockets_->Looks();
+        if (sockets_->Changed()) {
+            ++socketNews_;
+            poke();
+        } else if (sockets_->Looks() == looks) {
+            // Other programs' files alone: their next news gathers in the kernel meanwhile.
+            pollfd stop{socketsStop_, POLLIN, 0};
+            poll(&stop, 1, static_cast<int>(OtherFilesPause.count()));
+            if (stop_) return;
+        }
+    }
+}
+
 void MidiSystemWatch::run() {
     pthread_setname_np(pthread_self(), "midi watch");  // as ps and debuggers show it
-    // Without inotify the socket places are looked at now and then.
-    const bool slowLooks = sockets_ && !sockets_->Watchable();
-    Clock::time_point nextSlowLook = Clock::now() + SlowLook;
-    std::uint64_t heard = 0;  // JACK's news told so far
+    std::uint64_t heard = 0;        // JACK's news told so far
+    std::uint64_t socketsTold = 0;  // sockets found and told so far
     for (;;) {
         std::vector<pollfd> fds{{wake_, POLLIN, 0}};
         const std::size_t jackAt = fds.size();
         if (jack_) fds.push_back({jack_->WakeFd(), POLLIN, 0});
-        // A sockets' folder busy with other programs' files rests a while, unheard.
-        const std::optional<Clock::time_point> resting = sockets_ ? sockets_->Resting() : std::nullopt;
-        const std::size_t socketsAt = fds.size();
-        if (sockets_ && sockets_->Fd() >= 0) fds.push_back({sockets_->Fd(), POLLIN, 0});
         const std::size_t seqAt = fds.size();
         if (seq_) {
             const int count = snd_seq_poll_descriptors_count(seq_, POLLIN);
@@ -112,8 +150,6 @@ void MidiSystemWatch::run() {
             std::lock_guard lock(lookMutex_);
             due = lookAt_;
         }
-        if (slowLooks && (!due || nextSlowLook < *due)) due = nextSlowLook;
-        if (resting && (!due || *resting < *due)) due = resting;
         int timeout = -1;
         if (due) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now()).count();
@@ -140,16 +176,12 @@ void MidiSystemWatch::run() {
                 changed = true;
             }
         }
-        const Clock::time_point now = Clock::now();
-        const bool socketEvents = socketsAt < fds.size() && sockets_ && sockets_->Fd() >= 0 &&
-                                  (fds[socketsAt].revents & POLLIN);
-        const bool slowLookDue = slowLooks && now >= nextSlowLook;
-        if (slowLookDue) nextSlowLook = now + SlowLook;
-        const bool restOver = resting && now >= *resting;
-        if ((socketEvents || slowLookDue || restOver) && sockets_->Changed()) {
-            ++socketNews_;
+        // A socket the sockets thread found since the last time: one look.
+        if (const std::uint64_t found = socketNews_; found != socketsTold) {
+            socketsTold = found;
             changed = true;
         }
+        const Clock::time_point now = Clock::now();
         {
             std::lock_guard lock(lookMutex_);
             if (lookAt_ && *lookAt_ <= now) {

@@ -6,12 +6,15 @@
 //     came (the watch moves it to the input ports' queues, which post it to
 //     the window thread) and when JACK told of a port that came, went or was
 //     renamed, of a connection made or broken, or that it ended the client;
-//   - a JACK server that is not there yet: the places where the servers keep
-//     their sockets are watched (server_sockets.h); a socket that appears is
-//     told, and only then is the client opened. Where a place cannot be
-//     watched, they are looked at every half minute (a look at the files, no
-//     client opened); a folder busy with other programs' files is looked at
-//     at the end of its rest;
+//   - a JACK server that is not there yet: a second thread of the watch's own
+//     (the sockets thread) hears the folders where the servers keep their
+//     sockets (server_sockets.h) and wakes the watch's thread only when a
+//     socket appears, which is told, and only then is the client opened. The
+//     files of other programs coming and going there wake the sockets thread
+//     alone, which drops them by their names and then lets their news gather
+//     for OtherFilesPause before it reads again; a server is found at most
+//     that much later. Where a place cannot be watched, the places are looked
+//     at every half minute (a look at the files, no client opened);
 //   - ALSA: the sequencer's announce port tells of clients and ports that come
 //     and go and of subscriptions;
 //   - a look asked for later (LookAgainIn: a port or the client to be tried
@@ -41,10 +44,9 @@ class JackClient;
 class MidiSystemWatch {
 public:
     // `jack`: the editor's JACK client (none: ALSA alone); `sockets`: where a
-    // JACK server's socket may appear (ServerSocketPlaces); `busy`: when their
-    // folders count as busy with other programs' files (server_sockets.h).
+    // JACK server's socket may appear (ServerSocketPlaces).
     MidiSystemWatch(std::shared_ptr<JackClient> jack, std::vector<SocketPlace> sockets,
-                    const std::string& ownClient = "Velmoray", ServerSockets::Busy busy = {});
+                    const std::string& ownClient = "Velmoray");
     ~MidiSystemWatch();
     MidiSystemWatch(const MidiSystemWatch&) = delete;
     MidiSystemWatch& operator=(const MidiSystemWatch&) = delete;
@@ -63,12 +65,19 @@ public:
     void LookAgainIn(std::chrono::milliseconds delay);
     // How many times the watch's thread woke so far.
     std::uint64_t Wakes() const { return wakes_; }
+    // How many times the sockets thread woke so far (for other programs' files too).
+    std::uint64_t SocketWakes() const { return socketWakes_; }
 
     // Without inotify, the places are looked at this often.
     static constexpr std::chrono::seconds SlowLook{30};
+    // After news of other programs' files alone, the sockets thread reads the
+    // next news no sooner than this: a folder busy with them wakes it a few
+    // times a second at most.
+    static constexpr std::chrono::milliseconds OtherFilesPause{200};
 
 private:
     void run();
+    void runSockets();
     void tell();
     void poke();
 
@@ -76,14 +85,15 @@ private:
     std::mutex changedMutex_;
     std::function<void()> changed_;
     bool unheard_ = false;  // under changedMutex_: a change found while nobody was told
-    std::atomic<std::uint64_t> news_{0}, socketNews_{0}, wakes_{0};
-    std::unique_ptr<ServerSockets> sockets_;  // the watch's thread's, once it runs
+    std::atomic<std::uint64_t> news_{0}, socketNews_{0}, wakes_{0}, socketWakes_{0};
+    std::unique_ptr<ServerSockets> sockets_;  // the sockets thread's, once it runs (AnyThere: anyone's)
     snd_seq_t* seq_ = nullptr;
     std::mutex lookMutex_;
     std::optional<std::chrono::steady_clock::time_point> lookAt_;
-    int wake_ = -1;  // eventfd: a look asked for, and the watch's own end
+    int wake_ = -1;         // eventfd: a look asked for, a socket found, and the watch's own end
+    int socketsStop_ = -1;  // eventfd: the sockets thread's end
     std::atomic<bool> stop_{false};
-    std::thread thread_;
+    std::thread thread_, socketsThread_;
 };
 
 }  // namespace velmoray

@@ -1,6 +1,5 @@
 #include "midi/server_sockets.h"
 
-#include <sys/epoll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
-#include <string_view>
 
 namespace velmoray {
 
@@ -64,10 +62,8 @@ std::vector<SocketPlace> ServerSocketPlaces(const SocketEnvironment& env) {
     const std::string tmp = env.ShmThere ? "/dev/shm" : "/tmp";
     const std::string jack1 = env.Promiscuous ? tmp + "/jack" : tmp + "/jack-" + uid;
     places.push_back({tmp, jack1 + "/" + env.Server + "/jack_0"});
-    // JACK2 opens its registry of shared memory (kept from its first start on) as it starts.
     if (env.ShmThere)
-        places.push_back({"/dev/shm", "/dev/shm/jack_" + env.Server + (env.Promiscuous ? "" : "_" + uid) + "_0",
-                          "/dev/shm/jack-shm-registry"});
+        places.push_back({"/dev/shm", "/dev/shm/jack_" + env.Server + (env.Promiscuous ? "" : "_" + uid) + "_0"});
     if (!env.PipeWireName.empty() && env.PipeWireName.front() == '/') {
         const std::string folder = std::filesystem::path(env.PipeWireName).parent_path().string();
         places.push_back({folder, env.PipeWireName});
@@ -77,86 +73,59 @@ std::vector<SocketPlace> ServerSocketPlaces(const SocketEnvironment& env) {
     return places;
 }
 
-ServerSockets::ServerSockets(std::vector<SocketPlace> places, Busy busy) : places_(std::move(places)), busy_(busy) {
-    epoll_ = epoll_create1(EPOLL_CLOEXEC);
+ServerSockets::ServerSockets(std::vector<SocketPlace> places) : places_(std::move(places)) {
+    inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     follow();
     there_ = present();
 }
 
 ServerSockets::~ServerSockets() {
-    for (auto* watches : {&folders_, &opened_})
-        for (auto& [path, watch] : *watches) close(watch.Fd);
-    if (epoll_ >= 0) close(epoll_);
-}
-
-bool ServerSockets::add(std::map<std::string, Watch>& watches, const std::string& path, std::uint32_t events) {
-    Watch watch;
-    watch.Fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (watch.Fd < 0) return false;
-    if (inotify_add_watch(watch.Fd, path.c_str(), events) < 0) {
-        close(watch.Fd);
-        return false;
-    }
-    listen(watches[path] = watch, true);
-    return true;
-}
-
-void ServerSockets::drop(std::map<std::string, Watch>::iterator it, std::map<std::string, Watch>& watches) {
-    close(it->second.Fd);  // (which takes it out of the poll too)
-    watches.erase(it);
-}
-
-void ServerSockets::listen(Watch& watch, bool on) {
-    epoll_event event{};
-    event.events = EPOLLIN;
-    event.data.fd = watch.Fd;
-    epoll_ctl(epoll_, on ? EPOLL_CTL_ADD : EPOLL_CTL_DEL, watch.Fd, &event);
+    if (inotify_ >= 0) close(inotify_);  // (which ends its watches too)
 }
 
 void ServerSockets::follow() {
-    if (epoll_ < 0) return;
+    if (inotify_ < 0) return;
     // A folder watched that is not on the way to a socket any more (a deeper one
-    // was made, or it went) is left, and so is a server's file that went. A
-    // folder made below one while its watch was being set up told nobody: the
-    // folders are followed until the deepest ones are the ones watched.
+    // was made, or it went) is left. A folder made below one while its watch was
+    // being set up told nobody: the folders are followed until the deepest ones
+    // are the ones watched.
     for (int round = 0; round < 8; ++round) {
-        std::set<std::string> folders, files;
-        for (const SocketPlace& place : places_) {
-            if (std::string folder = DeepestFolder(place); !folder.empty()) folders.insert(std::move(folder));
-            struct stat st {};
-            if (!place.Opened.empty() && stat(place.Opened.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-                files.insert(place.Opened);
-        }
+        std::set<std::string> wanted;
+        for (const SocketPlace& place : places_)
+            if (std::string folder = DeepestFolder(place); !folder.empty()) wanted.insert(std::move(folder));
         bool same = true;
-        for (auto [watches, wanted] : {std::pair{&folders_, &folders}, std::pair{&opened_, &files}}) {
-            for (auto it = watches->begin(); it != watches->end();) {
-                if (wanted->count(it->first) == 0 || it->second.Gone) drop(it++, *watches);
-                else ++it;
+        for (auto it = folders_.begin(); it != folders_.end();) {
+            if (wanted.count(it->first) > 0 && gone_.count(it->second) == 0) {
+                ++it;
+                continue;
+            }
+            const int watch = it->second;
+            it = folders_.erase(it);
+            // (Two paths of one folder share its watch.)
+            bool shared = false;
+            for (const auto& [path, other] : folders_) shared = shared || other == watch;
+            if (!shared) {
+                inotify_rm_watch(inotify_, watch);  // (fails harmlessly where the folder went with it)
+                gone_.erase(watch);
             }
         }
-        for (const std::string& folder : folders) {
+        for (const std::string& folder : wanted) {
             if (folders_.count(folder) > 0) continue;
-            add(folders_, folder, kFolderEvents);
+            const int watch = inotify_add_watch(inotify_, folder.c_str(), kFolderEvents);
+            if (watch < 0) continue;
+            folders_[folder] = watch;
+            gone_.erase(watch);
             same = false;
         }
-        for (const std::string& file : files)
-            if (opened_.count(file) == 0) add(opened_, file, IN_OPEN | IN_DELETE_SELF | IN_MOVE_SELF);
         if (same) return;
     }
 }
 
 bool ServerSockets::Watchable() const {
-    if (epoll_ < 0) return false;
+    if (inotify_ < 0) return false;
     for (const SocketPlace& place : places_)
         if (folders_.count(DeepestFolder(place)) == 0) return false;
     return true;
-}
-
-std::optional<ServerSockets::Clock::time_point> ServerSockets::Resting() const {
-    std::optional<Clock::time_point> first;
-    for (const auto& [path, watch] : folders_)
-        if (watch.RestingUntil && (!first || *watch.RestingUntil < *first)) first = watch.RestingUntil;
-    return first;
 }
 
 std::map<std::string, ServerSockets::Found> ServerSockets::present() const {
@@ -169,12 +138,6 @@ std::map<std::string, ServerSockets::Found> ServerSockets::present() const {
     return found;
 }
 
-bool ServerSockets::sharedFolder(const std::string& folder) const {
-    for (const SocketPlace& place : places_)
-        if (place.Base == folder) return true;
-    return false;
-}
-
 bool ServerSockets::onTheWay(const std::string& folder, const std::string& name) const {
     const std::string path = folder + "/" + name;
     for (const SocketPlace& place : places_)
@@ -182,68 +145,46 @@ bool ServerSockets::onTheWay(const std::string& folder, const std::string& name)
     return false;
 }
 
-ServerSockets::Told ServerSockets::take(const std::string& folder, Watch& watch) const {
-    Told told;
+bool ServerSockets::Changed() {
+    bool any = false, look = false, remade = false;
+    // The sockets removed in this news: one made after it is another file,
+    // even where it looks like the one that was (a folder on a disk may give
+    // the next file the same number at the same instant). A socket made
+    // alone may be the one the last look found already.
+    std::set<std::string> removed;
     alignas(inotify_event) char buffer[4096];
-    for (ssize_t n; (n = read(watch.Fd, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t n; inotify_ >= 0 && (n = read(inotify_, buffer, sizeof buffer)) > 0;) {
         for (ssize_t at = 0; at < n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            told.Any = true;
-            watch.Gone = watch.Gone || (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF));
-            // The folder itself removed or moved, or events lost: the places are looked at.
+            any = true;
             if (event->len == 0) {
-                told.Ours = true;
+                // A folder watched removed or moved (its watch ends), or news lost (the
+                // queue overflowed): the places are looked at. (The end of a watch left
+                // for a deeper folder is no news.)
+                bool ours = event->wd < 0 || (event->mask & IN_Q_OVERFLOW);
+                for (const auto& [folder, watch] : folders_) ours = ours || watch == event->wd;
+                if (!ours) continue;
+                look = true;
+                if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) gone_.insert(event->wd);
                 continue;
             }
-            if (!onTheWay(folder, event->name)) {
-                // JACK's own other files (its clients' sockets, its shared memory and
-                // semaphores: a server that starts makes many) never make a folder busy.
-                told.Others = told.Others || std::string_view(event->name).substr(0, 4) != "jack";
-                continue;
-            }
-            told.Ours = true;
-            if (!(event->mask & (IN_CREATE | IN_MOVED_TO))) continue;
-            const std::string made = folder + "/" + event->name;
-            for (const SocketPlace& place : places_) told.Remade = told.Remade || made == place.Path;
-        }
-    }
-    return told;
-}
-
-bool ServerSockets::Changed() {
-    const Clock::time_point now = Clock::now();
-    // A server's file opened (a server starting, or a client of one): every rest ends now.
-    bool opened = false;
-    for (auto& [file, watch] : opened_) opened = take(file, watch).Any || opened;
-    bool any = opened, look = opened, remade = false;
-    for (auto& [folder, watch] : folders_) {
-        if (watch.RestingUntil && now < *watch.RestingUntil && !opened) continue;
-        const Told told = take(folder, watch);
-        any = any || told.Any;
-        look = look || told.Ours;
-        remade = remade || told.Remade;
-        if (watch.RestingUntil) {
-            // The rest is over: listened to again once nothing else was told during it.
-            watch.RestingUntil.reset();
-            watch.OtherWakes.clear();
-            look = true;
-            if (told.Others && !opened) watch.RestingUntil = now + busy_.Rest;
-            else listen(watch, true);
-        } else if (told.Others && !told.Ours && sharedFolder(folder)) {
-            // Busy with other programs' files: a rest.
-            watch.OtherWakes.push_back(now);
-            while (!watch.OtherWakes.empty() && now - watch.OtherWakes.front() > busy_.Within) watch.OtherWakes.pop_front();
-            if (static_cast<int>(watch.OtherWakes.size()) >= busy_.Wakes) {
-                watch.OtherWakes.clear();
-                watch.RestingUntil = now + busy_.Rest;
-                listen(watch, false);
+            for (const auto& [folder, watch] : folders_) {
+                if (watch != event->wd || !onTheWay(folder, event->name)) continue;
+                look = true;
+                const std::string path = folder + "/" + event->name;
+                bool socket = false;
+                for (const SocketPlace& place : places_) socket = socket || path == place.Path;
+                if (!socket) continue;
+                if (event->mask & (IN_DELETE | IN_MOVED_FROM)) removed.insert(path);
+                else if (event->mask & (IN_CREATE | IN_MOVED_TO)) remade = remade || removed.count(path) > 0;
             }
         }
     }
-    // Only other files were told: nothing to look at. (A call with nothing told
+    // Only other names were told: nothing to look at. (A call with nothing told
     // at all, a look now and then, looks.)
     if (any && !look) return false;
+    ++looks_;
     follow();
     // A socket that is there now and was not, or is another file than the one
     // that was (made again while its folder was not watched yet).

@@ -16,32 +16,22 @@
 // The watch follows each place down from a folder that is always there (for
 // example /dev/shm): it watches the deepest folder of the path that exists
 // (inotify), and one level deeper as soon as the next one is made, so a
-// server that starts is seen at once and nothing wakes while nothing happens
-// there. Where inotify cannot watch, Watchable() is false and the owner looks
-// now and then instead (Changed() after a timeout).
+// server that starts is seen at once and nothing is looked at while nothing
+// happens there. Where inotify cannot watch, Watchable() is false and the
+// owner looks now and then instead (Changed() after a timeout).
 //
-// A folder such as /dev/shm is shared with every other program, and inotify
-// tells of every file made or removed there, whatever its name: only the
-// names on the way to a socket are acted on. Each folder is watched on its
-// own, and a shared one (a place's base) that keeps being busy with other
-// programs' files (a few times within a few seconds; JACK's own files, whose
-// names begin with "jack", do not count) is not listened to for a while. The
-// folders below it are JACK's own and always heard: a server's folder holds
-// files of other names too (JACK1's metadata database), and a server killed
-// and started again removes that folder and makes it anew, which a watch
-// resting there would miss. A rest ends at Resting(),
-// when Changed() takes what was told meanwhile, looks at the places, and
-// listens to it again once a rest passed with nothing else told there. A
-// server that starts in a resting folder is found at the end of the rest, or
-// at once where it opens a file of its own as it starts (JACK2 its registry
-// of shared memory, SocketPlace::Opened). The other folders are heard all
-// along.
+// Every folder watched is heard all along. A folder such as /dev/shm or the
+// runtime folder is shared with every other program (and a server's folder,
+// or JACK1's folder of servers, holds the files of its clients and of other
+// servers), and inotify tells of every file made or removed there whatever its
+// name: Changed() reads that news and keeps only the names on the way to a
+// socket. News of other names alone is dropped there, with no look at the
+// places and nothing told, however busy the folder is; its reader
+// (MidiSystemWatch's sockets thread) is the only one that wakes for it.
 
-#include <chrono>
 #include <cstdint>
-#include <deque>
 #include <map>
-#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,8 +42,6 @@ namespace velmoray {
 struct SocketPlace {
     std::string Base;  // e.g. "/dev/shm"
     std::string Path;  // the socket's whole path, below Base
-    // A file the server opens as it starts, where one is there already ("": none).
-    std::string Opened{};
 };
 
 // What the places depend on, as the environment gives it.
@@ -71,34 +59,24 @@ std::vector<SocketPlace> ServerSocketPlaces(const SocketEnvironment& env);
 // Whether a socket is at one of the places now.
 bool AnySocketAt(const std::vector<SocketPlace>& places);
 
-// When a watched folder counts as busy with other programs' files, and how
-// long it is then not listened to.
-struct BusyFolder {
-    int Wakes = 3;                             // wakes for other names
-    std::chrono::milliseconds Within{10'000};  // within this time
-    std::chrono::milliseconds Rest{30'000};    // then a rest this long
-};
-
 class ServerSockets {
 public:
-    using Clock = std::chrono::steady_clock;
-    using Busy = BusyFolder;
-    explicit ServerSockets(std::vector<SocketPlace> places, Busy busy = {});
+    explicit ServerSockets(std::vector<SocketPlace> places);
     ~ServerSockets();
     ServerSockets(const ServerSockets&) = delete;
     ServerSockets& operator=(const ServerSockets&) = delete;
 
-    // Readable when something was made or removed in a folder listened to (-1: no inotify).
-    int Fd() const { return epoll_; }
+    // Readable when something was made or removed in a folder watched (-1: no inotify).
+    int Fd() const { return inotify_; }
     // Whether every place could be watched; else the owner looks now and then.
     bool Watchable() const;
-    // After Fd turned readable, at the end of a rest, or a look now and then:
-    // takes the events, follows the folders, and says whether a socket
-    // appeared (or was made again) since the last call.
+    // After Fd turned readable, or a look now and then: takes the news,
+    // follows the folders, and says whether a socket appeared (or was made
+    // again) since the last call. News of other names alone answers false
+    // without a look at the places; a call with no news at all looks.
     bool Changed();
-    // When the first rest of a watched folder ends (Changed() is due then);
-    // nothing while every folder is listened to.
-    std::optional<Clock::time_point> Resting() const;
+    // How many times Changed() looked at the places so far.
+    std::uint64_t Looks() const { return looks_; }
     // Whether a socket is at one of the places now.
     bool AnyThere() const;
     // The folders watched now (for the tests).
@@ -112,35 +90,17 @@ private:
         long long ChangedSec = 0, ChangedNsec = 0;
         bool operator==(const Found&) const = default;
     };
-    // A folder watched, or a server's file, with an inotify instance of its own.
-    struct Watch {
-        int Fd = -1;
-        bool Gone = false;  // its folder or file was removed or moved
-        std::deque<Clock::time_point> OtherWakes{};  // wakes for other programs' files lately
-        std::optional<Clock::time_point> RestingUntil{};
-    };
     void follow();
-    bool add(std::map<std::string, Watch>& watches, const std::string& path, std::uint32_t events);
-    void drop(std::map<std::string, Watch>::iterator it, std::map<std::string, Watch>& watches);
-    void listen(Watch& watch, bool on);
-    // Takes a watch's events: whether any came, and of which names.
-    struct Told {
-        bool Any = false, Ours = false, Others = false, Remade = false;
-    };
-    Told take(const std::string& folder, Watch& watch) const;
     std::map<std::string, Found> present() const;
-    // Whether `folder` is one that every program shares (a place's base), the
-    // only kind that rests: the folders below it are the servers' own.
-    bool sharedFolder(const std::string& folder) const;
     // Whether `name`, made or removed in the watched folder `folder`, lies on the way to a socket.
     bool onTheWay(const std::string& folder, const std::string& name) const;
 
     std::vector<SocketPlace> places_;
-    Busy busy_;
-    int epoll_ = -1;
-    std::map<std::string, Watch> folders_;  // the folders watched, by path
-    std::map<std::string, Watch> opened_;   // the servers' files watched for their opening
-    std::map<std::string, Found> there_;    // sockets there at the last call
+    int inotify_ = -1;
+    std::map<std::string, int> folders_;  // the folders watched: their watch, by path
+    std::set<int> gone_;                  // watches whose folder was removed or moved
+    std::map<std::string, Found> there_;  // sockets there at the last call
+    std::uint64_t looks_ = 0;
 };
 
 }  // namespace velmoray

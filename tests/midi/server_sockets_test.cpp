@@ -1,7 +1,9 @@
 // Where the JACK servers keep their sockets, and the watch on those places,
 // in a folder of the test's own: a socket that appears is told, however deep
 // below the watched folder it is made and however fast; one made again (a
-// server killed, then started anew) is told too; anything else is not.
+// server killed, then started anew) is told too; anything else is not, and
+// other programs' files coming and going beside it cost no look and never
+// wake the watch's thread.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <optional>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include "midi/jack_client.h"
@@ -69,18 +72,18 @@ TEST(ServerSocketPlaces, EachServerKindHasItsPlace) {
     const auto paths = [](const SocketEnvironment& e) {
         std::vector<std::string> all;
         for (const SocketPlace& p : ServerSocketPlaces(e))
-            all.push_back(p.Base + " " + p.Path + (p.Opened.empty() ? "" : " " + p.Opened));
+            all.push_back(p.Base + " " + p.Path);
         return all;
     };
     EXPECT_EQ(paths(env), (std::vector<std::string>{"/dev/shm /dev/shm/jack-1000/studio/jack_0",
-                                                    "/dev/shm /dev/shm/jack_studio_1000_0 /dev/shm/jack-shm-registry",
+                                                    "/dev/shm /dev/shm/jack_studio_1000_0",
                                                     "/run/user/1000 /run/user/1000/pipewire-0"}));
     SocketEnvironment shared = env;
     shared.Promiscuous = true;
     shared.PipeWireDir.clear();
     EXPECT_EQ(paths(shared),
               (std::vector<std::string>{"/dev/shm /dev/shm/jack/studio/jack_0",
-                                        "/dev/shm /dev/shm/jack_studio_0 /dev/shm/jack-shm-registry"}));
+                                        "/dev/shm /dev/shm/jack_studio_0"}));
     SocketEnvironment old = env;
     old.ShmThere = false;
     old.PipeWireName = "/srv/pw/socket";
@@ -131,31 +134,6 @@ TEST_F(ServerSocketsWatch, ASocketMadeAgainIsToldEvenWhenItsFolderWasMadeAgainUn
     EXPECT_EQ(watch.Watched(), std::vector<std::string>{server.string()});
 }
 
-// A JACK1 server's own folder holds files of other names (its clients'
-// metadata database) that come and go as it starts: that folder never rests,
-// so the server killed and started again (its folder removed and made anew)
-// is told at once.
-TEST_F(ServerSocketsWatch, AServersOwnFolderNeverRestsSoItsServerStartedAgainIsToldAtOnce) {
-    const ServerSockets::Busy busy{3, 10s, 30s};
-    fs::create_directories(server);
-    MakeSocket(socket);
-    ServerSockets watch({{base.string(), socket.string()}}, busy);
-    for (int wake = 1; wake <= busy.Wakes + 1; ++wake) {
-        std::ofstream(server / "__db.001") << "x";
-        fs::remove(server / "__db.001");
-        ASSERT_TRUE(Readable(watch.Fd())) << "wake " << wake;
-        EXPECT_FALSE(watch.Changed());
-    }
-    EXPECT_FALSE(watch.Resting());
-
-    fs::remove_all(server);
-    fs::create_directories(server);
-    std::ofstream(server / "metadata.db") << "x";
-    MakeSocket(socket);
-    ASSERT_TRUE(Readable(watch.Fd()));
-    EXPECT_TRUE(watch.Changed()) << "the server started again";
-}
-
 // A server that starts before anyone listens to the watch (the editor still
 // making its windows, a message up at the start) is told to the listener that
 // comes, once; with nothing found meanwhile a new listener is told nothing.
@@ -180,81 +158,164 @@ TEST_F(ServerSocketsWatch, ASocketFoundBeforeAnyoneListensIsToldToTheFirstListen
     }
 }
 
-// A folder busy with other programs' files (a file made and removed every few
-// milliseconds in /dev/shm) wakes the watch a few times, then rests unheard
-// until the files stop; meanwhile another folder is heard as ever. A server's
-// socket made in the resting folder is told at the end of the rest, or at
-// once when the server opens its own file as it starts; a folder quiet for a
-// whole rest is listened to again.
-TEST_F(ServerSocketsWatch, AFolderBusyWithOtherFilesRestsWhileTheOthersAreHeard) {
-    const ServerSockets::Busy busy{3, 10s, 300ms};
-    const fs::path direct = base / "jack_test_0", quiet = base / "quiet", registry = base / "jack-registry";
-    fs::create_directories(quiet);
-    std::ofstream(registry) << "x";
-    ServerSockets watch({{base.string(), direct.string(), registry.string()}, {quiet.string(), (quiet / "jack_0").string()}},
-                        busy);
-    const auto churn = [this] {
-        std::ofstream(base / "churn") << "x";
-        fs::remove(base / "churn");
+// Each kind of folder watched (a shared one, JACK1's folder of servers, a
+// server's own, the runtime folder) tells of every name made or removed in
+// it, and is heard all along however busy it is; only a name on the way to a
+// socket costs a look at the places. Names that merely begin like one do not.
+TEST_F(ServerSocketsWatch, OnlyANameOnTheWayToASocketCostsALook) {
+    const fs::path servers = base / "jack-0", runtime = base / "run";
+    fs::create_directories(server);
+    fs::create_directories(runtime);
+    ServerSockets watch({{base.string(), socket.string()},
+                         {base.string(), (servers / "studio" / "jack_0").string()},
+                         {base.string(), (base / "jack_default_0_0").string()},
+                         {runtime.string(), (runtime / "pipewire-0").string()}});
+    ASSERT_EQ(watch.Watched(), (std::vector<std::string>{base.string(), servers.string(), server.string(),
+                                                          runtime.string()}));
+    struct Case {
+        fs::path folder;
+        std::string name;
+        bool look;
     };
-    const auto rest = [&] {
-        for (int wake = 1; wake <= busy.Wakes; ++wake) {
-            EXPECT_FALSE(watch.Resting()) << "wake " << wake;
-            churn();
-            ASSERT_TRUE(Readable(watch.Fd()));
-            EXPECT_FALSE(watch.Changed());
+    const Case cases[] = {
+        {base, "churn", false},
+        {base, "jack_default_0_0.tmp", false},
+        {base, "jack-00", false},
+        {base, "jack_default_0_0", true},
+        {servers, "churn", false},
+        {servers, "studio-2", false},
+        {servers, "studio", true},
+        {server, "__db.001", false},
+        {server, "jack-ack-fifo-1234", false},
+        {server, "jack_0", true},
+        {runtime, "pipewire-0.lock", false},
+        {runtime, "pipewire-0-manager", false},
+        {runtime, "pipewire-0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.filename().string() + "/" + c.name);
+        for (int time = 0; time < 3; ++time) {
+            std::ofstream(c.folder / c.name) << "x";
+            fs::remove(c.folder / c.name);
         }
-        ASSERT_TRUE(watch.Resting());
-    };
-    rest();
-    MakeSocket(quiet / "jack_0");
-    ASSERT_TRUE(Readable(watch.Fd()));
-    EXPECT_TRUE(watch.Changed()) << "the other folder is heard";
-    churn();
-    MakeSocket(direct);
-    EXPECT_FALSE(Readable(watch.Fd())) << "the busy folder is not";
-    std::ifstream{registry};
-    ASSERT_TRUE(Readable(watch.Fd()));
-    EXPECT_TRUE(watch.Changed()) << "the server opened its file: its socket is told at once";
-    EXPECT_FALSE(watch.Resting());
-
-    rest();
-    churn();
-    fs::remove(direct);
-    MakeSocket(direct);
-    std::this_thread::sleep_until(*watch.Resting());
-    EXPECT_TRUE(watch.Changed()) << "the socket made again during the rest";
-    EXPECT_TRUE(watch.Resting()) << "other files came during the rest: another one";
-    std::this_thread::sleep_until(*watch.Resting());
-    EXPECT_FALSE(watch.Changed());
-    EXPECT_FALSE(watch.Resting()) << "a quiet rest: listened to again";
-    churn();
-    ASSERT_TRUE(Readable(watch.Fd()));
+        ASSERT_TRUE(Readable(watch.Fd())) << "heard";
+        const std::uint64_t looks = watch.Looks();
+        EXPECT_FALSE(watch.Changed()) << "no socket";
+        EXPECT_EQ(watch.Looks() - looks, c.look ? 1u : 0u);
+    }
 }
 
-// The whole watch beside a file made and removed every 20 ms for 1.5 s: it
-// wakes a few times (not 150), and a server that starts among them is told
-// within a rest.
-TEST_F(ServerSocketsWatch, TheWatchWakesAFewTimesForAFolderBusyWithOtherFiles) {
-    const ServerSockets::Busy busy{3, 10s, 500ms};
-    const fs::path direct = base / "jack_test_0";
-    MidiSystemWatch watch(std::make_shared<JackClient>(), {{base.string(), direct.string()}}, "Velmoray", busy);
-    std::atomic<int> told{0};
-    watch.SetChanged([&told] { ++told; });
-    const std::uint64_t before = watch.Wakes();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 75; ++i) {
+// News not read for a while (the sockets thread letting other programs'
+// files gather) may overflow the kernel's queue, which then drops the rest,
+// the socket made among them too: the overflow itself makes the watch look.
+TEST_F(ServerSocketsWatch, ASocketWhoseNewsWasLostToAFullQueueIsFoundAllTheSame) {
+    ServerSockets watch({{base.string(), (base / "jack_default_0_0").string()}});
+    int queued = 16384;
+    std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> queued;
+    for (int n = 0; n < queued / 2 + 1; ++n) {
         std::ofstream(base / "churn") << "x";
         fs::remove(base / "churn");
-        if (i == 40) MakeSocket(direct);
-        std::this_thread::sleep_for(20ms);
     }
-    for (int i = 0; i < 100 && watch.SocketNews() == 0; ++i) std::this_thread::sleep_for(10ms);
-    EXPECT_EQ(watch.SocketNews(), 1u);
-    EXPECT_GE(told, 1);
-    const std::uint64_t wakes = watch.Wakes() - before;
-    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // The busy wakes, then one at the end of each rest.
-    EXPECT_LE(wakes, static_cast<std::uint64_t>(busy.Wakes + 2 + seconds / 0.5)) << wakes << " wakes in " << seconds << " s";
-    watch.SetChanged({});
+    MakeSocket(base / "jack_default_0_0");
+    ASSERT_TRUE(Readable(watch.Fd()));
+    EXPECT_TRUE(watch.Changed());
+}
+
+// The whole watch while a file is made and removed every 100 ms in every
+// folder watched (the shared one, JACK1's folder of servers, the runtime
+// folder): with no server its thread sleeps and the sockets thread wakes a
+// few times a second at most; a server that starts then, of each kind and
+// however its last one ended, is told within a second.
+TEST_F(ServerSocketsWatch, AServerStartingAmongOtherFilesIsFoundWithinASecondWhileTheWatchSleeps) {
+    const fs::path servers = base / "jack-0", runtime = base / "run";
+    const fs::path jack2 = base / "jack_default_0_0", pipewire = runtime / "pipewire-0";
+    struct Case {
+        const char* name;
+        std::function<void()> before, start;
+    };
+    const Case cases[] = {
+        {"JACK1, beside another server", [&] { fs::create_directories(servers / "other"); },
+         [&] {
+             fs::create_directories(server);
+             MakeSocket(socket);
+         }},
+        {"JACK1, the first server since its folder of servers went", [] {},
+         [&] {
+             fs::create_directories(server);
+             MakeSocket(socket);
+         }},
+        {"JACK1 killed, started again",
+         [&] {
+             fs::create_directories(server);
+             MakeSocket(socket);
+             std::ofstream(server / "metadata.db") << "x";
+         },
+         [&] {
+             fs::remove_all(server);
+             fs::create_directories(server);
+             std::ofstream(server / "metadata.db") << "x";
+             MakeSocket(socket);
+         }},
+        {"JACK2", [] {}, [&] { MakeSocket(jack2); }},
+        {"PipeWire killed, started again",
+         [&] {
+             MakeSocket(pipewire);
+             std::ofstream(runtime / "pipewire-0.lock") << "";
+         },
+         [&] {
+             std::ofstream(runtime / "pipewire-0.lock") << "";
+             fs::remove(pipewire);
+             MakeSocket(pipewire);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(base);
+        fs::create_directories(runtime);
+        c.before();
+        MidiSystemWatch watch(std::make_shared<JackClient>(),
+                              {{base.string(), socket.string()},
+                               {base.string(), jack2.string()},
+                               {runtime.string(), pipewire.string()}});
+        std::atomic<int> told{0};
+        watch.SetChanged([&told] { ++told; });
+
+        std::mutex churning;  // (the server's start is not churned into)
+        std::atomic<bool> stop{false};
+        std::thread churn([&] {
+            for (int n = 0; !stop; ++n) {
+                {
+                    std::lock_guard lock(churning);
+                    for (const fs::path& folder : {base, servers, runtime}) {
+                        if (!fs::is_directory(folder)) continue;
+                        const fs::path file = folder / ("churn-" + std::to_string(n));
+                        std::ofstream(file) << "x";
+                        fs::remove(file);
+                    }
+                }
+                std::this_thread::sleep_for(100ms);
+            }
+        });
+        const std::uint64_t wakes = watch.Wakes(), socketWakes = watch.SocketWakes();
+        const auto idle = 1500ms;
+        std::this_thread::sleep_for(idle);
+        EXPECT_LE(watch.Wakes() - wakes, 1u) << "the watch's thread sleeps";
+        EXPECT_LE(watch.SocketWakes() - socketWakes, idle / MidiSystemWatch::OtherFilesPause + 2);
+        EXPECT_EQ(watch.SocketNews(), 0u);
+
+        const auto started = std::chrono::steady_clock::now();
+        {
+            std::lock_guard lock(churning);
+            c.start();
+        }
+        while (watch.SocketNews() == 0 && std::chrono::steady_clock::now() - started < 3s)
+            std::this_thread::sleep_for(5ms);
+        const auto found = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(watch.SocketNews(), 1u);
+        EXPECT_LT(found, 1s) << std::chrono::duration<double>(found).count() << " s";
+        stop = true;
+        churn.join();
+        EXPECT_GE(told, 1);
+        watch.SetChanged({});
+    }
 }
