@@ -294,11 +294,7 @@ bool JackClient::OpenPort(JackPort which, const std::string& device) {
         if (!port) return false;
         s.port = port;
     }
-    if (!device.empty()) {
-        const char* own = jack_port_name(port);
-        const int result = s.input ? jack_connect(client_, device.c_str(), own) : jack_connect(client_, own, device.c_str());
-        if (result != 0 && result != EEXIST) return false;
-    }
+    if (!device.empty() && !connect(s, port, device)) return false;
     s.device = device;
     if (!s.input) linked(s, device);
     s.open = true;
@@ -359,12 +355,21 @@ bool JackClient::Connect(JackPort which, const std::string& device) {
     Slot& s = slot(which);
     jack_port_t* port = s.port.load();
     if (!IsOpen() || !port || !jack_port_by_name(client_, device.c_str())) return false;
-    const char* own = jack_port_name(port);
-    const int result = s.input ? jack_connect(client_, device.c_str(), own) : jack_connect(client_, own, device.c_str());
-    if (result != 0 && result != EEXIST) return false;
+    if (!connect(s, port, device)) return false;
     s.device = device;
     if (!s.input) linked(s, device);
     return true;
+}
+
+bool JackClient::connect(const Slot& s, jack_port_t* port, const std::string& device) {
+    const char* own = jack_port_name(port);
+    const int result = s.input ? jack_connect(client_, device.c_str(), own) : jack_connect(client_, own, device.c_str());
+    if (result != 0 && result != EEXIST) return false;
+    // A server may answer the request before the client's own view lists the
+    // connection (PipeWire's tells of the new link a moment later): it counts
+    // as made once the client sees it, as every later look does.
+    waitForCycle([&] { return jack_port_connected_to(port, device.c_str()) != 0; });
+    return jack_port_connected_to(port, device.c_str()) != 0;
 }
 
 std::string JackClient::RenamedTo(const std::string& device, JackPort which) {
