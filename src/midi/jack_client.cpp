@@ -198,6 +198,7 @@ bool JackClient::Open() {
         if (listed.empty() || listed == jack_get_client_name(client)) {
             client_ = client;
             given_ = jack_get_client_name(client);
+            out_.SetLinkCycles(JackOutStream::LinkCycles(jack_get_sample_rate(client), jack_get_buffer_size(client)));
             return true;
         }
         jack_deactivate(client);
