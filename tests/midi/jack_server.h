@@ -154,8 +154,6 @@ public:
         started_ = true;
         if (jack == JackFlavour::PipeWire) {
             // PipeWire's server on its dummy driver (it runs without a sound card).
-            std::filesystem::create_directories(pipeWireFolder());
-            std::filesystem::permissions(pipeWireFolder(), std::filesystem::perms::owner_all);
             args = {FlavourFolder(jack) + "/usr/bin/pipewire"};
         } else {
             args = {jack == JackFlavour::Jack2 ? FlavourFolder(jack) + "/usr/bin/jackd" : "jackd"};
@@ -213,10 +211,15 @@ public:
     const std::string& Name() const { return name_; }
     // Makes this process and what it starts find the server of `name`, before it
     // starts too: JACK's clients by JACK_DEFAULT_SERVER, PipeWire's (which reads no
-    // server name) by the folder of its socket.
+    // server name) by the folder of its socket, made here as a user's runtime
+    // folder is there before any server starts.
     static void FindByName(const std::string& name) {
         setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-        if (OnPipeWire()) setenv("PIPEWIRE_RUNTIME_DIR", PipeWireFolder(name).c_str(), 1);
+        if (!OnPipeWire()) return;
+        const std::string folder = PipeWireFolder(name);
+        std::filesystem::create_directories(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        setenv("PIPEWIRE_RUNTIME_DIR", folder.c_str(), 1);
     }
 
     // The clients in this process talk to the server over sockets. As in the
