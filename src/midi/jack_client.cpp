@@ -2,6 +2,7 @@
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
+#include <jack/session.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -121,7 +122,12 @@ struct JackCallbacks {
         static_cast<JackClient*>(self)->told();
         return 0;
     }
-    static void shutdown(jack_status_t, const char* reason, void* self) {
+    // The server ended the client. A JACK calls one of the two: the one with
+    // a reason where both are set (JACK1, JACK2), or the plain one alone (a
+    // PipeWire daemon that went away tells only that).
+    static void shutdown(jack_status_t, const char* reason, void* self) { ended(self, reason); }
+    static void shutdownPlain(void* self) { ended(self, "the server went away"); }
+    static void ended(void* self, const char* reason) {
         auto* c = static_cast<JackClient*>(self);
         if (!c->endTold_.exchange(true) && reason) {
             std::strncpy(c->endReason_.data(), reason, c->endReason_.size() - 1);
@@ -156,16 +162,57 @@ void JackClient::wake() { wake_.Post(); }
 
 void JackClient::TakeWake() { wake_.Take(); }
 
+namespace {
+
+// The name the server lists the client under (by the client's uuid); "" when it cannot tell.
+std::string ListedName(jack_client_t* client) {
+    std::string listed;
+    char* uuid = jack_client_get_uuid(client);
+    if (!uuid) return listed;
+    if (char* name = jack_get_client_name_by_uuid(client, uuid)) {
+        listed = name;
+        jack_free(name);
+    }
+    jack_free(uuid);
+    return listed;
+}
+
+}  // namespace
+
 bool JackClient::Open() {
     if (client_) return !ended_;
     const auto lock = JackClientLock();
-    jack_status_t status{};
-    jack_client_t* client = jack_client_open(name_.c_str(), JackNoStartServer, &status);
-    serverAnswered_ = !(status & JackServerFailed);
-    if (!client) return false;
     ended_ = false;
     endTold_ = false;
     endReason_.fill(0);
+    // A second client of one name is listed numbered ("Velmoray-38"), and the JACK
+    // calls of most servers then know the client's ports by that name. One whose
+    // own calls still name them after the name asked for (PipeWire's) cannot tell
+    // its ports from the first client's by name, nor connect them: it is opened
+    // again under the name it is listed by, which is its alone.
+    std::string name = name_;
+    for (int tries = 0; tries < 3; ++tries) {
+        jack_client_t* client = openClient(name);
+        if (!client) return false;
+        const std::string listed = ListedName(client);
+        if (listed.empty() || listed == jack_get_client_name(client)) {
+            client_ = client;
+            given_ = jack_get_client_name(client);
+            out_.SetLinkCycles(JackOutStream::LinkCycles(jack_get_sample_rate(client), jack_get_buffer_size(client)));
+            return true;
+        }
+        jack_deactivate(client);
+        jack_client_close(client);
+        name = listed;
+    }
+    return false;
+}
+
+jack_client_t* JackClient::openClient(const std::string& name) {
+    jack_status_t status{};
+    jack_client_t* client = jack_client_open(name.c_str(), JackNoStartServer, &status);
+    serverAnswered_ = !(status & JackServerFailed);
+    if (!client) return nullptr;
     jack_set_process_callback(client, JackCallbacks::process, this);
     jack_set_port_registration_callback(client, JackCallbacks::registration, this);
     jack_set_port_connect_callback(client, JackCallbacks::connection, this);
@@ -174,13 +221,12 @@ bool JackClient::Open() {
     jack_set_graph_order_callback(client, JackCallbacks::graph, this);
     jack_set_xrun_callback(client, JackCallbacks::xrun, this);
     jack_on_info_shutdown(client, JackCallbacks::shutdown, this);
+    jack_on_shutdown(client, JackCallbacks::shutdownPlain, this);
     if (jack_activate(client) != 0) {
         jack_client_close(client);
-        return false;
+        return nullptr;
     }
-    client_ = client;
-    given_ = jack_get_client_name(client);
-    return true;
+    return client;
 }
 
 void JackClient::Close() {
@@ -249,11 +295,7 @@ bool JackClient::OpenPort(JackPort which, const std::string& device) {
         if (!port) return false;
         s.port = port;
     }
-    if (!device.empty()) {
-        const char* own = jack_port_name(port);
-        const int result = s.input ? jack_connect(client_, device.c_str(), own) : jack_connect(client_, own, device.c_str());
-        if (result != 0 && result != EEXIST) return false;
-    }
+    if (!device.empty() && !connect(s, port, device)) return false;
     s.device = device;
     if (!s.input) linked(s, device);
     s.open = true;
@@ -314,12 +356,21 @@ bool JackClient::Connect(JackPort which, const std::string& device) {
     Slot& s = slot(which);
     jack_port_t* port = s.port.load();
     if (!IsOpen() || !port || !jack_port_by_name(client_, device.c_str())) return false;
-    const char* own = jack_port_name(port);
-    const int result = s.input ? jack_connect(client_, device.c_str(), own) : jack_connect(client_, own, device.c_str());
-    if (result != 0 && result != EEXIST) return false;
+    if (!connect(s, port, device)) return false;
     s.device = device;
     if (!s.input) linked(s, device);
     return true;
+}
+
+bool JackClient::connect(const Slot& s, jack_port_t* port, const std::string& device) {
+    const char* own = jack_port_name(port);
+    const int result = s.input ? jack_connect(client_, device.c_str(), own) : jack_connect(client_, own, device.c_str());
+    if (result != 0 && result != EEXIST) return false;
+    // A server may answer the request before the client's own view lists the
+    // connection (PipeWire's tells of the new link a moment later): it counts
+    // as made once the client sees it, as every later look does.
+    waitForCycle([&] { return jack_port_connected_to(port, device.c_str()) != 0; });
+    return jack_port_connected_to(port, device.c_str()) != 0;
 }
 
 std::string JackClient::RenamedTo(const std::string& device, JackPort which) {

@@ -175,6 +175,10 @@ private:
     const Slot& slot(JackPort p) const { return slots_[static_cast<std::size_t>(p)]; }
 
     friend struct JackCallbacks;  // what JACK's threads run (jack_client.cpp)
+    // Opens and activates a client under `name`, its callbacks set; nullptr when it cannot.
+    jack_client_t* openClient(const std::string& name);
+    // Connects the slot's port and `device`; true once this client sees the connection.
+    bool connect(const Slot& s, jack_port_t* port, const std::string& device);
     void told();   // JACK's threads: news, and a wake
     void wake();   // JACK's threads
     // Returns once no cycle that may have seen a port open is running.

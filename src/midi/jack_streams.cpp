@@ -15,6 +15,14 @@ WireResult JackOutStream::Write(const Bytes& bytes) {
     return WireResult::Ok();
 }
 
+std::uint32_t JackOutStream::LinkCycles(std::uint32_t rate, std::uint32_t period) {
+    if (rate == 0 || period == 0) return 1;
+    // Whole cycles covering LinkSettle, rounded up.
+    const std::uint64_t settle = static_cast<std::uint64_t>(rate) * LinkSettle.count();
+    const std::uint64_t perCycle = static_cast<std::uint64_t>(period) * 1000;
+    return static_cast<std::uint32_t>(std::max<std::uint64_t>(1, (settle + perCycle - 1) / perCycle));
+}
+
 std::uint64_t JackOutStream::lastGood() const {
     return waiting_.empty() ? settled_.load(std::memory_order_relaxed) : waiting_.back().mark;
 }

@@ -15,8 +15,14 @@
 //   - the cycle hands bytes on whatever the word says (a connection the user
 //     made elsewhere carries them), but bytes handed while it says "not
 //     linked", or while it changed, are lost; after it turns to "linked" the
-//     cycle waits one cycle before it hands anything, so that the new
-//     connection carries what it hands;
+//     cycle waits before it hands anything, so that the new connection
+//     carries what it hands: one cycle (JACK1 and JACK2 run a connection from
+//     the cycle after the one it was made in), and at least LinkSettle (a
+//     server may tell the two ends of a new link of it on threads of theirs
+//     outside the cycles: PipeWire's hands a link the buffers it carries in
+//     messages to both programs, a millisecond or more after the link is
+//     listed, which at a short period is several cycles). The editor tells it
+//     only once its own view of the server lists the connection;
 //   - the server tells every client when a cycle went wrong (an xrun: a
 //     client, the instrument's or the editor's, was late, and the server ran
 //     on without it or dropped what it held). Bytes handed near one are not
@@ -44,6 +50,7 @@
 // (several events, in one cycle or in many) into one whole message; clock,
 // time code and active sensing are left out.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -75,6 +82,13 @@ public:
     WireResult Write(const Bytes& bytes);
     // Bytes taken by Write so far.
     std::uint64_t Written() const { return written_.load(std::memory_order_relaxed); }
+    // How long a new link waits before it carries data: one cycle, and at
+    // least LinkSettle.
+    static constexpr std::chrono::milliseconds LinkSettle{20};
+    // The cycles a new link waits on a server running `period` frames a cycle
+    // at `rate` frames a second (one where either is not known).
+    static std::uint32_t LinkCycles(std::uint32_t rate, std::uint32_t period);
+    void SetLinkCycles(std::uint32_t cycles) { linkCycles_.store(cycles, std::memory_order_relaxed); }
     // Whether the port is connected to its device, as the editor knows it now.
     // Turning it off counts as lost what was handed after the last mark the
     // editor confirmed while the link held (marks confirmed before it still
@@ -126,6 +140,7 @@ private:
     // The editor's word: a count of its changes, times two, plus 1 while linked.
     std::atomic<std::uint64_t> link_{0};
     std::atomic<std::uint64_t> dropTo_{0};  // what waited at the last Drop: the cycle drops it
+    std::atomic<std::uint32_t> linkCycles_{1};  // the cycles a new link waits
     std::atomic<std::uint64_t> xruns_{0};   // xruns told
     // The cycle's: bytes taken from the ring by cycles that are over, the
     // span it knows lost ([cycleLostFrom_, cycleLostBefore_), none while the
@@ -134,6 +149,7 @@ private:
     std::atomic<std::uint64_t> taken_{0}, cycleLostFrom_{0}, cycleLostBefore_{0}, cycles_{0};
     std::uint64_t seenLink_ = 0, seenXruns_ = 0;
     int losing_ = 0;
+    std::uint32_t holding_ = 0;  // cycles a new link still waits
     // The editor's account (settled, which the cycle reads too, and the span
     // it knows lost), and its marks that wait for their time.
     std::atomic<std::uint64_t> settled_{0};
@@ -158,7 +174,8 @@ void JackOutStream::Cycle(PortBuffer& port) {
     }
     const std::uint64_t word = link_.load(std::memory_order_acquire);
     const bool linked = (word & 1) != 0;
-    const bool linkNew = linked && word != seenLink_;
+    if (linked && word != seenLink_) holding_ = std::max<std::uint32_t>(1, linkCycles_.load(std::memory_order_relaxed));
+    if (!linked) holding_ = 0;
     seenLink_ = word;
     const std::uint64_t start = taken_.load(std::memory_order_relaxed);
     std::uint64_t taken = start;
@@ -170,8 +187,8 @@ void JackOutStream::Cycle(PortBuffer& port) {
             taken += n;
             continue;
         }
-        // A connection just made carries data from the next cycle on.
-        if (linkNew) break;
+        // A connection just made carries data once its wait is over.
+        if (holding_ > 0) break;
         if (std::uint8_t* data = port.Reserve(n)) {
             ring_.Skip(sizeof n);
             ring_.Read(data, n);
@@ -197,6 +214,7 @@ void JackOutStream::Cycle(PortBuffer& port) {
     // the two sees the other, so those bytes are counted lost by one of them.
     taken_.store(taken);
     if (handed && link_.load() != word) loseInCycle(start, taken);
+    if (holding_ > 0) --holding_;
     cycles_.store(cycles_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
 }
 

@@ -4,7 +4,7 @@
 // core busy, on JACK1, JACK2 or PipeWire's JACK).
 //
 //   real_ports_rounds [--rounds N (20)] [--load LABEL (light)] [--server defaults|patient|installed]
-//                     [--cases term,kill,drop,failed-open,two-editors]
+//                     [--cases term,kill,drop,failed-open,two-editors,server-kill]
 //
 // One line per round: round, how, load, whether the editor's input and output
 // were connected to the instrument again, whether bytes went through both
@@ -82,6 +82,7 @@ public:
             return false;
         }
         if (how == "two-editors") return twoEditors(rig, rounds);
+        if (how == "server-kill") return serverKilled(rig, *editor, rounds);
         if (how == "failed-open") {
             editor->Quit();
             rig.editors.clear();
@@ -152,6 +153,45 @@ private:
                      std::chrono::duration<double>(ProgramClock::now() - start).count()};
             all = all && both.Ok();
             print(round, round % 2 ? "two-editors, server killed" : "two-editors, server stopped", both, "");
+        }
+        rig.TearDownRig();
+        return all;
+    }
+    // The server killed under one editor and started again a second later with
+    // the instrument: the editor says it works off-line, and is back by itself.
+    // The note gives the seconds from the kill until the status line said so.
+    bool serverKilled(ProgramsRig& rig, EditorProgram& editor, int rounds) {
+        bool all = true;
+        for (int round = 1; round <= rounds; ++round) {
+            const std::size_t told = editor.LineCount();
+            rig.patchbay.Leave();
+            const auto killed = ProgramClock::now();
+            rig.server->Stop(SIGKILL);
+            const auto offLine = [&] {
+                for (const std::string& line : editor.StatusLines(told))
+                    if (line.find("working off-line") != std::string::npos) return true;
+                return false;
+            };
+            const bool said = WaitUntil(offLine, 10s);
+            const double saidAfter = std::chrono::duration<double>(ProgramClock::now() - killed).count();
+            WaitUntil([&] { return std::none_of(rig.programs.begin(), rig.programs.end(),
+                                                [](const auto& p) { return p->Running(); }); },
+                      10s);
+            std::this_thread::sleep_for(1s);
+            rig.programs.clear();
+            if (!rig.server->Start()) {
+                std::printf("the server did not start again: %s\n", rig.server->Why().c_str());
+                return false;
+            }
+            Instrument& synth = rig.StartProgram("synth");
+            const Row row = Back(rig, synth, 0x20 + round, 0, &editor, told);
+            all = all && row.Ok() && said;
+            char note[64];
+            std::snprintf(note, sizeof note, said ? " (off-line told after %.2f s)" : " (off-line NOT told)", saidAfter);
+            print(round, "server killed", row, note);
+            if (!row.Ok() || !said)
+                std::printf("       %s; the instrument heard: %s\n", rig.Saw(editor, synth, told).c_str(),
+                            Joined(synth.LinesFrom(0), " / ").c_str());
         }
         rig.TearDownRig();
         return all;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Rounds of instrument restarts (SIGTERM, kill -9), a dropped client (a process
-# cycle stalled past the server's timeout), a failed open at the start and two
-# editors after a server restart, each at a light load and with every core busy
+# cycle stalled past the server's timeout), a failed open at the start, two
+# editors after a server restart and one editor whose server is killed and
+# started again (server-kill, not among the cases run unless named), each at a light load and with every core busy
 # (stress-ng), printed as one table per load, on JACK1, on JACK2 or on
 # PipeWire's JACK (both unpacked into the build folder, see scripts/common.sh).
 # Not part of the suite.

@@ -157,10 +157,14 @@ TEST(JackClients, AClosedPortKeepsTheConnectionsMadeElsewhere) {
 // it is killed, JACK tells the client it ended; started again, it is found
 // again and the client opens on it.
 TEST(JackClients, AServerIsFoundByItsSocketAndItsEndIsTold) {
-    const char* before = std::getenv("JACK_DEFAULT_SERVER");
-    const std::string kept = before ? before : "";
+    // The server this process finds, chosen again at the end.
+    const auto kept = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return std::pair<std::string, bool>(value ? value : "", value != nullptr);
+    };
+    const auto keptServer = kept("JACK_DEFAULT_SERVER"), keptRuntime = kept("PIPEWIRE_RUNTIME_DIR");
     const std::string name = "velmoray-late-" + std::to_string(getpid());
-    setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+    JackServer::FindByName(name);
     {
         auto client = std::make_shared<JackClient>();
         MidiSystemWatch watch(client, ServerSocketPlaces(SocketEnvironment::OfThisProcess()));
@@ -191,8 +195,10 @@ TEST(JackClients, AServerIsFoundByItsSocketAndItsEndIsTold) {
         EXPECT_TRUE(client->Open());
         client->Close();
     }
-    if (kept.empty()) unsetenv("JACK_DEFAULT_SERVER");
-    else setenv("JACK_DEFAULT_SERVER", kept.c_str(), 1);
+    for (const auto& [variable, value] : {std::pair{"JACK_DEFAULT_SERVER", keptServer}, {"PIPEWIRE_RUNTIME_DIR", keptRuntime}}) {
+        if (value.second) setenv(variable, value.first.c_str(), 1);
+        else unsetenv(variable);
+    }
 }
 
 // A record the instrument took cut, one piece of it never taken, in a cycle

@@ -154,8 +154,6 @@ public:
         started_ = true;
         if (jack == JackFlavour::PipeWire) {
             // PipeWire's server on its dummy driver (it runs without a sound card).
-            std::filesystem::create_directories(pipeWireFolder());
-            std::filesystem::permissions(pipeWireFolder(), std::filesystem::perms::owner_all);
             args = {FlavourFolder(jack) + "/usr/bin/pipewire"};
         } else {
             args = {jack == JackFlavour::Jack2 ? FlavourFolder(jack) + "/usr/bin/jackd" : "jackd"};
@@ -211,6 +209,18 @@ public:
     pid_t Pid() const { return pid_; }
     // The name clients find it by (JACK_DEFAULT_SERVER).
     const std::string& Name() const { return name_; }
+    // Makes this process and what it starts find the server of `name`, before it
+    // starts too: JACK's clients by JACK_DEFAULT_SERVER, PipeWire's (which reads no
+    // server name) by the folder of its socket, made here as a user's runtime
+    // folder is there before any server starts.
+    static void FindByName(const std::string& name) {
+        setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+        if (!OnPipeWire()) return;
+        const std::string folder = PipeWireFolder(name);
+        std::filesystem::create_directories(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        setenv("PIPEWIRE_RUNTIME_DIR", folder.c_str(), 1);
+    }
 
     // The clients in this process talk to the server over sockets. As in the
     // editor (its main ignores SIGPIPE), a server that stops or drops a client
@@ -233,14 +243,10 @@ private:
             nameLock_ = -1;
         }
     }
-    // This process and what it starts find the server by its name: JACK's clients
-    // by JACK_DEFAULT_SERVER, PipeWire's by the folder of its socket.
-    void findByName() const {
-        setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
-        if (OnPipeWire()) setenv("PIPEWIRE_RUNTIME_DIR", pipeWireFolder().c_str(), 1);
-    }
-    std::string pipeWireFolder() const {
-        return (std::filesystem::temp_directory_path() / ("velmoray-pw-" + name_)).string();
+    void findByName() const { FindByName(name_); }
+    std::string pipeWireFolder() const { return PipeWireFolder(name_); }
+    static std::string PipeWireFolder(const std::string& name) {
+        return (std::filesystem::temp_directory_path() / ("velmoray-pw-" + name)).string();
     }
     // Whether this process could take the lock of name_ (kept until the end).
     bool HoldName() {

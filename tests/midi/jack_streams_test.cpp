@@ -318,6 +318,35 @@ TEST(JackOutput, BytesArriveOnlyWhenTheLinkIsConfirmedAfterThem) {
     }
 }
 
+// A new link waits one cycle, and as many more as its settling time takes at
+// the server's period, before it carries what waits; nothing handed while it
+// waits is lost, and it goes whole once the wait is over.
+TEST(JackOutput, ANewLinkWaitsItsSettlingTimeInCyclesBeforeItCarriesData) {
+    struct Case {
+        std::uint32_t rate, period;
+        std::uint32_t cycles;  // it waits
+    };
+    const Case cases[] = {
+        {48000, 1024, 1},  // a period longer than the settling time: one cycle
+        {48000, 960, 1},   // exactly the settling time
+        {48000, 64, 15},   // 1.3 ms a cycle
+        {44100, 128, 7},
+        {0, 0, 1},  // the server did not say
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.period) + " frames");
+        EXPECT_EQ(JackOutStream::LinkCycles(c.rate, c.period), c.cycles);
+        OutRun run;
+        run.out.SetLinkCycles(JackOutStream::LinkCycles(c.rate, c.period));
+        run.Run({{Step::Link}});
+        for (std::uint32_t i = 0; i < c.cycles; ++i) run.Run({{Step::Cycle}});
+        EXPECT_TRUE(run.handed.empty()) << "handed while the link settles";
+        run.Run({{Step::Cycle}, {Step::Mark}, {Step::Confirm}, {Step::Later}});
+        EXPECT_EQ(run.handed, (std::vector<Bytes>{Sysex(200), Sysex(250), Sysex(180)}));
+        run.Expect({true, true, true}, {false, false, false});
+    }
+}
+
 // A confirmation counts only once its time has come: the delay passed since
 // its mark and two cycles ran (a stalled server runs none, and JACK1 tells of
 // an xrun before its next cycle), with no xrun told meanwhile. Until then the
