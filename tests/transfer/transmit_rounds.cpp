@@ -34,6 +34,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "transfer/real_road.h"
 
@@ -71,10 +72,17 @@ int WholeBanks(CutTransmit cut, int rounds, const std::string& label) {
         all = all && wrong.empty();
         std::printf("%5d  %5d %5d %7d %7d %4d  %-28s %s\n", round, r.Sent, r.Log.Whole, r.Log.Answered, r.RepliesTaken,
                     r.OddTaken, wrong.empty() ? "ok" : ("WRONG: " + wrong).c_str(), Load().c_str());
-        // Where it went wrong: what the instrument told about the last records.
+        // Where it went wrong: what the instrument told besides records taken
+        // whole and answered (a record cut or repeated, pieces taken without
+        // their start, an xrun), else its last lines.
         if (!wrong.empty()) {
-            const std::size_t n = r.InstrumentLines.size();
-            for (std::size_t i = n > 12 ? n - 12 : 0; i < n; ++i) std::printf("         | %s\n", r.InstrumentLines[i].c_str());
+            const std::string record = "sysex " + std::to_string(velmoray::RxLength::PcmSlotDump) + " 72 ";
+            std::vector<std::string> odd;
+            for (const std::string& line : r.InstrumentLines)
+                if (!line.starts_with("answered 23") && !line.starts_with(record)) odd.push_back(line);
+            const std::vector<std::string>& all = r.InstrumentLines;
+            if (odd.empty()) odd.assign(all.size() > 4 ? all.end() - 4 : all.begin(), all.end());
+            for (std::size_t i = 0; i < odd.size() && i < 12; ++i) std::printf("         | %s\n", odd[i].c_str());
         }
         std::fflush(stdout);
     }
