@@ -83,34 +83,48 @@ OutArrival JackOutStream::Account() const {
 // ---- input --------------------------------------------------------------------------
 
 void MidiMessageJoiner::Add(const std::uint8_t* data, std::size_t n, const std::function<void(Bytes)>& deliver) {
-    if (n == 0) return;
-    const std::uint8_t first = data[0];
-    if (!partial_.empty()) {
-        if (n == 1 && first >= 0xF8) {  // real-time, between two pieces
-            deliver(Bytes(data, 1));
-            return;
+    // An event may hold the piece of one message or several messages: it is
+    // read byte by byte, and a status byte always begins a new message.
+    for (std::size_t i = 0; i < n;) {
+        const std::uint8_t b = data[i];
+        if (b >= 0xF8) {  // real-time: on its own, also inside a system-exclusive message
+            deliver(Bytes(data + i, 1));
+            ++i;
+            continue;
         }
-        if (first < 0x80 || first == 0xF7) {
-            std::size_t end = 0;
-            while (end < n && data[end] != 0xF7) ++end;
-            const bool whole = end < n;
-            partial_.vec().insert(partial_.vec().end(), data, data + (whole ? end + 1 : n));
-            if (partial_.size() > limit_) {
-                partial_.clear();
-            } else if (whole) {
-                deliver(std::exchange(partial_, Bytes{}));
-                if (end + 1 < n) Add(data + end + 1, n - end - 1, deliver);
+        if (b < 0x80) {
+            // Data: the system-exclusive message begun takes it; data with no
+            // message to belong to (the rest of one dropped) is passed by.
+            std::size_t end = i;
+            while (end < n && data[end] < 0x80) ++end;
+            if (!partial_.empty()) {
+                partial_.vec().insert(partial_.vec().end(), data + i, data + end);
+                if (partial_.size() > limit_) partial_.clear();
             }
-            return;
+            i = end;
+            continue;
         }
-        partial_.clear();  // a new message: the unfinished one is not heard
+        if (b == 0xF7) {
+            if (!partial_.empty()) {
+                partial_.append(b);
+                if (partial_.size() > limit_) partial_.clear();
+                else deliver(std::exchange(partial_, Bytes{}));
+            }
+            ++i;
+            continue;
+        }
+        partial_.clear();  // a new message: an unfinished system-exclusive one is not heard
+        if (b == 0xF0) {
+            partial_.append(b);
+            ++i;
+            continue;
+        }
+        // Any other message: its status and the data after it in this event.
+        std::size_t end = i + 1;
+        while (end < n && data[end] < 0x80) ++end;
+        deliver(Bytes(data + i, end - i));
+        i = end;
     }
-    if (first < 0x80) return;  // data without a message to belong to
-    if (first == 0xF0 && data[n - 1] != 0xF7) {
-        if (n <= limit_) partial_ = Bytes(data, n);
-        return;
-    }
-    deliver(Bytes(data, n));
 }
 
 bool JackInStream::Take(const std::uint8_t* data, std::size_t n) {

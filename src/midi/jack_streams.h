@@ -47,8 +47,15 @@
 // behind its length; an event the ring has no room for is dropped and
 // counted. The reader takes the events out on a thread of the editor's and
 // joins a system-exclusive message that its sender handed over in pieces
-// (several events, in one cycle or in many) into one whole message; clock,
-// time code and active sensing are left out.
+// (several events, in one cycle or in many) into one whole message, and parts
+// an event that holds several messages; clock, time code and active sensing
+// are left out.
+//
+// What a server loses never reaches the port. PipeWire's JACK runs each cycle
+// on its own clock: a client that wakes late (the server logs "client too
+// slow!") runs once for the cycles it missed and reads only what its peers
+// wrote in the last of them, and no client is told of an xrun. JACK1 and
+// JACK2 wait for a late client, or tell every client of the xrun.
 
 #include <algorithm>
 #include <atomic>
@@ -227,10 +234,12 @@ inline void JackOutStream::loseInCycle(std::uint64_t from, std::uint64_t before)
 }
 
 // Joins the pieces of a system-exclusive message that a sender handed over
-// as several events into the whole message; every other message passes as it
-// came. A piece that starts a new message while a system-exclusive one is
-// unfinished ends that one unheard; so does a message that grows past
-// `limit` bytes. A real-time byte between the pieces passes on its own.
+// as several events into the whole message, and parts an event that holds
+// several messages (two replies, a note and a reply) at each status byte:
+// every message goes on whole and on its own. A status byte that starts a
+// new message while a system-exclusive one is unfinished ends that one
+// unheard; so does a message that grows past `limit` bytes. A real-time
+// byte, between the pieces or inside one, passes on its own.
 class MidiMessageJoiner {
 public:
     explicit MidiMessageJoiner(std::size_t limit) : limit_(limit) {}

@@ -127,7 +127,8 @@ TEST(ByteRing, TwoThreadsAtOnceLoseNothing) {
 // The input's events as cycles bring them, and what the editor gets: a
 // system-exclusive message its sender handed over in pieces is one message
 // again, whether the pieces came in one cycle or in many; everything else
-// passes as it came, and what is not the editor's business stays out.
+// passes as it came, and what is not the editor's business stays out. Several
+// messages in one event are each a message of their own.
 TEST(JackInput, EventsBecomeWholeMessagesWhateverTheCyclesCutThemInto) {
     const Bytes dump = Sysex(3000);
     const auto piece = [&dump](std::size_t from, std::size_t n) { return dump.mid(from, n); };
@@ -137,6 +138,7 @@ TEST(JackInput, EventsBecomeWholeMessagesWhateverTheCyclesCutThemInto) {
         std::vector<Bytes> whole;
     };
     const Bytes note{0x90, 60, 100};
+    const Bytes reply{0xF0, 0x42, 0x30, 0x5D, 0x23, 0xF7};
     const std::vector<Case> cases = {
         {"whole in one event", {{dump}}, {dump}},
         {"in pieces in one cycle", {{piece(1, 1000), piece(1001, 1000), piece(2001, 1000)}}, {dump}},
@@ -153,6 +155,12 @@ TEST(JackInput, EventsBecomeWholeMessagesWhateverTheCyclesCutThemInto) {
         {"stray data and active sensing stay out", {{Bytes{0x40, 0x40}, Bytes{0xFE}, note, Bytes{0xF1, 0x10}}}, {note}},
         {"a message longer than the editor takes is dropped",
          {{piece(1, 1500), piece(2, 1499), piece(2, 1499), piece(2001, 1000)}, {note}}, {note}},
+        // A sender that hands over several messages in one event.
+        {"two replies in one event are two", {{reply + reply}}, {reply, reply}},
+        {"a note and a reply in one event", {{note + reply + note}}, {note, reply, note}},
+        {"a reply glued to the start of a dump", {{reply + piece(1, 1500)}, {piece(1501, 1500)}}, {reply, dump}},
+        {"a clock byte inside a piece is left out of the message",
+         {{piece(1, 700) + Bytes{0xF8} + piece(701, 800)}, {piece(1501, 1500)}}, {dump}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

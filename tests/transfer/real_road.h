@@ -214,6 +214,12 @@ struct CutResult {
     // (or from Start) to the run's stop, in seconds.
     double StoppedAfterLastTaken = 0;
     std::string FirstStatus;  // with Again: what the first run told
+    // The instrument's data-load replies (23h, 24h) the editor took whole, and
+    // its system-exclusive messages that came to the editor as no one whole
+    // message (cut, or several glued into one).
+    int RepliesTaken = 0, OddTaken = 0;
+    // What the instrument told from the run's start on, each line cut short.
+    std::vector<std::string> InstrumentLines;
 };
 
 inline CutResult RunCutTransmit(const CutTransmit& cut) {
@@ -238,6 +244,17 @@ inline CutResult RunCutTransmit(const CutTransmit& cut) {
     std::unique_ptr<MidiRoad> road = MidiRoad::WithRtMidi(app, status);
     std::atomic<int> told{0};
     road->WatchSystem([&told] { ++told; });
+    // What the instrument sent, as the editor took it (the road's own use of it goes on).
+    const auto roadsOwn = road->Input.SysexFromInstrument;
+    road->Input.SysexFromInstrument = [&result, roadsOwn](const Bytes& message) {
+        bool whole = message.size() >= 2 && message.at(message.size()) == 0xF7;
+        for (std::size_t i = 2; i < message.size(); ++i) whole = whole && message.at(i) < 0x80;
+        if (!whole) ++result.OddTaken;
+        else if (message.size() == RxLength::DataLoadCompleted &&
+                 (message.at(5) == RxFn::DataLoadCompleted || message.at(5) == RxFn::DataLoadError))
+            ++result.RepliesTaken;
+        if (roadsOwn) roadsOwn(message);
+    };
     // Without replies only the output is open, as the instrument's input was never chosen.
     PortChoice choice{0, 0, 0, false, "JACK: " + client + ":out", "JACK: " + client + ":in", {}};
     const auto openBoth = [&] {
@@ -280,6 +297,8 @@ inline CutResult RunCutTransmit(const CutTransmit& cut) {
     TimedTransmitView view;
     const ViewHooked hooked(*road, view);
     road->BulkTx.Prepare(TransmitJobs::ProgramBank, 0);
+    road->OnInstrumentInput();
+    result.RepliesTaken = result.OddTaken = 0;
     auto start = RoadClock::now();
     road->BulkTx.Start(cut.Sync);
     int looked = 0;
@@ -336,6 +355,7 @@ inline CutResult RunCutTransmit(const CutTransmit& cut) {
         return result;
     }
     result.Log = LoggedTransmit(*karma, from);
+    for (const std::string& line : karma->LinesFrom(from)) result.InstrumentLines.push_back(line.substr(0, 72));
     result.Closed = view.closed;
     result.Named = view.closed ? 0 : NamedSlot(view.status, "Not sent: Program INT-A");
     result.Sent = road->BulkTx.Sent();

@@ -6,6 +6,7 @@
 //   transmit_rounds [--rounds N (20)] [--server jack|installed|patient] [--pace test|cable]
 //                   [--replies yes|no] [--answers yes|no] [--cut none|drop|repeat]
 //                   [--seed S] [--label TEXT]
+//   transmit_rounds --whole-bank yes [--rounds N] [--server ...] [--pace ...] [--label TEXT]
 //
 // --replies no leaves the editor's input unconnected; --answers no makes the
 // instrument silent (its output still connected); --cut has the instrument
@@ -21,17 +22,78 @@
 // (the first record not taken whole), "one before (its reply could not
 // come)" or "(no reply can come)", or "WRONG". Exit status 1 when any round
 // was wrong.
+//
+// With --whole-bank yes each of N rounds is a whole bank sent to an instrument
+// that answers every record and is never killed: one line per round with the
+// records the editor named sent, those the instrument took whole, its replies
+// that surely left it, those the editor took whole and those that came to it
+// as no one whole message, the verdict ("ok": every record named sent was
+// taken whole, every reply taken) and the machine's load at the round's end.
 
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "transfer/real_road.h"
 
 using namespace velmoray::testing;
 
+namespace {
+
+std::string Load() {
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+// Whole bank transmits, never cut: every record named sent taken whole, no reply lost.
+int WholeBanks(CutTransmit cut, int rounds, const std::string& label) {
+    cut.KillAfter = 0;
+    std::printf("%s, server %s, %s pace, whole bank transmits to an instrument that answers every record\n",
+                label.c_str(), KindName(cut.Kind), cut.CablePace ? "cable" : "test");
+    std::printf("%5s  %5s %5s %7s %7s %4s  %-28s %s\n", "round", "sent", "whole", "replies", "taken", "odd",
+                "verdict", "load");
+    bool all = true;
+    for (int round = 1; round <= rounds; ++round) {
+        const CutResult r = RunCutTransmit(cut);
+        if (!r.Problem.empty()) {
+            std::printf("%5d  %s\n", round, r.Problem.c_str());
+            all = false;
+            continue;
+        }
+        std::string wrong;
+        if (r.Sent > r.Log.Whole) wrong = "a record named sent was not taken whole";
+        else if (r.RepliesTaken != r.Log.Answered) wrong = "replies lost";
+        else if (r.OddTaken > 0) wrong = "replies came cut or glued";
+        else if (!r.Closed) wrong = "stopped: " + r.Status;
+        all = all && wrong.empty();
+        std::printf("%5d  %5d %5d %7d %7d %4d  %-28s %s\n", round, r.Sent, r.Log.Whole, r.Log.Answered, r.RepliesTaken,
+                    r.OddTaken, wrong.empty() ? "ok" : ("WRONG: " + wrong).c_str(), Load().c_str());
+        // Where it went wrong: what the instrument told besides records taken
+        // whole and answered (a record cut or repeated, pieces taken without
+        // their start, an xrun), else its last lines.
+        if (!wrong.empty()) {
+            const std::string record = "sysex " + std::to_string(velmoray::RxLength::PcmSlotDump) + " 72 ";
+            std::vector<std::string> odd;
+            for (const std::string& line : r.InstrumentLines)
+                if (!line.starts_with("answered 23") && !line.starts_with(record)) odd.push_back(line);
+            const std::vector<std::string>& all = r.InstrumentLines;
+            if (odd.empty()) odd.assign(all.size() > 4 ? all.end() - 4 : all.begin(), all.end());
+            for (std::size_t i = 0; i < odd.size() && i < 12; ++i) std::printf("         | %s\n", odd[i].c_str());
+        }
+        std::fflush(stdout);
+    }
+    return all ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     int rounds = 20;
+    bool wholeBank = false;
     unsigned seed = std::random_device{}();
     CutTransmit cut;
     std::string label = "JACK", cutHow = "none";
@@ -46,7 +108,9 @@ int main(int argc, char** argv) {
         else if (a == "--cut") cutHow = v;
         else if (a == "--seed") seed = static_cast<unsigned>(std::stoul(v));
         else if (a == "--label") label = v;
+        else if (a == "--whole-bank") wholeBank = v == "yes";
     }
+    if (wholeBank) return WholeBanks(cut, rounds, label);
     std::mt19937 random(seed);
     // At a cable's pace a program takes 0.3 s and its pause 0.2 s; at the test's pace the pause alone.
     // A silent instrument on JACK gets a record about every 1.3 s (each waits for the last to be confirmed).
