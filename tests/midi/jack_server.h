@@ -126,8 +126,9 @@ public:
     // server starts under its name again. So the tests use the same few names
     // over and over instead of a new one each run. A name is this server's
     // alone while it lives, also while it is stopped between a stop and a start
-    // (a lock file in the temporary folder holds it), so tests that run at
-    // the same time never take each other's.
+    // (a lock file in /dev/shm holds it, where JACK keeps its servers: the
+    // machine's, whatever temporary folder a run has), so tests that run at the
+    // same time, of one run of the suite or of two, never take each other's.
     struct FirstFreeName {};
     JackServer(const std::string& prefix, FirstFreeName, ServerKind kind = ServerKind::Patient, int portMax = 0)
         : kind_(kind), portMax_(portMax) {
@@ -220,11 +221,13 @@ public:
 
 private:
     static constexpr int kNotStarted = 127;  // as a shell says of a program it cannot run
+    static constexpr const char* kNameLocks = "/dev/shm";
 
     void StartUnder(const std::string& prefix) {
         for (int n = 0; n < 16; ++n) {
             // ("slot": a name no test that takes no lock uses.)
             name_ = prefix + "-slot" + std::to_string(n);
+            pipeWireFolder_.clear();
             if (!HoldName()) continue;  // another test's, maybe stopped for a moment
             findByName();
             // Exit 1: a program that takes no lock runs a server of that name.
@@ -239,13 +242,18 @@ private:
         setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
         if (OnPipeWire()) setenv("PIPEWIRE_RUNTIME_DIR", pipeWireFolder().c_str(), 1);
     }
+    // (Fixed at its first use: a test may change TMPDIR meanwhile.)
     std::string pipeWireFolder() const {
-        return (std::filesystem::temp_directory_path() / ("velmoray-pw-" + name_)).string();
+        if (pipeWireFolder_.empty())
+            pipeWireFolder_ = (std::filesystem::temp_directory_path() / ("velmoray-pw-" + name_)).string();
+        return pipeWireFolder_;
     }
     // Whether this process could take the lock of name_ (kept until the end).
+    // The lock files stay (one a name, and the names are few): removing one
+    // another process may be about to lock would let two hold one name.
     bool HoldName() {
-        const std::string path = (std::filesystem::temp_directory_path() / ("velmoray-jack-" + name_ + ".lock")).string();
-        nameLock_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const std::string path = std::string(kNameLocks) + "/velmoray-jack-" + name_ + ".lock";
+        nameLock_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (nameLock_ >= 0 && flock(nameLock_, LOCK_EX | LOCK_NB) == 0) return true;
         if (nameLock_ >= 0) close(nameLock_);
         nameLock_ = -1;
@@ -276,6 +284,7 @@ private:
     int exit_ = 0;
     std::string why_;
     int nameLock_ = -1;
+    mutable std::string pipeWireFolder_;
 };
 
 }  // namespace velmoray::testing
