@@ -42,12 +42,22 @@ inline bool JackServerAnswers() {
     return true;
 }
 
+// How many times slower the tests run than their plain build: ThreadSanitizer
+// slows a program several times, and a test's time limits (ctest's and the
+// servers' own) grow alike (cmake/VelmorayTesting.cmake sets it).
+#ifndef VELMORAY_TEST_TIME_SCALE
+#define VELMORAY_TEST_TIME_SCALE 1
+#endif
+inline constexpr int kTestTimeScale = VELMORAY_TEST_TIME_SCALE;
+
 // How a server treats a client that is late with its cycle.
 enum class ServerKind {
     // Waits for it (-t 10000, on JACK1 -Z too: a loaded build machine stalls
     // processes for a tenth of a second), as the suite's server does.
     Patient,
-    // JACK's own defaults: JACK1 drops a client late past 500 ms from the server.
+    // JACK's own defaults: JACK1 drops a client late past 500 ms from the server
+    // (under ThreadSanitizer, 500 ms times kTestTimeScale: a program that much
+    // slower is late as often as the plain one is in 500 ms).
     JackDefaults,
     // Nothing but its name and the dummy driver: JACK as installed, which on
     // both JACKs means a realtime server and, on JACK1, MIDI port buffers of
@@ -164,7 +174,7 @@ public:
             args.insert(args.end(), {"-n", name_});
             // JACK1 gives each MIDI port room for 128 KB a period (JACK2 gives what a period's audio takes).
             if (jack == JackFlavour::Jack1 && !installed) args.insert(args.end(), {"-M", "16384"});
-            if (kind_ == ServerKind::Patient) args.insert(args.end(), {"-t", "10000"});
+            if (kind_ != ServerKind::AsInstalled) args.insert(args.end(), {"-t", std::to_string(ClientTimeout().count())});
             if (kind_ == ServerKind::Patient && jack == JackFlavour::Jack1) args.push_back("-Z");
             // At most this many ports on the server (the dummy driver's four audio ports among them).
             if (portMax_ > 0) args.insert(args.end(), {"-p", std::to_string(portMax_)});
@@ -212,6 +222,12 @@ public:
     pid_t Pid() const { return pid_; }
     // The name clients find it by (JACK_DEFAULT_SERVER).
     const std::string& Name() const { return name_; }
+    // How long a client may be late with its cycle before a server of the
+    // test's own that drops late clients drops it.
+    std::chrono::milliseconds ClientTimeout() const {
+        return kind_ == ServerKind::Patient ? std::chrono::milliseconds(10000) : kJackDefaultTimeout * kTestTimeScale;
+    }
+    static constexpr std::chrono::milliseconds kJackDefaultTimeout{500};
 
     // The clients in this process talk to the server over sockets. As in the
     // editor (its main ignores SIGPIPE), a server that stops or drops a client
