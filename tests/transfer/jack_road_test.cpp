@@ -279,8 +279,10 @@ TEST_F(JackRoad, AClientJackDropsIsToldAndOpenedAgainAtOnce) {
         SCOPED_TRACE(byEnable ? "Enable " : "the next look");
         said.clear();
         velmoray::testing::CycleHeldOnPurpose();
-        stallNextCycle = (4 * server->ClientTimeout()).count();
-        for (const auto until = Clock::now() + 10s; !road->Jack()->Ended() && Clock::now() < until;)
+        const auto stall = 4 * server->ClientTimeout();
+        stallNextCycle = stall.count();
+        // (JACK1 tells the client on the thread that runs its cycle: once the cycle is over.)
+        for (const auto until = Clock::now() + stall + 10s; !road->Jack()->Ended() && Clock::now() < until;)
             std::this_thread::sleep_for(5ms);
         ASSERT_TRUE(road->Jack()->Ended()) << "not dropped";
         if (byEnable) {
