@@ -10,10 +10,11 @@
 namespace velmoray::testing {
 
 // The longest a process callback may run by the clock. The editor's copies a
-// few bytes: measured at a few microseconds on an idle machine, and never past
-// a few milliseconds with every core busy and the server without real-time
-// scheduling (the thread waits for a core now and then). A callback that spins
-// on another thread's lock, or waits where no call can be seen, runs longer.
+// few bytes: over the real-port tests on a machine at load 5 to 12, its
+// longest callback in a test was under 0.4 ms in half of them and 6 ms at
+// most (the server runs without real-time scheduling, so its thread waits
+// for a core now and then). A callback that spins on another thread's lock,
+// or waits where no call can be seen, runs longer.
 inline constexpr std::chrono::milliseconds kLongestCallback{100};
 
 struct CycleGuardReport {
