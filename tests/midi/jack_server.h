@@ -149,7 +149,7 @@ public:
         Stop();
         std::error_code ignored;
         if (started_ && OnPipeWire()) std::filesystem::remove_all(pipeWireFolder(), ignored);
-        if (nameLock_ >= 0) close(nameLock_);
+        releaseName();
     }
 
     // Starts the server of the test's own (again); false, with Why() saying why, when it does not answer.
@@ -248,8 +248,7 @@ private:
             findByName();
             // Exit 1: a program that takes no lock runs a server of that name.
             if (!JackServerAnswers() && (Start() || exit_ != 1)) return;
-            close(nameLock_);
-            nameLock_ = -1;
+            releaseName();
         }
     }
     // This process and what it starts find the server by its name: JACK's clients
@@ -264,16 +263,30 @@ private:
             pipeWireFolder_ = (std::filesystem::temp_directory_path() / ("velmoray-pw-" + name_)).string();
         return pipeWireFolder_;
     }
-    // Whether this process could take the lock of name_ (kept until the end).
-    // The lock files stay (one a name, and the names are few): removing one
-    // another process may be about to lock would let two hold one name.
+    // Whether this process could take the locks of name_ (kept until the end):
+    // the machine's, and the one in the temporary folder that a checkout of
+    // before took (it may run beside this one, with the same folder). The lock
+    // files stay (one a name, and the names are few): removing one another
+    // process may be about to lock would let two hold one name.
     bool HoldName() {
-        const std::string path = std::string(kNameLocks) + "/velmoray-jack-" + name_ + ".lock";
-        nameLock_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (nameLock_ >= 0 && flock(nameLock_, LOCK_EX | LOCK_NB) == 0) return true;
-        if (nameLock_ >= 0) close(nameLock_);
-        nameLock_ = -1;
-        return false;
+        releaseName();
+        const std::string folders[] = {kNameLocks, std::filesystem::temp_directory_path().string()};
+        int* const locks[] = {&nameLock_, &oldNameLock_};
+        for (int i = 0; i < 2; ++i) {
+            const std::string path = folders[i] + "/velmoray-jack-" + name_ + ".lock";
+            *locks[i] = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (*locks[i] < 0 || flock(*locks[i], LOCK_EX | LOCK_NB) != 0) {
+                releaseName();
+                return false;
+            }
+        }
+        return true;
+    }
+    void releaseName() {
+        for (int* fd : {&nameLock_, &oldNameLock_}) {
+            if (*fd >= 0) close(*fd);
+            *fd = -1;
+        }
     }
     // Whether the server started here still runs (else exit_ says how it ended).
     bool Alive() {
@@ -300,6 +313,7 @@ private:
     int exit_ = 0;
     std::string why_;
     int nameLock_ = -1;
+    int oldNameLock_ = -1;
     mutable std::string pipeWireFolder_;
 };
 
