@@ -8,6 +8,12 @@ include(GoogleTest)
 set(VELMORAY_TEST_QT_CONFIG "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-qt-config")
 find_package(GTest REQUIRED)
 
+if(VELMORAY_SANITIZE MATCHES "thread")
+  set(VELMORAY_TEST_TIME_SCALE 5)
+else()
+  set(VELMORAY_TEST_TIME_SCALE 1)
+endif()
+
 function(velmoray_add_test)
   cmake_parse_arguments(T "QT;SERIAL" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -23,11 +29,11 @@ function(velmoray_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   set(extra "")
+  # ThreadSanitizer runs the same test several times slower: its time limits
+  # grow alike, ctest's here and the test's own (tests/midi/jack_server.h).
+  target_compile_definitions(${T_NAME} PRIVATE VELMORAY_TEST_TIME_SCALE=${VELMORAY_TEST_TIME_SCALE})
   if(T_TIMEOUT)
-    # ThreadSanitizer runs the same test several times slower.
-    if(VELMORAY_SANITIZE MATCHES "thread")
-      math(EXPR T_TIMEOUT "${T_TIMEOUT} * 5")
-    endif()
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${VELMORAY_TEST_TIME_SCALE}")
     set(extra TIMEOUT ${T_TIMEOUT})
   endif()
   if(T_SERIAL)

@@ -80,18 +80,20 @@ TEST_P(EditorOnRealPorts, AnEditorStalledPastTheServersTimeoutIsBackOnLineByItse
         std::unique_ptr<Instrument> passer;
         // Another program comes while the editor stalls; a moment later the
         // editor's port is gone if the server dropped its client.
+        // (Times in JACK's default timeout: under ThreadSanitizer it is longer.)
+        const int scale = kTestTimeScale;
         std::thread meanwhile([&] {
-            std::this_thread::sleep_for(300ms);
+            std::this_thread::sleep_for(300ms * scale);
             passer = std::make_unique<Instrument>("passer", std::vector<std::string>{"--silent"});
-            std::this_thread::sleep_for(1500ms);
+            std::this_thread::sleep_for(1500ms * scale);
             dropped = !patchbay.Exists(before.front());
         });
         if (wholeProcess) {
             editor.Signal(SIGSTOP);
-            std::this_thread::sleep_for(2s);
+            std::this_thread::sleep_for(2s * scale);
             editor.Signal(SIGCONT);
         } else {
-            EXPECT_GT(editor.HoldInJackFunction(reinterpret_cast<void*>(&jack_port_get_buffer), 2s), 0)
+            EXPECT_GT(editor.HoldInJackFunction(reinterpret_cast<void*>(&jack_port_get_buffer), 2s * scale), 0)
                 << "no cycle of the editor's ran";
         }
         meanwhile.join();

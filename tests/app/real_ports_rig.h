@@ -44,14 +44,17 @@ public:
     }
     // What JACK's thread did inside the process callback of the editors this
     // rig started that it must never do (their cycle guard's lines); "" when nothing.
+    // A long callback is no fault where the test held an editor on purpose.
     std::string CycleFaults() const {
+        const bool held = std::any_of(editors.begin(), editors.end(), [](const auto& e) { return e->HeldOnPurpose(); });
         std::string faults;
         std::error_code error;
         for (const auto& file : std::filesystem::directory_iterator(dir, error)) {
             if (file.path().extension() != ".cycle-guard") continue;
             std::istringstream lines(ReadWhole(file.path()));
             for (std::string line; std::getline(lines, line);)
-                if (line != "cycle") faults += file.path().stem().string() + ": " + line + "\n";
+                if (line != "cycle" && !(held && line.starts_with("a process callback ran")))
+                    faults += file.path().stem().string() + ": " + line + "\n";
         }
         return faults;
     }

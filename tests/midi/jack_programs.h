@@ -96,14 +96,19 @@ public:
         return false;
     }
     void Signal(int signal) {
+        if (signal == SIGSTOP) heldOnPurpose_ = true;
         if (pid_ > 0) ::kill(pid_, signal);
     }
+    // Whether the test stopped it or held its cycle (a process callback of its
+    // then ran long, as the test meant).
+    bool HeldOnPurpose() const { return heldOnPurpose_; }
     // Stops, as a debugger's breakpoint does, every thread of the program
     // that calls the libjack function `function` (a JACK process callback
     // calling jack_port_get_buffer: a cycle stalled once it started) and holds
     // it there for `duration` while the program's other threads run on. The
     // number of threads held; 0 when none called it within `duration`.
     int HoldInJackFunction(void* function, std::chrono::milliseconds duration) {
+        heldOnPurpose_ = true;
         const std::uintptr_t at = JackAddressIn(pid_, function);
         if (at == 0) return 0;
         std::vector<pid_t> threads;
@@ -241,6 +246,7 @@ private:
     }
 
     pid_t pid_ = -1;
+    bool heldOnPurpose_ = false;
     int status_ = -1;
     int in_ = -1;
     std::vector<std::thread> readers_;

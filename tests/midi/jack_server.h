@@ -42,12 +42,22 @@ inline bool JackServerAnswers() {
     return true;
 }
 
+// How many times slower the tests run than their plain build: ThreadSanitizer
+// slows a program several times, and a test's time limits (ctest's and the
+// servers' own) grow alike (cmake/VelmorayTesting.cmake sets it).
+#ifndef VELMORAY_TEST_TIME_SCALE
+#define VELMORAY_TEST_TIME_SCALE 1
+#endif
+inline constexpr int kTestTimeScale = VELMORAY_TEST_TIME_SCALE;
+
 // How a server treats a client that is late with its cycle.
 enum class ServerKind {
     // Waits for it (-t 10000, on JACK1 -Z too: a loaded build machine stalls
     // processes for a tenth of a second), as the suite's server does.
     Patient,
-    // JACK's own defaults: JACK1 drops a client late past 500 ms from the server.
+    // JACK's own defaults: JACK1 drops a client late past 500 ms from the server
+    // (under ThreadSanitizer, 500 ms times kTestTimeScale: a program that much
+    // slower is late as often as the plain one is in 500 ms).
     JackDefaults,
     // Nothing but its name and the dummy driver: JACK as installed, which on
     // both JACKs means a realtime server and, on JACK1, MIDI port buffers of
@@ -126,8 +136,9 @@ public:
     // server starts under its name again. So the tests use the same few names
     // over and over instead of a new one each run. A name is this server's
     // alone while it lives, also while it is stopped between a stop and a start
-    // (a lock file in the temporary folder holds it), so tests that run at
-    // the same time never take each other's.
+    // (a lock file in /dev/shm holds it, where JACK keeps its servers: the
+    // machine's, whatever temporary folder a run has), so tests that run at the
+    // same time, of one run of the suite or of two, never take each other's.
     struct FirstFreeName {};
     JackServer(const std::string& prefix, FirstFreeName, ServerKind kind = ServerKind::Patient, int portMax = 0)
         : kind_(kind), portMax_(portMax) {
@@ -138,7 +149,7 @@ public:
         Stop();
         std::error_code ignored;
         if (started_ && OnPipeWire()) std::filesystem::remove_all(pipeWireFolder(), ignored);
-        if (nameLock_ >= 0) close(nameLock_);
+        releaseName();
     }
 
     // Starts the server of the test's own (again); false, with Why() saying why, when it does not answer.
@@ -161,7 +172,7 @@ public:
             args.insert(args.end(), {"-n", name_});
             // JACK1 gives each MIDI port room for 128 KB a period (JACK2 gives what a period's audio takes).
             if (jack == JackFlavour::Jack1 && !installed) args.insert(args.end(), {"-M", "16384"});
-            if (kind_ == ServerKind::Patient) args.insert(args.end(), {"-t", "10000"});
+            if (kind_ != ServerKind::AsInstalled) args.insert(args.end(), {"-t", std::to_string(ClientTimeout().count())});
             if (kind_ == ServerKind::Patient && jack == JackFlavour::Jack1) args.push_back("-Z");
             // At most this many ports on the server (the dummy driver's four audio ports among them).
             if (portMax_ > 0) args.insert(args.end(), {"-p", std::to_string(portMax_)});
@@ -213,14 +224,13 @@ public:
     // starts too: JACK's clients by JACK_DEFAULT_SERVER, PipeWire's (which reads no
     // server name) by the folder of its socket, made here as a user's runtime
     // folder is there before any server starts.
-    static void FindByName(const std::string& name) {
-        setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-        if (!OnPipeWire()) return;
-        const std::string folder = PipeWireFolder(name);
-        std::filesystem::create_directories(folder);
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-        setenv("PIPEWIRE_RUNTIME_DIR", folder.c_str(), 1);
+    static void FindByName(const std::string& name) { findIn(name, PipeWireFolder(name)); }
+    // How long a client may be late with its cycle before a server of the
+    // test's own that drops late clients drops it.
+    std::chrono::milliseconds ClientTimeout() const {
+        return kind_ == ServerKind::Patient ? std::chrono::milliseconds(10000) : kJackDefaultTimeout * kTestTimeScale;
     }
+    static constexpr std::chrono::milliseconds kJackDefaultTimeout{500};
 
     // The clients in this process talk to the server over sockets. As in the
     // editor (its main ignores SIGPIPE), a server that stops or drops a client
@@ -230,32 +240,60 @@ public:
 
 private:
     static constexpr int kNotStarted = 127;  // as a shell says of a program it cannot run
+    static constexpr const char* kNameLocks = "/dev/shm";
 
     void StartUnder(const std::string& prefix) {
         for (int n = 0; n < 16; ++n) {
             // ("slot": a name no test that takes no lock uses.)
             name_ = prefix + "-slot" + std::to_string(n);
+            pipeWireFolder_.clear();
             if (!HoldName()) continue;  // another test's, maybe stopped for a moment
             findByName();
             // Exit 1: a program that takes no lock runs a server of that name.
             if (!JackServerAnswers() && (Start() || exit_ != 1)) return;
-            close(nameLock_);
-            nameLock_ = -1;
+            releaseName();
         }
     }
-    void findByName() const { FindByName(name_); }
-    std::string pipeWireFolder() const { return PipeWireFolder(name_); }
+    static void findIn(const std::string& name, const std::string& pipeWireFolder) {
+        setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+        if (!OnPipeWire()) return;
+        std::filesystem::create_directories(pipeWireFolder);
+        std::filesystem::permissions(pipeWireFolder, std::filesystem::perms::owner_all);
+        setenv("PIPEWIRE_RUNTIME_DIR", pipeWireFolder.c_str(), 1);
+    }
+    void findByName() const { findIn(name_, pipeWireFolder()); }
     static std::string PipeWireFolder(const std::string& name) {
         return (std::filesystem::temp_directory_path() / ("velmoray-pw-" + name)).string();
     }
-    // Whether this process could take the lock of name_ (kept until the end).
+    // (Fixed at its first use: a test may change TMPDIR meanwhile.)
+    std::string pipeWireFolder() const {
+        if (pipeWireFolder_.empty()) pipeWireFolder_ = PipeWireFolder(name_);
+        return pipeWireFolder_;
+    }
+    // Whether this process could take the locks of name_ (kept until the end):
+    // the machine's, and the one in the temporary folder that a checkout of
+    // before took (it may run beside this one, with the same folder). The lock
+    // files stay (one a name, and the names are few): removing one another
+    // process may be about to lock would let two hold one name.
     bool HoldName() {
-        const std::string path = (std::filesystem::temp_directory_path() / ("velmoray-jack-" + name_ + ".lock")).string();
-        nameLock_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (nameLock_ >= 0 && flock(nameLock_, LOCK_EX | LOCK_NB) == 0) return true;
-        if (nameLock_ >= 0) close(nameLock_);
-        nameLock_ = -1;
-        return false;
+        releaseName();
+        const std::string folders[] = {kNameLocks, std::filesystem::temp_directory_path().string()};
+        int* const locks[] = {&nameLock_, &oldNameLock_};
+        for (int i = 0; i < 2; ++i) {
+            const std::string path = folders[i] + "/velmoray-jack-" + name_ + ".lock";
+            *locks[i] = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (*locks[i] < 0 || flock(*locks[i], LOCK_EX | LOCK_NB) != 0) {
+                releaseName();
+                return false;
+            }
+        }
+        return true;
+    }
+    void releaseName() {
+        for (int* fd : {&nameLock_, &oldNameLock_}) {
+            if (*fd >= 0) close(*fd);
+            *fd = -1;
+        }
     }
     // Whether the server started here still runs (else exit_ says how it ended).
     bool Alive() {
@@ -282,6 +320,8 @@ private:
     int exit_ = 0;
     std::string why_;
     int nameLock_ = -1;
+    int oldNameLock_ = -1;
+    mutable std::string pipeWireFolder_;
 };
 
 }  // namespace velmoray::testing

@@ -14,7 +14,6 @@
 #include <dlfcn.h>
 #include <jack/jack.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -28,6 +27,7 @@
 #include <vector>
 
 #include "midi/child_program.h"
+#include "midi/cycle_guard.h"
 #include "midi/jack_client.h"
 #include "midi/jack_server.h"
 #include "midi/port_watch.h"
@@ -242,28 +242,27 @@ TEST_F(JackRoad, AServerKilledAndStartedAgainIsBackByItself) {
 
 namespace {
 
-std::atomic<bool> stallNextCycle{false};
+// How long the next cycle is held; 0: not held.
+std::atomic<std::chrono::milliseconds::rep> stallNextCycle{0};
 
 }  // namespace
 
 // The editor's client, built into this test, takes its ports' buffers from
-// here: asked to, the next cycle is held for two seconds once it started, as
-// a debugger's breakpoint or a cycle that waits on a busy thread holds it.
-// (The hold is the test's, not the editor's: it sleeps by the system call
-// itself, past the cycle guard that counts the library's sleeps.)
+// here: asked to, the next cycle is held once it started, as a debugger's
+// breakpoint or a cycle that waits on a busy thread holds it. (The hold is
+// the test's, not the editor's: it spins on the clock, which the cycle guard
+// is told of, and calls nothing the guard counts.)
 extern "C" void* jack_port_get_buffer(jack_port_t* port, jack_nframes_t frames) {
     using Real = void* (*)(jack_port_t*, jack_nframes_t);
     static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "jack_port_get_buffer"));
-    if (stallNextCycle.exchange(false)) {
-        timespec two{2, 0};
-        while (syscall(SYS_nanosleep, &two, &two) != 0) {
+    if (const auto hold = stallNextCycle.exchange(0); hold > 0)
+        for (const auto until = Clock::now() + std::chrono::milliseconds(hold); Clock::now() < until;) {
         }
-    }
     return real(port, frames);
 }
 
-// A server with JACK1's defaults drops a client late past half a second. The
-// editor's client is held that long: JACK tells it that it ended it, the
+// A server with JACK1's defaults drops a client late past half a second
+// (longer under ThreadSanitizer). The editor's client is held four times that: JACK tells it that it ended it, the
 // status line says so (not that the connections were removed), and the client
 // is opened again with both ports connected again and carrying bytes: by the
 // next look, or by "Enable " when the user is first.
@@ -279,8 +278,11 @@ TEST_F(JackRoad, AClientJackDropsIsToldAndOpenedAgainAtOnce) {
     for (const bool byEnable : {false, true}) {
         SCOPED_TRACE(byEnable ? "Enable " : "the next look");
         said.clear();
-        stallNextCycle = true;
-        for (const auto until = Clock::now() + 10s; !road->Jack()->Ended() && Clock::now() < until;)
+        velmoray::testing::CycleHeldOnPurpose();
+        const auto stall = 4 * server->ClientTimeout();
+        stallNextCycle = stall.count();
+        // (JACK1 tells the client on the thread that runs its cycle: once the cycle is over.)
+        for (const auto until = Clock::now() + stall + 10s; !road->Jack()->Ended() && Clock::now() < until;)
             std::this_thread::sleep_for(5ms);
         ASSERT_TRUE(road->Jack()->Ended()) << "not dropped";
         if (byEnable) {
