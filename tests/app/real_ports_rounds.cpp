@@ -135,15 +135,7 @@ private:
         for (int round = 1; round <= rounds; ++round) {
             rig.patchbay.Leave();
             rig.server->Stop(round % 2 ? SIGKILL : SIGTERM);
-            WaitUntil([&] { return std::none_of(rig.programs.begin(), rig.programs.end(),
-                                                [](const auto& p) { return p->Running(); }); },
-                      10s);
-            std::this_thread::sleep_for(1s);
-            rig.programs.clear();
-            if (!rig.server->Start()) {
-                std::printf("the server did not start again: %s\n", rig.server->Why().c_str());
-                return false;
-            }
+            if (!startAgain(rig)) return false;
             Instrument& a = rig.StartProgram("synth");
             b = &rig.StartProgram("synth-b");
             const auto start = ProgramClock::now();
@@ -156,6 +148,18 @@ private:
         }
         rig.TearDownRig();
         return all;
+    }
+    // Once the instruments' programs ended with their server, the server started
+    // again a second later (false, and said why, when it does not start).
+    static bool startAgain(ProgramsRig& rig) {
+        WaitUntil([&] { return std::none_of(rig.programs.begin(), rig.programs.end(),
+                                            [](const auto& p) { return p->Running(); }); },
+                  10s);
+        std::this_thread::sleep_for(1s);
+        rig.programs.clear();
+        if (rig.server->Start()) return true;
+        std::printf("the server did not start again: %s\n", rig.server->Why().c_str());
+        return false;
     }
     // The server killed under one editor and started again a second later with
     // the instrument: the editor says it works off-line, and is back by itself.
@@ -174,15 +178,7 @@ private:
             };
             const bool said = WaitUntil(offLine, 10s);
             const double saidAfter = std::chrono::duration<double>(ProgramClock::now() - killed).count();
-            WaitUntil([&] { return std::none_of(rig.programs.begin(), rig.programs.end(),
-                                                [](const auto& p) { return p->Running(); }); },
-                      10s);
-            std::this_thread::sleep_for(1s);
-            rig.programs.clear();
-            if (!rig.server->Start()) {
-                std::printf("the server did not start again: %s\n", rig.server->Why().c_str());
-                return false;
-            }
+            if (!startAgain(rig)) return false;
             Instrument& synth = rig.StartProgram("synth");
             const Row row = Back(rig, synth, 0x20 + round, 0, &editor, told);
             all = all && row.Ok() && said;
