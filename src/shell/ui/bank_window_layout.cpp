@@ -23,6 +23,7 @@
 #include "shell/modes.h"
 #include "shell/ui/bank_window.h"
 #include "widgets/controls.h"
+#include "widgets/idle_steps.h"
 
 namespace velmoray {
 
@@ -124,6 +125,7 @@ void BankWindow::PlaceBanks(int mode) {
         if (MakeEditPanels) {
             // The steps the editor had no idle moment for run now.
             idleSteps_->stop();
+            delete userFirst_.data();
             for (const std::function<void()>& step : std::exchange(PrepareEditPanels, {})) step();
             HandInEditPanels();
         }
