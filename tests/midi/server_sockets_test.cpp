@@ -315,6 +315,10 @@ TEST_F(ServerSocketsWatch, AServerStartingAmongOtherFilesIsFoundWithinASecondWhi
         EXPECT_LT(found, 1s) << std::chrono::duration<double>(found).count() << " s";
         stop = true;
         churn.join();
+        // The watch's thread tells once it runs after the sockets thread found it.
+        for (const auto until = std::chrono::steady_clock::now() + 3s;
+             told == 0 && std::chrono::steady_clock::now() < until;)
+            std::this_thread::sleep_for(5ms);
         EXPECT_GE(told, 1);
         watch.SetChanged({});
     }
