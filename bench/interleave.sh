@@ -82,12 +82,14 @@ run_once() {
     else
         "$here/../tests/app/screen/run_on_screen.sh" "${command[@]}" >"$work/last.log" 2>&1
     fi
-    # name,iterations,real_time,cpu_time,time_unit,...: the first row measured.
+    # name,iterations,real_time,cpu_time,time_unit,...,counters: the first row
+    # measured, with its system time and page faults where the benchmark counts them.
     [ -f "$work/out.csv" ] && awk -F, '
+        /^name,/ { for (i = 1; i <= NF; ++i) { if ($i == "sys_ms") sc = i; if ($i == "page_faults") fc = i } }
         /^"/ && !done {
             t = $3; u = $5
             if (u == "ns") t /= 1e6; else if (u == "us") t /= 1e3; else if (u == "s") t *= 1e3
-            printf "%.2f\n", t; done = 1
+            printf "%.2f\t%s\t%s\n", t, (sc ? $sc : "-"), (fc ? $fc : "-"); done = 1
         }' "$work/out.csv"
 }
 
@@ -98,33 +100,43 @@ for ((rep = 1; rep <= reps; ++rep)); do
         for i in $(interleaved_order "$rep"); do
             take_way "$i"
             before="$(load)"
-            ms="$(run_once "$bin" "$pages" "$benchmark")"
-            if [ -z "$ms" ]; then
+            IFS=$'\t' read -r ms sys faults < <(run_once "$bin" "$pages" "$benchmark")
+            if [ -z "${ms:-}" ]; then
                 echo "run $rep $benchmark $build pages $pages: FAILED (load $before)"
                 tail -5 "$work/last.log" | sed 's/^/    /'
                 continue
             fi
-            printf '%s\t%s\t%s\t%s\n' "$benchmark" "$build" "$pages" "$ms" >>"$results"
-            printf 'run %d  %-28s %-3s pages %-7s %9s ms   load %s\n' "$rep" "$benchmark" "$build" "$pages" "$ms" "$before"
+            printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$benchmark" "$build" "$pages" "$ms" "$sys" "$faults" >>"$results"
+            printf 'run %d  %-28s %-3s pages %-7s %9s ms  system %7s ms  page faults %6s   load %s\n' \
+                   "$rep" "$benchmark" "$build" "$pages" "$ms" "$sys" "$faults" "$before"
         done
     done
 done
 
 echo
 echo "load average at the end: $(load)"
-printf '%-28s %-3s %-13s %5s %9s %9s %9s%s\n' benchmark build pages runs median min max "${under:+   under $under}"
+printf '%-28s %-3s %-13s %5s %9s %9s %9s   %-22s %-22s%s\n' benchmark build pages runs median min max \
+       "system ms: median (min-max)" "page faults: median (min-max)" "${under:+   under $under}"
 for benchmark in "${benchmarks[@]}"; do
     for way in "${WAYS[@]}"; do
         read -r build pages <<<"$way"
         awk -F'\t' -v b="$benchmark" -v bu="$build" -v p="$pages" -v under="$under" '
-            $1 == b && $2 == bu && $3 == p { v[n++] = $4 + 0 }
+            function sort(a, n,   i, j, t) { for (i = 0; i < n; ++i) for (j = i + 1; j < n; ++j) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t } }
+            function median(a, n) { return n % 2 ? a[(n - 1) / 2] : (a[n / 2 - 1] + a[n / 2]) / 2 }
+            function spread(a, n) { if (!n) return "-"; sort(a, n); return sprintf("%.1f (%.1f-%.1f)", median(a, n), a[0], a[n - 1]) }
+            $1 == b && $2 == bu && $3 == p {
+                v[n++] = $4 + 0
+                if ($5 != "-" && $5 != "") sy[ns++] = $5 + 0
+                if ($6 != "-" && $6 != "") f[nf++] = $6 + 0
+            }
             END {
                 if (n == 0) { printf "%-28s %-3s %-13s %5d\n", b, bu, (p == "off" ? "off" : "as machine"), 0; exit }
-                for (i = 0; i < n; ++i) for (j = i + 1; j < n; ++j) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
-                med = n % 2 ? v[(n - 1) / 2] : (v[n / 2 - 1] + v[n / 2]) / 2
+                sort(v, n)
+                med = median(v, n)
                 below = 0
                 if (under != "") for (i = 0; i < n; ++i) if (v[i] < under + 0) ++below
-                printf "%-28s %-3s %-13s %5d %9.2f %9.2f %9.2f", b, bu, (p == "off" ? "off" : "as machine"), n, med, v[0], v[n - 1]
+                printf "%-28s %-3s %-13s %5d %9.2f %9.2f %9.2f   %-27s %-29s", b, bu, (p == "off" ? "off" : "as machine"), n, med, v[0], v[n - 1],
+                       spread(sy, ns), spread(f, nf)
                 if (under != "") printf "   %d of %d", below, n
                 printf "\n"
             }' "$results"

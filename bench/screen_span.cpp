@@ -7,13 +7,20 @@
 // seen through DAMAGE on the root window. A span runs from the key or click
 // until the last change before a second of quiet.
 //   screen_span --click X,Y [--edit-after S] [--grabs PREFIX] -- EDITOR [ARGS...]
+//   screen_span --key f3|menu --after-first-paint S -- EDITOR [ARGS...]
 // --click       where EDIT is on the screen (the middle of the panel)
 // --edit-after  seconds of quiet after F3's last change before the click (default 1)
 // --grabs       after each span, the whole screen is saved as PREFIX-f3.png and
 //               PREFIX-edit.png (ImageMagick's import); the spans of such a run
 //               are not to be taken as figures
+// --key         the second way: no wait for quiet. The key (F3, or Alt+F for the
+//               File menu) is pressed S seconds after the main window's first paint
+//               (the first change on the screen once it is the active window), while
+//               the editor may still be at its own work; the span is timed to its
+//               first and its last change on the screen
 // It prints one line:
-//   f3_ms F3_RUN_MS_OF_WINDOW_THREAD edit_ms ... (see Report below)
+//   f3_ms F3_RUN_MS_OF_WINDOW_THREAD edit_ms ... (see the end of main)
+//   key_first_ms ... key_last_ms ... key_run_ms ... (the second way)
 // The window thread's run time is its time on a CPU from /proc/<pid>/task/<pid>/schedstat,
 // taken at the span's last change on the screen. Exit status 0 when both spans were
 // seen, 1 when the editor did not come up or a span saw no change, 2 on a usage error.
@@ -25,6 +32,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,10 +60,11 @@ double WindowThreadRunMs(pid_t pid) {
 }
 
 struct Span {
-    double startMs = 0, lastChangeMs = 0, runAtStart = 0, runAtLastChange = 0;
+    double startMs = 0, firstChangeMs = 0, lastChangeMs = 0, runAtStart = 0, runAtLastChange = 0;
     long changes = 0;
     double area = 0;  // pixels changed, counted once per report
     double Ms() const { return changes ? lastChangeMs - startMs : -1; }
+    double FirstMs() const { return changes ? firstChangeMs - startMs : -1; }
     double RunMs() const { return changes ? runAtLastChange - runAtStart : -1; }
 };
 
@@ -73,8 +82,10 @@ public:
         free(xcb_damage_query_version_reply(c_, xcb_damage_query_version(c_, 1, 1), nullptr));
         damage_ = xcb_generate_id(c_);
         xcb_damage_create(c_, damage_, root_, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
-        f3_ = keycodeOf(0xffc0);  // XK_F3
-        if (!f3_) return fail("no key on the keyboard gives F3");
+        f3_ = keycodeOf(0xffc0);   // XK_F3
+        alt_ = keycodeOf(0xffe9);  // XK_Alt_L
+        f_ = keycodeOf(0x66);      // XK_f
+        if (!f3_ || !alt_ || !f_) return fail("no key on the keyboard gives F3, Alt or F");
         activeAtom_ = atom("_NET_ACTIVE_WINDOW");
         pidAtom_ = atom("_NET_WM_PID");
         xcb_flush(c_);
@@ -102,6 +113,7 @@ public:
         }
         if (changed && span) {
             span->lastChangeMs = NowMs();
+            if (span->firstChangeMs == 0) span->firstChangeMs = span->lastChangeMs;
             span->runAtLastChange = WindowThreadRunMs(pid);
         }
         return changed;
@@ -126,6 +138,14 @@ public:
     void PressF3() {
         xcb_test_fake_input(c_, XCB_KEY_PRESS, f3_, XCB_CURRENT_TIME, root_, 0, 0, 0);
         xcb_test_fake_input(c_, XCB_KEY_RELEASE, f3_, XCB_CURRENT_TIME, root_, 0, 0, 0);
+        xcb_flush(c_);
+    }
+    // Alt+F: the File menu drops down.
+    void PressAltF() {
+        xcb_test_fake_input(c_, XCB_KEY_PRESS, alt_, XCB_CURRENT_TIME, root_, 0, 0, 0);
+        xcb_test_fake_input(c_, XCB_KEY_PRESS, f_, XCB_CURRENT_TIME, root_, 0, 0, 0);
+        xcb_test_fake_input(c_, XCB_KEY_RELEASE, f_, XCB_CURRENT_TIME, root_, 0, 0, 0);
+        xcb_test_fake_input(c_, XCB_KEY_RELEASE, alt_, XCB_CURRENT_TIME, root_, 0, 0, 0);
         xcb_flush(c_);
     }
     void MovePointer(int x, int y) {
@@ -184,7 +204,7 @@ private:
     xcb_window_t root_ = 0;
     xcb_damage_damage_t damage_ = 0;
     std::uint8_t damageEvent_ = 0;
-    xcb_keycode_t f3_ = 0;
+    xcb_keycode_t f3_ = 0, alt_ = 0, f_ = 0;
     xcb_atom_t activeAtom_ = 0, pidAtom_ = 0;
 };
 
@@ -208,16 +228,60 @@ void EndEditor(pid_t pid) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: screen_span --click X,Y [--edit-after S] [--grabs PREFIX] -- EDITOR [ARGS...]\n");
+    std::fprintf(stderr,
+                 "usage: screen_span --click X,Y [--edit-after S] [--grabs PREFIX] -- EDITOR [ARGS...]\n"
+                 "       screen_span --key f3|menu --after-first-paint S -- EDITOR [ARGS...]\n");
     return 2;
+}
+
+pid_t Start(char** command) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execvp(command[0], command);
+        std::fprintf(stderr, "screen_span: %s could not start\n", command[0]);
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// The second way: the key pressed `afterMs` after the main window's first paint.
+int KeyEarly(Screen& screen, char** command, bool menu, double afterMs) {
+    const pid_t pid = Start(command);
+    const double startedMs = NowMs();
+    double firstPaintMs = 0;
+    while (NowMs() - startedMs < 30000 && firstPaintMs == 0)
+        if (screen.Take(5, nullptr, pid) && screen.ActiveWindowOf(pid)) firstPaintMs = NowMs();
+    if (firstPaintMs == 0) {
+        std::fprintf(stderr, "screen_span: the editor's main window did not come up\n");
+        EndEditor(pid);
+        return 1;
+    }
+    // Changes before the key belong to the start, not to the key's span.
+    while (NowMs() < firstPaintMs + afterMs) screen.Take(std::max(1, static_cast<int>(firstPaintMs + afterMs - NowMs())), nullptr, pid);
+    Span key;
+    key.runAtStart = WindowThreadRunMs(pid);
+    key.startMs = NowMs();
+    if (menu)
+        screen.PressAltF();
+    else
+        screen.PressF3();
+    const bool settled = screen.UntilQuiet(1000, 30000, &key, pid);
+    EndEditor(pid);
+    std::printf("key %s after_first_paint_ms %.1f key_first_ms %.1f key_last_ms %.1f key_run_ms %.1f key_changes %ld key_area %.0f\n",
+                menu ? "menu" : "f3", key.startMs - firstPaintMs, key.FirstMs(), key.Ms(), key.RunMs(), key.changes, key.area);
+    if (!settled || !key.changes) {
+        std::fprintf(stderr, "screen_span: %s\n", !key.changes ? "the key changed nothing on the screen" : "the screen did not settle");
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     int clickX = -1, clickY = -1;
-    double editAfter = 1.0;
-    std::string grabs;
+    double editAfter = 1.0, afterFirstPaint = -1;
+    std::string grabs, key;
     int a = 1;
     for (; a < argc; ++a) {
         const std::string arg = argv[a];
@@ -232,11 +296,17 @@ int main(int argc, char** argv) {
             editAfter = std::atof(argv[++a]);
         } else if (arg == "--grabs") {
             grabs = argv[++a];
+        } else if (arg == "--key") {
+            key = argv[++a];
+            if (key != "f3" && key != "menu") return Usage();
+        } else if (arg == "--after-first-paint") {
+            afterFirstPaint = std::atof(argv[++a]);
         } else {
             return Usage();
         }
     }
-    if (a >= argc || clickX < 0 || clickY < 0) return Usage();
+    const bool early = !key.empty();
+    if (a >= argc || (early ? afterFirstPaint < 0 : clickX < 0 || clickY < 0)) return Usage();
 
     Screen screen;
     if (!screen.Open()) {
@@ -245,13 +315,9 @@ int main(int argc, char** argv) {
     }
     // The pointer rests in the screen's top left corner, over nothing of the editor's.
     screen.MovePointer(0, 0);
+    if (early) return KeyEarly(screen, argv + a, key == "menu", afterFirstPaint * 1000);
 
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execvp(argv[a], argv + a);
-        std::fprintf(stderr, "screen_span: %s could not start\n", argv[a]);
-        ::_exit(127);
-    }
+    const pid_t pid = Start(argv + a);
     // Up: the main window is the active one and nothing has changed for a second.
     const double startedMs = NowMs();
     bool up = false;

@@ -8,7 +8,7 @@
 # thread's time on a CPU. The runs are interleaved: each build with large pages
 # as the machine has them and with them off for its process (nothp). The load
 # average is printed before every run and at the end, then the table.
-#   user_path.sh --old DIR --new DIR [--reps N] [--display :N] [--sizes "WxH ..."] [--grabs DIR]
+#   user_path.sh --old DIR --new DIR [--reps N] [--display :N] [--sizes "WxH ..."] [--grabs DIR] [--first-second]
 # --old, --new  the two build folders (each a build/, with src/app/velmoray); the
 #               timer and the folder maker are the new build's (bench/). For the
 #               previous build, e.g.:
@@ -20,6 +20,12 @@
 # --grabs       first a run of each build at each size whose whole screen is saved
 #               after F3 and after EDIT as DIR/<size>-<build>-f3.png and -edit.png,
 #               and the two builds' pictures compared pixel by pixel
+# --first-second  instead: F3, and Alt+F for the File menu, pressed 0.1, 0.3, 0.6,
+#               1 and 2 s after the main window's first paint, while the editor may
+#               still be at work of its own; each timed to its first and last change
+#               on the screen, beside the window thread's run time from the key to the
+#               last change. Large pages as the machine has them; the two builds run
+#               in turn, the first of each round changing sides.
 # EDIT's place on the screen is asked of the new build (--test-control's
 # "place"); the old build shows it at the same place when its F3 picture is the
 # same (--grabs). A run whose EDIT changed less than a tenth of the screen did
@@ -32,7 +38,7 @@ usage() {
     exit 2
 }
 
-old="" new="" reps=5 display=":99" sizes="1280x1024 1920x1080" grabs=""
+old="" new="" reps=5 display=":99" sizes="1280x1024 1920x1080" grabs="" first_second=0
 while [ $# -gt 0 ]; do
     case "$1" in
         --old) old="$(cd "$2" && pwd)"; shift 2 ;;
@@ -41,6 +47,7 @@ while [ $# -gt 0 ]; do
         --display) display="$2"; shift 2 ;;
         --sizes) sizes="$2"; shift 2 ;;
         --grabs) grabs="$(mkdir -p "$2" && cd "$2" && pwd)"; shift 2 ;;
+        --first-second) first_second=1; shift ;;
         *) usage ;;
     esac
 done
@@ -103,6 +110,63 @@ echo "large pages on this machine: $(cat /sys/kernel/mm/transparent_hugepage/ena
 echo "cores: $(nproc); old: $old; new: $new"
 results="$work/results.tsv"
 : >"$results"
+
+# The first second: a key pressed while the editor may still be at its own work.
+if [ $first_second = 1 ]; then
+    delays="0.1 0.3 0.6 1 2"
+    for size in $sizes; do
+        start_screen "$display" "$size" || exit 2
+        for ((rep = 1; rep <= reps; ++rep)); do
+            for after in $delays; do
+                for key in f3 menu; do
+                    order="old new"
+                    ((rep % 2 == 0)) && order="new old"
+                    for build in $order; do
+                        bin="$old"
+                        [ $build = new ] && bin="$new"
+                        before="$(load)"
+                        fresh
+                        line="$("$timer" --key "$key" --after-first-paint "$after" -- "$bin/src/app/velmoray" 2>"$work/timer.err")"
+                        if [ -z "$line" ]; then
+                            echo "$size run $rep $build $key at $after s: FAILED (load $before)"
+                            sed 's/^/    /' "$work/timer.err"
+                            continue
+                        fi
+                        first="$(value key_first_ms "$line")" last="$(value key_last_ms "$line")"
+                        run="$(value key_run_ms "$line")" at="$(value after_first_paint_ms "$line")"
+                        printf '%-9s run %d  %-3s %-4s pressed %6s ms after the first paint: first change %6s ms, last %6s ms (%6s run)   load %s\n' \
+                               "$size" "$rep" "$build" "$key" "$at" "$first" "$last" "$run" "$before"
+                        printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$size" "$key" "$after" "$build" "$first" "$last" "$run" >>"$results"
+                    done
+                done
+            done
+        done
+        stop_screen
+    done
+    echo
+    echo "load average at the end: $(load)"
+    echo "screen    key  after (s) build runs   first change: median (min-max)   last change: median (min-max)   window thread's run time: median (min-max)"
+    for size in $sizes; do
+        for key in f3 menu; do
+            for after in $delays; do
+                for build in old new; do
+                    awk -F'\t' -v sz="$size" -v k="$key" -v af="$after" -v b="$build" '
+                        function sort(a, n,   i, j, t) { for (i = 0; i < n; ++i) for (j = i + 1; j < n; ++j) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t } }
+                        function median(a, n) { return n % 2 ? a[(n - 1) / 2] : (a[n / 2 - 1] + a[n / 2]) / 2 }
+                        function show(a, n) { sort(a, n); return sprintf("%7.1f (%.1f-%.1f)", median(a, n), a[0], a[n - 1]) }
+                        $1 == sz && $2 == k && $3 == af && $4 == b { f[n + 0] = $5 + 0; l[n + 0] = $6 + 0; r[n + 0] = $7 + 0; n = n + 1 }
+                        END {
+                            printf "%-9s %-4s %9s %-5s %4d", sz, k, af, b, n + 0
+                            if (n == 0) { printf "\n"; exit }
+                            printf "   %-30s %-31s %s\n", show(f, n), show(l, n), show(r, n)
+                        }' "$results"
+                done
+            done
+        done
+    done
+    exit 0
+fi
+
 for size in $sizes; do
     start_screen "$display" "$size" || exit 2
     click="$(locate_edit)"
