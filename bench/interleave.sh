@@ -85,7 +85,7 @@ run_once() {
     # name,iterations,real_time,cpu_time,time_unit,...,counters: the first row
     # measured, with its system time and page faults where the benchmark counts them.
     [ -f "$work/out.csv" ] && awk -F, '
-        /^name,/ { for (i = 1; i <= NF; ++i) { if ($i == "sys_ms") sc = i; if ($i == "page_faults") fc = i } }
+        /^name,/ { for (i = 1; i <= NF; ++i) { h = $i; gsub(/"/, "", h); if (h == "sys_ms") sc = i; if (h == "page_faults") fc = i } }
         /^"/ && !done {
             t = $3; u = $5
             if (u == "ns") t /= 1e6; else if (u == "us") t /= 1e3; else if (u == "s") t *= 1e3

@@ -8,7 +8,7 @@
 # thread's time on a CPU. The runs are interleaved: each build with large pages
 # as the machine has them and with them off for its process (nothp). The load
 # average is printed before every run and at the end, then the table.
-#   user_path.sh --old DIR --new DIR [--reps N] [--display :N] [--sizes "WxH ..."] [--grabs DIR] [--first-second]
+#   user_path.sh --old DIR --new DIR [--reps N] [--display :N] [--sizes "WxH ..."] [--grabs DIR] [--first-second [--delays "S ..."] [--keys "f3 menu"]]
 # --old, --new  the two build folders (each a build/, with src/app/velmoray); the
 #               timer and the folder maker are the new build's (bench/). For the
 #               previous build, e.g.:
@@ -25,7 +25,8 @@
 #               still be at work of its own; each timed to its first and last change
 #               on the screen, beside the window thread's run time from the key to the
 #               last change. Large pages as the machine has them; the two builds run
-#               in turn, the first of each round changing sides.
+#               in turn, the first of each round changing sides. --delays and --keys
+#               take fewer of them, for more runs of the ones in doubt.
 # EDIT's place on the screen is asked of the new build (--test-control's
 # "place"); the old build shows it at the same place when its F3 picture is the
 # same (--grabs). A run whose EDIT changed less than a tenth of the screen did
@@ -39,6 +40,7 @@ usage() {
 }
 
 old="" new="" reps=5 display=":99" sizes="1280x1024 1920x1080" grabs="" first_second=0
+delays="0.1 0.3 0.6 1 2" keys="f3 menu"
 while [ $# -gt 0 ]; do
     case "$1" in
         --old) old="$(cd "$2" && pwd)"; shift 2 ;;
@@ -48,6 +50,8 @@ while [ $# -gt 0 ]; do
         --sizes) sizes="$2"; shift 2 ;;
         --grabs) grabs="$(mkdir -p "$2" && cd "$2" && pwd)"; shift 2 ;;
         --first-second) first_second=1; shift ;;
+        --delays) delays="$2"; shift 2 ;;
+        --keys) keys="$2"; shift 2 ;;
         *) usage ;;
     esac
 done
@@ -113,12 +117,11 @@ results="$work/results.tsv"
 
 # The first second: a key pressed while the editor may still be at its own work.
 if [ $first_second = 1 ]; then
-    delays="0.1 0.3 0.6 1 2"
     for size in $sizes; do
         start_screen "$display" "$size" || exit 2
         for ((rep = 1; rep <= reps; ++rep)); do
             for after in $delays; do
-                for key in f3 menu; do
+                for key in $keys; do
                     order="old new"
                     ((rep % 2 == 0)) && order="new old"
                     for build in $order; do
@@ -147,7 +150,7 @@ if [ $first_second = 1 ]; then
     echo "load average at the end: $(load)"
     echo "screen    key  after (s) build runs   first change: median (min-max)   last change: median (min-max)   window thread's run time: median (min-max)"
     for size in $sizes; do
-        for key in f3 menu; do
+        for key in $keys; do
             for after in $delays; do
                 for build in old new; do
                     awk -F'\t' -v sz="$size" -v k="$key" -v af="$after" -v b="$build" '
