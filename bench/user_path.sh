@@ -109,6 +109,23 @@ locate_edit() {
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 value() { sed -n "s/.* $1 \([-0-9.]*\).*/\1/p" <<<" $2"; }
+# timed WHAT TIMER-ARGS...: one run of the timer in a fresh folder; sets `before` (the load)
+# and `line` (what the timer printed). False, and says so with WHAT, when the run failed.
+timed() {
+    local what="$1"
+    shift
+    before="$(load)"
+    fresh
+    line="$("$timer" "$@" 2>"$work/timer.err")"
+    [ -n "$line" ] && return 0
+    echo "$what: FAILED (load $before)"
+    sed 's/^/    /' "$work/timer.err"
+    return 1
+}
+# The median and the spread of the runs, for the tables.
+stats='
+    function sort(a, n,   i, j, t) { for (i = 0; i < n; ++i) for (j = i + 1; j < n; ++j) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t } }
+    function median(a, n) { return n % 2 ? a[(n - 1) / 2] : (a[n / 2 - 1] + a[n / 2]) / 2 }'
 
 echo "large pages on this machine: $(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo none)"
 echo "cores: $(nproc); old: $old; new: $new"
@@ -127,14 +144,8 @@ if [ $first_second = 1 ]; then
                     for build in $order; do
                         bin="$old"
                         [ $build = new ] && bin="$new"
-                        before="$(load)"
-                        fresh
-                        line="$("$timer" --key "$key" --after-first-paint "$after" -- "$bin/src/app/velmoray" 2>"$work/timer.err")"
-                        if [ -z "$line" ]; then
-                            echo "$size run $rep $build $key at $after s: FAILED (load $before)"
-                            sed 's/^/    /' "$work/timer.err"
-                            continue
-                        fi
+                        timed "$size run $rep $build $key at $after s" \
+                              --key "$key" --after-first-paint "$after" -- "$bin/src/app/velmoray" || continue
                         first="$(value key_first_ms "$line")" last="$(value key_last_ms "$line")"
                         run="$(value key_run_ms "$line")" at="$(value after_first_paint_ms "$line")"
                         printf '%-9s run %d  %-3s %-4s pressed %6s ms after the first paint: first change %6s ms, last %6s ms (%6s run)   load %s\n' \
@@ -153,9 +164,7 @@ if [ $first_second = 1 ]; then
         for key in $keys; do
             for after in $delays; do
                 for build in old new; do
-                    awk -F'\t' -v sz="$size" -v k="$key" -v af="$after" -v b="$build" '
-                        function sort(a, n,   i, j, t) { for (i = 0; i < n; ++i) for (j = i + 1; j < n; ++j) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t } }
-                        function median(a, n) { return n % 2 ? a[(n - 1) / 2] : (a[n / 2 - 1] + a[n / 2]) / 2 }
+                    awk -F'\t' -v sz="$size" -v k="$key" -v af="$after" -v b="$build" "$stats"'
                         function show(a, n) { sort(a, n); return sprintf("%7.1f (%.1f-%.1f)", median(a, n), a[0], a[n - 1]) }
                         $1 == sz && $2 == k && $3 == af && $4 == b { f[n + 0] = $5 + 0; l[n + 0] = $6 + 0; r[n + 0] = $7 + 0; n = n + 1 }
                         END {
@@ -200,14 +209,8 @@ for size in $sizes; do
                 take_way "$i"
                 command=("$bin/src/app/velmoray")
                 [ "$pages" = "off" ] && command=("$nothp" "${command[@]}")
-                before="$(load)"
-                fresh
-                line="$("$timer" --click "$click" --edit-after "$after" -- "${command[@]}" 2>"$work/timer.err")"
-                if [ -z "$line" ]; then
-                    echo "$size run $rep $build pages $pages, EDIT after $after s: FAILED (load $before)"
-                    sed 's/^/    /' "$work/timer.err"
-                    continue
-                fi
+                timed "$size run $rep $build pages $pages, EDIT after $after s" \
+                      --click "$click" --edit-after "$after" -- "${command[@]}" || continue
                 f3="$(value f3_ms "$line")" f3run="$(value f3_run_ms "$line")"
                 edit="$(value edit_ms "$line")" editrun="$(value edit_run_ms "$line")"
                 area="$(value edit_area "$line")"
@@ -232,9 +235,7 @@ for size in $sizes; do
     for span in "F3" "EDIT after 0.1 s" "EDIT after 1 s"; do
         for way in "${WAYS[@]}"; do
             read -r build pages <<<"$way"
-            awk -F'\t' -v sz="$size" -v sp="$span" -v b="$build" -v p="$pages" '
-                function sort(a, n,   i, j, t) { for (i = 0; i < n; ++i) for (j = i + 1; j < n; ++j) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t } }
-                function median(a, n) { return n % 2 ? a[(n - 1) / 2] : (a[n / 2 - 1] + a[n / 2]) / 2 }
+            awk -F'\t' -v sz="$size" -v sp="$span" -v b="$build" -v p="$pages" "$stats"'
                 $1 == sz && $2 == sp && $3 == b && $4 == p { v[n + 0] = $5 + 0; r[n + 0] = $6 + 0; n = n + 1 }
                 END {
                     printf "%-9s %-18s %-5s %-11s %4d", sz, sp, b, (p == "off" ? "off" : "as machine"), n + 0
