@@ -8,7 +8,7 @@
 # thread's time on a CPU. The runs are interleaved: each build with large pages
 # as the machine has them and with them off for its process (nothp). The load
 # average is printed before every run and at the end, then the table.
-#   user_path.sh --old DIR --new DIR [--reps N] [--display :N] [--sizes "WxH ..."] [--grabs DIR] [--first-second [--delays "S ..."] [--keys "f3 menu"]]
+#   user_path.sh --old DIR --new DIR [--reps N] [--display :N] [--sizes "WxH ..."] [--grabs DIR] [--first-second [--delays "S ..."] [--keys "f3 menu"] [--pages-off]]
 # --old, --new  the two build folders (each a build/, with src/app/velmoray); the
 #               timer and the folder maker are the new build's (bench/). For the
 #               previous build, e.g.:
@@ -24,9 +24,10 @@
 #               1 and 2 s after the main window's first paint, while the editor may
 #               still be at work of its own; each timed to its first and last change
 #               on the screen, beside the window thread's run time from the key to the
-#               last change. Large pages as the machine has them; the two builds run
-#               in turn, the first of each round changing sides. --delays and --keys
-#               take fewer of them, for more runs of the ones in doubt.
+#               last change. Large pages as the machine has them (--pages-off: off
+#               for the editor's process); the two builds run in turn, the first of
+#               each round changing sides. --delays and --keys take fewer of them,
+#               for more runs of the ones in doubt.
 # EDIT's place on the screen is asked of the new build (--test-control's
 # "place"); the old build shows it at the same place when its F3 picture is the
 # same (--grabs). A run whose EDIT changed less than a tenth of the screen did
@@ -40,7 +41,7 @@ usage() {
 }
 
 old="" new="" reps=5 display=":99" sizes="1280x1024 1920x1080" grabs="" first_second=0
-delays="0.1 0.3 0.6 1 2" keys="f3 menu"
+delays="0.1 0.3 0.6 1 2" keys="f3 menu" first_pages=machine
 while [ $# -gt 0 ]; do
     case "$1" in
         --old) old="$(cd "$2" && pwd)"; shift 2 ;;
@@ -52,6 +53,7 @@ while [ $# -gt 0 ]; do
         --first-second) first_second=1; shift ;;
         --delays) delays="$2"; shift 2 ;;
         --keys) keys="$2"; shift 2 ;;
+        --pages-off) first_pages=off; shift ;;
         *) usage ;;
     esac
 done
@@ -144,12 +146,14 @@ if [ $first_second = 1 ]; then
                     for build in $order; do
                         bin="$old"
                         [ $build = new ] && bin="$new"
+                        command=("$bin/src/app/velmoray")
+                        [ $first_pages = off ] && command=("$nothp" "${command[@]}")
                         timed "$size run $rep $build $key at $after s" \
-                              --key "$key" --after-first-paint "$after" -- "$bin/src/app/velmoray" || continue
+                              --key "$key" --after-first-paint "$after" -- "${command[@]}" || continue
                         first="$(value key_first_ms "$line")" last="$(value key_last_ms "$line")"
                         run="$(value key_run_ms "$line")" at="$(value after_first_paint_ms "$line")"
-                        printf '%-9s run %d  %-3s %-4s pressed %6s ms after the first paint: first change %6s ms, last %6s ms (%6s run)   load %s\n' \
-                               "$size" "$rep" "$build" "$key" "$at" "$first" "$last" "$run" "$before"
+                        printf '%-9s run %d  %-3s pages %-7s %-4s pressed %6s ms after the first paint: first change %6s ms, last %6s ms (%6s run)   load %s\n' \
+                               "$size" "$rep" "$build" "$first_pages" "$key" "$at" "$first" "$last" "$run" "$before"
                         printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$size" "$key" "$after" "$build" "$first" "$last" "$run" >>"$results"
                     done
                 done
@@ -159,6 +163,7 @@ if [ $first_second = 1 ]; then
     done
     echo
     echo "load average at the end: $(load)"
+    echo "large pages for the editor: $([ $first_pages = off ] && echo off || echo as the machine has them)"
     echo "screen    key  after (s) build runs   first change: median (min-max)   last change: median (min-max)   window thread's run time: median (min-max)"
     for size in $sizes; do
         for key in $keys; do
