@@ -180,13 +180,14 @@ TEST(JackClients, AServerIsFoundByItsSocketAndItsEndIsTold) {
         if (!server->Why().empty()) GTEST_SKIP() << server->Why();
         ASSERT_TRUE(Until([&] { return watch.SocketNews() > 0; }, 3s)) << "found within 3 s";
         EXPECT_LT(Clock::now() - started, 3s);
-        EXPECT_GE(told, 1);
+        // The watch's thread tells a moment after the sockets thread found it.
+        EXPECT_TRUE(Until([&] { return told >= 1; }, 3s)) << "told";
         ASSERT_TRUE(client->Open());
 
         const int toldBefore = told;
         server->Stop(SIGKILL);
         ASSERT_TRUE(Until([&] { return client->Ended(); })) << "JACK tells the client it ended";
-        EXPECT_GT(told, toldBefore);
+        EXPECT_TRUE(Until([&] { return told > toldBefore; }, 3s)) << "the watch tells of it";
         client->Close();
 
         const std::uint64_t seen = watch.SocketNews();

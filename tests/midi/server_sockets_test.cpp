@@ -146,11 +146,16 @@ TEST_F(ServerSocketsWatch, ASocketFoundBeforeAnyoneListensIsToldToTheFirstListen
         if (madeBefore) {
             fs::create_directories(server);
             MakeSocket(socket);
-            for (int i = 0; i < 300 && watch.SocketNews() == 0; ++i) usleep(10000);
+            // The sockets thread finds it, then the watch's thread tells it.
+            for (int i = 0; i < 300 && watch.News() == 0; ++i) usleep(10000);
             ASSERT_EQ(watch.SocketNews(), 1u);
+            ASSERT_EQ(watch.News(), 1u);
         }
         std::atomic<int> told{0};
         watch.SetChanged([&told] { ++told; });
+        // The watch's thread counts its news a moment before it keeps it for the
+        // listener to come, so the telling may come from that thread just after.
+        for (int i = 0; i < 300 && madeBefore && told == 0; ++i) usleep(10000);
         EXPECT_EQ(told, madeBefore ? 1 : 0);
         watch.SetChanged([&told] { ++told; });
         EXPECT_EQ(told, madeBefore ? 1 : 0) << "told once";
