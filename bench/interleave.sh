@@ -120,9 +120,7 @@ printf '%-28s %-3s %-13s %5s %9s %9s %9s   %-22s %-22s%s\n' benchmark build page
 for benchmark in "${benchmarks[@]}"; do
     for way in "${WAYS[@]}"; do
         read -r build pages <<<"$way"
-        awk -F'\t' -v b="$benchmark" -v bu="$build" -v p="$pages" -v under="$under" '
-            function sort(a, n,   i, j, t) { for (i = 0; i < n; ++i) for (j = i + 1; j < n; ++j) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t } }
-            function median(a, n) { return n % 2 ? a[(n - 1) / 2] : (a[n / 2 - 1] + a[n / 2]) / 2 }
+        awk -F'\t' -v b="$benchmark" -v bu="$build" -v p="$pages" -v under="$under" "$stats"'
             function spread(a, n) { if (!n) return "-"; sort(a, n); return sprintf("%.1f (%.1f-%.1f)", median(a, n), a[0], a[n - 1]) }
             $1 == b && $2 == bu && $3 == p {
                 v[n++] = $4 + 0

@@ -48,3 +48,9 @@ take_way() {
     [ "$build" = "new" ] && bin="$new"
     return 0
 }
+
+# The median and the spread of the runs, for the tables: awk functions to put
+# before an awk program ("$stats"'…').
+stats='
+    function sort(a, n,   i, j, t) { for (i = 0; i < n; ++i) for (j = i + 1; j < n; ++j) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t } }
+    function median(a, n) { return n % 2 ? a[(n - 1) / 2] : (a[n / 2 - 1] + a[n / 2]) / 2 }'

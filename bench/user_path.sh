@@ -124,10 +124,6 @@ timed() {
     sed 's/^/    /' "$work/timer.err"
     return 1
 }
-# The median and the spread of the runs, for the tables.
-stats='
-    function sort(a, n,   i, j, t) { for (i = 0; i < n; ++i) for (j = i + 1; j < n; ++j) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t } }
-    function median(a, n) { return n % 2 ? a[(n - 1) / 2] : (a[n / 2 - 1] + a[n / 2]) / 2 }'
 
 echo "large pages on this machine: $(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo none)"
 echo "cores: $(nproc); old: $old; new: $new"
