@@ -12,6 +12,7 @@
 #include "core/clipboards.h"
 #include "core/edit_buffer.h"
 #include "core/model.h"
+#include "core/question_ledger.h"
 
 namespace velmoray {
 
@@ -87,6 +88,9 @@ struct AppState {
     // The program and the combination being edited: the slot each came from
     // and whether it holds changes not written there (see edit_buffer.h).
     EditBuffers Edit;
+    // What the editor asked the instrument and is still waiting for (see
+    // question_ledger.h): every answer the instrument sends is offered here first.
+    QuestionLedger Questions;
 
     int PlayChannel = 0;     // 0..15
     int PlayVelocity = 100;  // 0..127

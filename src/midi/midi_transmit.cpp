@@ -21,6 +21,27 @@ OutId MIDI_Transmit::SendSysexTracked(const Bytes& message, std::string label, O
     return port_->Outgoing().Enqueue(message, std::move(label), std::move(onDone));
 }
 
+QuestionLedger::Id MIDI_Transmit::Ask(
+    const Bytes& message, AnswerKind kind, std::string what,
+    std::function<void(QuestionLedger::Id, QuestionLedger::Ending, const QuestionLedger::Answer&)> ended,
+    std::string replaces) {
+    if (!IsCleanSysex(message) || state_.OffLineEditing) return 0;
+    QuestionLedger& ledger = state_.Questions;
+    QuestionLedger::Question q;
+    q.Kind = kind;
+    q.What = what;
+    q.Replaces = std::move(replaces);
+    q.Ended = std::move(ended);
+    // The port is looked up when the question goes: it may wait for another.
+    q.Send = [this, &ledger, message, what](QuestionLedger::Id id) {
+        port_->Outgoing().Enqueue(message, what, [&ledger, id](const OutDone& done) {
+            if (done.Outcome == OutOutcome::Sent) ledger.Handed(id, done.DoneAt, done.OffWireAt);
+            else ledger.Close(id);
+        });
+    };
+    return ledger.Ask(std::move(q));
+}
+
 bool MIDI_Transmit::SendShortMsg(int status, int data1, int data2) {
     if (data1 < 0 || status < 0x80 || status > 0xEF) return false;
     if (state_.OffLineEditing) return true;

@@ -13,9 +13,11 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "core/app_state.h"
+#include "core/question_ledger.h"
 #include "midi/channel_messages.h"
 #include "midi/fx_addressing.h"
 #include "midi/midi_port.h"
@@ -62,6 +64,17 @@ public:
     // Port().Outgoing(), where its progress can be read and it can be cancelled.
     OutId SendSysexTracked(const Bytes& message, std::string label, OutDoneFn onDone);
     void ShowSysexHex(const Bytes& message);
+    // Sends a message the instrument answers (a write answered by its
+    // data-load reply, a request answered by a dump) as a question of the
+    // ledger (AppState::Questions): it goes once no question whose answer
+    // looks like its own is out, its window opens when its last byte is
+    // handed, and `ended` hears its answer or why none came (the message
+    // refused or given up by the output ends it as given up). `replaces`: see
+    // QuestionLedger::Question. Off-line, or for a message that is not clean,
+    // nothing is asked and 0 is returned.
+    QuestionLedger::Id Ask(const Bytes& message, AnswerKind kind, std::string what,
+                           std::function<void(QuestionLedger::Id, QuestionLedger::Ending, const QuestionLedger::Answer&)> ended,
+                           std::string replaces = {});
     // Takes the instrument's global channel (0..15); the header follows it.
     bool SetHeaderChannel(int channel);
     Bytes Header() const { return state_.SysExHeader(); }
