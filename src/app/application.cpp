@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -92,6 +93,7 @@ Application::~Application() {
         Midi->WatchSystem({});
         Midi->StartSequence = {};
     }
+    State.Questions.Wake = {};
     instrumentInput_.reset();
     keyboardInput_.reset();
     midiErrors_.reset();
@@ -268,6 +270,23 @@ void Application::LoadMidiWindow() {
     Midi->Out().Outgoing().SetWake([this] {
         if (!outTimer_->isActive()) outTimer_->start(0);
     });
+
+    // A question the instrument did not answer in time is closed when its wait
+    // ends, on the output's clock, whether or not anything else arrives.
+    questionTimer_ = std::make_unique<QTimer>();
+    questionTimer_->setSingleShot(true);
+    questionTimer_->setTimerType(Qt::PreciseTimer);
+    QObject::connect(questionTimer_.get(), &QTimer::timeout,
+                     [this] { State.Questions.Expire(Midi->Out().Outgoing().Now()); });
+    State.Questions.Wake = [this] {
+        const std::optional<LedgerTime> due = State.Questions.NextDue();
+        if (!due) {
+            questionTimer_->stop();
+            return;
+        }
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*due - Midi->Out().Outgoing().Now()).count();
+        questionTimer_->start(static_cast<int>(std::clamp<long long>(ms + 1, 1, 60000)));
+    };
 }
 
 void Application::ReadInstrumentInput() {

@@ -373,6 +373,7 @@ private:
     void noteLeftUnsaved(const std::string& question);
     bool closeQuestionsAnswered_ = false;  // the close asked about every changed library
     std::unique_ptr<QTimer> outTimer_;
+    std::unique_ptr<QTimer> questionTimer_;  // closes the questions the instrument left unanswered
     // What the MIDI side's threads hand to the window thread: input that came,
     // an error event's texts, the MIDI system's news of its ports.
     std::unique_ptr<WindowThreadCall> instrumentInput_, keyboardInput_, portNews_;
