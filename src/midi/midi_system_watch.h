@@ -44,9 +44,11 @@ class JackClient;
 class MidiSystemWatch {
 public:
     // `jack`: the editor's JACK client (none: ALSA alone); `sockets`: where a
-    // JACK server's socket may appear (ServerSocketPlaces).
+    // JACK server's socket may appear (ServerSocketPlaces); `slowLook`: how
+    // often a place that cannot be watched is looked at (SlowLook; the tests
+    // wait less).
     MidiSystemWatch(std::shared_ptr<JackClient> jack, std::vector<SocketPlace> sockets,
-                    const std::string& ownClient = "Velmoray");
+                    const std::string& ownClient = "Velmoray", std::chrono::milliseconds slowLook = SlowLook);
     ~MidiSystemWatch();
     MidiSystemWatch(const MidiSystemWatch&) = delete;
     MidiSystemWatch& operator=(const MidiSystemWatch&) = delete;
@@ -82,6 +84,7 @@ private:
     void poke();
 
     std::shared_ptr<JackClient> jack_;
+    const std::chrono::milliseconds slowLook_;
     std::mutex changedMutex_;
     std::function<void()> changed_;
     bool unheard_ = false;  // under changedMutex_: a change found while nobody was told
