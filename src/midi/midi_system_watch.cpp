@@ -100,8 +100,10 @@ void MidiSystemWatch::LookAgainIn(std::chrono::milliseconds delay) {
 
 void MidiSystemWatch::runSockets() {
     pthread_setname_np(pthread_self(), "midi sockets");  // as ps and debuggers show it
-    // Without inotify the places are looked at now and then.
-    const bool slowLooks = !sockets_->Watchable();
+    // While a place cannot be watched (no inotify, a folder the user may not
+    // read), the places are looked at now and then: from the start, or from
+    // the look that found it so, until a look finds every place watched again.
+    bool slowLooks = !sockets_->Watchable();
     Clock::time_point nextSlowLook = Clock::now() + slowLook_;
     for (;;) {
         pollfd fds[2] = {{socketsStop_, POLLIN, 0}, {sockets_->Fd(), POLLIN, 0}};
@@ -119,7 +121,12 @@ void MidiSystemWatch::runSockets() {
         if (slowLookDue) nextSlowLook = now + slowLook_;
         if (!slowLookDue && !(count > 1 && (fds[1].revents & POLLIN))) continue;
         const std::uint64_t looks = sockets_->Looks();
-        if (sockets_->Changed()) {
+        const bool found = sockets_->Changed();
+        if (const bool unwatched = !sockets_->Watchable(); unwatched != slowLooks) {
+            slowLooks = unwatched;
+            nextSlowLook = Clock::now() + slowLook_;
+        }
+        if (found) {
             ++socketNews_;
             poke();
         } else if (sockets_->Looks() == looks) {
