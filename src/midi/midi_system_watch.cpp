@@ -21,8 +21,8 @@ using Clock = std::chrono::steady_clock;
 }  // namespace
 
 MidiSystemWatch::MidiSystemWatch(std::shared_ptr<JackClient> jack, std::vector<SocketPlace> sockets,
-                                 const std::string& ownClient)
-    : jack_(std::move(jack)) {
+                                 const std::string& ownClient, std::chrono::milliseconds slowLook)
+    : jack_(std::move(jack)), slowLook_(slowLook) {
     wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (jack_) {
         sockets_ = std::make_unique<ServerSockets>(std::move(sockets));
@@ -100,9 +100,11 @@ void MidiSystemWatch::LookAgainIn(std::chrono::milliseconds delay) {
 
 void MidiSystemWatch::runSockets() {
     pthread_setname_np(pthread_self(), "midi sockets");  // as ps and debuggers show it
-    // Without inotify the places are looked at now and then.
-    const bool slowLooks = !sockets_->Watchable();
-    Clock::time_point nextSlowLook = Clock::now() + SlowLook;
+    // While a place cannot be watched (no inotify, a folder the user may not
+    // read), the places are looked at now and then: from the start, or from
+    // the look that found it so, until a look finds every place watched again.
+    bool slowLooks = !sockets_->Watchable();
+    Clock::time_point nextSlowLook = Clock::now() + slowLook_;
     for (;;) {
         pollfd fds[2] = {{socketsStop_, POLLIN, 0}, {sockets_->Fd(), POLLIN, 0}};
         const nfds_t count = sockets_->Fd() >= 0 ? 2 : 1;
@@ -116,10 +118,15 @@ void MidiSystemWatch::runSockets() {
         ++socketWakes_;
         const Clock::time_point now = Clock::now();
         const bool slowLookDue = slowLooks && now >= nextSlowLook;
-        if (slowLookDue) nextSlowLook = now + SlowLook;
+        if (slowLookDue) nextSlowLook = now + slowLook_;
         if (!slowLookDue && !(count > 1 && (fds[1].revents & POLLIN))) continue;
         const std::uint64_t looks = sockets_->Looks();
-        if (sockets_->Changed()) {
+        const bool found = sockets_->Changed();
+        if (const bool unwatched = !sockets_->Watchable(); unwatched != slowLooks) {
+            slowLooks = unwatched;
+            nextSlowLook = Clock::now() + slowLook_;
+        }
+        if (found) {
             ++socketNews_;
             poke();
         } else if (sockets_->Looks() == looks) {

@@ -13,8 +13,9 @@
 //     files of other programs coming and going there wake the sockets thread
 //     alone, which drops them by their names and then lets their news gather
 //     for OtherFilesPause before it reads again; a server is found at most
-//     that much later. Where a place cannot be watched, the places are looked
-//     at every half minute (a look at the files, no client opened);
+//     that much later. While a place cannot be watched (found so at the
+//     start or at any later look), the places are looked at every half
+//     minute (a look at the files, no client opened);
 //   - ALSA: the sequencer's announce port tells of clients and ports that come
 //     and go and of subscriptions;
 //   - a look asked for later (LookAgainIn: a port or the client to be tried
@@ -44,9 +45,11 @@ class JackClient;
 class MidiSystemWatch {
 public:
     // `jack`: the editor's JACK client (none: ALSA alone); `sockets`: where a
-    // JACK server's socket may appear (ServerSocketPlaces).
+    // JACK server's socket may appear (ServerSocketPlaces); `slowLook`: how
+    // often a place that cannot be watched is looked at (SlowLook; the tests
+    // wait less).
     MidiSystemWatch(std::shared_ptr<JackClient> jack, std::vector<SocketPlace> sockets,
-                    const std::string& ownClient = "Velmoray");
+                    const std::string& ownClient = "Velmoray", std::chrono::milliseconds slowLook = SlowLook);
     ~MidiSystemWatch();
     MidiSystemWatch(const MidiSystemWatch&) = delete;
     MidiSystemWatch& operator=(const MidiSystemWatch&) = delete;
@@ -68,7 +71,7 @@ public:
     // How many times the sockets thread woke so far (for other programs' files too).
     std::uint64_t SocketWakes() const { return socketWakes_; }
 
-    // Without inotify, the places are looked at this often.
+    // While a place cannot be watched, the places are looked at this often.
     static constexpr std::chrono::seconds SlowLook{30};
     // After news of other programs' files alone, the sockets thread reads the
     // next news no sooner than this: a folder busy with them wakes it a few
@@ -82,6 +85,7 @@ private:
     void poke();
 
     std::shared_ptr<JackClient> jack_;
+    const std::chrono::milliseconds slowLook_;
     std::mutex changedMutex_;
     std::function<void()> changed_;
     bool unheard_ = false;  // under changedMutex_: a change found while nobody was told

@@ -1,14 +1,17 @@
 // Where the JACK servers keep their sockets, and the watch on those places,
 // in a folder of the test's own: a socket that appears is told, however deep
 // below the watched folder it is made and however fast; one made again (a
-// server killed, then started anew) is told too; anything else is not, and
-// other programs' files coming and going beside it cost no look and never
-// wake the watch's thread.
+// server killed, then started anew) is told too, and so is one whose folders
+// were removed and made again meanwhile; anything else is not, and other
+// programs' files coming and going beside it cost no look and never wake the
+// watch's thread.
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -19,8 +22,10 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
+#include "app/another_user.h"
 #include "midi/jack_client.h"
 #include "midi/midi_system_watch.h"
 #include "midi/server_sockets.h"
@@ -226,17 +231,197 @@ TEST_F(ServerSocketsWatch, ASocketWhoseNewsWasLostToAFullQueueIsFoundAllTheSame)
     EXPECT_TRUE(watch.Changed());
 }
 
+// A place whose folders come and go (a runtime folder that its service
+// removes on stop and makes on start, a folder moved away, a file where a
+// folder should be): the watch keeps to the nearest folder of the way that is
+// there, above the place's base folder too, and follows the folders down as
+// they are made, so a socket made at the end is told. A link made below the
+// base is a name like any other, never a way into the folder it names; the
+// base and the folders above it are as the environment names them, links too.
+TEST_F(ServerSocketsWatch, APlaceIsWatchedFromItsNearestFolderWhateverItsFoldersDo) {
+    const fs::path run = base / "run", runtime = run / "user", pipewire = runtime / "pipewire-0";
+    const fs::path shm = base / "shm", outside = base / "outside", elsewhere = base / "elsewhere";
+    const SocketPlace pipeWirePlace{runtime.string(), pipewire.string()};
+    const SocketPlace jack1Place{shm.string(), (shm / "jack-0" / "default" / "jack_0").string()};
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<fs::path> watched;
+        bool told = false;   // a socket appeared
+        bool heard = true;   // the watch heard of it (else the look is one taken now and then)
+    };
+    struct Case {
+        const char* name;
+        SocketPlace place;
+        std::function<void()> before;
+        std::vector<Step> steps;
+    };
+    const auto none = [] {};
+    const auto made = [&] { fs::create_directories(runtime); };
+    const auto serverStarts = [&] {
+        fs::create_directories(runtime);
+        MakeSocket(pipewire);
+    };
+    const auto removed = [&] { fs::remove_all(runtime); };
+    const Case cases[] = {
+        {"not there at the start, then made", pipeWirePlace, none,
+         {{"nothing yet", none, {base}, false, false},
+          {"made", made, {runtime}},
+          {"the server", serverStarts, {runtime}, true}}},
+        {"made a folder at a time", pipeWirePlace, none,
+         {{"the one above", [&] { fs::create_directories(run); }, {run}},
+          {"the base", made, {runtime}},
+          {"the server", serverStarts, {runtime}, true}}},
+        {"removed and made again", pipeWirePlace, serverStarts,
+         {{"removed", removed, {run}}, {"made again", made, {runtime}}, {"the server", serverStarts, {runtime}, true}}},
+        {"removed twice, the folder above it too", pipeWirePlace, serverStarts,
+         {{"removed", [&] { fs::remove_all(run); }, {base}},
+          {"made again", made, {runtime}},
+          {"removed again", [&] { fs::remove_all(run); }, {base}},
+          {"the server", serverStarts, {runtime}, true}}},
+        {"moved away, then made again", pipeWirePlace, serverStarts,
+         {{"moved", [&] { fs::rename(runtime, run / "old"); }, {run}},
+          {"the server", serverStarts, {runtime}, true}}},
+        {"a file where it should be, then the folder", pipeWirePlace,
+         [&] {
+             fs::create_directories(run);
+             std::ofstream(runtime) << "x";
+         },
+         {{"the file", none, {run}, false, false},
+          {"the folder",
+           [&] {
+               fs::remove(runtime);
+               fs::create_directories(runtime);
+           },
+           {runtime}},
+          {"the server", serverStarts, {runtime}, true}}},
+        // (The folder holding the link is heard too, for the link changed.)
+        {"a link to it, pointed elsewhere, then removed", pipeWirePlace,
+         [&] {
+             fs::create_directories(outside);
+             fs::create_directories(elsewhere);
+             fs::create_directories(run);
+         },
+         {{"the link", [&] { fs::create_directory_symlink(outside, runtime); }, {run, runtime}},
+          {"a server behind it", [&] { MakeSocket(outside / "pipewire-0"); }, {run, runtime}, true},
+          {"pointed elsewhere",
+           [&] {
+               fs::remove(runtime);
+               fs::create_directory_symlink(elsewhere, runtime);
+           },
+           {run, runtime}},
+          {"a server there", [&] { MakeSocket(elsewhere / "pipewire-0"); }, {run, runtime}, true},
+          {"removed", [&] { fs::remove(runtime); }, {run}},
+          {"the server in a folder of its own", serverStarts, {runtime}, true}}},
+        {"below it, a link to a server's folder elsewhere", jack1Place,
+         [&] {
+             fs::create_directories(outside / "default");
+             MakeSocket(outside / "default" / "jack_0");
+             fs::create_directories(shm);
+         },
+         {{"the link", [&] { fs::create_directory_symlink(outside, shm / "jack-0"); }, {shm}},
+          {"its server made again",
+           [&] {
+               fs::remove(outside / "default" / "jack_0");
+               MakeSocket(outside / "default" / "jack_0");
+           },
+           {shm}, false, false},
+          {"the link replaced by a folder",
+           [&] {
+               fs::remove(shm / "jack-0");
+               fs::create_directories(shm / "jack-0" / "default");
+               MakeSocket(shm / "jack-0" / "default" / "jack_0");
+           },
+           {shm / "jack-0" / "default"}, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(base);
+        fs::create_directories(base);
+        c.before();
+        ServerSockets watch({c.place});
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.what);
+            step.act();
+            EXPECT_EQ(Readable(watch.Fd()), step.heard);
+            EXPECT_EQ(watch.Changed(), step.told);
+            std::vector<std::string> watched;
+            for (const fs::path& folder : step.watched) watched.push_back(folder.string());
+            EXPECT_EQ(watch.Watched(), watched);
+            EXPECT_TRUE(watch.Watchable());
+            EXPECT_EQ(watch.AnyThere(), step.told);
+        }
+    }
+}
+
+// A place the watch cannot watch any more (here a runtime folder made again
+// where the editor's user may not read; a full inotify alike) is looked at now
+// and then from that moment, and no more once it can be watched again.
+TEST_F(ServerSocketsWatch, APlaceThatCannotBeWatchedAnyMoreIsLookedAtNowAndThen) {
+    // The superuser reads every folder: the watch then runs as another user, in
+    // a folder of that user's.
+    const fs::path home = base / "home", runtime = home / "run", pipewire = runtime / "pipewire-0";
+    fs::permissions(base, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    fs::create_directories(home);
+    if (CanBeAnotherUser()) {
+        ASSERT_EQ(chown(home.c_str(), NobodyId, NobodyId), 0);
+    }
+    constexpr auto slowLook = 100ms;
+    const std::optional<std::string> outcome = AsAnotherUser([&]() -> std::string {
+        // (The socket is made through /proc/self/fd, which a process that took
+        // another user's ids may not read until it says so.)
+        prctl(PR_SET_DUMPABLE, 1);
+        std::string said;
+        std::error_code error;
+        fs::create_directories(runtime, error);
+        MidiSystemWatch watch(std::make_shared<JackClient>(), {{runtime.string(), pipewire.string()}}, "Velmoray",
+                              slowLook);
+        std::this_thread::sleep_for(3 * slowLook);
+        if (watch.SocketWakes() != 0) said += "looked while it could watch; ";
+        fs::remove(runtime, error);
+        if (mkdir(runtime.c_str(), 0300) != 0) return "no folder made";  // (written to, not read)
+        std::this_thread::sleep_for(3 * slowLook);
+        const auto started = std::chrono::steady_clock::now();
+        MakeSocket(pipewire);
+        while (watch.SocketNews() == 0 && std::chrono::steady_clock::now() - started < 2s)
+            std::this_thread::sleep_for(5ms);
+        const auto found = std::chrono::steady_clock::now() - started;
+        said += watch.SocketNews() == 1 && found < 1s ? "found" : "not found";
+        // Readable again: the next look watches it, and the looks stop.
+        chmod(runtime.c_str(), 0700);
+        std::this_thread::sleep_for(10 * slowLook);
+        const std::uint64_t wakes = watch.SocketWakes();
+        std::this_thread::sleep_for(5 * slowLook);
+        if (watch.SocketWakes() != wakes) said += "; looked while it could watch again";
+        return said;
+    });
+    EXPECT_EQ(outcome, "found");
+}
+
 // The whole watch while a file is made and removed every 100 ms in every
 // folder watched (the shared one, JACK1's folder of servers, the runtime
 // folder): with no server its thread sleeps and the sockets thread wakes a
 // few times a second at most; a server that starts then, of each kind and
-// however its last one ended, is told within a second.
+// however its last one ended (its folders removed and made again too, as a
+// system-wide PipeWire's service does on stop and start), is told within a
+// second.
 TEST_F(ServerSocketsWatch, AServerStartingAmongOtherFilesIsFoundWithinASecondWhileTheWatchSleeps) {
-    const fs::path servers = base / "jack-0", runtime = base / "run";
+    // (The runtime folder's own folder is none of the JACK servers' places.)
+    const fs::path servers = base / "jack-0", runtime = base / "run" / "user";
     const fs::path jack2 = base / "jack_default_0_0", pipewire = runtime / "pipewire-0";
     struct Case {
         const char* name;
         std::function<void()> before, start;
+        std::function<void()> stop = [] {};  // after the watch began, before the idle time
+    };
+    const auto pipeWireRuns = [&] {
+        MakeSocket(pipewire);
+        std::ofstream(runtime / "pipewire-0.lock") << "";
+    };
+    const auto pipeWireStarts = [&] {
+        fs::create_directories(runtime);
+        pipeWireRuns();
     };
     const Case cases[] = {
         {"JACK1, beside another server", [&] { fs::create_directories(servers / "other"); },
@@ -272,6 +457,23 @@ TEST_F(ServerSocketsWatch, AServerStartingAmongOtherFilesIsFoundWithinASecondWhi
              fs::remove(pipewire);
              MakeSocket(pipewire);
          }},
+        {"PipeWire's runtime folder not there at the start", [&] { fs::remove_all(runtime); }, pipeWireStarts},
+        {"PipeWire's runtime folder removed and made again", pipeWireRuns, pipeWireStarts,
+         [&] { fs::remove_all(runtime); }},
+        {"PipeWire's runtime folder removed twice", pipeWireRuns, pipeWireStarts,
+         [&] {
+             fs::remove_all(runtime);
+             std::this_thread::sleep_for(100ms);
+             fs::create_directories(runtime);
+             std::this_thread::sleep_for(100ms);
+             fs::remove_all(runtime);
+         }},
+        {"JACK2 with its shared folder removed and made again", [&] { MakeSocket(jack2); },
+         [&] {
+             fs::create_directories(base);
+             MakeSocket(jack2);
+         },
+         [&] { fs::remove_all(base); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,6 +486,7 @@ TEST_F(ServerSocketsWatch, AServerStartingAmongOtherFilesIsFoundWithinASecondWhi
                                {runtime.string(), pipewire.string()}});
         std::atomic<int> told{0};
         watch.SetChanged([&told] { ++told; });
+        c.stop();
 
         std::mutex churning;  // (the server's start is not churned into)
         std::atomic<bool> stop{false};
