@@ -127,8 +127,9 @@ WRITE_Edit::WRITE_Edit(AppState& state, ProgramContext program, CombiState& comb
     all->addWidget(WaitLabel);
     all->addLayout(buttons);
 
-    connect(Combo1, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { Label2->setText("  >>> " + item->text()); });
+    // The line chosen in the list, by a click or by the keys, is the one shown
+    // and the one written.
+    connect(Combo1, &QListWidget::itemSelectionChanged, this, &WRITE_Edit::showChosen);
     connect(UCSChek, &QCheckBox::clicked, this, [this](bool on) {
         if (links_.Config) links_.Config->UpdateCubaseScript = on ? 1 : 0;
     });
@@ -144,6 +145,7 @@ WRITE_Edit::WRITE_Edit(AppState& state, ProgramContext program, CombiState& comb
     state_.Edit.WaitDropped = [this](const WaitingWrite& dropped) {
         showWait(WriteDroppedText(SlotText(dropped.To)), true);
     };
+    showChosen();
 }
 
 WRITE_Edit::~WRITE_Edit() { state_.Edit.WaitDropped = nullptr; }
@@ -174,6 +176,9 @@ void WRITE_Edit::Activate() {
         const bool moss = state_.CurPrgBank == MossBank || state_.IsMossProgram;
         for (int b = 0; b < BankCount; ++b) SSbnk[static_cast<size_t>(b)]->setVisible(moss ? b == MossBank : b != MossBank);
         setWindowTitle((moss ? "Write MOSS " : "Write ") + name);
+        // Ticked at every opening: a write waits for the instrument's own
+        // program unless the user unticks it this time.
+        WriteType->setChecked(true);
         WriteType->setEnabled(!moss);
         ChooseBank(moss ? MossBank : (state_.CurPrgBank >= 0 && state_.CurPrgBank < MossBank ? state_.CurPrgBank : 0));
     } else if (combiModes()) {
@@ -206,15 +211,27 @@ void WRITE_Edit::ChooseBank(int bank) {
         Combo1->addItem(QString("%1%2 ").arg(QChar('A' + bank)).arg(slot, 3, 10, QChar('0')) + Latin1(name));
     }
     Combo1->show();
+    showChosen();  // a fresh list has no line chosen
+}
+
+QListWidgetItem* WRITE_Edit::chosenLine() const {
+    const QList<QListWidgetItem*> chosen = Combo1->selectedItems();
+    return chosen.isEmpty() ? nullptr : chosen.first();
+}
+
+void WRITE_Edit::showChosen() {
+    const QListWidgetItem* line = chosenLine();
+    Label2->setText(line ? "  >>> " + line->text() : QString());
+    WriteButton->setEnabled(line != nullptr);
 }
 
 void WRITE_Edit::Write() {
-    const QList<QListWidgetItem*> chosen = Combo1->selectedItems();
-    if (chosen.isEmpty()) {
+    QListWidgetItem* line = chosenLine();
+    if (!line) {
         if (state_.OffLineEditing) tell(WriteNoLocationText);
         return;
     }
-    const SlotRef target{chosenBank_, Combo1->row(chosen.first())};
+    const SlotRef target{chosenBank_, Combo1->row(line)};
     // Off-line the instrument sends no program to write on: the write runs now.
     const bool waits = programModes() && WriteType->isChecked() && !state_.OffLineEditing && links_.Transmit;
     if (!waits) {
@@ -259,14 +276,13 @@ void WRITE_Edit::WriteToLocation(int bank, int slot) {
         return;
     }
     if (!WaitLabel->text().isEmpty()) showWait(WrittenText(SlotText(SlotRef{bank, slot})), false);
-    // The line and the ">>>" line under the list both show the slot's new name
-    // (while the list shows its bank: a waiting write may end after another
-    // bank was chosen).
+    // The slot's line shows its new name while the list shows its bank (a
+    // waiting write may end after another bank or line was chosen), and so
+    // does the ">>>" line when it names that slot.
     if (bank != chosenBank_) return;
-    QListWidgetItem* line = Combo1->item(slot);
-    line->setText(QString("%1%2 ").arg(QChar('A' + bank)).arg(slot, 3, 10, QChar('0')) +
-                  scnam->text().left(16).leftJustified(16, ' '));
-    Label2->setText("  >>> " + line->text());
+    Combo1->item(slot)->setText(QString("%1%2 ").arg(QChar('A' + bank)).arg(slot, 3, 10, QChar('0')) +
+                                scnam->text().left(16).leftJustified(16, ' '));
+    showChosen();
 }
 
 void WRITE_Edit::showEvent(QShowEvent* event) {

@@ -21,6 +21,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace velmoray {
@@ -60,13 +61,13 @@ public:
 
     std::vector<QPushButton*> SSbnk;  // A..F, Tag = bank index
     QListWidget* Combo1 = nullptr;    // the 128 locations of the chosen bank
-    QLabel* Label2 = nullptr;         // "  >>> " & the chosen line
+    QLabel* Label2 = nullptr;         // "  >>> " & the chosen line; empty with none
     QLineEdit* scnam = nullptr;       // the name, at most 16 characters
     QCheckBox* WriteType = nullptr;   // "Use WRITE command"
     QCheckBox* UCSChek = nullptr;     // "Update Cubase Script"
     QLabel* WaitLabel = nullptr;      // a write that waits for the instrument's program, and how it ended
     QPushButton* CancelButton = nullptr;
-    QPushButton* WriteButton = nullptr;
+    QPushButton* WriteButton = nullptr;  // greyed out while no line is chosen
 
     // Fills the dialog for the current mode and sound (on every activation); in
     // a mode without a sound to write the dialog closes itself.
@@ -92,6 +93,10 @@ protected:
 private:
     bool programModes() const;
     bool combiModes() const;
+    // The list's chosen (highlighted) line, however it was chosen; null with none.
+    QListWidgetItem* chosenLine() const;
+    // The ">>>" line and the Write button follow the chosen line.
+    void showChosen();
     void tell(const char* text);
     // The wait's news, in the dialog and on the status line.
     void showWait(const std::string& text, bool onStatusLine);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -66,8 +68,19 @@ struct WriteRig : InstrumentRig {
         QListWidget* list = dialog->Combo1;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(slot)).center());
     }
+    // Cancel, and the toolbar's "Write" once more.
+    void reopen() {
+        dialog->reject();
+        dialog->show();
+    }
     std::vector<Bytes> sysex() const { return karma.HeardSysex(); }
 };
+
+// The start of the slot write of a program to (bank, slot).
+Bytes ProgramSlotWrite(int bank, int slot) {
+    return Bytes::fromHex("F0 42 30 5D 72 00").append(static_cast<std::uint8_t>(0x20 + bank))
+        .append(static_cast<std::uint8_t>(slot));
+}
 
 }  // namespace
 
@@ -102,6 +115,113 @@ TEST(WriteDialog, AMossProgramOffersBankFOnlyAndTheGMBankFallsBackToA) {
     WriteRig gm(ModeProgram, GMBankIndex);
     EXPECT_EQ(gm.dialog->ChosenBank(), 0);
     EXPECT_TRUE(gm.dialog->Combo1->item(0)->text().startsWith("A000 "));
+}
+
+// However a line was chosen (a click, the arrow and page keys, after the
+// dialog was opened again), the ">>>" line names it and Write writes to it;
+// with no line chosen it names none, Write is greyed out, and neither Write
+// nor Enter sends anything.
+TEST(WriteDialog, TheLineShownIsTheLineWritten) {
+    struct Case {
+        const char* name;
+        // Chooses a line in bank A's list; answers the line it left chosen (-1: none).
+        std::function<int(WriteRig&)> choose;
+    };
+    const auto key = [](WriteRig& w, Qt::Key k, int times = 1) {
+        for (int i = 0; i < times; ++i) QTest::keyClick(w.dialog->Combo1, k);
+    };
+    const Case cases[] = {
+        {"a click", [](WriteRig& w) { w.clickLine(3); return 3; }},
+        {"Down six times after a click",
+         [&](WriteRig& w) { w.clickLine(12); key(w, Qt::Key_Down, 6); return 18; }},
+        {"Up after a click", [&](WriteRig& w) { w.clickLine(40); key(w, Qt::Key_Up); return 39; }},
+        {"End", [&](WriteRig& w) { w.clickLine(5); key(w, Qt::Key_End); return 127; }},
+        {"Page Down",
+         [&](WriteRig& w) {
+             w.clickLine(0);
+             key(w, Qt::Key_PageDown);
+             const int row = w.dialog->Combo1->currentRow();
+             EXPECT_GT(row, 1) << "Page Down went one page down";
+             return row;
+         }},
+        {"opened again", [](WriteRig& w) { w.clickLine(12); w.reopen(); return -1; }},
+        {"opened again, then a click and Down",
+         [&](WriteRig& w) { w.clickLine(12); w.reopen(); w.clickLine(30); key(w, Qt::Key_Down); return 31; }},
+        {"another bank chosen after a click",
+         [](WriteRig& w) {
+             w.clickLine(12);
+             QTest::mouseClick(w.dialog->SSbnk[1], Qt::LeftButton);
+             QTest::mouseClick(w.dialog->SSbnk[0], Qt::LeftButton);
+             return -1;
+         }},
+        {"the chosen line clicked off with Ctrl",
+         [](WriteRig& w) {
+             w.clickLine(12);
+             QListWidget* list = w.dialog->Combo1;
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                               list->visualItemRect(list->item(12)).center());
+             return -1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRig w(ModeProgram, 0);
+        const int slot = c.choose(w);
+        w.dialog->WriteType->setChecked(false);
+        if (slot < 0) {
+            EXPECT_EQ(w.dialog->Label2->text().toStdString(), "");
+            EXPECT_FALSE(w.dialog->WriteButton->isEnabled());
+            QTest::mouseClick(w.dialog->WriteButton, Qt::LeftButton);
+            QTest::keyClick(w.dialog.get(), Qt::Key_Return);
+            EXPECT_TRUE(w.sysex().empty());
+            EXPECT_TRUE(w.told.empty());
+            continue;
+        }
+        const QString line = w.dialog->Combo1->item(slot)->text();
+        EXPECT_EQ(w.dialog->Label2->text().toStdString(), ("  >>> " + line).toStdString());
+        EXPECT_TRUE(w.dialog->WriteButton->isEnabled());
+        QTest::mouseClick(w.dialog->WriteButton, Qt::LeftButton);
+        ASSERT_EQ(w.sysex().size(), 1u);
+        EXPECT_EQ(w.sysex()[0].mid(1, 8), ProgramSlotWrite(0, slot));
+        EXPECT_EQ(w.dialog->Label2->text().toStdString(), ("  >>> " + w.dialog->Combo1->item(slot)->text()).toStdString());
+    }
+}
+
+// "Use WRITE command" is ticked at every opening in the program modes (not to
+// be unticked for a MOSS program), whatever was shown before: a Program Write
+// asks the instrument for its program first. A combination is written at once.
+TEST(WriteDialog, UseWriteCommandIsTickedAtEachOpeningInTheProgramModes) {
+    struct Case {
+        const char* name;
+        int first, then;  // the modes of the two openings
+        int bank;         // the current bank (F: a MOSS program is edited)
+        bool untick;      // the box unticked at the first opening
+        bool ticked, enabled;
+    };
+    const Case cases[] = {
+        {"Combination, then Program", ModeCombi, ModeProgram, 1, false, true, true},
+        {"Combination Edit, then Program Edit", ModeCombiEdit, ModeProgramEdit, 1, false, true, true},
+        {"Combination, then a MOSS program", ModeCombi, ModeProgram, MossBankIndex, false, true, false},
+        {"Program unticked, then Program", ModeProgram, ModeProgram, 1, true, true, true},
+        {"Program, then Combination", ModeProgram, ModeCombi, 1, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRig w(c.first, c.bank);
+        if (c.untick) QTest::mouseClick(w.dialog->WriteType, Qt::LeftButton);
+        w.app.CurrentMode = c.then;
+        w.reopen();
+        EXPECT_EQ(w.dialog->WriteType->isChecked(), c.ticked);
+        EXPECT_EQ(w.dialog->WriteType->isEnabled(), c.enabled);
+        w.clickLine(10);
+        QTest::mouseClick(w.dialog->WriteButton, Qt::LeftButton);
+        ASSERT_EQ(w.sysex().size(), 1u);
+        const Bytes sent = w.sysex()[0];
+        if (c.ticked)
+            EXPECT_EQ(sent, Bytes::fromHex("F0 42 30 5D 10 00 F7"));  // the instrument's program is asked for
+        else
+            EXPECT_EQ(sent.mid(1, 8), Bytes::fromHex("F0 42 30 5D 73 00 21 0A"));  // combination B010
+    }
 }
 
 TEST(WriteDialog, WriteWithoutALineDoesNothing) {
