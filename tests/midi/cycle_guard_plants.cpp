@@ -1,6 +1,7 @@
 // The cycle guard (cycle_guard.cpp) on a real JACK server: a client whose
 // process callback does one thing a callback must never do, once, is caught,
-// each by the call it made, or by the clock where it made none; the one thing
+// each by the call it made, or by the clock where it made none (it held its
+// cycle longer than one period of its server); the one thing
 // the editor's callback may do past copying (wake its watch through its
 // eventfd) is not.
 
@@ -189,6 +190,7 @@ const Plant kPlants[] = {
     {"FprintfToAFile", "fprintf", [](Things& t) { (void)std::fprintf(t.devNull, "cycle %d\n", 1); }, "fprintf"},
     {"StdCerr", "std::cerr",
      [](Things&) { std::cerr << "(the cycle guard's test: std::cerr inside a process callback)\n"; }, "fwrite"},
+    {"Dprintf", "dprintf", [](Things& t) { (void)dprintf(fileno(t.devNull), "cycle %d\n", 1); }, "dprintf"},
     {"Fputs", "fputs", [](Things& t) { (void)std::fputs(t.line.c_str(), t.devNull); }, "fputs"},
     {"Fputc", "fputc", [](Things& t) { (void)std::fputc('c', t.devNull); }, "fputc"},
     {"Fwrite", "fwrite", [](Things& t) { (void)std::fwrite("cycle", 1, 5, t.devNull); }, "fwrite"},
