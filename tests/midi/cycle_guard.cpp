@@ -5,13 +5,22 @@
 // variables, semaphores, futexes, sleeps, poll, select and epoll, joins and
 // barriers, any system call made through syscall()), read or write a
 // descriptor (the one write it may make is the eventfd that wakes the
-// editor's watch, which never blocks), or call libjack past the port buffers
-// and jack_midi_*: a call that asks the server, or looks up ports and
-// connections (on PipeWire's JACK such a question locks the client's graph,
-// which the editor's other threads lock too). A cycle that waits on another
-// thread of the editor's is late, and JACK drops a client whose cycle is late.
+// editor's watch, which never blocks), open, close or sync a file, ask for an
+// ioctl, map, unmap or protect memory (each takes the process's memory lock),
+// use a stream of the C library's (printf and its kin, fputs, fwrite, fflush,
+// fgets... and std::cout and std::cerr, which write through them: a stream
+// locks and writes inside the library, where no call to a mutex or to write
+// can be seen), or call libjack past the port buffers and jack_midi_*: a call
+// that asks the server, or looks up ports and connections (on PipeWire's JACK
+// such a question locks the client's graph, which the editor's other threads
+// lock too). A cycle that waits on another thread of the editor's is late, and
+// JACK drops a client whose cycle is late.
 // And it times each callback by the steady clock, so a callback that spins on
-// a lock of its own making, where no call can be seen, shows by its length.
+// a lock of its own making, where no call can be seen, shows by its length: a
+// callback may hold its cycle for one period of its own server (its frames per
+// period over its sample rate, asked of the server when the callback is set,
+// on the thread that sets it), its thread's waits for a core left out (the
+// kernel counts them: /proc/thread-self/schedstat).
 //
 // It stands between the program and libjack: the process callback a client
 // sets (jack_set_process_callback) runs inside a wrapper that raises a flag
@@ -22,8 +31,8 @@
 // program the test starts, which then writes to the file named in
 // VELMORAY_CYCLE_REPORT the line "cycle" once its callback first ran, a line
 // "<function> inside the process callback" the first time each is called
-// there, and a line "a process callback ran N ms" the first time one ran
-// longer than kLongestCallback.
+// there, and a line "a process callback ran N ms, longer than one period of
+// its server (P ms)" the first time one held its cycle longer than that.
 //
 // A sanitizer stands in the same place for the C library's functions (its own
 // malloc, locks and reads), and two cannot both stand there: built with one
@@ -42,12 +51,14 @@
 #include <semaphore.h>
 #include <sched.h>
 #include <sys/epoll.h>
+#include <sys/mman.h>
 #include <sys/select.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -69,6 +80,33 @@ void __libc_free(void*);
 // The C library's calls that wait, lock or enter the kernel, each counted and
 // passed on as it is: X(return type, name, parameters, arguments).
 #define VELMORAY_LIBC_CALLS(X)                                                                                       \
+    X(int, close, (int fd), (fd))                                                                                    \
+    X(int, fsync, (int fd), (fd))                                                                                    \
+    X(int, fdatasync, (int fd), (fd))                                                                                \
+    X(void*, mmap, (void* a, size_t n, int prot, int flags, int fd, off_t at), (a, n, prot, flags, fd, at))          \
+    X(int, munmap, (void* a, size_t n), (a, n))                                                                      \
+    X(int, mprotect, (void* a, size_t n, int prot), (a, n, prot))                                                    \
+    X(FILE*, fopen, (const char* path, const char* mode), (path, mode))                                              \
+    X(int, fclose, (FILE * f), (f))                                                                                  \
+    X(int, vfprintf, (FILE * f, const char* format, va_list list), (f, format, list))                                \
+    X(int, vprintf, (const char* format, va_list list), (format, list))                                              \
+    X(int, vdprintf, (int fd, const char* format, va_list list), (fd, format, list))                                 \
+    X(int, fputs, (const char* s, FILE* f), (s, f))                                                                  \
+    X(int, puts, (const char* s), (s))                                                                               \
+    X(int, fputc, (int c, FILE* f), (c, f))                                                                          \
+    X(int, putc, (int c, FILE* f), (c, f))                                                                           \
+    X(int, putchar, (int c), (c))                                                                                    \
+    X(size_t, fwrite, (const void* b, size_t size, size_t n, FILE* f), (b, size, n, f))                              \
+    X(int, fflush, (FILE * f), (f))                                                                                  \
+    X(void, perror, (const char* s), (s))                                                                            \
+    X(void, flockfile, (FILE * f), (f))                                                                              \
+    X(int, ftrylockfile, (FILE * f), (f))                                                                            \
+    X(size_t, fread, (void* b, size_t size, size_t n, FILE* f), (b, size, n, f))                                     \
+    X(char*, fgets, (char* s, int n, FILE* f), (s, n, f))                                                            \
+    X(int, fgetc, (FILE * f), (f))                                                                                   \
+    X(int, getc, (FILE * f), (f))                                                                                    \
+    X(ssize_t, getline, (char** line, size_t* n, FILE* f), (line, n, f))                                             \
+    X(ssize_t, getdelim, (char** line, size_t* n, int end, FILE* f), (line, n, end, f))                              \
     X(int, pthread_mutex_lock, (pthread_mutex_t * m), (m))                                                           \
     X(int, pthread_mutex_trylock, (pthread_mutex_t * m), (m))                                                        \
     X(int, pthread_mutex_timedlock, (pthread_mutex_t * m, const struct timespec* t), (m, t))                         \
@@ -127,6 +165,36 @@ void __libc_free(void*);
       (fd, b, n, flags, to, size))                                                                                   \
     X(ssize_t, sendmsg, (int fd, const struct msghdr* m, int flags), (fd, m, flags))
 
+// Other names of those calls, counted as the call they stand for:
+// A(the call's name, return type, name, parameters, arguments). The fortified
+// ones are what a library built with _FORTIFY_SOURCE calls (the system's
+// libjack among them); the unlocked streams still write.
+#define VELMORAY_LIBC_ALIASES(A)                                                                                     \
+    A(open, int, __open_2, (const char* path, int flags), (path, flags))                                             \
+    A(open, int, __open64_2, (const char* path, int flags), (path, flags))                                           \
+    A(open, int, creat, (const char* path, mode_t mode), (path, mode))                                               \
+    A(open, int, creat64, (const char* path, mode_t mode), (path, mode))                                             \
+    A(openat, int, __openat_2, (int dir, const char* path, int flags), (dir, path, flags))                           \
+    A(openat, int, __openat64_2, (int dir, const char* path, int flags), (dir, path, flags))                         \
+    A(mmap, void*, mmap64, (void* a, size_t n, int prot, int flags, int fd, off64_t at), (a, n, prot, flags, fd, at)) \
+    A(fopen, FILE*, fopen64, (const char* path, const char* mode), (path, mode))                                     \
+    A(vfprintf, int, __vfprintf_chk, (FILE * f, int flag, const char* format, va_list list), (f, flag, format, list)) \
+    A(vprintf, int, __vprintf_chk, (int flag, const char* format, va_list list), (flag, format, list))               \
+    A(vdprintf, int, __vdprintf_chk, (int fd, int flag, const char* format, va_list list), (fd, flag, format, list)) \
+    A(fputs, int, fputs_unlocked, (const char* s, FILE* f), (s, f))                                                  \
+    A(fputc, int, fputc_unlocked, (int c, FILE* f), (c, f))                                                          \
+    A(putc, int, putc_unlocked, (int c, FILE* f), (c, f))                                                            \
+    A(putchar, int, putchar_unlocked, (int c), (c))                                                                  \
+    A(fwrite, size_t, fwrite_unlocked, (const void* b, size_t size, size_t n, FILE* f), (b, size, n, f))             \
+    A(fflush, int, fflush_unlocked, (FILE * f), (f))                                                                 \
+    A(fread, size_t, fread_unlocked, (void* b, size_t size, size_t n, FILE* f), (b, size, n, f))                     \
+    A(fread, size_t, __fread_chk, (void* b, size_t room, size_t size, size_t n, FILE* f), (b, room, size, n, f))     \
+    A(fgets, char*, fgets_unlocked, (char* s, int n, FILE* f), (s, n, f))                                            \
+    A(fgets, char*, __fgets_chk, (char* s, size_t room, int n, FILE* f), (s, room, n, f))                            \
+    A(fgetc, int, fgetc_unlocked, (FILE * f), (f))                                                                   \
+    A(getc, int, getc_unlocked, (FILE * f), (f))                                                                     \
+    A(getdelim, ssize_t, __getdelim, (char** line, size_t* n, int end, FILE* f), (line, n, end, f))
+
 // libjack's calls that ask the server, wait for a cycle, or look up and change
 // ports, connections and properties.
 #define VELMORAY_JACK_CALLS(X)                                                                                       \
@@ -175,18 +243,27 @@ void __libc_free(void*);
 
 namespace {
 
-// The things counted, in the order of the counters.
+// The things counted, in the order of the counters: those whose stand-ins are
+// written out below (the variadic calls among them: fprintf, open...), then
+// the lists'.
+#define VELMORAY_WRITTEN_OUT(W) W(fprintf) W(printf) W(dprintf) W(open) W(openat) W(ioctl)
 #define VELMORAY_KIND(ret, name, params, args) K_##name,
+#define VELMORAY_WRITTEN_KIND(name) K_##name,
 enum Kind {
     Malloc, Calloc, Realloc, Free, Memalign, Syscall, Write,
+    VELMORAY_WRITTEN_OUT(VELMORAY_WRITTEN_KIND)
     VELMORAY_LIBC_CALLS(VELMORAY_KIND) VELMORAY_JACK_CALLS(VELMORAY_KIND) KindCount
 };
 #undef VELMORAY_KIND
+#undef VELMORAY_WRITTEN_KIND
 #define VELMORAY_NAME(ret, name, params, args) #name,
+#define VELMORAY_WRITTEN_NAME(name) #name,
 constexpr std::array<const char*, KindCount> kNames{
     "malloc", "calloc", "realloc", "free", "an aligned allocation", "syscall", "write (not to a non-blocking eventfd)",
+    VELMORAY_WRITTEN_OUT(VELMORAY_WRITTEN_NAME)
     VELMORAY_LIBC_CALLS(VELMORAY_NAME) VELMORAY_JACK_CALLS(VELMORAY_NAME)};
 #undef VELMORAY_NAME
+#undef VELMORAY_WRITTEN_NAME
 
 // Up while the thread runs a process callback. Its place is fixed when the
 // program loads, so reading it never allocates (which a preloaded library's
@@ -195,7 +272,10 @@ __attribute__((tls_model("initial-exec"))) thread_local bool inside = false;
 
 std::array<std::atomic<std::uint64_t>, KindCount> counts{};
 std::atomic<std::uint64_t> cycles{0};
+// The longest a callback held its cycle, and one period of its server then.
 std::atomic<std::int64_t> longestNs{0};
+std::atomic<std::int64_t> longestPeriodNs{0};
+std::atomic<std::uint64_t> late{0};  // callbacks that held their cycle longer than a period
 std::atomic<bool> longTold{false};
 std::atomic<bool> heldOnPurpose{false};
 int reportFd = -1;
@@ -242,39 +322,109 @@ F next(std::atomic<F>& cached, const char* name) {
     return f;
 }
 
-// The callbacks set, each with its argument (a client sets one; a program has few clients).
+// The callbacks set, each with its argument and its server's period as the
+// server told it then (a client sets one; a program has few clients).
 struct Callback {
     JackProcessCallback process = nullptr;
     void* arg = nullptr;
+    jack_nframes_t frames = 0;  // a period
+    jack_nframes_t rate = 0;    // frames a second
 };
 std::array<Callback, 64> callbacks{};
 std::atomic<std::size_t> callbacksUsed{0};
 
-// "a process callback ran <ms> ms", without allocating.
-void tellLong(std::int64_t ns) {
+// One period of the callback's server in ns: the frames of this cycle or of
+// the period it was told, whichever is more (a server's period may grow).
+std::int64_t periodNs(const Callback& c, jack_nframes_t frames) {
+    if (c.rate == 0 || std::max(frames, c.frames) == 0)
+        return std::chrono::nanoseconds(velmoray::testing::kLongestWithoutPeriod).count();
+    return static_cast<std::int64_t>(std::max(frames, c.frames)) * 1000000000LL / c.rate;
+}
+
+// "<ms>.<tenth> ms" into `to`, without allocating.
+void writeMs(std::int64_t ns, char* to) {
     char digits[24];
     std::size_t n = 0;
-    for (std::int64_t ms = ns / 1000000; n == 0 || ms > 0; ms /= 10) digits[n++] = static_cast<char>('0' + ms % 10);
-    char number[32];
-    for (std::size_t i = 0; i < n; ++i) number[i] = digits[n - 1 - i];
-    std::memcpy(number + n, " ms", 4);
-    writeLine("a process callback ran ", number);
+    for (std::int64_t tenths = ns / 100000; n < 2 || tenths > 0; tenths /= 10)
+        digits[n++] = static_cast<char>('0' + tenths % 10);
+    std::size_t at = 0;
+    for (std::size_t i = n; i-- > 0;) {
+        if (i == 0) to[at++] = '.';
+        to[at++] = digits[i];
+    }
+    std::memcpy(to + at, " ms", 4);
+}
+
+// "a process callback ran <ms> ms, longer than one period of its server (<ms> ms)".
+void tellLong(std::int64_t ns, std::int64_t period) {
+    char held[32], bound[32], text[96];
+    writeMs(ns, held);
+    writeMs(period, bound);
+    const std::size_t h = std::strlen(held);
+    std::memcpy(text, held, h);
+    const char middle[] = ", longer than one period of its server (";
+    std::memcpy(text + h, middle, sizeof middle - 1);
+    const std::size_t b = std::strlen(bound);
+    std::memcpy(text + h + sizeof middle - 1, bound, b);
+    std::memcpy(text + h + sizeof middle - 1 + b, ")", 2);
+    writeLine("a process callback ran ", text);
+}
+
+std::int64_t nsSince(const timespec& from, const timespec& to) {
+    return (to.tv_sec - from.tv_sec) * 1000000000LL + (to.tv_nsec - from.tv_nsec);
+}
+
+// How long the calling thread has waited for a core in all, in ns (the second
+// number in /proc/thread-self/schedstat, open at fd); -1 when unknown.
+std::int64_t waitedForACore(int fd) {
+    if (fd < 0) return -1;
+    char text[96];
+    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    if (n <= 0) return -1;
+    text[n] = 0;
+    const char* at = std::strchr(text, ' ');
+    if (!at || at[1] < '0' || at[1] > '9') return -1;
+    std::int64_t ns = 0;
+    for (++at; *at >= '0' && *at <= '9'; ++at) ns = ns * 10 + (*at - '0');
+    return ns;
 }
 
 int guarded(jack_nframes_t frames, void* arg) {
     const Callback* c = static_cast<const Callback*>(arg);
     if (cycles.fetch_add(1) == 0) writeLine("cycle", "");
-    timespec start{}, end{};
+    // The thread's waits for a core, read just before and just after the
+    // callback, each read between two looks at the clock: a wait counted
+    // that fell outside the callback fell within those looks, so no more than
+    // their span is taken for one (a callback is never found shorter than it
+    // was; a wait for a core in both a read and the callback, both long, could
+    // find it longer).
+    const int waits = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    timespec before{}, start{}, end{}, after{};
+    clock_gettime(CLOCK_MONOTONIC, &before);
+    const std::int64_t waitedBefore = waitedForACore(waits);
     clock_gettime(CLOCK_MONOTONIC, &start);
     inside = true;
     const int result = c->process(frames, c->arg);
     inside = false;
     clock_gettime(CLOCK_MONOTONIC, &end);
-    const std::int64_t took = (end.tv_sec - start.tv_sec) * 1000000000LL + (end.tv_nsec - start.tv_nsec);
-    for (std::int64_t longest = longestNs.load(); took > longest;)
-        if (longestNs.compare_exchange_weak(longest, took)) break;
-    if (took > std::chrono::nanoseconds(velmoray::testing::kLongestCallback).count() && !longTold.exchange(true))
-        tellLong(took);
+    const std::int64_t waitedAfter = waitedForACore(waits);
+    clock_gettime(CLOCK_MONOTONIC, &after);
+    if (waits >= 0) ::close(waits);
+    const std::int64_t took = nsSince(start, end);
+    std::int64_t waited = 0;
+    if (waitedBefore >= 0 && waitedAfter >= waitedBefore)
+        waited = std::clamp<std::int64_t>(waitedAfter - waitedBefore - nsSince(before, start) - nsSince(end, after), 0,
+                                          took);
+    const std::int64_t held = took - waited, period = periodNs(*c, frames);
+    for (std::int64_t longest = longestNs.load(); held > longest;)
+        if (longestNs.compare_exchange_weak(longest, held)) {
+            longestPeriodNs = period;
+            break;
+        }
+    if (held > period) {
+        late.fetch_add(1);
+        if (!longTold.exchange(true)) tellLong(held, period);
+    }
     return result;
 }
 
@@ -302,23 +452,73 @@ int jack_set_process_callback(jack_client_t* client, JackProcessCallback process
     static std::atomic<Set> real{nullptr};
     const std::size_t at = callbacksUsed.fetch_add(1);
     if (at >= callbacks.size() || !process) return next(real, "jack_set_process_callback")(client, process, arg);
-    callbacks[at] = {process, arg};
+    // The server's period as it tells it now, on the thread that sets the
+    // callback (never asked inside the callback).
+    callbacks[at] = {process, arg, jack_get_buffer_size(client), jack_get_sample_rate(client)};
     return next(real, "jack_set_process_callback")(client, guarded, &callbacks[at]);
 }
 
-#define VELMORAY_STAND_IN(ret, name, params, args) \
-    ret name params {                              \
-        using F = ret(*) params;                   \
-        static std::atomic<F> real{nullptr};       \
-        count(K_##name);                           \
-        return next(real, #name) args;             \
+// Each stand-in is named for the linker alone (asm): the C library's headers
+// define some of the calls inline (vprintf, putchar, the unlocked streams;
+// with _FORTIFY_SOURCE, open and the formatted ones too), which a definition
+// under the same name in C++ would clash with.
+#define VELMORAY_STAND_IN_FOR(kind, ret, name, params, args) \
+    ret velmoray_##name params __asm__(#name);               \
+    ret velmoray_##name params {                             \
+        using F = ret(*) params;                             \
+        static std::atomic<F> real{nullptr};                 \
+        count(K_##kind);                                     \
+        return next(real, #name) args;                       \
     }
+#define VELMORAY_STAND_IN(ret, name, params, args) VELMORAY_STAND_IN_FOR(name, ret, name, params, args)
 
 VELMORAY_JACK_CALLS(VELMORAY_STAND_IN)
 
 #ifndef VELMORAY_CYCLE_GUARD_JACK_ONLY
 
 VELMORAY_LIBC_CALLS(VELMORAY_STAND_IN)
+VELMORAY_LIBC_ALIASES(VELMORAY_STAND_IN_FOR)
+
+// The variadic calls: each passes its list on to the call that takes one
+// (vfprintf for fprintf), or its one optional argument as it came (open's
+// mode where the flags ask for one, ioctl's argument).
+#define VELMORAY_VARIADIC(kind, name, params, last, vname, vparams, vargs) \
+    int velmoray_##name params __asm__(#name);                               \
+    int velmoray_##name params {                                             \
+        using F = int(*) vparams;                                            \
+        static std::atomic<F> real{nullptr};                                 \
+        count(K_##kind);                                                     \
+        va_list list;                                                        \
+        va_start(list, last);                                                \
+        const int result = next(real, vname) vargs;                         \
+        va_end(list);                                                        \
+        return result;                                                       \
+    }
+#define VELMORAY_MODE (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(list, mode_t) : mode_t{0}
+VELMORAY_VARIADIC(fprintf, fprintf, (FILE * f, const char* format, ...), format, "vfprintf",
+                  (FILE*, const char*, va_list), (f, format, list))
+VELMORAY_VARIADIC(fprintf, __fprintf_chk, (FILE * f, int flag, const char* format, ...), format, "__vfprintf_chk",
+                  (FILE*, int, const char*, va_list), (f, flag, format, list))
+VELMORAY_VARIADIC(printf, printf, (const char* format, ...), format, "vprintf", (const char*, va_list),
+                  (format, list))
+VELMORAY_VARIADIC(printf, __printf_chk, (int flag, const char* format, ...), format, "__vprintf_chk",
+                  (int, const char*, va_list), (flag, format, list))
+VELMORAY_VARIADIC(dprintf, dprintf, (int fd, const char* format, ...), format, "vdprintf",
+                  (int, const char*, va_list), (fd, format, list))
+VELMORAY_VARIADIC(dprintf, __dprintf_chk, (int fd, int flag, const char* format, ...), format, "__vdprintf_chk",
+                  (int, int, const char*, va_list), (fd, flag, format, list))
+VELMORAY_VARIADIC(open, open, (const char* path, int flags, ...), flags, "open", (const char*, int, ...),
+                  (path, flags, VELMORAY_MODE))
+VELMORAY_VARIADIC(open, open64, (const char* path, int flags, ...), flags, "open64", (const char*, int, ...),
+                  (path, flags, VELMORAY_MODE))
+VELMORAY_VARIADIC(openat, openat, (int dir, const char* path, int flags, ...), flags, "openat",
+                  (int, const char*, int, ...), (dir, path, flags, VELMORAY_MODE))
+VELMORAY_VARIADIC(openat, openat64, (int dir, const char* path, int flags, ...), flags, "openat64",
+                  (int, const char*, int, ...), (dir, path, flags, VELMORAY_MODE))
+VELMORAY_VARIADIC(ioctl, ioctl, (int fd, unsigned long request, ...), request, "ioctl",
+                  (int, unsigned long, ...), (fd, request, va_arg(list, void*)))
+#undef VELMORAY_MODE
+#undef VELMORAY_VARIADIC
 
 void* malloc(size_t n) {
     count(Malloc);
@@ -377,6 +577,7 @@ long syscall(long number, ...) {
 #endif  // VELMORAY_CYCLE_GUARD_JACK_ONLY
 
 #undef VELMORAY_STAND_IN
+#undef VELMORAY_STAND_IN_FOR
 
 }  // extern "C"
 
@@ -386,6 +587,8 @@ CycleGuardReport CycleGuard() {
     CycleGuardReport report;
     report.Cycles = cycles.load();
     report.Longest = std::chrono::nanoseconds(longestNs.load());
+    report.Period = std::chrono::nanoseconds(longestPeriodNs.load());
+    report.Late = late.load();
     for (std::size_t k = 0; k < counts.size(); ++k)
         if (const std::uint64_t n = counts[k].load(); n > 0)
             report.Faults += std::string(report.Faults.empty() ? "" : ", ") + kNames[k] + " " + std::to_string(n);
@@ -395,6 +598,8 @@ CycleGuardReport CycleGuard() {
 void ForgetCycleGuard() {
     for (auto& n : counts) n = 0;
     longestNs = 0;
+    longestPeriodNs = 0;
+    late = 0;
     longTold = false;
 }
 

@@ -9,24 +9,31 @@
 
 namespace velmoray::testing {
 
-// The longest a process callback may run by the clock. The editor's copies a
-// few bytes: over the real-port tests on a machine at load 5 to 12, its
-// longest callback in a test was under 0.4 ms in half of them and 6 ms at
-// most (the server runs without real-time scheduling, so its thread waits
-// for a core now and then). A callback that spins on another thread's lock,
-// or waits where no call can be seen, runs longer.
-inline constexpr std::chrono::milliseconds kLongestCallback{100};
+// The longest a process callback may hold its cycle where its server told no
+// period (a libjack that cannot tell before the client is active). Otherwise
+// a callback may take one period of its own server (frames per period / sample
+// rate, read when the process callback is set): a callback that takes longer
+// makes the server late. Its waits for a core are left out (the kernel counts
+// them, /proc/thread-self/schedstat): the servers of the tests run without
+// real-time scheduling, and on a busy machine their threads wait for a core
+// now and then, which no callback can help.
+inline constexpr std::chrono::milliseconds kLongestWithoutPeriod{100};
 
 struct CycleGuardReport {
     std::uint64_t Cycles = 0;  // process callbacks run
     std::string Faults;        // "malloc 3, pthread_mutex_lock 1"; empty: none
-    std::chrono::nanoseconds Longest{0};  // the longest process callback by the steady clock
+    // The longest any process callback held its cycle (by the steady clock,
+    // its thread's waits for a core left out), and one period of its server.
+    std::chrono::nanoseconds Longest{0};
+    std::chrono::nanoseconds Period{0};
+    // The process callbacks that held their cycle longer than one period of their server.
+    std::uint64_t Late = 0;
 };
 CycleGuardReport CycleGuard();
 // Starts the counts and the longest callback afresh (for a test of the guard itself).
 void ForgetCycleGuard();
 // The test holds a cycle on purpose (as a debugger's breakpoint would): the
-// longest callback is said, not held against it.
+// callbacks late by the clock are said, not held against it.
 void CycleHeldOnPurpose();
 bool CycleWasHeldOnPurpose();
 

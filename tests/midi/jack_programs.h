@@ -271,6 +271,14 @@ public:
     std::string Out() const { return Client + ":out"; }
     // Plays `hex` (bytes) on its output.
     void Send(const std::string& hex) { Say("send " + hex); }
+    // Says `command` ("answer refuse 3", "cut drop 5") and waits until it is in
+    // force (the stand-in tells "took <command>"); false when it did not take
+    // it within `limit` (it did not understand it, or never ran meanwhile).
+    bool Command(const std::string& command, std::chrono::milliseconds limit = 10s) {
+        const std::size_t from = LineCount();
+        Say(command);
+        return WaitUntil([&] { return Heard("took " + command, from); }, limit);
+    }
     // Whether it heard `line` ("short 90 3C 64", "sysex 6 01") from line `from` on.
     bool Heard(const std::string& line, std::size_t from = 0) {
         const std::vector<std::string> all = LinesFrom(from, line);

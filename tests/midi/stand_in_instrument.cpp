@@ -39,7 +39,10 @@
 // as "cut drop 5", in order, before anything comes). A record is a message it
 // answers with its data-load reply: 23h when the load completed, 24h on an
 // error (dumps, slot writes, kits, GEs). N counts the records from the moment
-// the command is taken (1: the next one):
+// the command is taken (1: the next one). Taken from its input, such a command
+// is told as "took <the command>" once it is in force ("took answer refuse
+// 3"; a cut once its process callback took it over), so that what comes after
+// that line follows it; one it does not understand is never told taken:
 //   answer ok                  23h for every record, on time, once: the default,
 //                              and back to it (whatever the other commands set)
 //   answer silent              no answer at all, to anything (as --silent)
@@ -580,6 +583,11 @@ int main(int argc, char** argv) {
     };
     std::deque<Answered> answered;
     std::uint64_t toldXruns = 0;
+    // A cut command handed to the cycle, told taken once the cycle took it over.
+    std::optional<std::string> cutTaking;
+    const auto tellCutTaken = [&p, &cutTaking] {
+        if (cutTaking && p.cutAsked.load() == 0) std::printf("took %s\n", std::exchange(cutTaking, {})->c_str());
+    };
     while (!stopAsked && !p.serverGone) {
         for (const std::string& line : commands.Take()) {
             std::istringstream words(line);
@@ -595,11 +603,19 @@ int main(int argc, char** argv) {
                 const bool done = jack_port_rename(p.client, port == "in" ? p.in : p.out, newName.c_str()) == 0;
                 std::printf("%s %s\n", done ? "renamed" : "not renamed", newName.c_str());
             } else if ((verb == "answer" || verb == "cut") && line.size() > verb.size()) {
+                // A cut still waiting for the cycle is taken before another replaces it.
+                while (verb == "cut" && cutTaking && !p.serverGone && !stopAsked) {
+                    tellCutTaken();
+                    if (cutTaking) std::this_thread::sleep_for(1ms);
+                }
                 if (!apply(verb, line.substr(verb.size() + 1))) std::fprintf(stderr, "not understood: %s\n", line.c_str());
+                else if (verb == "cut") cutTaking = line;
+                else std::printf("took %s\n", line.c_str());
             } else {
                 std::fprintf(stderr, "not understood: %s\n", line.c_str());
             }
         }
+        tellCutTaken();
         for (const std::uint64_t xruns = p.xruns.load(std::memory_order_relaxed); toldXruns < xruns; ++toldXruns)
             std::printf("xrun\n");
         const bool took = taker.Take();

@@ -287,9 +287,13 @@ inline CutResult RunCutTransmit(const CutTransmit& cut) {
     }
     std::this_thread::sleep_for(300ms);
     road->OnInstrumentInput();
-    // The stand-in takes its commands between two looks at its input.
-    for (const std::string& mode : cut.Modes) karma->Say(mode);
-    std::this_thread::sleep_for(100ms);
+    // Each command in force before the run starts: the stand-in tells when it took it.
+    for (const std::string& mode : cut.Modes)
+        if (!karma->Command(mode)) {
+            result.Problem = "the stand-in instrument did not take \"" + mode + "\" within 10 s " +
+                             (karma->Errors().empty() ? "(it said nothing)" : "(it said: " + karma->Errors() + ")");
+            return result;
+        }
     std::size_t from = karma->LineCount();
 
     FillProgramBankA(app, cut.Records);
