@@ -379,6 +379,46 @@ TEST(BankOperations, AnUnconfirmedExchangeIsDroppedAndNamed) {
     EXPECT_EQ(t.app.WorkingSet.PrgData[1][3], a);
 }
 
+// The exchange's first write lost on its way (the instrument never answers
+// it), then another write the instrument answers (the edit buffer sent back):
+// that reply is the other write's, never the exchange's. The second slot is
+// never written, and the exchange is told unconfirmed once its wait ended.
+TEST(BankOperations, AReplyToAnotherWriteNeverConfirmsTheExchange) {
+    for (BankKind kind : {BankKind::Program, BankKind::Combi}) {
+        SCOPED_TRACE(kind == BankKind::Program ? "programs" : "combinations");
+        OutTime now{0};
+        Banks t;
+        OutQueue& q = t.karma.Outgoing();
+        q.SetPace(OutPace::Wire());
+        q.SetClock([&now] { return now; });
+        const auto drain = [&] {
+            for (int i = 0; i < 4; ++i) {
+                while (const std::optional<OutTime> d = q.Tick()) now += *d;
+                t.Pump();
+            }
+        };
+        t.karma.ReplyTo = [](int n) {
+            return n == 1 ? FakeInstrument::RecordReply::None : FakeInstrument::RecordReply::Completed;
+        };
+        ASSERT_EQ(ExchangeSlots(t.app, t.rx, t.tx, kind, 0, 3, 1, 3), ExchangeOutcome::Waiting);
+        drain();
+        if (kind == BankKind::Program) t.tx.SendProgramDump(t.app.WorkingSet.PrgData[2][5]);
+        else t.tx.SendCombiDump(t.app.WorkingSet.CmbData[2][5]);
+        drain();
+        now += std::chrono::seconds(3);
+        t.app.Questions.Expire(now);
+        drain();
+        now += std::chrono::seconds(3);
+        t.app.Questions.Expire(now);
+        drain();
+        const int slotWrite = kind == BankKind::Program ? 0x72 : 0x73;
+        const int dump = kind == BankKind::Program ? 0x40 : 0x49;
+        // The first write and the dump; never the second slot.
+        EXPECT_EQ(t.Functions(), (std::vector<int>{slotWrite, dump}));
+        EXPECT_EQ(t.karma.Acknowledged, 2);
+    }
+}
+
 // Files dropped on a bank list, by size and bank.
 TEST(BankOperations, DroppedFilesLoadBanksByTheirSize) {
     Banks t;

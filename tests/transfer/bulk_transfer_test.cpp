@@ -491,7 +491,8 @@ TEST(BulkTransmit, AMessageTheOutputRefusesStopsTheRun) {
     EXPECT_EQ(rig.karma.HeardSysex().size(), 1u);
     EXPECT_EQ(rig.txView.stopped, 1);
     EXPECT_EQ(rig.txView.closed, 0);
-    EXPECT_EQ(rig.txView.status.rfind("Not sent: ", 0), 0u) << rig.txView.status;
+    // Whatever stopped it, the records after the one named were not sent either.
+    EXPECT_EQ(rig.txView.status, "Not sent: Combination INT-A2 MINE and the records after it (the port is closed)");
     EXPECT_TRUE(rig.txJob.TransmitQueue().empty());
     EXPECT_FALSE(rig.txJob.Running());
 }
@@ -660,6 +661,44 @@ TEST(BulkTransmit, EachRecordIsAnsweredByItsOwnReply) {
             EXPECT_EQ(rig.status.StatA, rig.txView.status);
             EXPECT_EQ(rig.txJob.Sent(), c.named - 1);
             EXPECT_EQ(rig.txView.value, c.named - 1);
+        }
+}
+
+// Whether the instrument answers is learnt from every reply of the run, not
+// from the first record alone. The first record lost on its way (never
+// answered): without "Sync to Karma" the run goes on by the output's account
+// once its reply is overdue, but the first reply that comes after shows the
+// instrument answers, so every record needs its own and the first one without
+// is named, never a later one. A refusal is such a reply: it stops the run.
+TEST(BulkTransmit, AnyReplyOfTheRunMakesEveryRecordNeedItsOwn) {
+    using Reply = FakeInstrument::RecordReply;
+    struct Case {
+        const char* what;
+        std::function<Reply(int record)> reply;
+    };
+    const Case cases[] = {
+        {"the first record lost, the rest answered", [](int n) { return n == 1 ? Reply::None : Reply::Completed; }},
+        {"the first record lost, the rest refused", [](int n) { return n == 1 ? Reply::None : Reply::Refused; }},
+    };
+    for (const Case& c : cases)
+        for (const bool sync : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (sync ? ", Sync to Karma" : ""));
+            BulkRig rig;
+            CableClock cable(rig);
+            rig.karma.ReplyTo = c.reply;
+            rig.txJob.StatusLine = &rig.status;
+            rig.txJob.Prepare(114, 0);
+            rig.txJob.Start(sync);
+            for (int guard = 0; guard < 2000 && Step(rig, cable);) ++guard;
+            EXPECT_FALSE(rig.txJob.Running());
+            EXPECT_EQ(rig.txView.closed, 0);
+            EXPECT_EQ(rig.txView.status, std::string("Not sent: Program INT-A1 MINE and the records after it (") +
+                                             BulkTransmit::NotAnsweredText + ")");
+            EXPECT_EQ(rig.status.StatA, rig.txView.status);
+            EXPECT_EQ(rig.txJob.Sent(), 0);
+            // With Sync nothing follows the unanswered record; without, the next
+            // record's reply stops the run.
+            EXPECT_EQ(rig.karma.HeardSysex().size(), sync ? 1u : 2u);
         }
 }
 

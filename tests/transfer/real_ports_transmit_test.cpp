@@ -143,6 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
                   false, true, 1, BulkTransmit::NotAnsweredText},
         Answering{"JackDefaultsDoubledRepliesSync", ServerKind::JackDefaults, {"answer twice", "answer stop 4"}, true,
                   false, 5, BulkTransmit::NotAnsweredText},
+        // The first record cut on its way with no xrun told (as PipeWire
+        // does) and never answered, every later one answered: the first
+        // reply shows the instrument answers, and the first record without
+        // one is named, never a later one.
+        Answering{"JackDefaultsFirstRecordCutTheRestAnswered", ServerKind::JackDefaults, {"cut drop 1 0"}, false, false,
+                  1, BulkTransmit::NotAnsweredText},
         // Nothing connected to the editor's input: a record cut in an xrun
         // (the instrument makes the server tell of one) is never counted, nor
         // one after it; at the end of a run the last records are waited for.
