@@ -702,18 +702,18 @@ TEST(BulkTransmit, AnyReplyOfTheRunMakesEveryRecordNeedItsOwn) {
         }
 }
 
-// A reply outside the record's window counts for nothing: one that comes
-// while the record still goes out, or a late one from an earlier run, which
-// the instrument sends before it answers anything of the new run (a new run
-// waits for it first, but not for ever).
-TEST(BulkTransmit, ALateReplyFromAnEarlierRunCountsForNothing) {
+// A run stopped while its last record's answer is still due leaves that
+// record's question open: the instrument answers in order, so a new run's
+// first record waits until that answer came or is overdue, and the answer is
+// the old record's, never taken for the new run's.
+TEST(BulkTransmit, ANewRunWaitsForTheAnswerStillDueToTheRunBefore) {
     struct Case {
         const char* what;
-        bool comes;  // the last run's overdue reply comes while the new one waits; else never
+        bool comes;  // the last run's reply comes while the new one waits; else never
     };
     const Case cases[] = {
-        {"the late reply comes while the new run waits", true},
-        {"the late reply never comes", false},
+        {"the reply comes while the new run waits", true},
+        {"the reply never comes", false},
     };
     for (const Case& c : cases)
         for (const bool sync : {false, true}) {
@@ -728,10 +728,17 @@ TEST(BulkTransmit, ALateReplyFromAnEarlierRunCountsForNothing) {
             };
             rig.txJob.Prepare(114, 0);
             rig.txJob.Start(sync);
-            while (Step(rig, cable)) {
+            for (int guard = 0; guard < 100 && rig.karma.Held.empty(); ++guard) {
+                const std::size_t heard = rig.karma.Heard.size();
+                cable.Drain();
+                rig.Pump();
+                if (rig.karma.Held.empty() && rig.karma.Heard.size() == heard && !Step(rig, cable)) break;
             }
-            ASSERT_EQ(rig.txView.status.rfind("Not sent: Program INT-A4 ", 0), 0u) << rig.txView.status;
             ASSERT_EQ(rig.karma.Held.size(), 1u);
+            // The user stops the run while the fourth record waits for its answer.
+            rig.txJob.StopRun();
+            ASSERT_EQ(rig.status.StatA.rfind("Transmit stopped: Program INT-A4 ", 0), 0u)
+                << rig.status.StatA << " / " << rig.txView.status;
             // The instrument hangs: it takes the new run's records and answers none of them.
             rig.karma.Answers = false;
             rig.karma.Heard.clear();
@@ -739,9 +746,10 @@ TEST(BulkTransmit, ALateReplyFromAnEarlierRunCountsForNothing) {
             rig.txJob.Start(sync);
             EXPECT_TRUE(rig.txJob.WaitsForOwedReply());
             EXPECT_EQ(rig.txView.status, "Waiting for the instrument's answer to Program INT-A4 MINE...");
+            cable.Drain();
             EXPECT_TRUE(rig.karma.Heard.empty());
             if (c.comes) {
-                cable.now += std::chrono::seconds(2);
+                cable.now += std::chrono::seconds(1);
                 for (const Bytes& m : rig.karma.Held) rig.karma.Send(m);
                 rig.Pump();
             } else {
@@ -921,7 +929,8 @@ TEST(BulkTransmit, ClosingTheWindowEndsTheRun) {
     rig.txJob.Unload();
     EXPECT_FALSE(rig.tx.BulkTransmitOn);
     EXPECT_FALSE(rig.txJob.SyncToInstrument());
-    // A late reply and a late timer change nothing; slot writes go out again.
+    // A late reply and a late timer change nothing; slot writes go out again
+    // (each once no write before it can be answered any more).
     rig.karma.Send(rig.app.SysExHeader() + Bytes{0x23, 0xF7});
     rig.Pump();
     rig.txJob.TimerTick();
