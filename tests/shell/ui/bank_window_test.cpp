@@ -736,6 +736,7 @@ TEST(BankWindowOperations, TheSlotPopupFollowsTheSlotAndTheClipboard) {
     EXPECT_EQ(r.app.WorkingSet.PrgData[MossBankIndex][9], InitialMossPrg());
     EXPECT_EQ(r.row(&p, MossBankIndex, 9), "INITIAL MOSS PRG");
     // A file loaded from bank F's popup asks for the MOSS kind and is written there.
+    r.Pump();  // the instrument's answer to the write before: the next write goes once it came
     r.karma.Heard.clear();
     r.loadAnswer = FakeRecord(876, "Moss from file", 6);
     p.PopLoad->trigger();
@@ -752,6 +753,7 @@ TEST(BankWindowOperations, TheSlotPopupFollowsTheSlotAndTheClipboard) {
     r.rightClick(&c, 4, 1);
     EXPECT_TRUE(c.PopPaste->isEnabled());
     EXPECT_EQ(c.PopPaste->text(), "&Paste: " + Trimmed(QString::fromLatin1(CombiName(r.karma.Combis[2][3]).c_str())));
+    r.Pump();
     r.karma.Heard.clear();
     c.PopInsert->trigger();
     EXPECT_EQ(r.functions(), std::vector<int>{0x49});
@@ -777,6 +779,7 @@ TEST(BankWindowOperations, TheEditMenuWorksOnTheCurrentSound) {
     EXPECT_EQ(r.app.WorkingSet.PrgData[1][7], r.karma.Programs[0][1]);
     EXPECT_NE(r.karma.Programs[1][7], r.karma.Programs[0][1]);
 
+    r.Pump();  // the instrument's answer to the paste: the next dump goes once it came
     r.karma.Heard.clear();
     p.Item("Initialize Program")->trigger();
     EXPECT_EQ(r.functions(), std::vector<int>{0x40});
