@@ -129,13 +129,15 @@ bool MIDI_Transmit::SendIFXRouting(int slot, int kind, int value) {
 
 // ---- dumps -----------------------------------------------------------------------------
 
-void MIDI_Transmit::askLoad(const Bytes& message, Ended ended) {
-    lastAsked_ = Ask(message, AnswerKind::LoadReply, {}, std::move(ended));
+void MIDI_Transmit::askLoad(const Bytes& message, Ended ended, std::string replaces) {
+    lastAsked_ = Ask(message, AnswerKind::LoadReply, {}, std::move(ended), std::move(replaces));
 }
 
-bool MIDI_Transmit::SendAndEcho(const Bytes& message, Ended ended) {
+bool MIDI_Transmit::SendAndEcho(const Bytes& message, const char* buffer, Ended ended) {
     if (message.empty()) return false;
-    askLoad(message, std::move(ended));
+    // A dump of a buffer still waiting to go gives its place to this one,
+    // which holds the whole sound as it is now.
+    askLoad(message, std::move(ended), buffer);
     // What comes back is the editor's own dump, also while the instrument's input is read.
     const EditBuffers::Arrivals own(state_.Edit, SoundSource::Nowhere);
     road_.ReceiveSysex(message);
@@ -148,18 +150,18 @@ bool MIDI_Transmit::ParkOrSend(const Bytes& message, Ended ended) {
     if (BulkTransmitOn)
         ParkedMessage = message;
     else
-        askLoad(message, std::move(ended));
+        askLoad(message, std::move(ended), {});
     return true;
 }
 
 bool MIDI_Transmit::SendProgramDump(const Bytes& program, Ended ended) {
-    return SendAndEcho(BuildProgramDump(Header(), program), std::move(ended));
+    return SendAndEcho(BuildProgramDump(Header(), program), "the program edit buffer", std::move(ended));
 }
 bool MIDI_Transmit::SendCombiDump(const Bytes& combi, Ended ended) {
-    return SendAndEcho(BuildCombiDump(Header(), combi), std::move(ended));
+    return SendAndEcho(BuildCombiDump(Header(), combi), "the combination edit buffer", std::move(ended));
 }
 bool MIDI_Transmit::SendGlobalDump(const Bytes& global) {
-    return SendAndEcho(BuildGlobalDump(Header(), global));
+    return SendAndEcho(BuildGlobalDump(Header(), global), "the global data");
 }
 
 bool MIDI_Transmit::SendProgramToSlot(const Bytes& program, int bank, int slot, bool echo, Ended ended) {

@@ -102,8 +102,12 @@ public:
     // Dumps. The instrument answers each dump and slot write it takes with its
     // data-load reply: each goes out as a question of the ledger (see Ask),
     // so that a second one waits until the first is answered or closed;
-    // `ended` hears its answer (or why none came). Parked while
-    // BulkTransmitOn is raised (slot writes, kits, GEs): the bulk transmit asks.
+    // `ended` hears its answer (or why none came). A dump to the edit buffer
+    // (program, combination) or to the global data takes the place of one of
+    // its buffer still waiting to go (told Ending::Replaced): an editor that
+    // sends the whole sound at each edit has at most one waiting, the latest.
+    // Parked while BulkTransmitOn is raised (slot writes, kits, GEs): the
+    // bulk transmit asks.
     bool SendProgramDump(const Bytes& program, Ended ended = {});
     bool SendCombiDump(const Bytes& combi, Ended ended = {});
     bool SendGlobalDump(const Bytes& global);
@@ -143,9 +147,10 @@ private:
     bool SendParMessage(const Bytes& message);
     bool SendShortList(const std::vector<ShortMsg>& list);
     bool ParkOrSend(const Bytes& message, Ended ended = {});
-    bool SendAndEcho(const Bytes& message, Ended ended = {});
+    // `buffer` names the buffer the dump fills (the key of QuestionLedger::Question::Replaces).
+    bool SendAndEcho(const Bytes& message, const char* buffer, Ended ended = {});
     // A message the instrument answers with its data-load reply.
-    void askLoad(const Bytes& message, Ended ended);
+    void askLoad(const Bytes& message, Ended ended, std::string replaces);
     QuestionLedger::Id lastAsked_ = 0;
     bool request(int code, int a, int b, bool selection);
     void answerOffLine(int code, bool selection);

@@ -405,7 +405,9 @@ void BulkTransmit::ended(std::uint64_t run, QuestionLedger::Id id, QuestionLedge
         else pauseAfter(record);
         return;
     }
-    if (why != QuestionLedger::Ending::Overdue || answers_ == Answers::No) return;
+    // No answer in time, or none could come (the instrument's input is not open).
+    const bool unanswered = why == QuestionLedger::Ending::Overdue || why == QuestionLedger::Ending::Unanswerable;
+    if (!unanswered || answers_ == Answers::No) return;
     // The first record of an instrument not known to answer, without "Sync to
     // Karma": from now on the output's account tells, until a reply comes.
     if (answers_ == Answers::Unknown && !sync_) {
@@ -438,14 +440,16 @@ void BulkTransmit::onDone(std::uint64_t run, const OutDone& done, int code, Ques
     // With "Sync to Karma" every record waits for its reply; without, where
     // no reply can come the output's account tells.
     if (!sync_ && answers_ == Answers::Unknown && RepliesCanCome && !RepliesCanCome()) answers_ = Answers::No;
-    if (answers_ != Answers::No) state_ = State::AwaitReply;
-    // Its reply window opens.
+    const bool byAccount = answers_ == Answers::No;
+    if (!byAccount) state_ = State::AwaitReply;
+    // Its reply window opens (where no reply can come, its question ends at once).
     ledger.Handed(id, done.DoneAt, done.OffWireAt);
-    if (answers_ == Answers::No) {
+    if (run != run_) return;
+    if (byAccount) {
         byTheAccount();
         return;
     }
-    expire();
+    if (state_ == State::AwaitReply) expire();
 }
 
 // No reply can come: the output's account tells whether the records went out whole.
