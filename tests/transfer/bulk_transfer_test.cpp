@@ -427,6 +427,21 @@ TEST(BulkTransmit, WithSyncEachItemWaitsForTheInstrumentsReply) {
     EXPECT_EQ(rig.karma.Heard[1].mid(5, 3), (Bytes{0x52, 0x01, 0x01}));
 }
 
+// With "Sync to Karma" while the instrument's input is not open no reply can
+// come: the run stops on its first record at once, never waiting for ever.
+TEST(BulkTransmit, WithSyncAndNoInputTheRunStopsOnItsFirstRecord) {
+    BulkRig rig;
+    rig.txJob.RepliesCanCome = [] { return false; };
+    rig.app.Questions.RepliesCanCome = [] { return false; };
+    rig.txJob.Prepare(114, 0);
+    rig.txJob.Start(true);
+    EXPECT_EQ(rig.karma.HeardSysex().size(), 1u);
+    EXPECT_EQ(rig.txView.stopped, 1);
+    EXPECT_EQ(rig.txView.status.rfind("Not sent: Program INT-A1 ", 0), 0u) << rig.txView.status;
+    EXPECT_TRUE(rig.txView.status.ends_with(std::string("(") + BulkTransmit::NotAnsweredText + ")")) << rig.txView.status;
+    EXPECT_FALSE(rig.txJob.Running());
+}
+
 // Without sync the pause is silence on the cable: from the moment the last byte
 // of one record has left it (its last piece handed over, plus that piece's time
 // at 3,125 bytes a second) to the first byte of the next record.
