@@ -142,11 +142,6 @@ void Application::RegisterBankWindows() {
     combis.menuShort = [&windows](int key) {
         if (BankWindow* w = Existing<BankWindow>(windows, "BANKS_Cmb")) w->MENUSHORT(key);
     };
-    // The dispatcher's data-load-completed reply finishes an exchange's progress window.
-    Midi->BulkTx.SmallTransmitDone = [&windows] {
-        for (const char* name : {"BANKS_Prg", "BANKS_Cmb"})
-            if (BankWindow* w = Existing<BankWindow>(windows, name)) w->FinishSmallTransmit();
-    };
     // The main window's "Open" refreshes the names; its file drop goes to the Bank Manager.
     MainWindowLinks links = Window->links();
     links.Actions.RefreshProgramBankNames = [&windows](int bank) {

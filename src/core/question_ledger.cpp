@@ -45,6 +45,10 @@ void QuestionLedger::sendNext(AnswerKind kind) {
 void QuestionLedger::Handed(Id id, LedgerTime handedAt, LedgerTime offWireAt) {
     const auto e = find(id);
     if (e == entries_.end() || e->At != Entry::Stage::Going) return;
+    if (RepliesCanCome && !RepliesCanCome()) {
+        end(e, Ending::Unanswerable);
+        return;
+    }
     e->At = Entry::Stage::Open;
     e->HandedAt = handedAt;
     e->Due = std::max(offWireAt, handedAt) + Waits::Reply;

@@ -21,7 +21,10 @@
 // A question is open from when its last byte is handed to the port until
 // ReplyWait after that byte could have left the cable; an answer read in that
 // window is its answer. One not answered by then is closed (overdue), and so is
-// one the editor gives up (Close): nothing answers it any more.
+// one the editor gives up (Close): nothing answers it any more. Where no answer
+// can come at all (RepliesCanCome: the instrument's input is not open), a
+// question ends as soon as it is handed, so that it never holds the next one
+// of its kind for a whole wait.
 //
 // Time is the output queue's clock (steady microseconds). Expire closes what is
 // overdue; the owner calls it when Wake says the next question falls due.
@@ -59,6 +62,7 @@ public:
         Overdue,   // no answer within the wait
         GivenUp,   // the editor gave it up (Close), or it never went out
         Replaced,  // a later question with its key took its place before it went
+        Unanswerable,  // handed while no answer could come (RepliesCanCome false)
     };
     struct Answer {
         Id Question = 0;
@@ -101,6 +105,9 @@ public:
     // Told when NextDue may have changed: the owner arms its timer to call
     // Expire at that time.
     std::function<void()> Wake;
+    // Whether the instrument's answers can reach the editor now (its input is
+    // open on it); unset: they can. Asked when a question is handed.
+    std::function<bool()> RepliesCanCome;
 
 private:
     struct Entry {

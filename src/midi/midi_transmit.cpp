@@ -21,10 +21,8 @@ OutId MIDI_Transmit::SendSysexTracked(const Bytes& message, std::string label, O
     return port_->Outgoing().Enqueue(message, std::move(label), std::move(onDone));
 }
 
-QuestionLedger::Id MIDI_Transmit::Ask(
-    const Bytes& message, AnswerKind kind, std::string what,
-    std::function<void(QuestionLedger::Id, QuestionLedger::Ending, const QuestionLedger::Answer&)> ended,
-    std::string replaces) {
+QuestionLedger::Id MIDI_Transmit::Ask(const Bytes& message, AnswerKind kind, std::string what, Ended ended,
+                                      std::string replaces) {
     if (!IsCleanSysex(message) || state_.OffLineEditing) return 0;
     QuestionLedger& ledger = state_.Questions;
     QuestionLedger::Question q;
@@ -131,38 +129,51 @@ bool MIDI_Transmit::SendIFXRouting(int slot, int kind, int value) {
 
 // ---- dumps -----------------------------------------------------------------------------
 
-bool MIDI_Transmit::SendAndEcho(const Bytes& message) {
+void MIDI_Transmit::askLoad(const Bytes& message, Ended ended, std::string replaces) {
+    lastAsked_ = Ask(message, AnswerKind::LoadReply, {}, std::move(ended), std::move(replaces));
+}
+
+bool MIDI_Transmit::SendAndEcho(const Bytes& message, const char* buffer, Ended ended) {
     if (message.empty()) return false;
-    SendSysex(message);
+    // A dump of a buffer still waiting to go gives its place to this one,
+    // which holds the whole sound as it is now.
+    askLoad(message, std::move(ended), buffer);
     // What comes back is the editor's own dump, also while the instrument's input is read.
     const EditBuffers::Arrivals own(state_.Edit, SoundSource::Nowhere);
     road_.ReceiveSysex(message);
     return true;
 }
 
-bool MIDI_Transmit::ParkOrSend(const Bytes& message) {
+bool MIDI_Transmit::ParkOrSend(const Bytes& message, Ended ended) {
     if (message.empty()) return false;
+    lastAsked_ = 0;
     if (BulkTransmitOn)
         ParkedMessage = message;
     else
-        SendSysex(message);
+        askLoad(message, std::move(ended), {});
     return true;
 }
 
-bool MIDI_Transmit::SendProgramDump(const Bytes& program) { return SendAndEcho(BuildProgramDump(Header(), program)); }
-bool MIDI_Transmit::SendCombiDump(const Bytes& combi) { return SendAndEcho(BuildCombiDump(Header(), combi)); }
-bool MIDI_Transmit::SendGlobalDump(const Bytes& global) { return SendAndEcho(BuildGlobalDump(Header(), global)); }
+bool MIDI_Transmit::SendProgramDump(const Bytes& program, Ended ended) {
+    return SendAndEcho(BuildProgramDump(Header(), program), "the program edit buffer", std::move(ended));
+}
+bool MIDI_Transmit::SendCombiDump(const Bytes& combi, Ended ended) {
+    return SendAndEcho(BuildCombiDump(Header(), combi), "the combination edit buffer", std::move(ended));
+}
+bool MIDI_Transmit::SendGlobalDump(const Bytes& global) {
+    return SendAndEcho(BuildGlobalDump(Header(), global), "the global data");
+}
 
-bool MIDI_Transmit::SendProgramToSlot(const Bytes& program, int bank, int slot, bool echo) {
+bool MIDI_Transmit::SendProgramToSlot(const Bytes& program, int bank, int slot, bool echo, Ended ended) {
     const Bytes message = BuildProgramToSlot(Header(), program, bank, slot);
-    if (!ParkOrSend(message)) return false;
+    if (!ParkOrSend(message, std::move(ended))) return false;
     if (echo) road_.ReceiveSysex(message);
     return true;
 }
 
-bool MIDI_Transmit::SendCombiToSlot(const Bytes& combi, int bank, int slot, bool echo) {
+bool MIDI_Transmit::SendCombiToSlot(const Bytes& combi, int bank, int slot, bool echo, Ended ended) {
     const Bytes message = BuildCombiToSlot(Header(), combi, bank, slot);
-    if (!ParkOrSend(message)) return false;
+    if (!ParkOrSend(message, std::move(ended))) return false;
     if (echo) road_.ReceiveSysex(message);
     return true;
 }

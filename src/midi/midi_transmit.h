@@ -72,9 +72,12 @@ public:
     // refused or given up by the output ends it as given up). `replaces`: see
     // QuestionLedger::Question. Off-line, or for a message that is not clean,
     // nothing is asked and 0 is returned.
-    QuestionLedger::Id Ask(const Bytes& message, AnswerKind kind, std::string what,
-                           std::function<void(QuestionLedger::Id, QuestionLedger::Ending, const QuestionLedger::Answer&)> ended,
+    using Ended = std::function<void(QuestionLedger::Id, QuestionLedger::Ending, const QuestionLedger::Answer&)>;
+    QuestionLedger::Id Ask(const Bytes& message, AnswerKind kind, std::string what, Ended ended,
                            std::string replaces = {});
+    // The question the last dump or slot write was asked as (0: none, off-line
+    // or parked), so that its asker can give it up.
+    QuestionLedger::Id LastAsked() const { return lastAsked_; }
     // Takes the instrument's global channel (0..15); the header follows it.
     bool SetHeaderChannel(int channel);
     Bytes Header() const { return state_.SysExHeader(); }
@@ -96,12 +99,20 @@ public:
     bool SendMFXType(int slot, int type);
     bool SendIFXRouting(int slot, int kind, int value);
 
-    // Dumps.
-    bool SendProgramDump(const Bytes& program);
-    bool SendCombiDump(const Bytes& combi);
+    // Dumps. The instrument answers each dump and slot write it takes with its
+    // data-load reply: each goes out as a question of the ledger (see Ask),
+    // so that a second one waits until the first is answered or closed;
+    // `ended` hears its answer (or why none came). A dump to the edit buffer
+    // (program, combination) or to the global data takes the place of one of
+    // its buffer still waiting to go (told Ending::Replaced): an editor that
+    // sends the whole sound at each edit has at most one waiting, the latest.
+    // Parked while BulkTransmitOn is raised (slot writes, kits, GEs): the
+    // bulk transmit asks.
+    bool SendProgramDump(const Bytes& program, Ended ended = {});
+    bool SendCombiDump(const Bytes& combi, Ended ended = {});
     bool SendGlobalDump(const Bytes& global);
-    bool SendProgramToSlot(const Bytes& program, int bank, int slot, bool echo);
-    bool SendCombiToSlot(const Bytes& combi, int bank, int slot, bool echo);
+    bool SendProgramToSlot(const Bytes& program, int bank, int slot, bool echo, Ended ended = {});
+    bool SendCombiToSlot(const Bytes& combi, int bank, int slot, bool echo, Ended ended = {});
     bool SendDrumKitDump(const Bytes& kitRecord, int kit, bool echo);
     bool SendGEDump(const Bytes& geRecord, int ge, bool echo);
     // SENDdump: the sound being edited to the instrument's edit buffer, and
@@ -135,8 +146,12 @@ public:
 private:
     bool SendParMessage(const Bytes& message);
     bool SendShortList(const std::vector<ShortMsg>& list);
-    bool ParkOrSend(const Bytes& message);
-    bool SendAndEcho(const Bytes& message);
+    bool ParkOrSend(const Bytes& message, Ended ended = {});
+    // `buffer` names the buffer the dump fills (the key of QuestionLedger::Question::Replaces).
+    bool SendAndEcho(const Bytes& message, const char* buffer, Ended ended = {});
+    // A message the instrument answers with its data-load reply.
+    void askLoad(const Bytes& message, Ended ended, std::string replaces);
+    QuestionLedger::Id lastAsked_ = 0;
     bool request(int code, int a, int b, bool selection);
     void answerOffLine(int code, bool selection);
 

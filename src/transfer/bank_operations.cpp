@@ -23,9 +23,10 @@ const Clipboard& BankClipboard(const AppState& app, BankKind kind, int bank) {
     return bank == MossBankIndex ? app.Clips.MossClipboard : app.Clips.PrgClipboard;
 }
 
-bool WriteSlot(MIDI_Transmit& tx, BankKind kind, const Bytes& record, int bank, int slot) {
-    return kind == BankKind::Program ? tx.SendProgramToSlot(record, bank, slot, true)
-                                     : tx.SendCombiToSlot(record, bank, slot, true);
+bool WriteSlot(MIDI_Transmit& tx, BankKind kind, const Bytes& record, int bank, int slot,
+               MIDI_Transmit::Ended ended = {}) {
+    return kind == BankKind::Program ? tx.SendProgramToSlot(record, bank, slot, true, std::move(ended))
+                                     : tx.SendCombiToSlot(record, bank, slot, true, std::move(ended));
 }
 
 std::string RecordName(BankKind kind, const Bytes& record) {
@@ -213,8 +214,61 @@ bool DropExchanges(BankKind kind, bool dragOn, bool optionChecked, int dragBank,
     return optionChecked && dragBank != GMBankIndex && dropBank != GMBankIndex;
 }
 
+namespace {
+
+ParkedSlot& ParkOf(ReceiveState& rx, BankKind kind) {
+    return kind == BankKind::Program ? rx.ExchangeProgramPark : rx.ExchangeCombiPark;
+}
+
+// How one write of an exchange ended: each is a question of the ledger, and
+// the exchange hears its own writes' answers only.
+struct ExchangeWrite {
+    AppState& app;
+    ReceiveState& rx;
+    MIDI_Transmit& tx;
+    BankKind kind;
+    ExchangeHooks hooks;
+    std::uint64_t exchange;
+
+    void end(const std::string& told) const {
+        if (!told.empty() && hooks.Tell) hooks.Tell(told);
+        if (hooks.Finished) hooks.Finished();
+    }
+    // The first write: taken, the parked slot is written (a question too);
+    // refused, neither slot changed on the instrument; unanswered, the second
+    // is not written.
+    void first(QuestionLedger::Ending why, const QuestionLedger::Answer& answer) const {
+        ParkedSlot& park = ParkOf(rx, kind);
+        if (!park.Pending || park.Exchange != exchange) return;
+        if (why == QuestionLedger::Ending::Answered && !answer.Refused) {
+            const Bytes* record = SlotRecord(app, kind, park.Bank, park.Slot);
+            const ExchangeWrite self = *this;
+            if (record && WriteSlot(tx, kind, *record, park.Bank, park.Slot,
+                                    [self](QuestionLedger::Id, QuestionLedger::Ending w,
+                                           const QuestionLedger::Answer& a) { self.second(w, a); })) {
+                if (park.Pending && park.Exchange == exchange) park.Question = tx.LastAsked();
+                return;
+            }
+        }
+        park.Pending = false;
+        const bool refused = why == QuestionLedger::Ending::Answered && answer.Refused;
+        end(refused ? ExchangeRefusedMessage(kind == BankKind::Program, park)
+                    : ExchangeNotWrittenMessage(SlotLabel(kind, park.Bank, park.Slot)));
+    }
+    // The second write: the exchange is done once its own reply came.
+    void second(QuestionLedger::Ending why, const QuestionLedger::Answer& answer) const {
+        ParkedSlot& park = ParkOf(rx, kind);
+        if (!park.Pending || park.Exchange != exchange) return;
+        park.Pending = false;
+        const bool taken = why == QuestionLedger::Ending::Answered && !answer.Refused;
+        end(taken ? std::string() : ExchangeNotWrittenMessage(SlotLabel(kind, park.Bank, park.Slot)));
+    }
+};
+
+}  // namespace
+
 ExchangeOutcome ExchangeSlots(AppState& app, ReceiveState& rx, MIDI_Transmit& tx, BankKind kind, int dragBank,
-                              int dragSlot, int dropBank, int dropSlot) {
+                              int dragSlot, int dropBank, int dropSlot, ExchangeHooks hooks) {
     Bytes* drag = SlotRecord(app, kind, dragBank, dragSlot);
     Bytes* drop = SlotRecord(app, kind, dropBank, dropSlot);
     if (!drag || !drop || drag == drop) return ExchangeOutcome::Nothing;
@@ -226,19 +280,25 @@ ExchangeOutcome ExchangeSlots(AppState& app, ReceiveState& rx, MIDI_Transmit& tx
         WriteSlot(tx, kind, *drop, dropBank, dropSlot);
         return ExchangeOutcome::Done;
     }
-    ParkedSlot& park = kind == BankKind::Program ? rx.ExchangeProgramPark : rx.ExchangeCombiPark;
-    park = ParkedSlot{true, dropBank, dropSlot, dragBank, dragSlot, 0};
-    WriteSlot(tx, kind, *drag, dragBank, dragSlot);
-    // Its reply comes after its last byte went out.
-    if (park.Pending) park.Write = tx.Port().Outgoing().LastId();
-    // The reply may already have written the parked slot (an instrument that answers at once).
+    ParkedSlot& park = ParkOf(rx, kind);
+    if (park.Pending) app.Questions.Close(park.Question);  // an exchange still running is given up
+    const std::uint64_t exchange = park.Exchange + 1;
+    park = ParkedSlot{true, dropBank, dropSlot, dragBank, dragSlot, 0, exchange};
+    const ExchangeWrite write{app, rx, tx, kind, std::move(hooks), exchange};
+    WriteSlot(tx, kind, *drag, dragBank, dragSlot,
+              [write](QuestionLedger::Id, QuestionLedger::Ending why, const QuestionLedger::Answer& answer) {
+                  write.first(why, answer);
+              });
+    if (park.Pending && park.Exchange == exchange && park.Question == 0) park.Question = tx.LastAsked();
+    // The write may have ended already (an output that refused it at once).
     return park.Pending ? ExchangeOutcome::Waiting : ExchangeOutcome::Done;
 }
 
-std::string DropParkedExchange(ReceiveState& rx, BankKind kind) {
-    ParkedSlot& park = kind == BankKind::Program ? rx.ExchangeProgramPark : rx.ExchangeCombiPark;
+std::string DropParkedExchange(AppState& app, ReceiveState& rx, BankKind kind) {
+    ParkedSlot& park = ParkOf(rx, kind);
     if (!park.Pending) return {};
     park.Pending = false;
+    app.Questions.Close(park.Question);
     return SlotLabel(kind, park.Bank, park.Slot);
 }
 

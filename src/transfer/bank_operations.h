@@ -9,12 +9,14 @@
 // list row, also off-line (then nothing leaves the editor).
 //
 // An on-line exchange writes the first slot at once and parks the second in the
-// receive state; the instrument's data-load-completed reply (23h) writes it. When
-// the reply does not come, the window drops the parked write (DropParkedExchange)
-// and tells the user which slot the instrument did not get; the editor's banks keep
-// the exchange.
+// receive state; each write is a question the instrument answers with its
+// data-load reply. The first one's answer (23h) writes the second; its refusal
+// (24h), or no answer within the reply wait, ends the exchange there, told;
+// the exchange is done once the second write's own answer came. The window
+// may give it up (DropParkedExchange). The editor's banks keep the exchange.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -115,12 +117,17 @@ enum class ExchangeOutcome {
     Done,     // off-line: both slots written at once
     Waiting,  // on-line: the first slot went out, the second is parked
 };
+// What an on-line exchange tells when it ends.
+struct ExchangeHooks {
+    std::function<void()> Finished;                      // ended, done or not: its progress window closes
+    std::function<void(const std::string& text)> Tell;  // why it was not done (the modal message box)
+};
 ExchangeOutcome ExchangeSlots(AppState& app, ReceiveState& rx, MIDI_Transmit& tx, BankKind kind, int dragBank,
-                              int dragSlot, int dropBank, int dropSlot);
-// The exchange was not confirmed (the progress window closed or the reply did not
-// come in time): the parked write is dropped. Returns the label of the slot that
-// was not written, or "" when nothing was parked any more.
-std::string DropParkedExchange(ReceiveState& rx, BankKind kind);
+                              int dragSlot, int dropBank, int dropSlot, ExchangeHooks hooks = {});
+// The user gave the exchange up (its progress window closed): its write out
+// is given up and the parked write dropped. Returns the label of the slot
+// that was not written, or "" when the exchange had ended already.
+std::string DropParkedExchange(AppState& app, ReceiveState& rx, BankKind kind);
 // The message that names it.
 std::string ExchangeNotWrittenMessage(const std::string& label);
 // The instrument refused the exchange's first write: neither slot changed there.

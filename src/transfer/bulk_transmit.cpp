@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/records.h"
 #include "global/drum_kit.h"
@@ -65,7 +66,12 @@ std::string TransmitText(const std::string& text) {
 BulkTransmit::BulkTransmit(AppState& app, MIDI_Transmit& transmit, const ReceiveState& rx)
     : app_(app), tx_(transmit), rx_(rx) {}
 
-BulkTransmit::~BulkTransmit() { ++run_; }
+BulkTransmit::~BulkTransmit() {
+    ++run_;
+    // Nothing of this object may hear of its questions any more.
+    const std::vector<QuestionLedger::Id> mine = std::move(mine_);
+    for (const QuestionLedger::Id id : mine) app_.Questions.Close(id);
+}
 
 void BulkTransmit::Prepare(int job, int bank) {
     TransmitJob = job;
@@ -272,6 +278,7 @@ void BulkTransmit::Start(bool syncToInstrument) {
     const int bank = parseBank(Tag);
     sync_ = syncToInstrument;
     tx_.BulkTransmitOn = true;
+    leaveOwed();
     ++run_;
     state_ = State::Idle;
     paused_ = dueWhilePaused_ = noteKept_ = false;
@@ -284,35 +291,60 @@ void BulkTransmit::sendNext() {
         drained();
         return;
     }
-    // The instrument answers in order: an answer it still owes a record of an
-    // earlier run comes before any answer to this run's records.
-    if (owed_ && !app_.OffLineEditing) {
-        const OutTime t = now();
-        if (!owed_->Until || t < *owed_->Until) {
-            state_ = State::Owing;
-            status("Waiting for the instrument's answer to " + owed_->Name + "...");
-            if (View) View->StartTimer(owed_->Until ? CeilMs(*owed_->Until - t) : 20);
-            return;
-        }
-    }
-    owed_.reset();
     heldSince_.reset();
     TransmitItem item = std::move(queue_.front());
     queue_.pop_front();
     status(item.Text);
     const int code = item.Message.at(5);
     const std::uint64_t run = run_;
-    state_ = State::Sending;
     sendingName_ = item.Name;
-    const OutId id = tx_.SendSysexTracked(item.Message, item.Name,
-                                          [this, run, code](const OutDone& done) { onDone(run, done, code); });
-    if (run == run_) lastId_ = id;
-    // Off-line nothing goes out and no notice comes: the next item follows at once.
-    if (id == 0 && run == run_ && state_ == State::Sending) {
+    // Off-line nothing goes out and nothing answers: the next item follows at once.
+    if (app_.OffLineEditing || !IsCleanSysex(item.Message)) {
         ++offLine_;
         showProgress();
         wait(OutTime{0});
+        return;
     }
+    // Going by the output's account, the last record's question is given up
+    // as the next goes: the next asks in its place.
+    giveUp();
+    QuestionLedger::Question q;
+    q.Kind = AnswerKind::LoadReply;
+    q.What = item.Name;
+    q.Send = [this, run, code, text = item.Text, message = std::move(item.Message),
+              name = item.Name](QuestionLedger::Id id) {
+        if (run != run_) {
+            app_.Questions.Close(id);
+            return;
+        }
+        if (state_ == State::Owing) status(text);
+        state_ = State::Sending;
+        asked_ = id;
+        const OutId out = tx_.SendSysexTracked(message, name,
+                                               [this, run, code, id](const OutDone& done) { onDone(run, done, code, id); });
+        lastId_ = out;
+        if (out == 0) app_.Questions.Close(id);
+    };
+    q.Ended = [this, run](QuestionLedger::Id id, QuestionLedger::Ending why, const QuestionLedger::Answer& answer) {
+        ended(run, id, why, answer);
+    };
+    // The instrument answers in order: while it may still answer a question
+    // asked before (a record of an earlier run), the record waits for it.
+    state_ = State::Sending;
+    const QuestionLedger::Id id = app_.Questions.Ask(std::move(q));
+    if (run != run_ || !app_.Questions.Pending(id)) return;
+    mine_.push_back(id);
+    if (asked_ == id) return;  // it went
+    asked_ = id;
+    state_ = State::Owing;
+    status(app_.Questions.Pending(owedId_) ? "Waiting for the instrument's answer to " + owedName_ + "..."
+                                           : std::string("Waiting for the instrument's answer..."));
+    expire();
+}
+
+void BulkTransmit::giveUp() {
+    const QuestionLedger::Id id = std::exchange(asked_, 0);
+    if (id != 0) app_.Questions.Close(id);
 }
 
 std::size_t BulkTransmit::received() const {
@@ -343,85 +375,81 @@ bool BulkTransmit::recordLost() const {
     return arrival && first < whole_.size() && arrival->Lost(whole_[first].From, whole_[first].To);
 }
 
-void BulkTransmit::DataLoadReply(bool refused) {
-    const OutTime t = now();
-    if (state_ == State::Idle || state_ == State::Stopped || state_ == State::Owing) {
-        // Not a reply to this run: the answer owed to an earlier run's record, or a stray one.
-        const bool owing = state_ == State::Owing;
-        owed_.reset();
-        if (owing) next();
-        return;
-    }
-    if (answers_ == Answers::No) {
-        // The output's account tells what was taken; a refusal names the
-        // oldest record whose reply window is open.
-        if (!refused) return;
-        for (std::size_t i = 0; i < whole_.size(); ++i) {
-            if (whole_[i].HandedAt <= t && t <= whole_[i].OffWireAt + ReplyWait) {
-                refused_ = i;
-                stopOn(RefusedText, {});
-                return;
-            }
+// The record's question ended: its answer, its refusal, or no answer in time.
+void BulkTransmit::ended(std::uint64_t run, QuestionLedger::Id id, QuestionLedger::Ending why,
+                         const QuestionLedger::Answer& answer) {
+    mine_.erase(std::remove(mine_.begin(), mine_.end(), id), mine_.end());
+    // A record of an ended run, or one the run gave up: its answer counts for nothing.
+    if (run != run_ || id != asked_ || !Running() || whole_.empty()) return;
+    asked_ = 0;
+    const std::size_t record = whole_.size() - 1;
+    if (why == QuestionLedger::Ending::Answered) {
+        // Any reply shows the instrument answers this run's records: from
+        // now on every record needs its own, and the first without one is named.
+        answers_ = Answers::Yes;
+        answeredBefore_ = true;
+        if (answer.Refused) {
+            refused_ = record;
+            stopOn(answered_ < record ? NotAnsweredText : RefusedText);
+            return;
         }
+        whole_[record].Answered = true;
+        while (answered_ < whole_.size() && whole_[answered_].Answered) ++answered_;
+        if (answered_ < whole_.size()) {
+            stopOn(NotAnsweredText);
+            return;
+        }
+        account();
+        if (state_ != State::AwaitReply) return;
+        if (sync_) next();
+        else pauseAfter(record);
         return;
     }
-    // Only the record whose last byte went out and whose reply is due takes
-    // it: a reply before that, a second one, or one overdue counts for nothing.
-    if (state_ != State::AwaitReply || whole_.empty()) return;
-    const std::size_t last = whole_.size() - 1;
-    if (t > whole_[last].OffWireAt + ReplyWait) return;
-    if (refused) {
-        refused_ = last;
-        stopOn(RefusedText, {});
+    // No answer in time, or none could come (the instrument's input is not open).
+    const bool unanswered = why == QuestionLedger::Ending::Overdue || why == QuestionLedger::Ending::Unanswerable;
+    if (!unanswered || answers_ == Answers::No) return;
+    // The first record of an instrument not known to answer, without "Sync to
+    // Karma": from now on the output's account tells, until a reply comes.
+    if (answers_ == Answers::Unknown && !sync_) {
+        byTheAccount();
         return;
     }
-    answered_ = whole_.size();
-    answers_ = Answers::Yes;
-    answeredBefore_ = true;
-    account();
-    if (sync_) {
-        state_ = State::Answered;  // BulkTransmitNext sends the next
-        return;
-    }
-    pauseAfter(last);
+    stopOn(NotAnsweredText);
 }
 
-void BulkTransmit::BulkTransmitNext() {
-    if (!sync_ || !tx_.BulkTransmitOn) return;
-    if (state_ == State::Answered) next();
-}
-
-void BulkTransmit::onDone(std::uint64_t run, const OutDone& done, int code) {
-    if (run != run_) {
-        // The record of an ended run that was still going out: its reply is
-        // owed once its last byte went.
-        if (owed_ && owed_->Id == done.Id) {
-            if (done.Outcome == OutOutcome::Sent)
-                owed_->Until = done.OffWireAt + ReplyWait + OwedWait;
-            else
-                owed_.reset();
-        }
+void BulkTransmit::onDone(std::uint64_t run, const OutDone& done, int code, QuestionLedger::Id id) {
+    QuestionLedger& ledger = app_.Questions;
+    if (run != run_ || state_ != State::Sending || id != asked_) {
+        // The record of an ended run that was still going out: its answer is
+        // still due, so its question stays open until answered or overdue.
+        if (done.Outcome == OutOutcome::Sent) ledger.Handed(id, done.DoneAt, done.OffWireAt);
+        else ledger.Close(id);
         return;
     }
-    if (state_ != State::Sending) return;
     if (done.Outcome != OutOutcome::Sent) {
         toldAbout_ = done.Id;
-        stopOn(done.Reason.empty() ? "the port stopped" : done.Reason,
-               done.Outcome == OutOutcome::Refused ? NotSentText(done) : NotCompletedText(done));
+        asked_ = 0;
+        ledger.Close(id);
+        stopOn(done.Reason.empty() ? "the port stopped" : done.Reason, sendingName_);
         return;
     }
     // Written whole and taken by the port: counted once it is known taken.
     const std::uint64_t from = done.WrittenTo >= done.Total ? done.WrittenTo - done.Total : 0;
     whole_.push_back({done.Label, done.DoneAt, done.OffWireAt,
-                      done.OffWireAt + std::chrono::milliseconds(IntervalMs(code)), from, done.WrittenTo});
+                      done.OffWireAt + std::chrono::milliseconds(IntervalMs(code)), from, done.WrittenTo, false});
     // With "Sync to Karma" every record waits for its reply; without, where
     // no reply can come the output's account tells.
     if (!sync_ && answers_ == Answers::Unknown && RepliesCanCome && !RepliesCanCome()) answers_ = Answers::No;
-    if (answers_ == Answers::No) {
+    const bool byAccount = answers_ == Answers::No;
+    if (!byAccount) state_ = State::AwaitReply;
+    // Its reply window opens (where no reply can come, its question ends at once).
+    ledger.Handed(id, done.DoneAt, done.OffWireAt);
+    if (run != run_) return;
+    if (byAccount) {
         byTheAccount();
         return;
     }
-    awaitReply();
+    if (state_ == State::AwaitReply) expire();
 }
 
 // No reply can come: the output's account tells whether the records went out whole.
@@ -429,34 +457,19 @@ void BulkTransmit::byTheAccount() {
     answers_ = Answers::No;
     account();
     if (recordLost()) {
-        stopOn(LostText, {});
+        stopOn(LostText);
         return;
     }
     pauseAfter(whole_.size() - 1);
 }
 
-void BulkTransmit::awaitReply() {
-    state_ = State::AwaitReply;
-    const OutTime due = whole_.back().OffWireAt + ReplyWait;
-    if (View) View->StartTimer(CeilMs(due - now()) + 1);
-}
-
-// The record's reply did not come in its window.
-void BulkTransmit::replyOverdue() {
-    const Delivered& record = whole_.back();
-    const OutTime due = record.OffWireAt + ReplyWait, t = now();
-    if (t <= due) {
-        if (View) View->StartTimer(CeilMs(due - t) + 1);
-        return;
-    }
-    if (answers_ == Answers::Unknown && !sync_) {
-        // The instrument does not answer: from now on the output's account tells.
-        byTheAccount();
-        return;
-    }
-    // It may still answer late: a new run waits for that answer first.
-    owed_ = Owed{record.Name, 0, due + OwedWait};
-    stopOn(NotAnsweredText, {});
+// The ledger closes a question whose answer is overdue when told the time:
+// the window's timer tells it when the question the run waits for falls due.
+void BulkTransmit::expire() {
+    app_.Questions.Expire(now());
+    if (state_ != State::AwaitReply && state_ != State::Owing) return;
+    const std::optional<LedgerTime> due = app_.Questions.NextDue();
+    if (View) View->StartTimer(due ? CeilMs(*due - now()) + 1 : 20);
 }
 
 // The pause is silence on the cable: it counts from when the record's last
@@ -467,14 +480,14 @@ void BulkTransmit::pauseAfter(std::size_t record) {
 }
 
 // The first record not known taken whole, and the records after it; or the
-// message the output did not take, when every record before it was taken.
-void BulkTransmit::stopOn(const std::string& reason, const std::string& ownText) {
+// record the output did not take, when every record before it was taken.
+void BulkTransmit::stopOn(const std::string& reason, const std::string& going) {
     account();
     const std::size_t first = received();
     if (first < whole_.size())
         failed(notSentFrom(whole_[first].Name, reason));
-    else if (!ownText.empty())
-        failed(ownText);
+    else if (!going.empty())
+        failed(notSentFrom(going, reason));
     else if (!queue_.empty())
         failed(notSentFrom(queue_.front().Name, reason));
     else
@@ -492,10 +505,10 @@ void BulkTransmit::wait(OutTime delay) {
 
 const BulkTransmit::StateRow BulkTransmit::States[] = {
     {State::Idle, "no run", nullptr},
-    {State::Owing, "the run waits for the reply owed to a record of an earlier run", &BulkTransmit::next},
+    {State::Owing, "the record waits until the instrument's answer to a question before it came or can no longer come",
+     &BulkTransmit::expire},
     {State::Sending, "a record is going out", nullptr},
-    {State::AwaitReply, "the last record went out whole and waits for its reply", &BulkTransmit::replyOverdue},
-    {State::Answered, "with \"Sync to Karma\", the reply came: BulkTransmitNext sends the next", nullptr},
+    {State::AwaitReply, "the last record went out whole and waits for its reply", &BulkTransmit::expire},
     {State::Waiting, "the pause after a record, or the output's account of it, is awaited", &BulkTransmit::next},
     {State::Stopped, "the run stopped; Start begins again", nullptr},
 };
@@ -513,7 +526,7 @@ void BulkTransmit::TimerTick() {
 void BulkTransmit::lastRecords() {
     account();
     if (recordLost()) {
-        stopOn(LostText, {});
+        stopOn(LostText);
         return;
     }
     // Without replies and without the port's own account the records are taken as they went.
@@ -536,7 +549,7 @@ void BulkTransmit::next() {
     if (answers_ == Answers::No) {
         account();
         if (recordLost()) {
-            stopOn(LostText, {});
+            stopOn(LostText);
             return;
         }
         if (lastUnsettled()) {
@@ -639,18 +652,22 @@ void BulkTransmit::StopRun() {
     noteKept_ = true;
 }
 
-// A run that ends while a record waits for its reply, or while one still
-// goes out, leaves that reply owed: the instrument may still send it.
+// A run that ends while its last record's question is open leaves it open:
+// the instrument may still answer it, and a new record waits for that. One
+// that had not gone out yet is dropped.
 void BulkTransmit::leaveOwed() {
-    if (answers_ == Answers::No) return;
-    if (state_ == State::AwaitReply && !whole_.empty())
-        owed_ = Owed{whole_.back().Name, 0, whole_.back().OffWireAt + ReplyWait + OwedWait};
-    else if (state_ == State::Sending && lastId_ != 0)
-        owed_ = Owed{sendingName_, lastId_, std::nullopt};
+    const QuestionLedger::Id id = std::exchange(asked_, 0);
+    if (id == 0) return;
+    if (state_ == State::Owing) {
+        app_.Questions.Close(id);
+        return;
+    }
+    owedId_ = id;
+    owedName_ = sendingName_;
 }
 
 void BulkTransmit::Unload() {
-    if (Running()) leaveOwed();
+    leaveOwed();
     ++run_;
     state_ = State::Idle;
     paused_ = dueWhilePaused_ = false;

@@ -3,45 +3,44 @@
 // queues whole messages built by the senders (slot writes, drum kits, GEs:
 // the senders park their message while BulkTransmitOn is raised) and sends
 // them one at a time:
-//   - "Start" sends the first item at once (or, while the instrument may still
-//     answer a record of an earlier run, once that answer came or can no
-//     longer come: the instrument answers in order, so that answer is never
-//     taken for the new run's);
-//   - a record counts as sent when the instrument took it. Where it answers,
-//     each record waits for its own reply (23h taken, 24h refused) inside a
-//     window that opens when its last byte is handed to the port and closes
-//     ReplyWait after that byte is off the cable; the next record goes only
-//     once the reply came, so one reply answers one record. A reply outside
-//     that window (before it, a second one, a late one, one after a stop)
-//     counts for nothing. Whether the instrument answers at all is told by
-//     the first record it was ever sent: without a reply within its window
-//     (or with the instrument's input not open) the run goes on where no
-//     reply can come, and a record counts once it went out whole and, where
-//     the output keeps an account of what reached its device (JACK:
-//     OutArrival, which counts only the instrument's own port and nothing
-//     handed near an xrun), once that says it arrived; the next record then
-//     waits for that, so only the last is ever on its way unknown. A refusal
-//     still stops such a run;
+//   - each record is a question of the ledger (AppState::Questions): it goes
+//     once no other write is out whose answer looks like its own (a record of
+//     an earlier run whose answer is still due, an exchange's write), its
+//     window opens when its last byte is handed to the port and it is
+//     answered (23h taken, 24h refused) or overdue as the ledger says; the
+//     next record goes only once it ended, so one reply answers one record;
+//   - a record counts as sent when the instrument took it. Whether the
+//     instrument answers is learnt from every reply of the run: once any
+//     reply came (or it answered an earlier run), every record needs its
+//     own, and the first record without one is the one named. Until then,
+//     without "Sync to Karma", a first record left unanswered makes the run
+//     go on where no reply may come: a record counts once it went out whole
+//     and, where the output keeps an account of what reached its device
+//     (JACK: OutArrival, which counts only the instrument's own port and
+//     nothing handed near an xrun), once that says it arrived; the next
+//     record then waits for that, so only the last is ever on its way
+//     unknown; each record is still asked, its question given up as the
+//     next goes, so a reply still tells (and a refusal stops the run);
 //   - without "Sync to Karma" the next item also waits for the pause of the
 //     item just sent (its function's interval), counted from when that item's
 //     last byte has left the cable (its last piece handed to the port, plus
 //     that piece's time on the wire at the paced output's rate);
 //   - with "Sync to Karma" the next item follows the instrument's
-//     data-load-completed reply, which the dispatcher passes on
-//     (TransmitPacing); the reply is waited for as long as without it;
+//     data-load-completed reply; the reply is waited for as long as without it;
 //   - off-line nothing goes out and the queue drains at once;
 //   - an emptied queue closes the window once its last record is known taken
 //     (a Transmit All run goes on with its next step first);
 //   - a message the output refuses or gives up, a record the output lost, a
 //     refusal or a reply overdue stops the run: the window and the status line
-//     name the first record not known taken whole, never a later one, and
-//     "Start" begins again;
+//     name the first record not known taken whole, never a later one, "and
+//     the records after it", and "Start" begins again. A record whose answer
+//     is still due keeps its question open: the next run's first record waits;
 //   - while the user is asked whether to stop, the run pauses (Pause,
 //     Resume); the instrument's replies to what was sent leave a stop note in
 //     the status line.
-// The pause and the reply wait on the window's timer (TransmitView); time is
-// the output queue's clock. Closing the window ends the run and lowers
-// BulkTransmitOn and "Sync to Karma".
+// The pause and the reply wait on the window's timer (TransmitView), which
+// also tells the ledger the time; time is the output queue's clock. Closing
+// the window ends the run and lowers BulkTransmitOn and "Sync to Karma".
 
 #include <array>
 #include <chrono>
@@ -53,6 +52,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "core/question_ledger.h"
 #include "midi/out_queue.h"
 #include "midi/receive_road.h"
 #include "transfer/receive_links.h"
@@ -146,8 +146,6 @@ public:
     TransmitView* View = nullptr;
     // The modal message box (records that could not be sent).
     std::function<void(const std::string& text)> ShowMessage;
-    // The small transmit window of a bank-list exchange (progress 100, closed).
-    std::function<void()> SmallTransmitDone;
 
     // "Start": "Preparing to send...", the flags raised, the job queued and its
     // first item sent.
@@ -162,14 +160,8 @@ public:
     // false when no message could be built (the record holds no valid data).
     bool QueueBulkItem(int kind, int bank, int index);
 
-    // TransmitPacing: the instrument's data-load replies.
+    // TransmitPacing.
     bool SyncToInstrument() const override { return sync_; }
-    // With "Sync to Karma": the record waiting for its reply was answered, the next goes.
-    void BulkTransmitNext() override;
-    void DataLoadReply(bool refused) override;
-    void FinishSmallTransmit() override {
-        if (SmallTransmitDone) SmallTransmitDone();
-    }
     bool KeepStopNote() override { return noteKept_; }
     void StopNoteReplaced() override { noteKept_ = false; }
 
@@ -208,12 +200,8 @@ public:
     // open on it); unset: they can.
     std::function<bool()> RepliesCanCome;
     // A record's reply comes within this of its last byte leaving the cable,
-    // or it is overdue.
-    static constexpr OutTime ReplyWait = std::chrono::seconds(2);
-    // A reply still owed for a record of an ended run (overdue, or its run
-    // ended while it waited) may come this long after it fell due; a new run
-    // waits for it that long at most.
-    static constexpr OutTime OwedWait = std::chrono::seconds(6);
+    // or it is overdue (the ledger's wait).
+    static constexpr OutTime ReplyWait = Waits::Reply;
     // Where no reply can come, the output's account of the last record is
     // awaited this long before the MIDI system is given up.
     static constexpr OutTime SettleWait = std::chrono::seconds(3);
@@ -244,14 +232,15 @@ public:
 private:
     // The states of a run; what each is and what the window's timer does in
     // it are the table States (bulk_transmit.cpp).
-    enum class State { Idle, Owing, Sending, AwaitReply, Answered, Waiting, Stopped };
+    enum class State { Idle, Owing, Sending, AwaitReply, Waiting, Stopped };
     struct StateRow {
         State Is;
         const char* Means;
         void (BulkTransmit::*OnTimer)();  // none: the timer has nothing to do
     };
     static const StateRow States[];
-    // Whether the instrument answers each record (the first record tells).
+    // Whether the instrument answers the records (any reply tells: Yes; no
+    // reply to the first record, without Sync: No until one comes).
     enum class Answers { Unknown, Yes, No };
 
     void sendNext();
@@ -269,17 +258,22 @@ private:
     // The run stops: the window and the status line name the first record not
     // known taken and `reason`; or `ownText`, the message that did not go out,
     // when every record before it was taken.
-    void stopOn(const std::string& reason, const std::string& ownText);
+    void stopOn(const std::string& reason, const std::string& going = {});
     // Where no reply can come and the output keeps an account: the last
     // record is not known taken yet. The next waits, so that only the last
     // record is ever on its way unknown: a record lost (an xrun told, which
     // loses all not known taken yet) is named, or the one before it.
     bool lastUnsettled() const;
-    void awaitReply();
     void byTheAccount();
-    void replyOverdue();
+    // Tells the ledger the time, and the window's timer when to tell it again.
+    void expire();
+    // The record's question ended (QuestionLedger::Question::Ended).
+    void ended(std::uint64_t run, QuestionLedger::Id id, QuestionLedger::Ending why,
+               const QuestionLedger::Answer& answer);
+    // The question of the record asked last is given up (the next asks in its place).
+    void giveUp();
     void pauseAfter(std::size_t record);
-    void onDone(std::uint64_t run, const OutDone& done, int code);
+    void onDone(std::uint64_t run, const OutDone& done, int code, QuestionLedger::Id id);
     void wait(OutTime delay);
     void status(const std::string& text);
     void range(int minimum, int maximum);
@@ -287,7 +281,8 @@ private:
     int programBanksSent() const;
     std::string itemName(int kind, int bank, int index) const;
     OutTime now() const;
-    // A record of this run whose reply is still due is owed once the run ends.
+    // The question of the record asked last stays open once the run ends
+    // (or is dropped, when it had not gone out).
     void leaveOwed();
 
     AppState& app_;
@@ -312,6 +307,7 @@ private:
         OutTime OffWireAt;  // its last byte off the cable: its reply is overdue ReplyWait later
         OutTime PauseEnds;  // without "Sync to Karma" the next record goes no sooner
         std::uint64_t From, To;  // its bytes in the output's count (OutArrival)
+        bool Answered;           // its own reply came
     };
     std::vector<Delivered> whole_;
     std::size_t answered_ = 0;  // of whole_: answered by the instrument, from the first
@@ -322,15 +318,11 @@ private:
     // run whose replies do not come stops instead of counting bytes.
     bool answeredBefore_ = false;
     std::optional<OutTime> heldSince_;  // the next record has waited for the account since
-    // A reply the instrument may still send for a record of an ended run: the
-    // record, and until when it may come (while its last piece is still going
-    // out, nothing yet: its notice sets it).
-    struct Owed {
-        std::string Name;
-        OutId Id = 0;
-        std::optional<OutTime> Until;
-    };
-    std::optional<Owed> owed_;
+    QuestionLedger::Id asked_ = 0;      // the question of the record asked last, while the run hears it
+    // The question an ended run left open, and its record.
+    QuestionLedger::Id owedId_ = 0;
+    std::string owedName_;
+    std::vector<QuestionLedger::Id> mine_;  // not ended yet: given up when this object goes
     std::string sendingName_;  // the record going out now
     std::uint64_t toldAbout_ = 0, lastId_ = 0;
     std::string status_;

@@ -33,6 +33,8 @@ MidiRoad::MidiRoad(AppState& app, StatusSink& status, std::unique_ptr<MidiInPort
     BulkTx.StatusLine = &status;
     // The instrument's replies come while its input is open on it.
     BulkTx.RepliesCanCome = [this] { return in_->IsOpen(); };
+    // A question handed while they cannot come ends at once, holding no other.
+    app.Questions.RepliesCanCome = [this] { return in_->IsOpen(); };
     // The MIDI system tells of every change: while no news has come since the
     // last look, every device that look found in use is still there.
     BulkTx.OutputSeenAt = [this] {
@@ -104,6 +106,7 @@ std::unique_ptr<MidiRoad> MidiRoad::WithoutPorts(AppState& app, StatusSink& stat
 MidiRoad::~MidiRoad() {
     // Nothing may arrive on a thread of its own while the road is taken apart.
     system_.reset();
+    app_.Questions.RepliesCanCome = {};
     out_->Outgoing().RemoveListener(refusals_);
     out_->Outgoing().CancelAll();
     CloseMidiPorts(Ports());

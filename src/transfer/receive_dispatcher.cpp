@@ -159,36 +159,10 @@ Dispatch MIDI_Receive::onIdentity(const Bytes& message) {
 }
 
 Dispatch MIDI_Receive::onDataLoadReply(bool refused) {
-    if (Links.Pacing) {
-        Links.Pacing->DataLoadReply(refused);
-        if (!refused && Links.Pacing->SyncToInstrument()) Links.Pacing->BulkTransmitNext();
-    }
-    // The first slot of an exchange is answered by a reply that comes after
-    // its last byte went out; a refusal ends the exchange, told.
-    const auto answers = [this](const ParkedSlot& p) {
-        if (!p.Pending) return false;
-        return p.Write == 0 || !Links.Transmit || Links.Transmit->Port().Outgoing().Finished(p.Write);
-    };
-    const auto inBank = [](const ParkedSlot& p, int banks) {
-        return p.Bank >= 0 && p.Bank < banks && p.Slot >= 0 && p.Slot < SlotsPerBank;
-    };
-    BankSet& set = app_.WorkingSet;
-    for (ParkedSlot* park : {&st_.ExchangeProgramPark, &st_.ExchangeCombiPark}) {
-        if (!answers(*park)) continue;
-        const ParkedSlot p = *park;
-        park->Pending = false;
-        const bool program = park == &st_.ExchangeProgramPark;
-        if (refused) {
-            if (Links.Pacing) Links.Pacing->FinishSmallTransmit();
-            tell(ExchangeRefusedMessage(program, p));
-            continue;
-        }
-        if (Links.Transmit && inBank(p, program ? PrgBankCount : CmbBankCount)) {
-            if (program) Links.Transmit->SendProgramToSlot(set.PrgData[p.Bank][p.Slot], p.Bank, p.Slot, true);
-            else Links.Transmit->SendCombiToSlot(set.CmbData[p.Bank][p.Slot], p.Bank, p.Slot, true);
-        }
-        if (Links.Pacing) Links.Pacing->FinishSmallTransmit();
-    }
+    // The open question it answers (a dump or a write the editor sent) takes
+    // it and tells its asker; one no question takes is the instrument's own
+    // and counts for nothing.
+    if (Links.Transmit) app_.Questions.Take(AnswerKind::LoadReply, Links.Transmit->Port().Outgoing().Now(), refused);
     return Dispatch::Taken;
 }
 

@@ -24,18 +24,18 @@
 
 namespace velmoray {
 
-// The second slot of a bank-list exchange, written at the instrument's
-// data-load-completed reply to the first slot's write (a data-load error
-// reply: the instrument refused it, and neither slot is written).
+// The second slot of a bank-list exchange, written once the instrument took
+// the first slot's write (its data-load reply to that write's question; a
+// data-load error: it refused it, and neither slot is written).
 struct ParkedSlot {
-    bool Pending = false;
+    bool Pending = false;  // the exchange runs
     int Bank = 0;
     int Slot = 0;
-    // The slot written first, and its write in the output's queue (0: not
-    // known): only a reply after its last byte went answers it.
+    // The slot written first.
     int FirstBank = 0;
     int FirstSlot = 0;
-    std::uint64_t Write = 0;
+    std::uint64_t Question = 0;  // the write out now, as the ledger knows it (0: not known)
+    std::uint64_t Exchange = 0;  // numbers the exchanges: an earlier one's writes tell nothing
 };
 
 // PendingAction values (a Write that waits for the instrument's program is

@@ -77,18 +77,12 @@ public:
     virtual void EnableDmParTmr() = 0;
 };
 
-// The Transmit windows as the instrument's data-load replies drive them.
+// The Transmit window as the status line sees it (the instrument's replies
+// to its records are the ledger's: AppState::Questions).
 class TransmitPacing {
 public:
     virtual ~TransmitPacing() = default;
     virtual bool SyncToInstrument() const = 0;  // "Sync to Karma" is on
-    // After a data-load-completed reply, with "Sync to Karma": the next item.
-    virtual void BulkTransmitNext() = 0;
-    // Every data-load reply, before the pacing: data load completed (23h),
-    // or `refused` (24h, the data-load error: the instrument refused a record).
-    virtual void DataLoadReply(bool refused) { (void)refused; }
-    // The small transmit window of a bank-list exchange: progress 100, closed.
-    virtual void FinishSmallTransmit() = 0;
     // A data-load reply arrived; true when it answers a record of a
     // run the user stopped, while the status line keeps the stop note: the
     // reply is then not shown there.

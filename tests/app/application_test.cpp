@@ -77,7 +77,9 @@ protected:
             auto loop = std::make_unique<LoopbackMidi>();
             loop->Close();  // closed until the ports are opened
             out = loop.get();
-            return std::make_unique<MidiRoad>(state, status, std::make_unique<LoopbackMidiIn>(),
+            auto instrument = std::make_unique<LoopbackMidiIn>();
+            in = instrument.get();
+            return std::make_unique<MidiRoad>(state, status, std::move(instrument),
                                               std::make_unique<LoopbackMidiIn>(KeyboardInTag), std::move(loop));
         };
         o.Write = [this](const fs::path& path, const Bytes& bytes) {
@@ -121,6 +123,7 @@ protected:
     };
 
     LoopbackMidi* out = nullptr;
+    LoopbackMidiIn* in = nullptr;  // the instrument's input
     std::vector<Write> writes;
     std::vector<std::string> messages;
     bool failSettingsWrite = false;
@@ -1326,6 +1329,10 @@ TEST_F(ApplicationTest, TheEffectLibraryAppliesItsEntriesToTheEditedSoundAndAnsw
         EXPECT_EQ(out->Sent.back().at(5), c.dump);
         EXPECT_EQ(after.mid(1, 20), part.mid(c.from, 20));
         EXPECT_EQ(after.from(21), before.from(21));  // the routing bytes stay
+        // The instrument takes the dump: the next one goes at once.
+        QTest::qWait(20);
+        in->Inject(Bytes::fromHex("F0 42 30 5D 23 F7"));
+        QTest::qWait(20);
     }
     EXPECT_EQ(fx->Library().FXLibChanged(), 0);
 

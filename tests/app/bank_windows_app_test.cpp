@@ -39,7 +39,9 @@ protected:
         o.MakeMidi = [this](AppState& state, StatusSink& status) {
             auto loop = std::make_unique<LoopbackMidi>();
             out = loop.get();
-            return std::make_unique<MidiRoad>(state, status, std::make_unique<LoopbackMidiIn>(),
+            auto instrument = std::make_unique<LoopbackMidiIn>();
+            in = instrument.get();
+            return std::make_unique<MidiRoad>(state, status, std::move(instrument),
                                               std::make_unique<LoopbackMidiIn>(KeyboardInTag), std::move(loop));
         };
         o.ShowMessage = [this](const std::string& text) { messages.push_back(text); };
@@ -82,6 +84,7 @@ protected:
     }
 
     LoopbackMidi* out = nullptr;
+    LoopbackMidiIn* in = nullptr;  // the instrument's input
     std::vector<std::string> messages;
     std::vector<FileDialogRequest> requests;
     std::optional<QString> answer;
@@ -183,10 +186,18 @@ TEST_F(BankWindowsApp, SingleSoundsAndProperties) {
     QTest::qWait(50);
     EXPECT_EQ(SentFunctions(before), std::vector<int>{0x40});
     EXPECT_EQ(a.State.WorkingSet.PrgData[GMBankIndex][3], Records(812, 1, "GM "));
+    // The instrument answers each dump and write with its data-load reply;
+    // the next one waits for it.
+    const Bytes taken = Bytes::fromHex("F0 42 30 5D 23 F7");
+    in->Inject(taken);
+    QTest::qWait(20);
     // The same file from bank B's popup is also written into the slot.
     p->OpenSlotPopup(1, 3, {}, false);
     const std::size_t before2 = out->Sent.size();
     p->PopLoad->trigger();
+    (void)QTest::qWaitFor([&] { return SentFunctions(before2).size() == 1u; }, 2000);
+    QTest::qWait(20);
+    in->Inject(taken);
     (void)QTest::qWaitFor([&] { return SentFunctions(before2).size() == 2u; }, 2000);
     EXPECT_EQ(SentFunctions(before2).size(), 2u);
     EXPECT_EQ(SentFunctions(before2), (std::vector<int>{0x40, 0x72}));

@@ -28,7 +28,7 @@ struct Ledger {
             Sent.push_back(id);
         };
         q.Ended = [this, what](QuestionLedger::Id, Ending why, const QuestionLedger::Answer& a) {
-            static const char* const names[] = {"answered", "overdue", "given up", "replaced"};
+            static const char* const names[] = {"answered", "overdue", "given up", "replaced", "unanswerable"};
             Log.push_back(what + " " + (a.Refused ? "refused" : names[static_cast<int>(why)]));
         };
         return L.Ask(std::move(q));
@@ -80,6 +80,12 @@ TEST(QuestionLedger, AQuestionEndsOnceOverdueGivenUpOrReplaced) {
              EXPECT_FALSE(t.L.Take(AnswerKind::LoadReply, 3400ms));  // B not handed yet
          },
          {"send A", "A overdue", "send B"}},
+        {"answered after its wait ended, before the owner's timer told the ledger: overdue all the same",
+         [](Ledger& t, QuestionLedger::Id a) {
+             t.Hand(a, 1s);
+             EXPECT_FALSE(t.L.Take(AnswerKind::LoadReply, 1s + 300ms + Waits::Reply + 1ms));
+         },
+         {"send A", "A overdue", "send B"}},
         {"given up before its answer: its answer is nobody's",
          [](Ledger& t, QuestionLedger::Id a) {
              t.Hand(a, 1s);
@@ -89,6 +95,25 @@ TEST(QuestionLedger, AQuestionEndsOnceOverdueGivenUpOrReplaced) {
         {"its message never went out",
          [](Ledger& t, QuestionLedger::Id a) { t.L.Close(a); },
          {"send A", "A given up", "send B"}},
+        {"handed while no answer can come: it holds the next for no wait, and a reply is nobody's",
+         [](Ledger& t, QuestionLedger::Id a) {
+             t.L.RepliesCanCome = [] { return false; };
+             t.Hand(a, 1s);
+             EXPECT_FALSE(t.L.Take(AnswerKind::LoadReply, 1200ms));
+             EXPECT_FALSE(t.L.NextDue());
+         },
+         {"send A", "A unanswerable", "send B"}},
+        {"the answers can come again: the next is open as ever",
+         [](Ledger& t, QuestionLedger::Id a) {
+             bool canCome = false;
+             t.L.RepliesCanCome = [&canCome] { return canCome; };
+             t.Hand(a, 1s);
+             canCome = true;
+             t.Hand(t.Sent.back(), 2s);
+             t.L.RepliesCanCome = {};
+             EXPECT_TRUE(t.L.Take(AnswerKind::LoadReply, 2100ms));
+         },
+         {"send A", "A unanswerable", "send B", "B answered"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -106,6 +106,38 @@ TEST_F(Transmit, EditBufferDumpsComeBackThroughTheReceiveRoad) {
     EXPECT_EQ(road.Received.size(), 3u);
 }
 
+// The instrument answers each dump and slot write with its data-load reply;
+// while one is unanswered the next waits, and a dump to the same buffer asked
+// meanwhile takes the place of the one waiting: the latest whole sound goes.
+TEST_F(Transmit, AnEditBufferDumpWaitsForTheAnswerBeforeAndOnlyTheLatestGoes) {
+    state.Questions.RepliesCanCome = {};  // an instrument that answers
+    std::vector<std::string> ends;
+    const auto told = [&ends](const char* name) {
+        return [&ends, name](QuestionLedger::Id, QuestionLedger::Ending why, const QuestionLedger::Answer&) {
+            ends.push_back(std::string(name) + (why == QuestionLedger::Ending::Replaced ? " replaced" : " ended"));
+        };
+    };
+    const Bytes first = PatternRecord(PcmProgramSize, 1), second = PatternRecord(PcmProgramSize, 2);
+    ASSERT_TRUE(tx.SendProgramToSlot(first, 0, 5, false, told("write")));
+    ASSERT_TRUE(tx.SendProgramDump(first, told("dump 1")));
+    ASSERT_TRUE(tx.SendCombiDump(PatternRecord(CombiSize), told("combination")));  // a buffer of its own
+    ASSERT_TRUE(tx.SendProgramDump(second, told("dump 2")));
+    EXPECT_EQ(port.Sent.size(), 1u) << "the write is not answered yet";
+    EXPECT_EQ(ends, std::vector<std::string>{"dump 1 replaced"});
+    // The echo shows each as asked.
+    EXPECT_EQ(road.Received.size(), 3u);
+    const auto answer = [this] { return state.Questions.Take(AnswerKind::LoadReply, port.Outgoing().Now()); };
+    ASSERT_TRUE(answer());
+    ASSERT_EQ(port.Sent.size(), 2u);
+    EXPECT_EQ(port.Sent[1], BuildCombiDump(tx.Header(), PatternRecord(CombiSize)));
+    ASSERT_TRUE(answer());
+    ASSERT_EQ(port.Sent.size(), 3u);
+    EXPECT_EQ(port.Sent[2], BuildProgramDump(tx.Header(), second));
+    ASSERT_TRUE(answer());
+    EXPECT_FALSE(answer()) << "a fourth reply is the instrument's own";
+    EXPECT_EQ(ends, (std::vector<std::string>{"dump 1 replaced", "write ended", "combination ended", "dump 2 ended"}));
+}
+
 TEST_F(Transmit, SlotWritesEchoOnlyWhenAsked) {
     const Bytes pcm = PatternRecord(PcmProgramSize);
     tx.SendProgramToSlot(pcm, 0, 5, false);

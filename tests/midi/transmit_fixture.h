@@ -1,6 +1,7 @@
 #pragma once
 // A sender wired to an in-process port, a recording receive road and recording
-// status labels, on global channel 0.
+// status labels, on global channel 0. Nothing reads an instrument's input here:
+// no answer can come, so no question holds the next (QuestionLedger::RepliesCanCome).
 
 #include "core/app_state.h"
 #include "midi/loopback_midi.h"
@@ -15,6 +16,9 @@ struct TransmitRig {
     RecordingReceiveRoad road;
     RecordingStatus status;
     MIDI_Transmit tx{state, port, road, status};
+    TransmitRig() {
+        state.Questions.RepliesCanCome = [] { return false; };
+    }
 };
 
 // A record whose bytes use all eight bits.

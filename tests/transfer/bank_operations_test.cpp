@@ -133,6 +133,7 @@ TEST(BankOperations, PopupItemsWriteSlotsOfTheirOwnKind) {
     t.app.CurPrgBank = 0;
     // Insert Initial on bank F while bank A is current: the 876-byte initial MOSS program as a 72h slot write.
     ASSERT_TRUE(InsertInitial(t.app, t.tx, BankKind::Program, MossBankIndex, 4));
+    t.Pump();  // its answer: a write goes once the one before it was answered
     ASSERT_EQ(t.karma.HeardSysex().size(), 1u);
     const Bytes write = t.karma.HeardSysex().back();
     EXPECT_EQ(write.at(5), 0x72);
@@ -145,6 +146,7 @@ TEST(BankOperations, PopupItemsWriteSlotsOfTheirOwnKind) {
     // Copy A010 and paste it into B020.
     ASSERT_TRUE(CopySlot(t.app, BankKind::Program, 0, 10));
     ASSERT_TRUE(PasteSlot(t.app, t.tx, BankKind::Program, 1, 20));
+    t.Pump();
     EXPECT_EQ(t.app.WorkingSet.PrgData[1][20], t.karma.Programs[0][10]);
     EXPECT_EQ(t.karma.Programs[1][20], t.karma.Programs[0][10]);
     // The program clipboard does not paste into bank F, and nothing pastes into GM.
@@ -160,6 +162,7 @@ TEST(BankOperations, PopupItemsWriteSlotsOfTheirOwnKind) {
     EXPECT_FALSE(WriteLoadedRecord(t.app, t.tx, BankKind::Program, MossBankIndex, 2, loaded));
     EXPECT_EQ(t.karma.HeardSysex().size(), heard);
     EXPECT_TRUE(WriteLoadedRecord(t.app, t.tx, BankKind::Program, 2, 2, loaded));
+    t.Pump();
     EXPECT_EQ(t.app.WorkingSet.PrgData[2][2], loaded);
 
     // A combination's Insert Initial goes to the edit buffer only (49h, no 73h).
@@ -189,6 +192,7 @@ TEST(BankOperations, EditMenuPastesAndInitialisesTheCurrentSound) {
     t.app.CurPrgBank = 2;  // the bank chooser of the edit view
     const Bytes c007 = t.app.WorkingSet.PrgData[2][7];
     ASSERT_TRUE(PasteCurrent(t.app, BankKind::Program));
+    t.Pump();
     EXPECT_EQ(t.Functions(), std::vector<int>{0x40});
     EXPECT_EQ(t.app.WorkingSet.PrgData[1][7], t.karma.Programs[0][1]);
     EXPECT_EQ(t.app.WorkingSet.PrgData[2][7], c007);
@@ -206,6 +210,7 @@ TEST(BankOperations, EditMenuPastesAndInitialisesTheCurrentSound) {
         cameFrom(EditKind::Program, bank, 7);
         t.karma.Heard.clear();
         ASSERT_TRUE(InitializeCurrent(t.app, t.tx, BankKind::Program));
+        t.Pump();
         EXPECT_EQ(t.Functions(), std::vector<int>{0x40});
         EXPECT_EQ(t.app.WorkingSet.PrgData[bank][7], bank == MossBankIndex ? InitialMossPrg() : InitialPcmPrg());
     }
@@ -214,6 +219,7 @@ TEST(BankOperations, EditMenuPastesAndInitialisesTheCurrentSound) {
     cameFrom(EditKind::Combi, 2, 9);
     t.karma.Heard.clear();
     ASSERT_TRUE(InitializeCurrent(t.app, t.tx, BankKind::Combi));
+    t.Pump();
     EXPECT_EQ(t.Functions(), std::vector<int>{0x49});
     EXPECT_EQ(t.app.WorkingSet.CmbData[2][9], InitialCmb());
 
@@ -317,8 +323,9 @@ TEST(BankOperations, AnOnLineExchangeWritesTheSecondSlotAfterTheReply) {
             // The output paced as a cable, on a clock the test moves (and reads as it closes).
             OutTime now{0};
             Banks t;
-            RecordingPacing pacing;
-            t.receive.Links.Pacing = &pacing;
+            int finished = 0;
+            std::vector<std::string> told;
+            const ExchangeHooks hooks{[&] { ++finished; }, [&](const std::string& text) { told.push_back(text); }};
             OutQueue& q = t.karma.Outgoing();
             q.SetPace(OutPace::Wire());
             q.SetClock([&now] { return now; });
@@ -329,7 +336,7 @@ TEST(BankOperations, AnOnLineExchangeWritesTheSecondSlotAfterTheReply) {
             Bytes& b = *SlotRecord(t.app, kind, 1, 3);
             const Bytes wasA = a, wasB = b;
             const int fn = kind == BankKind::Program ? 0x72 : 0x73;
-            EXPECT_EQ(ExchangeSlots(t.app, t.rx, t.tx, kind, 0, 3, 1, 3), ExchangeOutcome::Waiting);
+            EXPECT_EQ(ExchangeSlots(t.app, t.rx, t.tx, kind, 0, 3, 1, 3, hooks), ExchangeOutcome::Waiting);
             if (c.earlyReply) {
                 t.karma.Send(t.karma.Header() + Bytes{0x23, 0xF7});
                 t.Pump();
@@ -338,35 +345,41 @@ TEST(BankOperations, AnOnLineExchangeWritesTheSecondSlotAfterTheReply) {
             while (const std::optional<OutTime> d = q.Tick()) now += *d;
             EXPECT_EQ(t.Functions(), std::vector<int>{fn});
             EXPECT_EQ(t.karma.HeardSysex()[0].at(7), 0x20);
-            EXPECT_EQ(pacing.Finished, 0);
+            EXPECT_EQ(finished, 0);
             t.Pump();  // the reply to the first write
             while (const std::optional<OutTime> d = q.Tick()) now += *d;
-            EXPECT_EQ(pacing.Finished, 1);
-            EXPECT_EQ(DropParkedExchange(t.rx, kind), "");
+            // Done only once the second write's own reply came.
+            EXPECT_EQ(finished, c.refused ? 1 : 0);
+            t.Pump();
+            EXPECT_EQ(finished, 1);
+            EXPECT_EQ(DropParkedExchange(t.app, t.rx, kind), "");
             EXPECT_EQ(a, wasB);
             EXPECT_EQ(b, wasA);
             if (c.refused) {
                 EXPECT_EQ(t.Functions(), std::vector<int>{fn});
-                EXPECT_EQ(t.messages, std::vector<std::string>{ExchangeRefusedMessage(
-                                          kind == BankKind::Program, ParkedSlot{false, 1, 3, 0, 3, 0})});
-                EXPECT_NE(t.messages.at(0).find("neither A003 nor B003"), std::string::npos);
+                EXPECT_EQ(told, std::vector<std::string>{ExchangeRefusedMessage(
+                                    kind == BankKind::Program, ParkedSlot{false, 1, 3, 0, 3, 0})});
+                EXPECT_NE(told.at(0).find("neither A003 nor B003"), std::string::npos);
                 continue;
             }
             EXPECT_EQ(t.Functions(), (std::vector<int>{fn, fn}));
             EXPECT_EQ(t.karma.HeardSysex()[1].at(7), 0x21);
-            EXPECT_TRUE(t.messages.empty());
+            EXPECT_TRUE(told.empty());
         }
 }
 
-// With the instrument silent the parked write is dropped, named, and no later reply writes it.
+// With the instrument silent the user gives the exchange up: the parked write
+// is dropped, named, its first write's question closed, and no later reply writes it.
 TEST(BankOperations, AnUnconfirmedExchangeIsDroppedAndNamed) {
     Banks t;
     t.karma.Answers = false;
     const Bytes a = t.app.WorkingSet.PrgData[0][3], b = t.app.WorkingSet.PrgData[1][3];
     ASSERT_EQ(ExchangeSlots(t.app, t.rx, t.tx, BankKind::Program, 0, 3, 1, 3), ExchangeOutcome::Waiting);
     t.Pump();
-    EXPECT_EQ(DropParkedExchange(t.rx, BankKind::Program), "B003");
-    EXPECT_EQ(DropParkedExchange(t.rx, BankKind::Program), "");
+    EXPECT_TRUE(t.app.Questions.Out(AnswerKind::LoadReply));
+    EXPECT_EQ(DropParkedExchange(t.app, t.rx, BankKind::Program), "B003");
+    EXPECT_FALSE(t.app.Questions.Out(AnswerKind::LoadReply));
+    EXPECT_EQ(DropParkedExchange(t.app, t.rx, BankKind::Program), "");
     EXPECT_NE(ExchangeNotWrittenMessage("B003").find("B003"), std::string::npos);
     // A later, unrelated confirmation writes nothing more.
     t.karma.Answers = true;
@@ -377,6 +390,51 @@ TEST(BankOperations, AnUnconfirmedExchangeIsDroppedAndNamed) {
     // The editor's banks keep the exchange.
     EXPECT_EQ(t.app.WorkingSet.PrgData[0][3], b);
     EXPECT_EQ(t.app.WorkingSet.PrgData[1][3], a);
+}
+
+// The exchange's first write lost on its way (the instrument never answers
+// it), then another write the instrument answers (the edit buffer sent back):
+// that reply is the other write's, never the exchange's. The second slot is
+// never written, and the exchange is told unconfirmed once its wait ended.
+TEST(BankOperations, AReplyToAnotherWriteNeverConfirmsTheExchange) {
+    for (BankKind kind : {BankKind::Program, BankKind::Combi}) {
+        SCOPED_TRACE(kind == BankKind::Program ? "programs" : "combinations");
+        OutTime now{0};
+        Banks t;
+        OutQueue& q = t.karma.Outgoing();
+        q.SetPace(OutPace::Wire());
+        q.SetClock([&now] { return now; });
+        const auto drain = [&] {
+            for (int i = 0; i < 4; ++i) {
+                while (const std::optional<OutTime> d = q.Tick()) now += *d;
+                t.Pump();
+            }
+        };
+        t.karma.ReplyTo = [](int n) {
+            return n == 1 ? FakeInstrument::RecordReply::None : FakeInstrument::RecordReply::Completed;
+        };
+        int finished = 0;
+        std::vector<std::string> told;
+        const ExchangeHooks hooks{[&] { ++finished; }, [&](const std::string& text) { told.push_back(text); }};
+        ASSERT_EQ(ExchangeSlots(t.app, t.rx, t.tx, kind, 0, 3, 1, 3, hooks), ExchangeOutcome::Waiting);
+        drain();
+        if (kind == BankKind::Program) t.tx.SendProgramDump(t.app.WorkingSet.PrgData[2][5]);
+        else t.tx.SendCombiDump(t.app.WorkingSet.CmbData[2][5]);
+        drain();
+        now += std::chrono::seconds(3);
+        t.app.Questions.Expire(now);
+        drain();
+        now += std::chrono::seconds(3);
+        t.app.Questions.Expire(now);
+        drain();
+        const int slotWrite = kind == BankKind::Program ? 0x72 : 0x73;
+        const int dump = kind == BankKind::Program ? 0x40 : 0x49;
+        // The first write and the dump; never the second slot.
+        EXPECT_EQ(t.Functions(), (std::vector<int>{slotWrite, dump}));
+        EXPECT_EQ(t.karma.Acknowledged, 2);
+        EXPECT_EQ(told, std::vector<std::string>{ExchangeNotWrittenMessage("B003")});
+        EXPECT_EQ(finished, 1);
+    }
 }
 
 // Files dropped on a bank list, by size and bank.

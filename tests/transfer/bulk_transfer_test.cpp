@@ -427,6 +427,21 @@ TEST(BulkTransmit, WithSyncEachItemWaitsForTheInstrumentsReply) {
     EXPECT_EQ(rig.karma.Heard[1].mid(5, 3), (Bytes{0x52, 0x01, 0x01}));
 }
 
+// With "Sync to Karma" while the instrument's input is not open no reply can
+// come: the run stops on its first record at once, never waiting for ever.
+TEST(BulkTransmit, WithSyncAndNoInputTheRunStopsOnItsFirstRecord) {
+    BulkRig rig;
+    rig.txJob.RepliesCanCome = [] { return false; };
+    rig.app.Questions.RepliesCanCome = [] { return false; };
+    rig.txJob.Prepare(114, 0);
+    rig.txJob.Start(true);
+    EXPECT_EQ(rig.karma.HeardSysex().size(), 1u);
+    EXPECT_EQ(rig.txView.stopped, 1);
+    EXPECT_EQ(rig.txView.status.rfind("Not sent: Program INT-A1 ", 0), 0u) << rig.txView.status;
+    EXPECT_TRUE(rig.txView.status.ends_with(std::string("(") + BulkTransmit::NotAnsweredText + ")")) << rig.txView.status;
+    EXPECT_FALSE(rig.txJob.Running());
+}
+
 // Without sync the pause is silence on the cable: from the moment the last byte
 // of one record has left it (its last piece handed over, plus that piece's time
 // at 3,125 bytes a second) to the first byte of the next record.
@@ -491,7 +506,8 @@ TEST(BulkTransmit, AMessageTheOutputRefusesStopsTheRun) {
     EXPECT_EQ(rig.karma.HeardSysex().size(), 1u);
     EXPECT_EQ(rig.txView.stopped, 1);
     EXPECT_EQ(rig.txView.closed, 0);
-    EXPECT_EQ(rig.txView.status.rfind("Not sent: ", 0), 0u) << rig.txView.status;
+    // Whatever stopped it, the records after the one named were not sent either.
+    EXPECT_EQ(rig.txView.status, "Not sent: Combination INT-A2 MINE and the records after it (the port is closed)");
     EXPECT_TRUE(rig.txJob.TransmitQueue().empty());
     EXPECT_FALSE(rig.txJob.Running());
 }
@@ -663,18 +679,56 @@ TEST(BulkTransmit, EachRecordIsAnsweredByItsOwnReply) {
         }
 }
 
-// A reply outside the record's window counts for nothing: one that comes
-// while the record still goes out, or a late one from an earlier run, which
-// the instrument sends before it answers anything of the new run (a new run
-// waits for it first, but not for ever).
-TEST(BulkTransmit, ALateReplyFromAnEarlierRunCountsForNothing) {
+// Whether the instrument answers is learnt from every reply of the run, not
+// from the first record alone. The first record lost on its way (never
+// answered): without "Sync to Karma" the run goes on by the output's account
+// once its reply is overdue, but the first reply that comes after shows the
+// instrument answers, so every record needs its own and the first one without
+// is named, never a later one. A refusal is such a reply: it stops the run.
+TEST(BulkTransmit, AnyReplyOfTheRunMakesEveryRecordNeedItsOwn) {
+    using Reply = FakeInstrument::RecordReply;
     struct Case {
         const char* what;
-        bool comes;  // the last run's overdue reply comes while the new one waits; else never
+        std::function<Reply(int record)> reply;
     };
     const Case cases[] = {
-        {"the late reply comes while the new run waits", true},
-        {"the late reply never comes", false},
+        {"the first record lost, the rest answered", [](int n) { return n == 1 ? Reply::None : Reply::Completed; }},
+        {"the first record lost, the rest refused", [](int n) { return n == 1 ? Reply::None : Reply::Refused; }},
+    };
+    for (const Case& c : cases)
+        for (const bool sync : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (sync ? ", Sync to Karma" : ""));
+            BulkRig rig;
+            CableClock cable(rig);
+            rig.karma.ReplyTo = c.reply;
+            rig.txJob.StatusLine = &rig.status;
+            rig.txJob.Prepare(114, 0);
+            rig.txJob.Start(sync);
+            for (int guard = 0; guard < 2000 && Step(rig, cable);) ++guard;
+            EXPECT_FALSE(rig.txJob.Running());
+            EXPECT_EQ(rig.txView.closed, 0);
+            EXPECT_EQ(rig.txView.status, std::string("Not sent: Program INT-A1 MINE and the records after it (") +
+                                             BulkTransmit::NotAnsweredText + ")");
+            EXPECT_EQ(rig.status.StatA, rig.txView.status);
+            EXPECT_EQ(rig.txJob.Sent(), 0);
+            // With Sync nothing follows the unanswered record; without, the next
+            // record's reply stops the run.
+            EXPECT_EQ(rig.karma.HeardSysex().size(), sync ? 1u : 2u);
+        }
+}
+
+// A run stopped while its last record's answer is still due leaves that
+// record's question open: the instrument answers in order, so a new run's
+// first record waits until that answer came or is overdue, and the answer is
+// the old record's, never taken for the new run's.
+TEST(BulkTransmit, ANewRunWaitsForTheAnswerStillDueToTheRunBefore) {
+    struct Case {
+        const char* what;
+        bool comes;  // the last run's reply comes while the new one waits; else never
+    };
+    const Case cases[] = {
+        {"the reply comes while the new run waits", true},
+        {"the reply never comes", false},
     };
     for (const Case& c : cases)
         for (const bool sync : {false, true}) {
@@ -689,10 +743,17 @@ TEST(BulkTransmit, ALateReplyFromAnEarlierRunCountsForNothing) {
             };
             rig.txJob.Prepare(114, 0);
             rig.txJob.Start(sync);
-            while (Step(rig, cable)) {
+            for (int guard = 0; guard < 100 && rig.karma.Held.empty(); ++guard) {
+                const std::size_t heard = rig.karma.Heard.size();
+                cable.Drain();
+                rig.Pump();
+                if (rig.karma.Held.empty() && rig.karma.Heard.size() == heard && !Step(rig, cable)) break;
             }
-            ASSERT_EQ(rig.txView.status.rfind("Not sent: Program INT-A4 ", 0), 0u) << rig.txView.status;
             ASSERT_EQ(rig.karma.Held.size(), 1u);
+            // The user stops the run while the fourth record waits for its answer.
+            rig.txJob.StopRun();
+            ASSERT_EQ(rig.status.StatA.rfind("Transmit stopped: Program INT-A4 ", 0), 0u)
+                << rig.status.StatA << " / " << rig.txView.status;
             // The instrument hangs: it takes the new run's records and answers none of them.
             rig.karma.Answers = false;
             rig.karma.Heard.clear();
@@ -700,9 +761,10 @@ TEST(BulkTransmit, ALateReplyFromAnEarlierRunCountsForNothing) {
             rig.txJob.Start(sync);
             EXPECT_TRUE(rig.txJob.WaitsForOwedReply());
             EXPECT_EQ(rig.txView.status, "Waiting for the instrument's answer to Program INT-A4 MINE...");
+            cable.Drain();
             EXPECT_TRUE(rig.karma.Heard.empty());
             if (c.comes) {
-                cable.now += std::chrono::seconds(2);
+                cable.now += std::chrono::seconds(1);
                 for (const Bytes& m : rig.karma.Held) rig.karma.Send(m);
                 rig.Pump();
             } else {
@@ -882,7 +944,8 @@ TEST(BulkTransmit, ClosingTheWindowEndsTheRun) {
     rig.txJob.Unload();
     EXPECT_FALSE(rig.tx.BulkTransmitOn);
     EXPECT_FALSE(rig.txJob.SyncToInstrument());
-    // A late reply and a late timer change nothing; slot writes go out again.
+    // A late reply and a late timer change nothing; slot writes go out again
+    // (each once no write before it can be answered any more).
     rig.karma.Send(rig.app.SysExHeader() + Bytes{0x23, 0xF7});
     rig.Pump();
     rig.txJob.TimerTick();

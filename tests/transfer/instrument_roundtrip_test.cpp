@@ -123,18 +123,20 @@ TEST(Instrument, IdentityAndModeRequestsAreAnswered) {
     EXPECT_EQ(modeData, 1);
 }
 
-// A write is taken and acknowledged with "data load completed".
+// A write is taken and acknowledged with "data load completed": the write's
+// question hears it.
 TEST(Instrument, WritesAreAcknowledged) {
     Talk t;
-    RecordingPacing pacing;
-    pacing.Sync = true;
-    t.receive.Links.Pacing = &pacing;
     const Bytes program = t.karma.Programs[0][1];
-    t.tx.SendProgramToSlot(program, 2, 3, false);
+    int answered = 0;
+    t.tx.SendProgramToSlot(program, 2, 3, false,
+                           [&](QuestionLedger::Id, QuestionLedger::Ending why, const QuestionLedger::Answer& a) {
+                               answered += why == QuestionLedger::Ending::Answered && !a.Refused;
+                           });
     t.Pump();
     EXPECT_EQ(t.karma.Programs[2][3], program);
     EXPECT_EQ(t.karma.Acknowledged, 1);
-    EXPECT_EQ(pacing.Next, 1);  // "Sync to Karma" goes on with the next item
+    EXPECT_EQ(answered, 1);
     EXPECT_EQ(t.status.StatA, "F0,42,30,5D,23,F7");
 }
 

@@ -73,7 +73,7 @@ struct Answering {
     ServerKind kind;
     std::vector<std::string> modes;  // the stand-in's commands
     bool sync;
-    bool again;  // Start again a second after the first run stopped: the second run is told
+    bool again;  // Start again after the first run stopped (againAfter): the second run is told
     int named;   // the record named as not sent
     const char* why;
     int killAfter = 0;  // the instrument is killed once it took this many (0: never)
@@ -81,6 +81,12 @@ struct Answering {
     bool replies = true;
     int records = SlotsPerBank;  // the records of the bank (from A1)
     bool cablePace = false;
+    std::chrono::milliseconds againAfter{1000};
+    // The record named may be as late as this one (0: exactly `named`) where
+    // a reply the instrument sends late may fall inside the window of a
+    // record it took whole: that record is then told taken, and the next is
+    // named; what the instrument did not take is never told sent.
+    int namedLatest = 0;
     // Where no reply can come the record named may be one before `named`
     // (one that did arrive), never a later one.
     bool canAnswer() const { return answers && replies; }
@@ -103,7 +109,7 @@ TEST_P(RealRoadReplies, TheRunNamesTheRecordTheInstrumentDidNotTake) {
     cut.Replies = row.replies;
     cut.Records = row.records;
     cut.CablePace = row.cablePace;
-    if (row.again) cut.Again = std::chrono::milliseconds(1000);
+    if (row.again) cut.Again = row.againAfter;
     const CutResult result = RunCutTransmit(cut);
     if (result.Problem.rfind("no JACK server can start here", 0) == 0) GTEST_SKIP() << result.Problem;
     ASSERT_EQ(result.Problem, "");
@@ -113,6 +119,13 @@ TEST_P(RealRoadReplies, TheRunNamesTheRecordTheInstrumentDidNotTake) {
         EXPECT_EQ(NamedRightly(result.Named, result.Log, false), "") << result.Status;
         EXPECT_LE(result.Named, row.named);
         EXPECT_TRUE(result.Status.ends_with(std::string(" (") + row.why + ")")) << result.Status;
+    } else if (row.namedLatest != 0) {
+        EXPECT_GE(result.Named, row.named) << result.Status;
+        EXPECT_LE(result.Named, row.namedLatest) << result.Status;
+        EXPECT_GE(result.Log.Whole, result.Named - 1) << "a record told sent that the instrument did not take whole";
+        EXPECT_EQ(result.Status, "Not sent: Program INT-A" + std::to_string(result.Named) +
+                                     " MINE and the records after it (" + row.why + ")")
+            << (row.again ? "first run: " + result.FirstStatus : std::string());
     } else {
         EXPECT_EQ(result.Status, "Not sent: Program INT-A" + std::to_string(row.named) +
                                      " MINE and the records after it (" + row.why + ")")
@@ -139,10 +152,30 @@ INSTANTIATE_TEST_SUITE_P(
                   3, BulkTransmit::RefusedText},
         Answering{"JackDefaultsStopsAnsweringSync", ServerKind::JackDefaults, {"answer stop 5"}, true, false, 6,
                   BulkTransmit::NotAnsweredText},
+        // The sixth record answered 4 s late, none after it. The first run
+        // stops once that answer is overdue (2 s), and the second run's first
+        // record waits for nothing: the late answer comes while no record is
+        // open and counts for nothing when the user starts again 3 s later,
+        // so the second run names its first record...
         Answering{"PatientALateReplyFromTheRunBefore", ServerKind::Patient, {"answer late 4000 6", "answer stop 6"},
-                  false, true, 1, BulkTransmit::NotAnsweredText},
+                  false, true, 1, BulkTransmit::NotAnsweredText, 0, true, true, SlotsPerBank, false,
+                  std::chrono::milliseconds(3000)},
+        // ...but one second later it may fall inside the window of the second
+        // run's first record, which the instrument took whole: it cannot be
+        // told from that record's own answer, so that record counts as taken
+        // and the second is named (nothing the instrument did not take is
+        // told sent).
+        Answering{"PatientALateReplyInTheNextRunsFirstWindow", ServerKind::Patient,
+                  {"answer late 4000 6", "answer stop 6"}, false, true, 1, BulkTransmit::NotAnsweredText, 0, true, true,
+                  SlotsPerBank, false, std::chrono::milliseconds(1000), 2},
         Answering{"JackDefaultsDoubledRepliesSync", ServerKind::JackDefaults, {"answer twice", "answer stop 4"}, true,
                   false, 5, BulkTransmit::NotAnsweredText},
+        // The first record cut on its way with no xrun told (as PipeWire
+        // does) and never answered, every later one answered: the first
+        // reply shows the instrument answers, and the first record without
+        // one is named, never a later one.
+        Answering{"JackDefaultsFirstRecordCutTheRestAnswered", ServerKind::JackDefaults, {"cut drop 1 0"}, false, false,
+                  1, BulkTransmit::NotAnsweredText},
         // Nothing connected to the editor's input: a record cut in an xrun
         // (the instrument makes the server tell of one) is never counted, nor
         // one after it; at the end of a run the last records are waited for.

@@ -434,44 +434,38 @@ TEST(ReceiveSysex, ModeIdentityAndModeDataReachTheirHandlers) {
     EXPECT_EQ(r.receive.Receive(r.H() + Bytes{0x6D, 0x01, 0xF7}), Dispatch::Shown);
 }
 
-// The instrument's two data-load replies: completed (23h) paces a synced
-// transmit and writes the parked exchange slot; the data-load error (24h) is
-// the instrument refusing what it was sent: the transmit hears it, nothing is
-// paced, and the exchange ends without its second write, told.
-TEST(ReceiveSysex, DataLoadRepliesPaceTheTransmitAndEndTheExchange) {
+// The instrument's two data-load replies, completed (23h) and error (24h: it
+// refused what it was sent), answer the write that is open: it takes the
+// reply, once, and its asker hears which; a reply no write takes (a second
+// one) counts for nothing. Either of another length is refused and answers nothing.
+TEST(ReceiveSysex, DataLoadRepliesAnswerTheOpenWriteOnce) {
+    using Ending = QuestionLedger::Ending;
     for (const bool refused : {false, true}) {
         SCOPED_TRACE(refused ? "24h" : "23h");
         Road r;
-        r.pacing.Sync = true;
-        r.app.WorkingSet.PrgData[2][40] = sample().Programs[2][40];
-        r.rx.ExchangeProgramPark = ParkedSlot{true, 2, 40, 0, 7, 0};
-        EXPECT_EQ(r.receive.Receive(r.H() + Bytes{static_cast<std::uint8_t>(refused ? 0x24 : 0x23), 0xF7}),
-                  Dispatch::Taken);
-        EXPECT_EQ(r.pacing.Replies, std::vector<bool>{refused});
-        EXPECT_EQ(r.pacing.Next, refused ? 0 : 1);
-        EXPECT_FALSE(r.rx.ExchangeProgramPark.Pending);
-        EXPECT_EQ(r.pacing.Finished, 1);
+        r.karma.Answers = false;
+        std::vector<std::pair<Ending, bool>> heard;
+        ASSERT_TRUE(r.tx.SendProgramToSlot(sample().Programs[2][40], 2, 40, false,
+                                           [&](QuestionLedger::Id, Ending why, const QuestionLedger::Answer& a) {
+                                               heard.emplace_back(why, a.Refused);
+                                           }));
+        const Bytes reply = r.H() + Bytes{static_cast<std::uint8_t>(refused ? 0x24 : 0x23), 0xF7};
+        EXPECT_EQ(r.receive.Receive(reply), Dispatch::Taken);
+        EXPECT_EQ(r.receive.Receive(reply), Dispatch::Taken);
+        EXPECT_EQ(heard, (std::vector<std::pair<Ending, bool>>{{Ending::Answered, refused}}));
+        EXPECT_FALSE(r.app.Questions.Out(AnswerKind::LoadReply));
         EXPECT_FALSE(r.app.IsUpdating);
-        if (refused) {
-            EXPECT_TRUE(r.karma.HeardSysex().empty());
-            ASSERT_EQ(r.messages.size(), 1u);
-            EXPECT_NE(r.messages[0].find("refused the exchange: neither A007 nor C040"), std::string::npos)
-                << r.messages[0];
-            continue;
-        }
-        EXPECT_TRUE(r.messages.empty());
-        ASSERT_FALSE(r.karma.HeardSysex().empty());
-        EXPECT_EQ(r.karma.HeardSysex()[0], slotDump(2, 40));
-        // The write's own echo came through the road and named the row.
-        EXPECT_EQ(r.banks.ProgramRows.back(), std::make_tuple(2, 40, std::string("PRG C040        ")));
+        EXPECT_EQ(r.status.StatA, refused ? "F0,42,30,5D,24,F7" : "F0,42,30,5D,23,F7");
     }
-    // Either reply of another length is refused and changes nothing.
     Road r;
-    r.rx.ExchangeProgramPark = ParkedSlot{true, 2, 40, 0, 7, 0};
+    r.karma.Answers = false;
+    bool heard = false;
+    r.tx.SendProgramToSlot(sample().Programs[2][40], 2, 40, false,
+                           [&](QuestionLedger::Id, Ending, const QuestionLedger::Answer&) { heard = true; });
     for (const std::uint8_t fn : {0x23, 0x24})
         EXPECT_EQ(r.receive.Receive(r.H() + Bytes{fn, 0x00, 0xF7}), Dispatch::Refused);
-    EXPECT_TRUE(r.pacing.Replies.empty());
-    EXPECT_TRUE(r.rx.ExchangeProgramPark.Pending);
+    EXPECT_FALSE(heard);
+    EXPECT_TRUE(r.app.Questions.Out(AnswerKind::LoadReply));
 }
 
 TEST(LoadCurrentProgram, PendingActionIsTakenByTheNextProgramOnly) {

@@ -79,12 +79,7 @@ struct RecordingBanks : BankListView {
 
 struct RecordingPacing : TransmitPacing {
     bool Sync = false;
-    int Next = 0, Finished = 0;
-    std::vector<bool> Replies;  // every data-load reply: refused or not
     bool SyncToInstrument() const override { return Sync; }
-    void BulkTransmitNext() override { ++Next; }
-    void DataLoadReply(bool refused) override { Replies.push_back(refused); }
-    void FinishSmallTransmit() override { ++Finished; }
 };
 
 // The working drum-kit file.

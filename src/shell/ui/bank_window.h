@@ -56,29 +56,25 @@ class MIDI_Transmit;
 // 50 while the instrument writes the first slot and 100 when the second was
 // written, then closes. Closed by the user, or when the instrument does not
 // answer in time (TimeoutMs), it tells its owner the exchange was not confirmed.
-class TRN_SMALL : public QDialog, public TransmitPacing {
+class TRN_SMALL : public QDialog {
     Q_OBJECT
 public:
     explicit TRN_SMALL(QWidget* parent = nullptr);
     QProgressBar* ProgressBar1 = nullptr;
-    int TimeoutMs = 5000;
 
-    // Shows the window (not blocking) at `value` and starts the wait.
+    // Shows the window (not blocking) at `value`, until the exchange ends.
     void Start(int value);
-    // TransmitPacing: the data-load-completed reply wrote the parked slot.
-    bool SyncToInstrument() const override { return false; }
-    void BulkTransmitNext() override {}
-    void FinishSmallTransmit() override;
+    // The exchange ended (the instrument answered its writes, or did not).
+    void FinishSmallTransmit();
 
 signals:
-    // The window closed before the instrument confirmed the exchange.
+    // The user closed the window before the exchange ended.
     void Unconfirmed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QTimer* wait_ = nullptr;
     bool finished_ = false;
 };
 

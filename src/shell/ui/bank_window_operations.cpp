@@ -49,9 +49,6 @@ TRN_SMALL::TRN_SMALL(QWidget* parent) : QDialog(parent) {
     ProgressBar1->setMinimumWidth(260);
     column->addWidget(ProgressBar1);
     column->setSizeConstraint(QLayout::SetFixedSize);
-    wait_ = new QTimer(this);
-    wait_->setSingleShot(true);
-    connect(wait_, &QTimer::timeout, this, &QWidget::close);
 }
 
 void TRN_SMALL::Start(int value) {
@@ -65,7 +62,6 @@ void TRN_SMALL::Start(int value) {
     }
     show();
     raise();
-    wait_->start(TimeoutMs);
 }
 
 void TRN_SMALL::FinishSmallTransmit() {
@@ -76,7 +72,6 @@ void TRN_SMALL::FinishSmallTransmit() {
 }
 
 void TRN_SMALL::closeEvent(QCloseEvent* event) {
-    wait_->stop();
     QDialog::closeEvent(event);
     if (!finished_) {
         finished_ = true;
@@ -255,8 +250,17 @@ void BankWindow::DropOnList(int bank, int row) {
         MIDI_Transmit* tx = main_.links().Transmit;
         if (tx && rx_ && DropExchanges(kind_, DragOn, option, DragBank, DragSlot, DropBank, DropSlot)) {
             QApplication::setOverrideCursor(Qt::SizeHorCursor);
+            // The exchange ends when the instrument answered its writes, or did not.
+            const QPointer<BankWindow> self(this);
+            ExchangeHooks hooks;
+            hooks.Finished = [self] {
+                if (self) self->FinishSmallTransmit();
+            };
+            hooks.Tell = [self](const std::string& text) {
+                if (self) self->tell(text);
+            };
             const ExchangeOutcome outcome =
-                ExchangeSlots(state_, *rx_, *tx, kind_, DragBank, DragSlot, DropBank, DropSlot);
+                ExchangeSlots(state_, *rx_, *tx, kind_, DragBank, DragSlot, DropBank, DropSlot, std::move(hooks));
             if (outcome == ExchangeOutcome::Waiting) SmallTransmit->Start(50);
             if (outcome != ExchangeOutcome::Nothing) {
                 QTableWidget* list = PrGrid[static_cast<size_t>(DropBank)];
@@ -282,7 +286,7 @@ void BankWindow::FinishSmallTransmit() {
 
 void BankWindow::exchangeUnconfirmed() {
     if (!rx_) return;
-    const std::string label = DropParkedExchange(*rx_, kind_);
+    const std::string label = DropParkedExchange(state_, *rx_, kind_);
     if (!label.empty()) tell(ExchangeNotWrittenMessage(label));
 }
 

@@ -132,6 +132,7 @@ TEST(CmbCommonWindow, EditMenuSendsTheWholeCombination) {
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(r.cmb.CmbRec.Common, stored);
     EXPECT_EQ(Cell(w, 3), "NORM");
+    r.rig.Pump();  // the instrument's answer to that dump: the next one goes at once
     w->mnuCom->trigger();
     const std::vector<Bytes> second = r.Heard();
     ASSERT_EQ(second.size(), 1u);
@@ -142,6 +143,7 @@ TEST(CmbCommonWindow, EditMenuSendsTheWholeCombination) {
 
     // Initialize Common: one dump, differing from the last only in bytes 789..798.
     const Bytes before = r.app.WorkingSet.CurCombi;
+    r.rig.Pump();
     w->mnuInit->trigger();
     ASSERT_EQ(r.Heard().size(), 1u);
     const Bytes after = r.app.WorkingSet.CurCombi;
@@ -159,6 +161,7 @@ TEST(CmbCommonWindow, EditMenuSendsTheWholeCombination) {
     EXPECT_TRUE(w->mnuPaste->isEnabled());
     w->ComV[3]->setValue(2);
     r.Heard();
+    r.rig.Pump();
     w->mnuPaste->trigger();
     EXPECT_EQ(r.Heard().size(), 1u);
     EXPECT_EQ(r.cmb.CmbRec.Common, InitialCmb().mid(789, 10));

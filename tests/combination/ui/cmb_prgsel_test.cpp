@@ -133,6 +133,7 @@ TEST(ProgramSelect, ChannelEditMenu) {
     EXPECT_TRUE(w->mnuPasteCh->isEnabled());
     w->mnuInitCh->trigger();
     EXPECT_EQ(r.cmb.CmbRec.Timbre[2], InitialCmb().mid(TimbrePos, TimbreSize));
+    r.rig.Pump();  // the instrument's answer to the first dump: the second goes at once
     w->mnuPasteCh->trigger();
     EXPECT_EQ(r.cmb.CmbRec.Timbre[2], copied);
     EXPECT_EQ(r.HeardSysex().size(), 2u);

@@ -476,6 +476,7 @@ TEST(EffectWindow, APasteReplacesTheBlockKeepsTheRoutingAndSendsOneDump) {
     EXPECT_EQ(LabelQText(w->MFXType), "  080 OD/HG - Cho/Flng");
 
     // The same paste again still sends the whole program once.
+    rig.Pump();  // the instrument's answer to the first dump
     rig.karma.Heard.clear();
     w->PasteMFX();
     EXPECT_EQ(rig.Sent().size(), 1u);

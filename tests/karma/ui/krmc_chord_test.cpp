@@ -91,6 +91,8 @@ TEST(Krmc_Chord, EachEditSendsOneDumpWhoseEchoReloadsTheWindows) {
     EXPECT_EQ(w->CPv[5]->text(), "C-1");
     w->SlotClicked(1);
 
+    // Each dump waits for the instrument's answer to the one before (read here).
+    r.rig.Pump();
     Click(w->PianoG[62]);  // D4
     auto heard = r.Heard();
     ASSERT_EQ(heard.size(), 1u);
@@ -101,6 +103,7 @@ TEST(Krmc_Chord, EachEditSendsOneDumpWhoseEchoReloadsTheWindows) {
     EXPECT_EQ(r.prg.PrgRec.KarmaCommon.at(34), 0x07);
 
     // ON -> OFF, then OFF -> ON puts the same note back.
+    r.rig.Pump();
     Click(w->ONOFF);
     heard = r.Heard();
     ASSERT_EQ(heard.size(), 1u);
@@ -111,11 +114,23 @@ TEST(Krmc_Chord, EachEditSendsOneDumpWhoseEchoReloadsTheWindows) {
     EXPECT_EQ(w->ONOFF->text(), "OFF");
     Click(w->PianoG[70]);  // a key click on a slot that is off does nothing
     EXPECT_TRUE(r.Heard().empty());
+    r.rig.Pump();
     Click(w->ONOFF);
     EXPECT_EQ(r.Heard().size(), 1u);
     EXPECT_EQ(r.prg.PrgRec.KarmaCommon.at(114), 62);
     EXPECT_FALSE(w->NoteCH[1]->isHidden());
 
+    // Edits made before the instrument answered the last dump wait for that
+    // answer; then one dump goes, holding the program as it is now.
+    Click(w->PianoG[64]);
+    Click(w->PianoG[65]);
+    EXPECT_TRUE(r.Heard().empty());
+    r.rig.Pump();
+    heard = r.Heard();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].at(5), 0x40);
+    EXPECT_EQ(r.prg.PrgRec.KarmaCommon.at(114), 65);
+    EXPECT_EQ(r.rig.karma.CurrentProgram, r.programEditor.GetProgramData());
 }
 
 TEST(Krmc_Chord, AVelocityEditSendsOnceWhenItEnds) {
@@ -135,6 +150,7 @@ TEST(Krmc_Chord, AVelocityEditSendsOnceWhenItEnds) {
     EXPECT_EQ(r.cmb.CmbRec.KarmaCommon.at(138), 90);
     EXPECT_TRUE(Function(heard, 0x41).empty());
 
+    r.rig.Pump();  // the instrument's answer: the next dump goes at once
     Click(com->CPv[33]);  // the value label cycles: one dump for the step
     heard = r.Heard();
     ASSERT_EQ(heard.size(), 1u);
@@ -145,6 +161,7 @@ TEST(Krmc_Chord, AVelocityEditSendsOnceWhenItEnds) {
     auto* w = qobject_cast<Krmc_Chord*>(r.windows.Find("Krmc_Chord")->widget.data());
     EXPECT_EQ(w->CPs[32]->value(), 0);
     r.Heard();
+    r.rig.Pump();
     w->CPs[32]->setValue(100);  // a key step
     EXPECT_EQ(r.Heard().size(), 1u);
     EXPECT_EQ(r.cmb.CmbRec.KarmaCommon.at(138), 100);

@@ -736,6 +736,7 @@ TEST(BankWindowOperations, TheSlotPopupFollowsTheSlotAndTheClipboard) {
     EXPECT_EQ(r.app.WorkingSet.PrgData[MossBankIndex][9], InitialMossPrg());
     EXPECT_EQ(r.row(&p, MossBankIndex, 9), "INITIAL MOSS PRG");
     // A file loaded from bank F's popup asks for the MOSS kind and is written there.
+    r.Pump();  // the instrument's answer to the write before: the next write goes once it came
     r.karma.Heard.clear();
     r.loadAnswer = FakeRecord(876, "Moss from file", 6);
     p.PopLoad->trigger();
@@ -752,6 +753,7 @@ TEST(BankWindowOperations, TheSlotPopupFollowsTheSlotAndTheClipboard) {
     r.rightClick(&c, 4, 1);
     EXPECT_TRUE(c.PopPaste->isEnabled());
     EXPECT_EQ(c.PopPaste->text(), "&Paste: " + Trimmed(QString::fromLatin1(CombiName(r.karma.Combis[2][3]).c_str())));
+    r.Pump();
     r.karma.Heard.clear();
     c.PopInsert->trigger();
     EXPECT_EQ(r.functions(), std::vector<int>{0x49});
@@ -777,6 +779,7 @@ TEST(BankWindowOperations, TheEditMenuWorksOnTheCurrentSound) {
     EXPECT_EQ(r.app.WorkingSet.PrgData[1][7], r.karma.Programs[0][1]);
     EXPECT_NE(r.karma.Programs[1][7], r.karma.Programs[0][1]);
 
+    r.Pump();  // the instrument's answer to the paste: the next dump goes once it came
     r.karma.Heard.clear();
     p.Item("Initialize Program")->trigger();
     EXPECT_EQ(r.functions(), std::vector<int>{0x40});
@@ -862,7 +865,6 @@ TEST(BankWindowOperations, EnterInTheRenameBoxKeepsTheSlotAndTheName) {
 TEST(BankWindowOperations, DraggingExchangesTwoSlots) {
     OpsRig r;
     BankWindow& p = *r.programs;
-    r.receive.Links.Pacing = p.SmallTransmit;
     const Bytes a3 = r.app.WorkingSet.PrgData[0][3], b3 = r.app.WorkingSet.PrgData[1][3];
 
     // Unchecked option: the text shows, nothing changes.
@@ -884,7 +886,7 @@ TEST(BankWindowOperations, DraggingExchangesTwoSlots) {
     EXPECT_TRUE(r.karma.Heard.empty());
     EXPECT_EQ(p.PrGrid[1]->currentRow(), 3);
 
-    // On-line: the first write, 50, the reply, the second write, 100 and closed.
+    // On-line: the first write, 50, its reply, the second write, its reply, 100 and closed.
     r.app.OffLineEditing = false;
     r.drag(&p, 0, 3, 1, 3);
     EXPECT_EQ(r.functions(), std::vector<int>{0x72});
@@ -930,16 +932,15 @@ TEST(BankWindowOperations, AnUnconfirmedExchangeTellsWhichSlotWasNotWritten) {
         SCOPED_TRACE(closeByHand ? "closed by the user" : "no reply in time");
         OpsRig r;
         BankWindow& p = *r.programs;
-        r.receive.Links.Pacing = p.SmallTransmit;
-        EXPECT_EQ(p.SmallTransmit->TimeoutMs, 5000);
-        p.SmallTransmit->TimeoutMs = 100;
         p.DragDropItem->setChecked(true);
         r.karma.Answers = false;
         const Bytes a3 = r.app.WorkingSet.PrgData[0][3], b3 = r.app.WorkingSet.PrgData[1][3];
         r.drag(&p, 0, 3, 1, 3);
         ASSERT_TRUE(p.SmallTransmit->isVisible());
+        // The first write's answer is overdue once the reply wait has passed.
         if (closeByHand) p.SmallTransmit->close();
-        else EXPECT_TRUE(QTest::qWaitFor([&] { return !p.SmallTransmit->isVisible(); }, 2000));
+        else r.app.Questions.Expire(r.karma.Outgoing().Now() + std::chrono::seconds(10));
+        EXPECT_FALSE(p.SmallTransmit->isVisible());
         ASSERT_EQ(r.told.size(), 1u);
         EXPECT_NE(r.told[0].find("B003"), std::string::npos) << r.told[0];
         // A later, unrelated reply writes nothing more.
@@ -1008,7 +1009,6 @@ TEST(BankWindowOperations, Screenshots) {
     p.PopMenu->grab().save(folder + "/slot_popup.png");
     r.main->grab().save(folder + "/program_window_popup.png");
     p.PopMenu->hide();
-    p.SmallTransmit->TimeoutMs = 60000;
     p.SmallTransmit->Start(50);
     QApplication::processEvents();
     p.SmallTransmit->grab().save(folder + "/trn_small.png");
