@@ -47,6 +47,9 @@ inline constexpr const char* NoAlsaWithJackText = "No ALSA MIDI on this computer
 // start sequence, or refused the sound the editor sent it.
 inline constexpr const char* StartNotAnsweredText =
     "The instrument does not answer: it may not play the sound the editor shows";
+// What the status line adds to the ports' news after a return until the
+// instrument answers the start sequence.
+inline constexpr const char* StartWaitingText = "the editor waits for the instrument's answer";
 inline constexpr const char* StartRefusedText =
     "The instrument refused the sound the editor sent it: it may not play the sound the editor shows";
 
