@@ -131,9 +131,10 @@ bool MIDI_Transmit::SendIFXRouting(int slot, int kind, int value) {
 
 // ---- dumps -----------------------------------------------------------------------------
 
-bool MIDI_Transmit::SendAndEcho(const Bytes& message) {
+bool MIDI_Transmit::SendAndEcho(const Bytes& message, QuestionEnded ended) {
     if (message.empty()) return false;
-    SendSysex(message);
+    if (ended && !OffLine()) Ask(message, AnswerKind::LoadReply, "the sound being edited", std::move(ended));
+    else SendSysex(message);
     // What comes back is the editor's own dump, also while the instrument's input is read.
     const EditBuffers::Arrivals own(state_.Edit, SoundSource::Nowhere);
     road_.ReceiveSysex(message);
@@ -149,8 +150,12 @@ bool MIDI_Transmit::ParkOrSend(const Bytes& message) {
     return true;
 }
 
-bool MIDI_Transmit::SendProgramDump(const Bytes& program) { return SendAndEcho(BuildProgramDump(Header(), program)); }
-bool MIDI_Transmit::SendCombiDump(const Bytes& combi) { return SendAndEcho(BuildCombiDump(Header(), combi)); }
+bool MIDI_Transmit::SendProgramDump(const Bytes& program, QuestionEnded ended) {
+    return SendAndEcho(BuildProgramDump(Header(), program), std::move(ended));
+}
+bool MIDI_Transmit::SendCombiDump(const Bytes& combi, QuestionEnded ended) {
+    return SendAndEcho(BuildCombiDump(Header(), combi), std::move(ended));
+}
 bool MIDI_Transmit::SendGlobalDump(const Bytes& global) { return SendAndEcho(BuildGlobalDump(Header(), global)); }
 
 bool MIDI_Transmit::SendProgramToSlot(const Bytes& program, int bank, int slot, bool echo) {
@@ -235,13 +240,19 @@ bool MIDI_Transmit::request(int code, int a, int b, bool selection) {
     if (message.empty()) return false;
     const bool current = code == Request::CurrentProgram || code == Request::CurrentCombi;
     if (current && !OffLine()) {
-        // The request can be answered once its last byte went to the port.
+        // A question of the ledger: it goes once no request of its kind is
+        // out; a selection's waiting request gives its place to a later
+        // selection's. The sound being edited keeps which slot it asks for.
         const EditKind kind = code == Request::CurrentProgram ? EditKind::Program : EditKind::Combi;
-        const std::uint64_t asked = state_.Edit.Asked(kind, selection);
         EditBuffers& edit = state_.Edit;
-        port_->Outgoing().Enqueue(message, {}, [&edit, kind, asked](const OutDone& done) {
-            edit.Handed(kind, asked, done.Outcome == OutOutcome::Sent, done.DoneAt);
-        });
+        const QuestionLedger::Id asked = Ask(
+            message, kind == EditKind::Program ? AnswerKind::ProgramDump : AnswerKind::CombiDump,
+            selection ? "the selected sound" : "the current sound",
+            [&edit, kind](QuestionLedger::Id id, QuestionLedger::Ending why, const QuestionLedger::Answer&) {
+                if (why != QuestionLedger::Ending::Answered) edit.Unasked(kind, id);
+            },
+            selection ? "selection" : "");
+        if (asked != 0 && state_.Questions.Pending(asked)) edit.Asked(kind, asked, selection);
     } else {
         SendSysex(message);
     }

@@ -97,8 +97,12 @@ public:
     bool SendIFXRouting(int slot, int kind, int value);
 
     // Dumps.
-    bool SendProgramDump(const Bytes& program);
-    bool SendCombiDump(const Bytes& combi);
+    // With `ended` given, the dump is asked as a question of the ledger,
+    // answered by the instrument's data-load reply, and `ended` hears it.
+    using QuestionEnded =
+        std::function<void(QuestionLedger::Id, QuestionLedger::Ending, const QuestionLedger::Answer&)>;
+    bool SendProgramDump(const Bytes& program, QuestionEnded ended = {});
+    bool SendCombiDump(const Bytes& combi, QuestionEnded ended = {});
     bool SendGlobalDump(const Bytes& global);
     bool SendProgramToSlot(const Bytes& program, int bank, int slot, bool echo);
     bool SendCombiToSlot(const Bytes& combi, int bank, int slot, bool echo);
@@ -136,7 +140,7 @@ private:
     bool SendParMessage(const Bytes& message);
     bool SendShortList(const std::vector<ShortMsg>& list);
     bool ParkOrSend(const Bytes& message);
-    bool SendAndEcho(const Bytes& message);
+    bool SendAndEcho(const Bytes& message, QuestionEnded ended = {});
     bool request(int code, int a, int b, bool selection);
     void answerOffLine(int code, bool selection);
 

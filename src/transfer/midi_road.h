@@ -90,7 +90,12 @@ public:
     void SetWakeUps(std::function<void()> instrument, std::function<void()> keyboard);
     void SetErrorHandler(const std::function<void(const std::string&)>& showError);
 
-    int OnInstrumentInput() { return Input.OnInstrumentInput(*in_); }
+    // What is read here comes from the instrument: a current sound is offered
+    // to the ledger of questions (AppState::Questions) first.
+    int OnInstrumentInput() {
+        const EditBuffers::Arrivals answers(app_.Edit, SoundSource::Instrument);
+        return Input.OnInstrumentInput(*in_);
+    }
     int OnKeyboardInput() { return Input.OnKeyboardInput(*kbd_); }
     int ParTmrTick() { return Receive.DrainParChangeQueue(); }
     int DmParTmrTick() { return Receive.DrainDrumParChangeQueue(); }
@@ -178,9 +183,8 @@ private:
     void noteStart(const OutDone& done);
     void followStart();
     void sendStart(int tries);
-    // A message of the instrument's that answers the start sequence: a
-    // current program or combination, or a data-load reply.
-    void noteAnswer(const Bytes& message);
+    // The question the start sequence asked ended: answered, or not in time.
+    void startEnded(QuestionLedger::Id id, QuestionLedger::Ending why, const QuestionLedger::Answer& answer);
 
     std::unique_ptr<PortWatch> watch_;  // the ports in use (port_watch.h)
     std::optional<OutTime> outputSeenAt_;  // the last look that found every device in use
@@ -221,15 +225,12 @@ private:
         bool Asks = false;                  // the instrument is asked something it answers
         int Tries = 1;
         std::chrono::steady_clock::time_point At;
+        std::optional<QuestionLedger::Id> Question{};  // what it asked last, in the ledger
     };
     std::optional<StartSent> start_;
-    // The instrument's last answer of the kind the start sequence asks for,
-    // on the output queue's clock, and whether it refused what it was sent.
-    struct Answer {
-        OutTime At{0};
-        bool Refused = false;
-    };
-    std::optional<Answer> answer_;
+    // The ports' news of the last return, told again once the instrument
+    // answered the start sequence (until then with StartWaitingText).
+    std::string returnText_;
 };
 
 }  // namespace velmoray

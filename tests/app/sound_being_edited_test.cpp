@@ -904,7 +904,8 @@ TEST_F(SoundBeingEdited, AWaitingWriteWritesOnlyTheProgramOfItsOwnSlot) {
     karma->Answers = false;
     DoubleClickRow(w->PrGrid[2], 5);
     ASSERT_EQ(Header(true), std::string("C005 ") + NotReceivedText);
-    skew += EditBuffers::ReplyWait + std::chrono::seconds(1);  // C005's request is overdue
+    skew += Waits::Reply + std::chrono::seconds(1);  // C005's request is overdue
+    a.State.Questions.Expire(karma->Outgoing().Now());
     karma->Answers = true;
     const Bytes instrumentB005 = karma->Programs[1][5];
     std::string waiting;

@@ -317,8 +317,7 @@ int InstrumentRig::Pump() {
         int now = 0;
         {
             // As the editor reads its input: a current sound is the instrument's answer.
-            const EditBuffers::Arrivals answers(app.Edit, SoundSource::Instrument,
-                                                [this] { return karma.Outgoing().Now(); });
+            const EditBuffers::Arrivals answers(app.Edit, SoundSource::Instrument);
             now = input.OnInstrumentInput(in);
         }
         const int applied = receive.DrainParChangeQueue() + receive.DrainDrumParChangeQueue();
