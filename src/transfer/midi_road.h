@@ -140,11 +140,13 @@ public:
     std::function<bool()> StartSequence;
     // Sends the start sequence now and follows it until the instrument has
     // it. Where the instrument can answer (its input is open) and was asked
-    // something, it has the sequence once its answer came after the sequence
-    // went out (a data-load error: it refused the sound sent, told in the
-    // status line); without an answer within the reply wait the sequence is
-    // sent again, whole, a few times at most, and then the status line says
-    // the instrument does not answer. Where no answer can come and the output
+    // something, it has the sequence once the last question the sequence asked
+    // in the ledger (AppState::Questions) is answered (a data-load error: it
+    // refused the sound sent, told in the status line); a question not
+    // answered in its wait sends the sequence again, whole, four times in
+    // all, and then the status line says the instrument does not answer.
+    // After a return the status line says, until then, that the editor waits
+    // for the instrument's answer. Where no answer can come and the output
     // keeps an account of what reached its device (JACK), a sequence whose
     // bytes went nowhere (a connection not carrying data yet) is sent again.
     void SendStartSequence();

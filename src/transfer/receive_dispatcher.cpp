@@ -159,6 +159,10 @@ Dispatch MIDI_Receive::onIdentity(const Bytes& message) {
 }
 
 Dispatch MIDI_Receive::onDataLoadReply(bool refused) {
+    // The question of the ledger it answers (the sound the start sequence
+    // sent to the edit buffer), if any, takes it first.
+    if (Links.Transmit)
+        app_.Questions.Take(AnswerKind::LoadReply, Links.Transmit->Port().Outgoing().Now(), refused);
     if (Links.Pacing) {
         Links.Pacing->DataLoadReply(refused);
         if (!refused && Links.Pacing->SyncToInstrument()) Links.Pacing->BulkTransmitNext();
