@@ -37,12 +37,14 @@ void EditBuffers::Unasked(EditKind kind, std::uint64_t question) {
 }
 
 bool EditBuffers::CameBack(EditKind kind, const Bytes& held) {
-    // The sound held is the user's work unless another slot was chosen and
-    // its sound never came (then that slot is asked for again). A request of
-    // the slot held that went unanswered (the instrument silent) leaves the
-    // sound held, and any edit the instrument sent of it since, as it is.
-    const bool chosen = NotCome(kind).has_value();
+    // The sound held is the user's work unless a slot was chosen since it
+    // came whose sound has not come: another slot, or a selection's request
+    // still out (then that slot is asked for again). A selection's request
+    // of the slot held that went unanswered (the instrument silent) leaves
+    // the sound held, and any edit the instrument sent of it since, as it is.
     Sound& s = of(kind);
+    const bool chosen = NotCome(kind).has_value() ||
+                        std::any_of(s.Asked.begin(), s.Asked.end(), [](const Request& r) { return r.Slot.has_value(); });
     s.Asked.clear();
     s.Awaited.reset();
     s.CrossedUntil.reset();

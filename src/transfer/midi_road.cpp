@@ -379,7 +379,8 @@ void MidiRoad::sendStart(int tries) {
         if (tries == 1 && in_->IsOpen() && !returnText_.empty())
             status_.SetStatB(returnText_ + "; " + StartWaitingText);
     }
-    if (start_->Last < start_->First) start_.reset();  // nothing to send (off line)
+    // Nothing to send (off line), and no question waiting to go.
+    if (start_->Last < start_->First && !start_->Question) start_.reset();
     followStart();
 }
 
