@@ -150,13 +150,15 @@ public:
         Settle();
         return up;
     }
-    // In the dialog: bank `bank`, line `slot`, then "&Write" (with "Use WRITE command" ticked).
-    static void ChooseAndWrite(WRITE_Edit* dialog, int bank, int slot) {
+    // In the dialog: bank `bank`, line `slot`, then "&Write": with "Use WRITE
+    // command" ticked for a program (the write waits for the instrument's
+    // program); a combination's box is never ticked (its write goes at once).
+    static void ChooseAndWrite(WRITE_Edit* dialog, int bank, int slot, bool program = true) {
         QTest::mouseClick(dialog->SSbnk[static_cast<std::size_t>(bank)], Qt::LeftButton);
         QListWidget* list = dialog->Combo1;
         list->scrollToItem(list->item(slot));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(slot)).center());
-        ASSERT_TRUE(dialog->WriteType->isChecked());
+        ASSERT_EQ(dialog->WriteType->isChecked(), program);
         QTest::mouseClick(dialog->WriteButton, Qt::LeftButton);
         Settle();
     }
@@ -361,6 +363,7 @@ TEST_F(SoundBeingEdited, AWaitingWriteAsksSaysSoAndWritesWhatArrives) {
 TEST_F(SoundBeingEdited, AWaitingWriteIsDroppedWhenTheSlotChanges) {
     Application& a = Start();
     ASSERT_NE(Edit(true), nullptr);
+    RunClockAhead();
     karma->Answers = false;  // its answer to the write comes too late
     const Bytes instrumentB005 = karma->Programs[1][5];
     std::string waiting, after;
@@ -371,6 +374,10 @@ TEST_F(SoundBeingEdited, AWaitingWriteIsDroppedWhenTheSlotChanges) {
         karma->SitOn(true, 2, 20, true);  // chosen on the instrument's panel
         Settle();
         after = WaitText(d);
+        // The request for C020 goes once the write's own is overdue.
+        skew += Waits::Reply + std::chrono::seconds(1);
+        a.State.Questions.Expire(karma->Outgoing().Now());
+        Settle();
         QTest::mouseClick(d->CancelButton, Qt::LeftButton);
     }));
     EXPECT_NE(waiting.find("Waiting"), std::string::npos) << waiting;
@@ -748,10 +755,15 @@ TEST_F(SoundBeingEdited, AnUnansweredRequestNeverShiftsTheNextAnswers) {
             const auto before = WorkingBanks(program);
             const Bytes instrumentC007 = KarmaStored(program, c007);
 
+            skew = OutTime{0};
+            RunClockAhead();
             karma->Answers = false;
             row.ask(*this, w);
             Settle();
             if (::testing::Test::HasFatalFailure()) return;
+            // The request left unanswered is overdue: the next one goes.
+            skew += Waits::Reply + std::chrono::seconds(1);
+            a.State.Questions.Expire(karma->Outgoing().Now());
             karma->Answers = true;
             DoubleClickRow(w->PrGrid[2], 7);
             EXPECT_EQ(Header(program), Named("C007", program, instrumentC007));
@@ -1106,7 +1118,7 @@ TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAno
         waitUntil([&] { return answers >= 4 || quiet(); }, 8s);
         const auto target = Current(program);
         ASSERT_TRUE(WithWriteDialog([&](WRITE_Edit* d) {
-            ChooseAndWrite(d, target.first, target.second);
+            ChooseAndWrite(d, target.first, target.second, program);
             // A Write of a program waits for the instrument's program.
             waitUntil([&] { return !a.State.Edit.Waiting(); }, 8s);
         }));
