@@ -116,6 +116,12 @@ std::optional<SlotRef> EditBuffers::StoreSlot(EditKind kind) const {
     return s.Slot;
 }
 
+std::optional<SlotRef> EditBuffers::PlaysAnother(EditKind kind) const {
+    const Sound& s = Of(kind);
+    if (s.From == SoundSource::Nowhere || !s.Selected || *s.Selected == s.Slot) return std::nullopt;
+    return s.Selected;
+}
+
 void EditBuffers::Written(EditKind kind, SlotRef slot, const Bytes& held) {
     Sound& s = of(kind);
     if (s.From != SoundSource::Nowhere && s.Slot == slot) s.AsItCame = held;

@@ -142,6 +142,11 @@ public:
 
     // Where the sound may be stored: the slot it came from; none before any came.
     std::optional<SlotRef> StoreSlot(EditKind kind) const;
+    // The slot the instrument was put on, when the sound held came from
+    // another one (the chosen slot's own sound has not come): sent to the
+    // instrument's edit buffer, the sound held would play there as that
+    // slot's. None while it plays the slot the sound came from.
+    std::optional<SlotRef> PlaysAnother(EditKind kind) const;
     // `held` was stored into `slot` on the instrument (a Write, a Transmit);
     // stored into the slot it came from it holds no unwritten changes any
     // more. What only the working bank and the instrument's edit buffer take

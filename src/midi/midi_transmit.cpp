@@ -5,6 +5,11 @@
 
 namespace velmoray {
 
+std::string NotSentToAnotherSlotText(SlotRef held, SlotRef plays) {
+    return "Not sent to the instrument: it plays " + SlotText(plays) +
+           ", whose sound has not come yet, and would take the sound of " + SlotText(held) + " as its own";
+}
+
 MIDI_Transmit::MIDI_Transmit(AppState& state, MidiOutPort& port, ReceiveRoad& road, StatusSink& status)
     : state_(state), port_(&port), road_(road), status_(status) {}
 
@@ -150,11 +155,27 @@ bool MIDI_Transmit::ParkOrSend(const Bytes& message) {
     return true;
 }
 
+bool MIDI_Transmit::SendSoundAndEcho(EditKind kind, const Bytes& message, QuestionEnded ended) {
+    // The instrument was put on a slot whose own sound has not come, while the
+    // editor holds another slot's: in its edit buffer that sound would play as
+    // the chosen slot's, and a Write on the instrument would store it there.
+    // The editor takes it as an edit of the sound held; the instrument keeps
+    // the chosen slot's sound. (The start sequence, which asks, sends only the
+    // sound of the slot it put the instrument on.)
+    const std::optional<SlotRef> plays = state_.Edit.PlaysAnother(kind);
+    if (!plays || ended || message.empty()) return SendAndEcho(message, std::move(ended));
+    if (const std::optional<SlotRef> held = state_.Edit.StoreSlot(kind))
+        status_.SetStatB(NotSentToAnotherSlotText(*held, *plays));
+    const EditBuffers::Arrivals own(state_.Edit, SoundSource::Nowhere);
+    road_.ReceiveSysex(message);
+    return true;
+}
+
 bool MIDI_Transmit::SendProgramDump(const Bytes& program, QuestionEnded ended) {
-    return SendAndEcho(BuildProgramDump(Header(), program), std::move(ended));
+    return SendSoundAndEcho(EditKind::Program, BuildProgramDump(Header(), program), std::move(ended));
 }
 bool MIDI_Transmit::SendCombiDump(const Bytes& combi, QuestionEnded ended) {
-    return SendAndEcho(BuildCombiDump(Header(), combi), std::move(ended));
+    return SendSoundAndEcho(EditKind::Combi, BuildCombiDump(Header(), combi), std::move(ended));
 }
 bool MIDI_Transmit::SendGlobalDump(const Bytes& global) { return SendAndEcho(BuildGlobalDump(Header(), global)); }
 
