@@ -1210,3 +1210,34 @@ TEST_F(SoundBeingEdited, AfterAReturnTheStatusLineSaysTheEditorWaitsUntilTheInst
     EXPECT_NE(answered.find("connected again"), std::string::npos) << answered;
     EXPECT_EQ(answered.find(StartWaitingText), std::string::npos) << answered;
 }
+
+// A Write that waits for the instrument's program while an older request
+// (GETdump) is still on its way writes the program that answers its own
+// request: the edit made on the instrument's panel after GETdump reached it,
+// not GETdump's answer, though both are of the slot the Write started from.
+TEST_F(SoundBeingEdited, AWaitingWriteWritesTheAnswerToItsOwnRequestNotAnOlderOne) {
+    using namespace std::chrono_literals;
+    Application& a = Start();
+    Enable();  // the user chose the instrument's ports
+    BankWindow* w = EditAt(true, {2, 20});
+    ASSERT_NE(w, nullptr);
+    const Bytes stored = karma->Programs[2][20];
+    ASSERT_EQ(Held(true), stored);
+    karma->AnswerPace = 300ms;
+    a.Window->Button("GETdump")->trigger();
+    Settle();
+    const Bytes panelEdit = PanelEdit(stored);
+    karma->CurrentProgram = panelEdit;  // edited on its panel once GETdump reached it
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [this] { karma->SendDue(); });
+    poll.start(3);
+    ASSERT_TRUE(WithWriteDialog([&](WRITE_Edit* d) {
+        ChooseAndWrite(d, 1, 5);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !a.State.Edit.Waiting(); }, 5000));
+        Settle();
+    }));
+    poll.stop();
+    EXPECT_EQ(karma->Programs[1][5], panelEdit);
+    EXPECT_EQ(a.State.WorkingSet.PrgData[1][5], panelEdit);
+    EXPECT_EQ(Held(true), panelEdit);
+}
