@@ -80,6 +80,12 @@ TEST(QuestionLedger, AQuestionEndsOnceOverdueGivenUpOrReplaced) {
              EXPECT_FALSE(t.L.Take(AnswerKind::LoadReply, 3400ms));  // B not handed yet
          },
          {"send A", "A overdue", "send B"}},
+        {"an answer read after its wait, before the owner's timer closed it, is nobody's",
+         [](Ledger& t, QuestionLedger::Id a) {
+             t.Hand(a, 1s);
+             EXPECT_FALSE(t.L.Take(AnswerKind::LoadReply, 1s + 300ms + Waits::Reply + 1ms));
+         },
+         {"send A", "A overdue", "send B"}},
         {"given up before its answer: its answer is nobody's",
          [](Ledger& t, QuestionLedger::Id a) {
              t.Hand(a, 1s);
