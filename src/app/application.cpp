@@ -290,10 +290,6 @@ void Application::LoadMidiWindow() {
 }
 
 void Application::ReadInstrumentInput() {
-    // A current sound read here is the instrument's answer to the last selection.
-    // Read on the output's clock, which times the requests.
-    const EditBuffers::Arrivals answers(State.Edit, SoundSource::Instrument,
-                                        [this] { return Midi->Out().Outgoing().Now(); });
     Midi->OnInstrumentInput();
 }
 

@@ -1,5 +1,7 @@
 #include "core/edit_buffer.h"
 
+#include "core/question_ledger.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -14,8 +16,6 @@ std::string SlotText(SlotRef slot) {
 void EditBuffers::Selected(EditKind kind, SlotRef slot) {
     Sound& s = of(kind);
     s.Selected = slot;
-    // What was asked before is moot: its answer, should it still come, is the edit buffer.
-    for (Request& r : s.Asked) r.Moot = true;
     s.CrossedUntil.reset();
     s.Awaited.reset();  // until this selection's own request is made
     if (!waiting_ || waiting_->Kind != kind || waiting_->From == slot) return;
@@ -24,27 +24,27 @@ void EditBuffers::Selected(EditKind kind, SlotRef slot) {
     if (WaitDropped) WaitDropped(dropped);
 }
 
-std::uint64_t EditBuffers::Asked(EditKind kind, bool selection) {
+void EditBuffers::Asked(EditKind kind, std::uint64_t question, bool selection) {
     Sound& s = of(kind);
-    const std::uint64_t id = nextRequest_++;
     if (selection) s.Awaited = s.Selected;
-    s.Asked.push_back({id, selection ? s.Selected : std::nullopt, std::nullopt});
+    s.Asked.push_back({question, selection ? s.Selected : std::nullopt});
     // The request a waiting Write makes for the program is its own.
-    if (!selection && waiting_ && waiting_->Kind == kind && waiting_->Request == 0) waiting_->Request = id;
-    return id;
+    if (!selection && waiting_ && waiting_->Kind == kind && waiting_->Request == 0) waiting_->Request = question;
 }
 
-void EditBuffers::Handed(EditKind kind, std::uint64_t request, bool sent, EditTime at) {
-    Sound& s = of(kind);
-    const auto r = std::find_if(s.Asked.begin(), s.Asked.end(), [request](const Request& a) { return a.Id == request; });
-    if (r == s.Asked.end()) return;
-    if (sent) r->HandedAt = at;
-    else s.Asked.erase(r);
+void EditBuffers::Unasked(EditKind kind, std::uint64_t question) {
+    std::erase_if(of(kind).Asked, [question](const Request& r) { return r.Id == question; });
 }
 
 bool EditBuffers::CameBack(EditKind kind, const Bytes& held) {
+    // The sound held is the user's work unless a slot was chosen since it
+    // came whose sound has not come: another slot, or a selection's request
+    // still out (then that slot is asked for again). A selection's request
+    // of the slot held that went unanswered (the instrument silent) leaves
+    // the sound held, and any edit the instrument sent of it since, as it is.
     Sound& s = of(kind);
-    const bool chosen = s.Awaited.has_value();
+    const bool chosen = NotCome(kind).has_value() ||
+                        std::any_of(s.Asked.begin(), s.Asked.end(), [](const Request& r) { return r.Slot.has_value(); });
     s.Asked.clear();
     s.Awaited.reset();
     s.CrossedUntil.reset();
@@ -57,48 +57,34 @@ std::optional<SlotRef> EditBuffers::NotCome(EditKind kind) const {
     return s.Awaited;
 }
 
-std::optional<SlotRef> EditBuffers::Arrived(EditKind kind, const Bytes& held, const BankRecord& inBank) {
+std::optional<SlotRef> EditBuffers::Arrived(EditKind kind, const Bytes& held, std::optional<std::uint64_t> question,
+                                            EditTime at, const BankRecord& inBank) {
     Sound& s = of(kind);
     if (answering_ == SoundSource::Nowhere) return std::nullopt;  // the editor's own dump: an edit of the sound held
     const auto agrees = [&](SlotRef slot) {
         const Bytes* record = inBank ? inBank(slot) : nullptr;
         return record && *record == held;
     };
-    const EditTime now = clock_ ? clock_() : EditTime{0};
     std::optional<SlotRef> stored;  // the slot whose sound as stored this is
-    bool maybeOlder = false;        // it may be the answer to an older request
+    bool own = false;               // the answer to the waiting Write's own request
     if (answering_ == SoundSource::WorkingBank) {
         stored = s.Selected;
-    } else {
-        // Requests no longer answered are dropped; the oldest that could have
-        // reached the instrument takes the sound.
-        std::erase_if(s.Asked, [&](const Request& r) { return r.HandedAt && now > *r.HandedAt + ReplyWait; });
-        const auto canAnswer = [now](const Request& r) { return r.HandedAt && *r.HandedAt <= now; };
-        if (!s.Asked.empty() && canAnswer(s.Asked.front())) {
-            const Request answered = s.Asked.front();
-            if (answered.Moot) {
-                // An older request's answer, or, were that one lost, the
-                // selection's: taken as the selection's until a later sound
-                // takes its place.
-                s.Asked.pop_front();
-                const auto selection = std::find_if(s.Asked.begin(), s.Asked.end(), [](const Request& r) { return !r.Moot; });
-                if (selection != s.Asked.end() && selection->Slot && canAnswer(*selection)) {
-                    selection->Taken = true;
-                    stored = selection->Slot;
-                    maybeOlder = true;
-                    s.CrossedUntil.reset();
-                }
-            } else {
-                s.Asked.pop_front();
-                stored = answered.Slot;
-                if (stored && !answered.Taken && !agrees(*stored)) s.CrossedUntil = *answered.HandedAt + ReplyWait;
-                else s.CrossedUntil.reset();
-            }
-        } else if (s.CrossedUntil && now <= *s.CrossedUntil && s.From == SoundSource::Instrument && agrees(s.Slot)) {
-            // A dump the instrument sent by itself came first; this is the slot's sound.
-            stored = s.Slot;
-            s.CrossedUntil.reset();
+    } else if (question) {
+        const auto asked =
+            std::find_if(s.Asked.begin(), s.Asked.end(), [&](const Request& r) { return r.Id == *question; });
+        if (asked != s.Asked.end()) {
+            stored = asked->Slot;
+            own = waiting_ && waiting_->Kind == kind && waiting_->Request == *question;
+            s.Asked.erase(asked);
+            // A sound of its own the instrument sent just before the answer may
+            // have been taken as it: the slot's sound as the bank keeps it may follow.
+            if (stored && !agrees(*stored)) s.CrossedUntil = at + Waits::Reply;
+            else s.CrossedUntil.reset();
         }
+    } else if (s.CrossedUntil && at <= *s.CrossedUntil && s.From == SoundSource::Instrument && agrees(s.Slot)) {
+        // A dump the instrument sent by itself came first; this is the slot's sound.
+        stored = s.Slot;
+        s.CrossedUntil.reset();
     }
     if (stored) {
         s.Slot = *stored;
@@ -106,8 +92,12 @@ std::optional<SlotRef> EditBuffers::Arrived(EditKind kind, const Bytes& held, co
         s.AsItCame = held;
         if (s.Awaited == stored) s.Awaited.reset();
     }
-    // A waiting Write takes only a sound known to be of the slot it started from.
-    if (maybeOlder || !waiting_ || waiting_->Kind != kind || !(waiting_->From == s.Slot)) return std::nullopt;
+    // A waiting Write takes only the answer to its own request, once the
+    // sound of the slot it started from came, or the selection's answer for
+    // that slot.
+    if (!waiting_ || waiting_->Kind != kind) return std::nullopt;
+    const bool ofItsSlot = s.From != SoundSource::Nowhere && s.Slot == waiting_->From;
+    if (!(stored ? *stored == waiting_->From : own && ofItsSlot)) return std::nullopt;
     const SlotRef to = waiting_->To;
     waiting_.reset();
     return to;
@@ -124,6 +114,12 @@ std::optional<SlotRef> EditBuffers::StoreSlot(EditKind kind) const {
     const Sound& s = Of(kind);
     if (s.From == SoundSource::Nowhere) return std::nullopt;
     return s.Slot;
+}
+
+std::optional<SlotRef> EditBuffers::PlaysAnother(EditKind kind) const {
+    const Sound& s = Of(kind);
+    if (s.From == SoundSource::Nowhere || !s.Selected || *s.Selected == s.Slot) return std::nullopt;
+    return s.Selected;
 }
 
 void EditBuffers::Written(EditKind kind, SlotRef slot, const Bytes& held) {
@@ -145,8 +141,7 @@ void EditBuffers::WaitToWrite(EditKind kind, SlotRef to) {
 std::optional<WaitingWrite> EditBuffers::DropWaitingWrite() {
     std::optional<WaitingWrite> dropped = waiting_;
     waiting_.reset();
-    if (dropped && dropped->Request != 0)
-        std::erase_if(of(dropped->Kind).Asked, [&](const Request& r) { return r.Id == dropped->Request; });
+    if (dropped && dropped->Request != 0) Unasked(dropped->Kind, dropped->Request);
     return dropped;
 }
 

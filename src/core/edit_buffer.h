@@ -10,35 +10,31 @@
 // instrument's answer to a request, or as a sound it sends by itself, or, off
 // line, as the working bank's answer for it, or as the editor's own dump fed
 // back; the callers mark which by an Arrivals scope. Where a sound came from is
-// told by the editor's own requests, never by the order sounds arrive in. A
-// request can be answered only by a sound read after its last byte was handed
-// to the port and within ReplyWait of that; one not answered in that time is
-// dropped, and so is one whose asker is gone (a Write dialog closed). Only the
+// told by the editor's own requests, never by the order sounds arrive in: each
+// request is a question of the ledger (question_ledger.h), which goes out only
+// when no other request of its kind is out and takes the answer that comes in
+// its window. Here is kept only which question asked for which slot. The
 // answer to the request a selection made is the selected slot's sound as
 // stored: the sound now comes from that slot and holds no unwritten changes.
-// Every other sound that arrives (GETdump, EDIT, a MOSS oscillator pick, a dump
-// the instrument sends by itself, the editor's own dumps) is the instrument's
-// edit buffer, with whatever was edited since: it changes the sound held, not
-// where it came from. So edits given back to the instrument when it returns
-// survive any number of returns.
+// Every other sound that arrives (the answer to GETdump, EDIT, a MOSS
+// oscillator pick, a dump the instrument sends by itself, the editor's own
+// dumps) is the instrument's edit buffer, with whatever was edited since: it
+// changes the sound held, not where it came from. So edits given back to the
+// instrument when it returns survive any number of returns.
 //
-// The instrument answers in order, but it may leave a request unanswered. A
-// selection makes every older request moot: while such a request may still be
-// answered, a sound that arrives is taken as the selection's answer, and so is
-// each one after it until the moot ones are used up, so the last that may be
-// the selection's answer is taken and one lost answer never shifts the next.
 // A dump the instrument sends by itself just as a selection's request reaches
-// it comes before the answer: where the sound taken differs from the working
-// bank's record of the slot, a second sound within the reply wait that agrees
-// with that record is the slot's sound as stored instead.
+// it comes inside that request's window, before the answer, and is taken as
+// the answer. Where the sound taken differs from the working bank's record of
+// its slot, a sound no question took that comes within the reply wait and
+// agrees with that record is the slot's sound as stored instead.
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <utility>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/bytes.h"
 
@@ -62,7 +58,7 @@ struct WaitingWrite {
     EditKind Kind = EditKind::Program;
     SlotRef From;
     SlotRef To;
-    std::uint64_t Request = 0;  // the request it made for the program (0: none yet)
+    std::uint64_t Request = 0;  // the question it asked for the program (0: none yet)
 };
 
 // Steady time, as the output queue keeps it.
@@ -70,19 +66,12 @@ using EditTime = std::chrono::microseconds;
 
 class EditBuffers {
 public:
-    // How long after its last byte was handed a request may still be answered:
-    // the instrument's dump of a sound takes about 0.4 s on the cable.
-    static constexpr EditTime ReplyWait = std::chrono::seconds(3);
-
-    // One request for the current sound not answered yet.
+    // One request for the current sound not answered yet: a question of the ledger.
     struct Request {
         std::uint64_t Id = 0;
         // A selection's request: the slot whose stored sound it asks for; none
         // for a request of the instrument's edit buffer as it is.
         std::optional<SlotRef> Slot;
-        std::optional<EditTime> HandedAt;  // its last byte handed to the port; none: not yet
-        bool Moot = false;   // asked before the last selection: its answer is the edit buffer
-        bool Taken = false;  // a selection's: a sound taken as its answer that may have been an older one's
     };
     // One kind's sound.
     struct Sound {
@@ -91,7 +80,7 @@ public:
         Bytes AsItCame;                          // packed, as it came or was last written to its slot
         std::optional<SlotRef> Selected;         // the slot the instrument was last put on, or chose
         std::optional<SlotRef> Awaited;          // the slot chosen whose stored sound has not come yet
-        std::deque<Request> Asked;               // the requests not answered yet, oldest first
+        std::vector<Request> Asked;              // the requests not ended yet
         // The selection's answer was taken but differs from the working bank's
         // record of its slot: until then a sound that agrees with it takes its place.
         std::optional<EditTime> CrossedUntil;
@@ -99,43 +88,34 @@ public:
     const Sound& Of(EditKind kind) const { return kind == EditKind::Program ? program_ : combi_; }
 
     // While one lives, a current sound that arrives comes from `from`: the
-    // instrument's input is being read, on `clock` (the sound answers the oldest
-    // request that could be answered, if any), or off line the working bank
-    // answers at once the selection just made. Outside any (or with Nowhere) it
-    // is the editor's own dump fed back.
-    using Clock = std::function<EditTime()>;
+    // instrument's input is being read (the sound is offered to the ledger
+    // first), or off line the working bank answers at once the selection just
+    // made. Outside any (or with Nowhere) it is the editor's own dump fed back.
     class Arrivals {
     public:
-        Arrivals(EditBuffers& edit, SoundSource from, Clock clock = {})
-            : edit_(edit), was_(edit.answering_), wasClock_(std::move(edit.clock_)) {
-            edit.answering_ = from;
-            edit.clock_ = std::move(clock);
-        }
-        ~Arrivals() {
-            edit_.answering_ = was_;
-            edit_.clock_ = std::move(wasClock_);
-        }
+        Arrivals(EditBuffers& edit, SoundSource from) : edit_(edit), was_(edit.answering_) { edit.answering_ = from; }
+        ~Arrivals() { edit_.answering_ = was_; }
         Arrivals(const Arrivals&) = delete;
         Arrivals& operator=(const Arrivals&) = delete;
 
     private:
         EditBuffers& edit_;
         SoundSource was_;
-        Clock wasClock_;
     };
+    SoundSource Answering() const { return answering_; }
 
     // The instrument was put on `slot` (a selection was sent) or chose it
-    // itself: every older request is moot. A Write waiting for the program of
-    // another slot is dropped.
+    // itself: its sound has not come until its own request is answered. A
+    // Write waiting for the program of another slot is dropped.
     void Selected(EditKind kind, SlotRef slot);
-    // The instrument is asked for its current sound; `selection`: the request
-    // of the selection just made, whose answer is the selected slot's sound as
-    // stored. On line only: off line the working bank answers at once. Returns
-    // the request's id; it can be answered once Handed says its last byte went.
-    std::uint64_t Asked(EditKind kind, bool selection);
-    // The request's last byte was handed to the port at `at`, or (not `sent`)
-    // the port refused or gave it up: then it is dropped.
-    void Handed(EditKind kind, std::uint64_t request, bool sent, EditTime at);
+    // The ledger's question `question` asks the instrument for its current
+    // sound; `selection`: the request of the selection just made, whose answer
+    // is the selected slot's sound as stored. On line only: off line the
+    // working bank answers at once.
+    void Asked(EditKind kind, std::uint64_t question, bool selection);
+    // The question ended without its answer (overdue, given up, replaced by a
+    // later selection's): nothing answers it any more.
+    void Unasked(EditKind kind, std::uint64_t question);
     // The instrument may be on any slot now (it came back, "Enable ", OFF-LINE
     // Editing left): what was asked before is answered no more. Returns whether
     // the sound held, `held`, is the user's work to give back to the
@@ -146,19 +126,27 @@ public:
     // came from another slot: the header says so instead of naming that sound.
     std::optional<SlotRef> NotCome(EditKind kind) const;
 
-    // A current sound arrived through the receive road; `held` is the sound
-    // as the editor now holds it, packed; `inBank` gives the working bank's
-    // record of a slot (none: nothing to compare with). Returns where a waiting
-    // Write is to be carried out: a sound from the instrument with the program
-    // of the slot the Write started from ends the wait.
+    // A current sound arrived through the receive road, read at `at`;
+    // `question` is the ledger's question it answered (none: no question took
+    // it); `held` is the sound as the editor now holds it, packed; `inBank`
+    // gives the working bank's record of a slot (none: nothing to compare
+    // with). Returns where a waiting Write is to be carried out: the answer to
+    // its own request, or to the selection's request for the slot it started
+    // from, ends the wait.
     using BankRecord = std::function<const Bytes*(SlotRef)>;
-    std::optional<SlotRef> Arrived(EditKind kind, const Bytes& held, const BankRecord& inBank = {});
+    std::optional<SlotRef> Arrived(EditKind kind, const Bytes& held, std::optional<std::uint64_t> question = {},
+                                   EditTime at = {}, const BankRecord& inBank = {});
 
     // The sound of `slot`, given by `from`, is the one held now (at the start).
     void Loaded(EditKind kind, SlotRef slot, SoundSource from, const Bytes& held);
 
     // Where the sound may be stored: the slot it came from; none before any came.
     std::optional<SlotRef> StoreSlot(EditKind kind) const;
+    // The slot the instrument was put on, when the sound held came from
+    // another one (the chosen slot's own sound has not come): sent to the
+    // instrument's edit buffer, the sound held would play there as that
+    // slot's. None while it plays the slot the sound came from.
+    std::optional<SlotRef> PlaysAnother(EditKind kind) const;
     // `held` was stored into `slot` on the instrument (a Write, a Transmit);
     // stored into the slot it came from it holds no unwritten changes any
     // more. What only the working bank and the instrument's edit buffer take
@@ -171,8 +159,8 @@ public:
     // to be written to `to`. Replaces any other waiting Write.
     void WaitToWrite(EditKind kind, SlotRef to);
     const std::optional<WaitingWrite>& Waiting() const { return waiting_; }
-    // The waiting Write is given up (its dialog closed), and so is its
-    // request; returns it.
+    // The waiting Write is given up (its dialog closed); returns it, with the
+    // question it asked (the asker closes that in the ledger).
     std::optional<WaitingWrite> DropWaitingWrite();
     // Told when a selection dropped the waiting Write.
     std::function<void(const WaitingWrite&)> WaitDropped;
@@ -183,8 +171,6 @@ private:
     Sound program_, combi_;
     std::optional<WaitingWrite> waiting_;
     SoundSource answering_ = SoundSource::Nowhere;
-    Clock clock_;
-    std::uint64_t nextRequest_ = 1;
 };
 
 }  // namespace velmoray

@@ -87,8 +87,16 @@ void QuestionLedger::end(Entries::iterator e, Ending why, const Answer& answer) 
     Entry done = std::move(*e);
     entries_.erase(e);
     if (done.Q.Ended) done.Q.Ended(done.Num, why, answer);
+    for (const EndedFn& also : done.Followers) also(done.Num, why, answer);
     woke();
     if (done.At != Entry::Stage::Waiting) sendNext(done.Q.Kind);
+}
+
+bool QuestionLedger::Follow(Id id, EndedFn also) {
+    const auto e = find(id);
+    if (e == entries_.end() || !also) return false;
+    e->Followers.push_back(std::move(also));
+    return true;
 }
 
 bool QuestionLedger::Out(AnswerKind kind) const {

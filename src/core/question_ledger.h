@@ -35,6 +35,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velmoray {
 
@@ -96,6 +97,14 @@ public:
     // Closes every open question whose wait ended by `now`.
     void Expire(LedgerTime now);
 
+    // The question asked last (0: none yet), whatever became of it.
+    Id LastAsked() const { return next_ - 1; }
+    // `also` is told when `id` ends too, after its asker: someone who did not
+    // ask it follows it (the start sequence follows the question its steps
+    // asked). Returns false when `id` is not pending (nothing is told).
+    using EndedFn = std::function<void(Id, Ending, const Answer&)>;
+    bool Follow(Id id, EndedFn also);
+
     // Whether a question of `kind` is out (sent, or going out, and not ended).
     bool Out(AnswerKind kind) const;
     // Whether `id` is still waiting to go, going out, or open.
@@ -113,6 +122,7 @@ private:
     struct Entry {
         Id Num = 0;
         Question Q;
+        std::vector<EndedFn> Followers{};
         enum class Stage { Waiting, Going, Open } At = Stage::Waiting;
         LedgerTime HandedAt{0}, Due{0};
     };

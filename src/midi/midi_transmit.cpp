@@ -5,6 +5,11 @@
 
 namespace velmoray {
 
+std::string NotSentToAnotherSlotText(SlotRef held, SlotRef plays) {
+    return "Not sent to the instrument: it plays " + SlotText(plays) +
+           ", whose sound has not come yet, and would take the sound of " + SlotText(held) + " as its own";
+}
+
 MIDI_Transmit::MIDI_Transmit(AppState& state, MidiOutPort& port, ReceiveRoad& road, StatusSink& status)
     : state_(state), port_(&port), road_(road), status_(status) {}
 
@@ -154,11 +159,29 @@ bool MIDI_Transmit::ParkOrSend(const Bytes& message, Ended ended) {
     return true;
 }
 
+bool MIDI_Transmit::SendSoundAndEcho(EditKind kind, const Bytes& message, const char* buffer, Ended ended) {
+    // The instrument was put on a slot whose own sound has not come, while the
+    // editor holds another slot's: in its edit buffer that sound would play as
+    // the chosen slot's, and a Write on the instrument would store it there.
+    // The editor takes it as an edit of the sound held; the instrument keeps
+    // the chosen slot's sound. (The start sequence, which asks, sends only the
+    // sound of the slot it put the instrument on.)
+    const std::optional<SlotRef> plays = state_.Edit.PlaysAnother(kind);
+    if (!plays || ended || message.empty()) return SendAndEcho(message, buffer, std::move(ended));
+    if (const std::optional<SlotRef> held = state_.Edit.StoreSlot(kind))
+        status_.SetStatB(NotSentToAnotherSlotText(*held, *plays));
+    const EditBuffers::Arrivals own(state_.Edit, SoundSource::Nowhere);
+    road_.ReceiveSysex(message);
+    return true;
+}
+
 bool MIDI_Transmit::SendProgramDump(const Bytes& program, Ended ended) {
-    return SendAndEcho(BuildProgramDump(Header(), program), "the program edit buffer", std::move(ended));
+    return SendSoundAndEcho(EditKind::Program, BuildProgramDump(Header(), program), "the program edit buffer",
+                            std::move(ended));
 }
 bool MIDI_Transmit::SendCombiDump(const Bytes& combi, Ended ended) {
-    return SendAndEcho(BuildCombiDump(Header(), combi), "the combination edit buffer", std::move(ended));
+    return SendSoundAndEcho(EditKind::Combi, BuildCombiDump(Header(), combi), "the combination edit buffer",
+                            std::move(ended));
 }
 bool MIDI_Transmit::SendGlobalDump(const Bytes& global) {
     return SendAndEcho(BuildGlobalDump(Header(), global), "the global data");
@@ -246,13 +269,19 @@ bool MIDI_Transmit::request(int code, int a, int b, bool selection) {
     if (message.empty()) return false;
     const bool current = code == Request::CurrentProgram || code == Request::CurrentCombi;
     if (current && !OffLine()) {
-        // The request can be answered once its last byte went to the port.
+        // A question of the ledger: it goes once no request of its kind is
+        // out; a selection's waiting request gives its place to a later
+        // selection's. The sound being edited keeps which slot it asks for.
         const EditKind kind = code == Request::CurrentProgram ? EditKind::Program : EditKind::Combi;
-        const std::uint64_t asked = state_.Edit.Asked(kind, selection);
         EditBuffers& edit = state_.Edit;
-        port_->Outgoing().Enqueue(message, {}, [&edit, kind, asked](const OutDone& done) {
-            edit.Handed(kind, asked, done.Outcome == OutOutcome::Sent, done.DoneAt);
-        });
+        const QuestionLedger::Id asked = Ask(
+            message, kind == EditKind::Program ? AnswerKind::ProgramDump : AnswerKind::CombiDump,
+            selection ? "the selected sound" : "the current sound",
+            [&edit, kind](QuestionLedger::Id id, QuestionLedger::Ending why, const QuestionLedger::Answer&) {
+                if (why != QuestionLedger::Ending::Answered) edit.Unasked(kind, id);
+            },
+            selection ? "selection" : "");
+        if (asked != 0 && state_.Questions.Pending(asked)) edit.Asked(kind, asked, selection);
     } else {
         SendSysex(message);
     }

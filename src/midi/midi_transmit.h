@@ -29,6 +29,10 @@ namespace velmoray {
 // What a step that can only end with the instrument's answer says off-line.
 inline constexpr const char* OffLineAnswerText = "The editor is OFF-LINE: nothing can be received from the instrument.";
 
+// Why the sound held was not sent to the instrument's edit buffer: it plays
+// `plays`, whose own sound has not come, and would take the sound of `held` as its own.
+std::string NotSentToAnotherSlotText(SlotRef held, SlotRef plays);
+
 // What the senders need from the editors that do not live here.
 struct TransmitHooks {
     std::function<Bytes()> GetProgramData;          // packs the program being edited
@@ -152,6 +156,9 @@ private:
     // A message the instrument answers with its data-load reply.
     void askLoad(const Bytes& message, Ended ended, std::string replaces);
     QuestionLedger::Id lastAsked_ = 0;
+    // A program or combination dump for the instrument's edit buffer: sent
+    // only while the instrument plays the slot the sound held came from.
+    bool SendSoundAndEcho(EditKind kind, const Bytes& message, const char* buffer, Ended ended);
     bool request(int code, int a, int b, bool selection);
     void answerOffLine(int code, bool selection);
 

@@ -42,8 +42,6 @@ MidiRoad::MidiRoad(AppState& app, StatusSink& status, std::unique_ptr<MidiInPort
             outputSeenAt_ = out_->Outgoing().Now();
         return outputSeenAt_;
     };
-    // The instrument's answers to the start sequence.
-    Input.SysexFromInstrument = [this](const Bytes& message) { noteAnswer(message); };
     refusals_ = out_->Outgoing().AddListener([this](const OutDone& done) {
         // A record of a bulk transmit is told by the run itself.
         if (done.Outcome == OutOutcome::Refused && !BulkTx.Tells(done.Id)) status_.SetStatB(NotSentText(done));
@@ -75,7 +73,6 @@ std::chrono::milliseconds PortTryPause(int tries) {
 constexpr std::chrono::milliseconds kStartLookPause{25};
 constexpr std::chrono::seconds kStartFollowed{10};
 constexpr int kStartTries = 4;
-constexpr OutTime kStartAnswerWait = std::chrono::seconds(2);
 
 }  // namespace
 
@@ -347,12 +344,19 @@ PortLook MidiRoad::LookAtPorts() {
     }
     planTries();
     // The instrument may be on any slot now.
-    if (look.InstrumentBack) SendStartSequence();
-    else followStart();
+    if (look.InstrumentBack) {
+        returnText_ = text;
+        sendStart(1);
+    } else {
+        followStart();
+    }
     return look;
 }
 
-void MidiRoad::SendStartSequence() { sendStart(1); }
+void MidiRoad::SendStartSequence() {
+    returnText_.clear();
+    sendStart(1);
+}
 
 void MidiRoad::sendStart(int tries) {
     start_.reset();
@@ -361,11 +365,54 @@ void MidiRoad::sendStart(int tries) {
     // known once it is queued (the short ones go out, and are noticed, at once).
     start_ = StartSent{out_->Outgoing().LastId() + 1, 0, 0, OutTime{0}, std::nullopt, 0, false, false, tries,
                        Clock::now()};
+    QuestionLedger& ledger = app_.Questions;
+    const QuestionLedger::Id before = ledger.LastAsked();
     const bool asks = StartSequence();
+    if (!start_) return;  // the sequence's question ended as it was asked
     start_->Last = out_->Outgoing().LastId();
     start_->Asks = asks;
-    if (start_->Last < start_->First) start_.reset();  // nothing to send (off line)
+    // Its answer is the answer to the last question it asked (the sound of
+    // the slot, or the data-load reply to the sound sent), and nothing else.
+    const QuestionLedger::Id asked = ledger.LastAsked();
+    if (asks && asked != before && ledger.Pending(asked)) {
+        start_->Question = asked;
+        ledger.Follow(asked, [this](QuestionLedger::Id id, QuestionLedger::Ending why, const QuestionLedger::Answer& a) {
+            startEnded(id, why, a);
+        });
+        if (tries == 1 && in_->IsOpen() && !returnText_.empty())
+            status_.SetStatB(returnText_ + "; " + StartWaitingText);
+    }
+    // Nothing to send (off line), and no question waiting to go.
+    if (start_->Last < start_->First && !start_->Question) start_.reset();
     followStart();
+}
+
+void MidiRoad::startEnded(QuestionLedger::Id id, QuestionLedger::Ending why, const QuestionLedger::Answer& answer) {
+    if (!start_ || start_->Question != id) return;
+    const int tries = start_->Tries;
+    start_.reset();
+    switch (why) {
+        case QuestionLedger::Ending::Answered:
+            if (answer.Refused) status_.SetStatB(StartRefusedText);
+            else if (!returnText_.empty()) status_.SetStatB(returnText_);
+            returnText_.clear();
+            return;
+        case QuestionLedger::Ending::Overdue:
+            // Not answered within the wait: the whole sequence again, a few
+            // times in all, while the instrument is there; then it is told.
+            if (tries < kStartTries && out_->IsOpen() && !watch_->InstrumentAway()) {
+                sendStart(tries + 1);
+            } else {
+                returnText_.clear();
+                status_.SetStatB(StartNotAnsweredText);
+            }
+            return;
+        default:
+            // Refused or given up by the output (the port closed: its return
+            // sends it again), or given up for a later selection.
+            returnText_.clear();
+            return;
+    }
 }
 
 void MidiRoad::noteStart(const OutDone& done) {
@@ -377,17 +424,6 @@ void MidiRoad::noteStart(const OutDone& done) {
     start_->To = done.WrittenTo;
 }
 
-void MidiRoad::noteAnswer(const Bytes& message) {
-    if (!IsOwnSysex(app_, message)) return;
-    const std::size_t n = message.size();
-    const std::uint8_t fn = message.at(5);
-    const bool sound = (fn == Fn::ProgramDump && (n == RxLength::PcmProgramDump || n == RxLength::MossProgramDump)) ||
-                       (fn == Fn::CombiDump && n == RxLength::CombiDump);
-    const bool reply = (fn == RxFn::DataLoadCompleted || fn == RxFn::DataLoadError) && n == RxLength::DataLoadCompleted;
-    if (sound || reply) answer_ = Answer{out_->Outgoing().Now(), fn == RxFn::DataLoadError};
-    if (start_) followStart();
-}
-
 void MidiRoad::followStart() {
     if (!start_) return;
     const bool written = start_->Last != 0 && start_->DoneTo == start_->Last && start_->From;
@@ -396,29 +432,11 @@ void MidiRoad::followStart() {
         start_.reset();
         return;
     }
-    if (start_->Asks && in_->IsOpen()) {
-        // The instrument's answer tells it has the sequence; one that came
-        // before the sequence went out is not its answer.
-        if (!written) {
-            if (system_) system_->LookAgainIn(kStartLookPause);
-            return;
-        }
-        if (answer_ && answer_->At >= start_->DoneAt) {
-            if (answer_->Refused) status_.SetStatB(StartRefusedText);
-            start_.reset();
-            return;
-        }
-        const OutTime waited = out_->Outgoing().Now() - start_->DoneAt;
-        if (waited < kStartAnswerWait) {
-            if (system_)
-                system_->LookAgainIn(std::chrono::ceil<std::chrono::milliseconds>(kStartAnswerWait - waited) +
-                                     std::chrono::milliseconds(1));
-            return;
-        }
-        const int tries = start_->Tries;
-        start_.reset();
-        if (tries < kStartTries && out_->IsOpen() && !watch_->InstrumentAway()) sendStart(tries + 1);
-        else status_.SetStatB(StartNotAnsweredText);
+    if (start_->Question && in_->IsOpen()) {
+        // Its question ends it (startEnded); a wait that ended is seen here
+        // too, without the editor's timer.
+        app_.Questions.Expire(out_->Outgoing().Now());
+        if (start_ && system_) system_->LookAgainIn(kStartLookPause);
         return;
     }
     const std::optional<OutArrival> arrival = out_->Arrival();

@@ -47,6 +47,9 @@ inline constexpr const char* NoAlsaWithJackText = "No ALSA MIDI on this computer
 // start sequence, or refused the sound the editor sent it.
 inline constexpr const char* StartNotAnsweredText =
     "The instrument does not answer: it may not play the sound the editor shows";
+// What the status line adds to the ports' news after a return until the
+// instrument answers the start sequence.
+inline constexpr const char* StartWaitingText = "the editor waits for the instrument's answer";
 inline constexpr const char* StartRefusedText =
     "The instrument refused the sound the editor sent it: it may not play the sound the editor shows";
 
@@ -87,7 +90,12 @@ public:
     void SetWakeUps(std::function<void()> instrument, std::function<void()> keyboard);
     void SetErrorHandler(const std::function<void(const std::string&)>& showError);
 
-    int OnInstrumentInput() { return Input.OnInstrumentInput(*in_); }
+    // What is read here comes from the instrument: a current sound is offered
+    // to the ledger of questions (AppState::Questions) first.
+    int OnInstrumentInput() {
+        const EditBuffers::Arrivals answers(app_.Edit, SoundSource::Instrument);
+        return Input.OnInstrumentInput(*in_);
+    }
     int OnKeyboardInput() { return Input.OnKeyboardInput(*kbd_); }
     int ParTmrTick() { return Receive.DrainParChangeQueue(); }
     int DmParTmrTick() { return Receive.DrainDrumParChangeQueue(); }
@@ -132,11 +140,13 @@ public:
     std::function<bool()> StartSequence;
     // Sends the start sequence now and follows it until the instrument has
     // it. Where the instrument can answer (its input is open) and was asked
-    // something, it has the sequence once its answer came after the sequence
-    // went out (a data-load error: it refused the sound sent, told in the
-    // status line); without an answer within the reply wait the sequence is
-    // sent again, whole, a few times at most, and then the status line says
-    // the instrument does not answer. Where no answer can come and the output
+    // something, it has the sequence once the last question the sequence asked
+    // in the ledger (AppState::Questions) is answered (a data-load error: it
+    // refused the sound sent, told in the status line); a question not
+    // answered in its wait sends the sequence again, whole, four times in
+    // all, and then the status line says the instrument does not answer.
+    // After a return the status line says, until then, that the editor waits
+    // for the instrument's answer. Where no answer can come and the output
     // keeps an account of what reached its device (JACK), a sequence whose
     // bytes went nowhere (a connection not carrying data yet) is sent again.
     void SendStartSequence();
@@ -175,9 +185,8 @@ private:
     void noteStart(const OutDone& done);
     void followStart();
     void sendStart(int tries);
-    // A message of the instrument's that answers the start sequence: a
-    // current program or combination, or a data-load reply.
-    void noteAnswer(const Bytes& message);
+    // The question the start sequence asked ended: answered, or not in time.
+    void startEnded(QuestionLedger::Id id, QuestionLedger::Ending why, const QuestionLedger::Answer& answer);
 
     std::unique_ptr<PortWatch> watch_;  // the ports in use (port_watch.h)
     std::optional<OutTime> outputSeenAt_;  // the last look that found every device in use
@@ -218,15 +227,12 @@ private:
         bool Asks = false;                  // the instrument is asked something it answers
         int Tries = 1;
         std::chrono::steady_clock::time_point At;
+        std::optional<QuestionLedger::Id> Question{};  // what it asked last, in the ledger
     };
     std::optional<StartSent> start_;
-    // The instrument's last answer of the kind the start sequence asks for,
-    // on the output queue's clock, and whether it refused what it was sent.
-    struct Answer {
-        OutTime At{0};
-        bool Refused = false;
-    };
-    std::optional<Answer> answer_;
+    // The ports' news of the last return, told again once the instrument
+    // answered the start sequence (until then with StartWaitingText).
+    std::string returnText_;
 };
 
 }  // namespace velmoray

@@ -172,7 +172,9 @@ Dispatch MIDI_Receive::onProgramDump(const Bytes& message) {
     Bytes program = unpack(message, 7);
     if (program.size() != PcmProgramSize && program.size() != MossProgramSize) return Dispatch::Refused;
     app_.WorkingSet.CurProgram = std::move(program);
+    offered_ = offer(AnswerKind::ProgramDump);
     LoadCurrentProgram(app_.WorkingSet.CurProgram);
+    offered_ = {};
     return Dispatch::Taken;
 }
 
@@ -180,8 +182,18 @@ Dispatch MIDI_Receive::onCombiDump(const Bytes& message) {
     if (message.size() != RxLength::CombiDump) return Dispatch::Refused;
     Bytes combi = unpack(message, 7);
     if (combi.size() != CombiSize) return Dispatch::Refused;
+    offered_ = offer(AnswerKind::CombiDump);
     LoadCurrentCombi(combi);
+    offered_ = {};
     return Dispatch::Taken;
+}
+
+MIDI_Receive::Offered MIDI_Receive::offer(AnswerKind kind) {
+    // Only what the instrument sent answers a question; read on the output's
+    // clock, which times the questions.
+    if (app_.Edit.Answering() != SoundSource::Instrument || !Links.Transmit) return {};
+    const EditTime at = Links.Transmit->Port().Outgoing().Now();
+    return {app_.Questions.Take(kind, at), at};
 }
 
 Dispatch MIDI_Receive::onGlobalDump(const Bytes& message) {
@@ -335,8 +347,9 @@ void MIDI_Receive::LoadCurrentProgram(const Bytes& program) {
     if (Links.RefreshProgramProperties) Links.RefreshProgramProperties();
     // Told first where the sound came from, the header names it or says the
     // sound of the slot chosen has not come yet.
-    const std::optional<SlotRef> writeTo = app_.Edit.Arrived(
-        EditKind::Program, Links.Program ? Links.Program->GetProgramData() : record, bankRecord(EditKind::Program));
+    const std::optional<SlotRef> writeTo =
+        app_.Edit.Arrived(EditKind::Program, Links.Program ? Links.Program->GetProgramData() : record,
+                          offered_.Question, offered_.At, bankRecord(EditKind::Program));
     if (Links.Banks) Links.Banks->ShowCurrentProgramName(ProgramName(record));
     if (writeTo && Links.WriteToLocation) Links.WriteToLocation(writeTo->Bank, writeTo->Slot);
 
@@ -362,8 +375,8 @@ void MIDI_Receive::LoadCurrentCombi(const Bytes& combination) {
     if (Links.Combi) Links.Combi->UnpackCombi(set.CurCombi);
     app_.IsUpdating = false;
     if (Links.RefreshCombiProperties) Links.RefreshCombiProperties();
-    app_.Edit.Arrived(EditKind::Combi, Links.Combi ? Links.Combi->GetCombiData() : set.CurCombi,
-                      bankRecord(EditKind::Combi));
+    app_.Edit.Arrived(EditKind::Combi, Links.Combi ? Links.Combi->GetCombiData() : set.CurCombi, offered_.Question,
+                      offered_.At, bankRecord(EditKind::Combi));
     if (Links.Banks) Links.Banks->ShowCurrentCombiName(CombiName(set.CurCombi));
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 #include "core/app_state.h"
 #include "core/bank_store.h"
@@ -134,6 +135,15 @@ public:
 
 private:
     EditBuffers::BankRecord bankRecord(EditKind kind) const;
+    // A current sound read from the instrument is offered to the ledger of
+    // questions first (AppState::Questions): the request it answers, if any,
+    // and when it was read, for the sound being edited.
+    struct Offered {
+        std::optional<std::uint64_t> Question;
+        EditTime At{0};
+    };
+    Offered offer(AnswerKind kind);
+    Offered offered_;
     Dispatch dispatch(const Bytes& message);
     Dispatch onIdentity(const Bytes& message);
     Dispatch onDataLoadReply(bool refused);

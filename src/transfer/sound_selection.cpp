@@ -1,5 +1,8 @@
 #include "transfer/sound_selection.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace velmoray {
 
 namespace {
@@ -25,13 +28,23 @@ void SelectSound(AppState& app, MIDI_Transmit& tx, EditKind kind, SlotRef slot, 
 
 void PutInstrumentOnSlot(AppState& app, MIDI_Transmit& tx, EditKind kind, SlotRef slot) {
     const Bytes held = HeldSound(tx, kind);
-    if (!app.Edit.CameBack(kind, held)) {
+    // What was asked before is answered no more: the requests still out are
+    // given up, so the sequence's own goes at once.
+    std::vector<std::uint64_t> asked;
+    for (const EditBuffers::Request& r : app.Edit.Of(kind).Asked) asked.push_back(r.Id);
+    const bool given = app.Edit.CameBack(kind, held);
+    for (const std::uint64_t id : asked) app.Questions.Close(id);
+    if (!given) {
         SelectSound(app, tx, kind, slot, true);
         return;
     }
     sendSelection(app, tx, kind, slot);
-    if (kind == EditKind::Program) tx.SendProgramDump(held);
-    else tx.SendCombiDump(held);
+    // A question the instrument answers with its data-load reply: whoever
+    // follows the start sequence hears its end through the ledger.
+    const MIDI_Transmit::Ended heard = [](QuestionLedger::Id, QuestionLedger::Ending,
+                                                  const QuestionLedger::Answer&) {};
+    if (kind == EditKind::Program) tx.SendProgramDump(held, heard);
+    else tx.SendCombiDump(held, heard);
 }
 
 }  // namespace velmoray

@@ -318,7 +318,6 @@ TEST_F(CurrentSound, TheEditPanelsAreMadeUnseenWhileTheEditorIsIdle) {
     for (const int before : {-1, 1, 0}) {
         SCOPED_TRACE(std::to_string(before) + " steps before EDIT");
         Application& a = Start();
-        karma->Answers = false;  // the panels show what the editor holds, not a new dump
         BankWindow* w = Bank(true);
         ASSERT_NE(w, nullptr);
         if (before >= 0) w->IdleDelayMs = 3600000;  // the editor is never idle long enough
@@ -326,6 +325,7 @@ TEST_F(CurrentSound, TheEditPanelsAreMadeUnseenWhileTheEditorIsIdle) {
         ASSERT_EQ(a.State.CurrentMode, ModeProgram);
         ClickRow(w->PrGrid[2], 9);
         Settle();
+        karma->Answers = false;  // the panels show what the editor holds, not a new dump
         const auto current = Current(true);
         const std::vector<std::string> windows = VisibleWindows();
         karma->Heard.clear();

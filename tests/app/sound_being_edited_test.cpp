@@ -44,6 +44,7 @@
 #include "shell/popup_menus.h"
 #include "shell/ui/bank_window.h"
 #include "shell/ui/write_dialog.h"
+#include "transfer/midi_road.h"
 #include "transfer/ui/midi_io.h"
 
 using namespace velmoray;
@@ -149,13 +150,15 @@ public:
         Settle();
         return up;
     }
-    // In the dialog: bank `bank`, line `slot`, then "&Write" (with "Use WRITE command" ticked).
-    static void ChooseAndWrite(WRITE_Edit* dialog, int bank, int slot) {
+    // In the dialog: bank `bank`, line `slot`, then "&Write": with "Use WRITE
+    // command" ticked for a program (the write waits for the instrument's
+    // program); a combination's box is never ticked (its write goes at once).
+    static void ChooseAndWrite(WRITE_Edit* dialog, int bank, int slot, bool program = true) {
         QTest::mouseClick(dialog->SSbnk[static_cast<std::size_t>(bank)], Qt::LeftButton);
         QListWidget* list = dialog->Combo1;
         list->scrollToItem(list->item(slot));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(slot)).center());
-        ASSERT_TRUE(dialog->WriteType->isChecked());
+        ASSERT_EQ(dialog->WriteType->isChecked(), program);
         QTest::mouseClick(dialog->WriteButton, Qt::LeftButton);
         Settle();
     }
@@ -360,6 +363,7 @@ TEST_F(SoundBeingEdited, AWaitingWriteAsksSaysSoAndWritesWhatArrives) {
 TEST_F(SoundBeingEdited, AWaitingWriteIsDroppedWhenTheSlotChanges) {
     Application& a = Start();
     ASSERT_NE(Edit(true), nullptr);
+    RunClockAhead();
     karma->Answers = false;  // its answer to the write comes too late
     const Bytes instrumentB005 = karma->Programs[1][5];
     std::string waiting, after;
@@ -370,6 +374,10 @@ TEST_F(SoundBeingEdited, AWaitingWriteIsDroppedWhenTheSlotChanges) {
         karma->SitOn(true, 2, 20, true);  // chosen on the instrument's panel
         Settle();
         after = WaitText(d);
+        // The request for C020 goes once the write's own is overdue.
+        skew += Waits::Reply + std::chrono::seconds(1);
+        a.State.Questions.Expire(karma->Outgoing().Now());
+        Settle();
         QTest::mouseClick(d->CancelButton, Qt::LeftButton);
     }));
     EXPECT_NE(waiting.find("Waiting"), std::string::npos) << waiting;
@@ -747,10 +755,15 @@ TEST_F(SoundBeingEdited, AnUnansweredRequestNeverShiftsTheNextAnswers) {
             const auto before = WorkingBanks(program);
             const Bytes instrumentC007 = KarmaStored(program, c007);
 
+            skew = OutTime{0};
+            RunClockAhead();
             karma->Answers = false;
             row.ask(*this, w);
             Settle();
             if (::testing::Test::HasFatalFailure()) return;
+            // The request left unanswered is overdue: the next one goes.
+            skew += Waits::Reply + std::chrono::seconds(1);
+            a.State.Questions.Expire(karma->Outgoing().Now());
             karma->Answers = true;
             DoubleClickRow(w->PrGrid[2], 7);
             EXPECT_EQ(Header(program), Named("C007", program, instrumentC007));
@@ -903,7 +916,8 @@ TEST_F(SoundBeingEdited, AWaitingWriteWritesOnlyTheProgramOfItsOwnSlot) {
     karma->Answers = false;
     DoubleClickRow(w->PrGrid[2], 5);
     ASSERT_EQ(Header(true), std::string("C005 ") + NotReceivedText);
-    skew += EditBuffers::ReplyWait + std::chrono::seconds(1);  // C005's request is overdue
+    skew += Waits::Reply + std::chrono::seconds(1);  // C005's request is overdue
+    a.State.Questions.Expire(karma->Outgoing().Now());
     karma->Answers = true;
     const Bytes instrumentB005 = karma->Programs[1][5];
     std::string waiting;
@@ -966,4 +980,264 @@ TEST_F(SoundBeingEdited, AGetDumpAndASelectionOnTheirWayAreEachAnsweredByTheirOw
             ExpectWorkingBanks(program, before, c007, before[2][7]);
             app.reset();
         }
+}
+
+namespace {
+
+// An edit made on the instrument's panel of the sound `stored`.
+Bytes PanelEdit(const Bytes& stored) {
+    Bytes edited = stored;
+    edited.set(600, (edited.at(600) + 9) & 0x7F);
+    return edited;
+}
+
+}  // namespace
+
+// Browsing a bank list with the arrow keys faster than a MIDI cable carries
+// the answers: the instrument answers each request it hears in order, one
+// answer 300 ms after the one before, with the sound of the slot it played
+// when the request came. At every moment the sound held is the stored sound
+// of the slot the header names (or the instrument's own edit of it, once it
+// sent one), SENDdump after the second answer stores it only into that slot,
+// a Write after the fourth answer (or once the answers stopped) writes only
+// that slot's own sound, and at the end the last slot chosen is held under
+// its name. Also with one request lost on its way, and with an edit the
+// instrument sends of its own accord after the answers (then that edit is
+// what is held, stored and written).
+TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAnothers) {
+    using namespace std::chrono_literals;
+    struct Row {
+        const char* name;
+        bool program;
+        int downs;
+        int lost;      // the request lost on its way, counted from 1 (0: none)
+        bool ownDump;  // the instrument sends an edit on its panel after the second answer
+    };
+    const Row rows[] = {
+        {"F3, 6 Downs", true, 6, 0, false},
+        {"F3, 14 Downs", true, 14, 0, false},
+        {"F4, 6 Downs", false, 6, 0, false},
+        {"F4, 14 Downs", false, 14, 0, false},
+        {"F3, 14 Downs, the second request lost", true, 14, 2, false},
+        {"F4, 6 Downs, the first request lost", false, 6, 1, false},
+        {"F3, 6 Downs, the instrument's own edit between", true, 6, 0, true},
+        {"F4, 14 Downs, the instrument's own edit between", false, 14, 0, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const bool program = row.program;
+        const EditKind kind = program ? EditKind::Program : EditKind::Combi;
+        Application& a = Start();
+        Enable();  // the user chose the instrument's ports
+        Press(program ? Qt::Key_F3 : Qt::Key_F4);
+        BankWindow* w = Bank(program);
+        ASSERT_TRUE(w && w->isVisible());
+        const auto first = Current(program);
+        const auto workingBefore = WorkingBanks(program);
+        std::vector<std::vector<Bytes>> stored;  // the instrument's slots before
+        for (const auto& bank : program ? karma->Programs : karma->Combis)
+            stored.emplace_back(bank.begin(), bank.end());
+        const auto storedOf = [&](SlotRef s) { return stored[static_cast<std::size_t>(s.Bank)][static_cast<std::size_t>(s.Slot)]; };
+        // What the sound held may be: the stored sound of the slot it came
+        // from, or the instrument's own edit of it.
+        bool edited = false;
+        const auto mayHold = [&](SlotRef s, const Bytes& held) {
+            return held == storedOf(s) || (edited && held == PanelEdit(storedOf(s)));
+        };
+
+        karma->AnswerPace = 300ms;
+        karma->Requests = 0;
+        karma->HearsRequest = [&row](int request) { return request != row.lost; };
+        int answers = 0;
+        std::string fault;  // the first moment the editor was wrong
+        const auto look = [&] {
+            if (!fault.empty()) return;
+            const std::optional<SlotRef> from = a.State.Edit.StoreSlot(kind);
+            if (!from || a.State.Edit.NotCome(kind) || w->CurSndT->text() == NotReceivedText) return;
+            const Bytes held = Held(program);
+            const std::string said = w->CurSndN->text().toStdString();
+            if (said != SlotText(*from))
+                fault = "after " + std::to_string(answers) + " answers the header names " + said +
+                        " while the sound came from " + SlotText(*from);
+            else if (!mayHold(*from, held))
+                fault = "after " + std::to_string(answers) + " answers " + said + " holds " +
+                        (program ? ProgramName(held) : CombiName(held)) + " as its sound";
+        };
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            answers += karma->SendDue();
+            look();
+        });
+        poll.start(3);
+        const auto waitUntil = [&](const std::function<bool()>& done, std::chrono::milliseconds most) {
+            const auto until = std::chrono::steady_clock::now() + most;
+            while (!done() && std::chrono::steady_clock::now() < until) QTest::qWait(5);
+            Settle();
+        };
+        // The answers stopped: none on its way, nothing asked still out.
+        const auto quiet = [&] {
+            return karma->AnswersOnTheirWay() == 0 && !a.State.Questions.Out(program ? AnswerKind::ProgramDump
+                                                                                       : AnswerKind::CombiDump);
+        };
+
+        for (int down = 0; down < row.downs; ++down) {
+            QWidget* to = QApplication::focusWidget();
+            ASSERT_NE(to, nullptr);
+            QTest::keyClick(to, Qt::Key_Down);
+            QTest::qWait(33);
+        }
+        const SlotRef chosen{first.first, first.second + row.downs};
+        ASSERT_EQ(Current(program), std::pair(chosen.Bank, chosen.Slot));
+
+        waitUntil([&] { return answers >= 2 || quiet(); }, 6s);
+        if (row.ownDump) {
+            // An edit on the instrument's panel of the sound it plays, sent by
+            // itself once the answers stopped.
+            waitUntil(quiet, 6s);
+            Bytes& current = program ? karma->CurrentProgram : karma->CurrentCombi;
+            current = PanelEdit(current);
+            edited = true;
+            karma->Send(DumpOf(program, current));
+            Settle();
+        }
+        a.Window->Button("SENDdump")->trigger();
+        Settle();
+        if (const std::optional<SlotRef> into = a.State.Edit.StoreSlot(kind)) {
+            SCOPED_TRACE("SENDdump into " + SlotText(*into));
+            EXPECT_TRUE(mayHold(*into, Held(program)));
+            const auto now = WorkingBanks(program);
+            for (std::size_t b = 0; b < now.size(); ++b)
+                for (std::size_t i = 0; i < now[b].size(); ++i) {
+                    const SlotRef at{static_cast<int>(b), static_cast<int>(i)};
+                    if (now[b][i] != workingBefore[b][i] && !(at == *into && mayHold(at, now[b][i])))
+                        ADD_FAILURE() << "the working " << SlotText(at) << " holds "
+                                      << (program ? ProgramName(now[b][i]) : CombiName(now[b][i]));
+                }
+        }
+
+        waitUntil([&] { return answers >= 4 || quiet(); }, 8s);
+        const auto target = Current(program);
+        ASSERT_TRUE(WithWriteDialog([&](WRITE_Edit* d) {
+            ChooseAndWrite(d, target.first, target.second, program);
+            // A Write of a program waits for the instrument's program.
+            waitUntil([&] { return !a.State.Edit.Waiting(); }, 8s);
+        }));
+        waitUntil(quiet, 8s);
+        poll.stop();
+        EXPECT_EQ(fault, "");
+
+        // No slot of the instrument took another slot's sound.
+        const auto& now = program ? karma->Programs : karma->Combis;
+        for (std::size_t b = 0; b < stored.size(); ++b)
+            for (std::size_t i = 0; i < stored[b].size(); ++i) {
+                const SlotRef at{static_cast<int>(b), static_cast<int>(i)};
+                if (now[b][i] != stored[b][i] && !(at == chosen && mayHold(at, now[b][i])))
+                    ADD_FAILURE() << "the instrument's " << SlotText(at) << " holds "
+                                  << (program ? ProgramName(now[b][i]) : CombiName(now[b][i]));
+            }
+        EXPECT_EQ(now[static_cast<std::size_t>(chosen.Bank)][static_cast<std::size_t>(chosen.Slot)],
+                  row.ownDump ? PanelEdit(storedOf(chosen)) : storedOf(chosen))
+            << "the Write did not write the chosen slot's own sound";
+        // The chosen slot's own sound is held, under its name.
+        EXPECT_EQ(a.State.Edit.StoreSlot(kind), std::optional<SlotRef>(chosen));
+        EXPECT_TRUE(mayHold(chosen, Held(program)));
+        EXPECT_EQ(Header(program), Named(SlotText(chosen), program, Held(program)));
+        app.reset();
+    }
+}
+
+// The instrument comes back but stays silent: the start sequence goes four
+// times in all, the status line says first that the editor waits for the
+// instrument's answer and then that it does not answer. A dump the
+// instrument sends later (an edit on its panel) is its own edit of the sound
+// held, and the next return gives that edit back instead of asking for the
+// slot's stored sound.
+TEST_F(SoundBeingEdited, AnEditSentAfterTheInstrumentDidNotAnswerIsGivenBackAtTheNextReturn) {
+    for (const bool program : {true, false}) {
+        SCOPED_TRACE(program ? "Program" : "Combination");
+        Application& a = Start();
+        Enable();  // the user chose the instrument's ports
+        BankWindow* w = EditAt(program, {1, 20});
+        ASSERT_NE(w, nullptr);
+        const std::pair<int, int> b020{1, 20};
+        const Bytes stored = KarmaStored(program, b020);
+        ASSERT_EQ(Held(program), stored);
+        RunClockAhead();
+        karma->Answers = false;
+        karma->Heard.clear();
+        Reconnect();
+        const std::string waiting = a.Window->StatB->text().toStdString();
+        EXPECT_NE(waiting.find("connected again"), std::string::npos) << waiting;
+        EXPECT_NE(waiting.find(StartWaitingText), std::string::npos) << waiting;
+        for (int wait = 0; wait < 6; ++wait) {
+            skew += std::chrono::seconds(3);  // each sequence's answer is overdue
+            a.State.Questions.Expire(karma->Outgoing().Now());
+            a.LookAtPorts();
+            Settle();
+        }
+        EXPECT_EQ(std::count(karma->Heard.begin(), karma->Heard.end(), AskForSound(program)), 4) << Hex(karma->Heard);
+        EXPECT_EQ(a.Window->StatB->text().toStdString(), StartNotAnsweredText);
+
+        karma->Answers = true;
+        const Bytes edit = PanelEdit(stored);
+        (program ? karma->CurrentProgram : karma->CurrentCombi) = edit;
+        karma->Send(DumpOf(program, edit));
+        Settle();
+        ASSERT_EQ(Held(program), edit);
+        karma->Heard.clear();
+        Reconnect();
+        ExpectGivenBack(program, b020, edit, stored);
+        app.reset();
+    }
+}
+
+// After a return the status line says the ports are connected again and that
+// the editor waits for the instrument's answer, until the answer comes.
+TEST_F(SoundBeingEdited, AfterAReturnTheStatusLineSaysTheEditorWaitsUntilTheInstrumentAnswers) {
+    using namespace std::chrono_literals;
+    Application& a = Start();
+    Enable();
+    Press(Qt::Key_F3);
+    karma->AnswerPace = 300ms;
+    Reconnect();
+    const std::string waiting = a.Window->StatB->text().toStdString();
+    EXPECT_NE(waiting.find("connected again"), std::string::npos) << waiting;
+    EXPECT_NE(waiting.find(StartWaitingText), std::string::npos) << waiting;
+    QTest::qWait(350);
+    EXPECT_EQ(karma->SendDue(), 1);
+    Settle();
+    const std::string answered = a.Window->StatB->text().toStdString();
+    EXPECT_NE(answered.find("connected again"), std::string::npos) << answered;
+    EXPECT_EQ(answered.find(StartWaitingText), std::string::npos) << answered;
+}
+
+// A Write that waits for the instrument's program while an older request
+// (GETdump) is still on its way writes the program that answers its own
+// request: the edit made on the instrument's panel after GETdump reached it,
+// not GETdump's answer, though both are of the slot the Write started from.
+TEST_F(SoundBeingEdited, AWaitingWriteWritesTheAnswerToItsOwnRequestNotAnOlderOne) {
+    using namespace std::chrono_literals;
+    Application& a = Start();
+    Enable();  // the user chose the instrument's ports
+    BankWindow* w = EditAt(true, {2, 20});
+    ASSERT_NE(w, nullptr);
+    const Bytes stored = karma->Programs[2][20];
+    ASSERT_EQ(Held(true), stored);
+    karma->AnswerPace = 300ms;
+    a.Window->Button("GETdump")->trigger();
+    Settle();
+    const Bytes panelEdit = PanelEdit(stored);
+    karma->CurrentProgram = panelEdit;  // edited on its panel once GETdump reached it
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [this] { karma->SendDue(); });
+    poll.start(3);
+    ASSERT_TRUE(WithWriteDialog([&](WRITE_Edit* d) {
+        ChooseAndWrite(d, 1, 5);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !a.State.Edit.Waiting(); }, 5000));
+        Settle();
+    }));
+    poll.stop();
+    EXPECT_EQ(karma->Programs[1][5], panelEdit);
+    EXPECT_EQ(a.State.WorkingSet.PrgData[1][5], panelEdit);
+    EXPECT_EQ(Held(true), panelEdit);
 }

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "core/edit_buffer.h"
+#include "core/question_ledger.h"
 
 using namespace velmoray;
 
 namespace {
 
-const Bytes A000{1, 1, 1}, B007{2, 2, 2}, Edited{3, 3, 3};
+const Bytes A000{1, 1, 1}, B007{2, 2, 2}, Edited{3, 3, 3}, Edited2{4, 4, 4};
 const SlotRef SlotA000{0, 0}, SlotB007{1, 7}, SlotC001{2, 1};
 
 using namespace std::chrono_literals;
@@ -20,26 +21,30 @@ using namespace std::chrono_literals;
 // The working bank's B007 holds B007, as the instrument stores it.
 const Bytes* BankB007(SlotRef slot) { return slot == SlotB007 ? &B007 : nullptr; }
 
-// A current program that arrives as an answer from `from` (the instrument's
-// input read at `at`, or the working bank off line), or, with Nowhere, as the
-// editor's own dump.
-void Arrives(EditBuffers& e, const Bytes& held, SoundSource from = SoundSource::Instrument, EditTime at = {}) {
+// The ledger's questions are numbered from 1 in each case.
+std::uint64_t Next = 0;
+
+// A current program that arrives from `from` (the instrument's input read at
+// `at`, answering `question` or none; the working bank off line), or, with
+// Nowhere, as the editor's own dump.
+std::optional<SlotRef> Arrives(EditBuffers& e, const Bytes& held, std::optional<std::uint64_t> question = {},
+                               EditTime at = {}, SoundSource from = SoundSource::Instrument) {
     std::optional<EditBuffers::Arrivals> answers;
-    if (from != SoundSource::Nowhere) answers.emplace(e, from, [at] { return at; });
-    e.Arrived(EditKind::Program, held, BankB007);
+    if (from != SoundSource::Nowhere) answers.emplace(e, from);
+    return e.Arrived(EditKind::Program, held, question, at, BankB007);
 }
 
-// The current program asked for, its last byte handed at `at` (none: not yet).
-std::uint64_t Ask(EditBuffers& e, bool selection, std::optional<EditTime> at = EditTime{}) {
-    const std::uint64_t id = e.Asked(EditKind::Program, selection);
-    if (at) e.Handed(EditKind::Program, id, true, *at);
+// The current program asked for: the ledger's next question.
+std::uint64_t Ask(EditBuffers& e, bool selection) {
+    const std::uint64_t id = ++Next;
+    e.Asked(EditKind::Program, id, selection);
     return id;
 }
 
 // A program slot selected and its sound asked for, as a click in a bank list does it.
-void Select(EditBuffers& e, SlotRef slot, std::optional<EditTime> at = EditTime{}) {
+std::uint64_t Select(EditBuffers& e, SlotRef slot) {
     e.Selected(EditKind::Program, slot);
-    Ask(e, true, at);
+    return Ask(e, true);
 }
 
 }  // namespace
@@ -56,15 +61,9 @@ TEST(EditBuffers, TheSlotAndTheChangesFollowWhatArrives) {
         Bytes held;           // the program held afterwards
         bool unwritten;
     };
-    const auto selectB007 = [](EditBuffers& e) {
-        Select(e, SlotB007);
-        Arrives(e, B007);
-    };
+    const auto selectB007 = [](EditBuffers& e) { Arrives(e, B007, Select(e, SlotB007)); };
     // GETdump, EDIT or a MOSS oscillator pick: the instrument's edit buffer is asked for and comes.
-    const auto getDump = [](EditBuffers& e, const Bytes& held) {
-        Ask(e, false);
-        Arrives(e, held);
-    };
+    const auto getDump = [](EditBuffers& e, const Bytes& held) { Arrives(e, held, Ask(e, false)); };
     const Case cases[] = {
         {"nothing yet", [](EditBuffers&) {}, SlotA000, SoundSource::WorkingBank, A000, false},
         {"an edit", [](EditBuffers&) {}, SlotA000, SoundSource::WorkingBank, Edited, true},
@@ -73,7 +72,7 @@ TEST(EditBuffers, TheSlotAndTheChangesFollowWhatArrives) {
         {"B007 selected, the editor's own dump before the answer",
          [](EditBuffers& e) {
              Select(e, SlotB007);
-             Arrives(e, Edited, SoundSource::Nowhere);
+             Arrives(e, Edited, {}, {}, SoundSource::Nowhere);
          },
          SlotA000, SoundSource::WorkingBank, Edited, true},
         {"B007 answered, then asked for again after an edit",
@@ -88,84 +87,62 @@ TEST(EditBuffers, TheSlotAndTheChangesFollowWhatArrives) {
              Arrives(e, Edited);
          },
          SlotB007, SoundSource::Instrument, Edited, true},
-        {"GETdump never answered, then B007 selected: the next sound is B007's",
+        {"GETdump never answered, then B007 selected: B007's answer is B007's",
          [&](EditBuffers& e) {
-             Ask(e, false);
+             e.Unasked(EditKind::Program, Ask(e, false));
              selectB007(e);
          },
          SlotB007, SoundSource::Instrument, B007, false},
-        {"C001 never answered, then B007 selected: the next sound is B007's",
+        {"C001's request replaced by B007's: B007's answer is B007's",
          [&](EditBuffers& e) {
-             Select(e, SlotC001);
+             e.Unasked(EditKind::Program, Select(e, SlotC001));
              selectB007(e);
          },
          SlotB007, SoundSource::Instrument, B007, false},
-        {"B007 selected, a sound read before its request went out: an edit",
+        {"B007's request closed unanswered, then a sound no question took: an edit",
          [&](EditBuffers& e) {
-             const std::uint64_t asked = (e.Selected(EditKind::Program, SlotB007), Ask(e, true, std::nullopt));
-             Arrives(e, Edited, SoundSource::Instrument, 1ms);
-             e.Handed(EditKind::Program, asked, true, 2ms);
-             Arrives(e, B007, SoundSource::Instrument, 3ms);
-         },
-         SlotB007, SoundSource::Instrument, B007, false},
-        {"B007 selected, its request refused by the port: the next sound is an edit",
-         [&](EditBuffers& e) {
-             e.Selected(EditKind::Program, SlotB007);
-             e.Handed(EditKind::Program, Ask(e, true, std::nullopt), false, 1ms);
-             Arrives(e, Edited, SoundSource::Instrument, 2ms);
+             e.Unasked(EditKind::Program, Select(e, SlotB007));
+             Arrives(e, Edited);
          },
          SlotA000, SoundSource::WorkingBank, Edited, true},
-        {"B007 selected, a sound after the reply wait: an edit",
+        {"B007 selected, the instrument's own dump taken as the answer, then the slot's sound",
          [&](EditBuffers& e) {
-             Select(e, SlotB007, 1s);
-             Arrives(e, Edited, SoundSource::Instrument, 1s + EditBuffers::ReplyWait + 1ms);
-         },
-         SlotA000, SoundSource::WorkingBank, Edited, true},
-        {"B007 selected, a sound at the end of the reply wait: B007's",
-         [&](EditBuffers& e) {
-             Select(e, SlotB007, 1s);
-             Arrives(e, B007, SoundSource::Instrument, 1s + EditBuffers::ReplyWait);
+             Arrives(e, Edited, Select(e, SlotB007), 1100ms);
+             Arrives(e, B007, {}, 1400ms);
          },
          SlotB007, SoundSource::Instrument, B007, false},
-        {"B007 selected, the instrument's own dump crosses the request, then the answer",
+        {"B007's answer differs from the working bank, then a sound that differs too: an edit",
          [&](EditBuffers& e) {
-             Select(e, SlotB007, 1s);
-             Arrives(e, Edited, SoundSource::Instrument, 1100ms);
-             Arrives(e, B007, SoundSource::Instrument, 1400ms);
+             Arrives(e, Edited, Select(e, SlotB007), 1100ms);
+             Arrives(e, Edited2, {}, 1400ms);
          },
-         SlotB007, SoundSource::Instrument, B007, false},
+         SlotB007, SoundSource::Instrument, Edited2, true},
         {"B007 answered as the working bank has it, then the instrument's own dump",
          [&](EditBuffers& e) {
-             Select(e, SlotB007, 1s);
-             Arrives(e, B007, SoundSource::Instrument, 1100ms);
-             Arrives(e, Edited, SoundSource::Instrument, 1400ms);
+             Arrives(e, B007, Select(e, SlotB007), 1100ms);
+             Arrives(e, Edited, {}, 1400ms);
          },
          SlotB007, SoundSource::Instrument, Edited, true},
         {"B007's answer differs from the working bank, then a sound that agrees after the wait",
          [&](EditBuffers& e) {
-             Select(e, SlotB007, 1s);
-             Arrives(e, Edited, SoundSource::Instrument, 1100ms);
-             Arrives(e, B007, SoundSource::Instrument, 1s + EditBuffers::ReplyWait + 1ms);
+             Arrives(e, Edited, Select(e, SlotB007), 1100ms);
+             Arrives(e, B007, {}, 1100ms + Waits::Reply + 1ms);
          },
          SlotB007, SoundSource::Instrument, B007, true},
-        {"B007 selected while GETdump's answer is on its way: GETdump's comes, then B007's",
+        {"GETdump's answer, then B007's",
          [&](EditBuffers& e) {
-             Ask(e, false);
-             Select(e, SlotB007);
-             Arrives(e, Edited);
-             Arrives(e, B007);
+             const std::uint64_t get = Ask(e, false);
+             const std::uint64_t b007 = Select(e, SlotB007);
+             Arrives(e, Edited, get);
+             Arrives(e, B007, b007);
          },
          SlotB007, SoundSource::Instrument, B007, false},
-        {"two GETdumps on their way, B007 selected, then GETdump again: four sounds in turn",
+        {"B007's answer, then GETdump's",
          [&](EditBuffers& e) {
-             Ask(e, false);
-             Ask(e, false);
-             Select(e, SlotB007);
-             Ask(e, false);
-             Arrives(e, A000);
-             Arrives(e, A000);
-             Arrives(e, B007);
-             Arrives(e, Edited);
+             const std::uint64_t b007 = Select(e, SlotB007);
+             const std::uint64_t get = Ask(e, false);
+             Arrives(e, B007, b007);
+             Arrives(e, Edited, get);
          },
          SlotB007, SoundSource::Instrument, Edited, true},
         {"the edits given back at each of two returns, GETdump between",
@@ -179,9 +156,9 @@ TEST(EditBuffers, TheSlotAndTheChangesFollowWhatArrives) {
          SlotA000, SoundSource::WorkingBank, Edited, true},
         {"B007 selected before a return, answered after it: asked for no more, an edit",
          [&](EditBuffers& e) {
-             Select(e, SlotB007);
+             const std::uint64_t b007 = Select(e, SlotB007);
              e.CameBack(EditKind::Program, A000);
-             Arrives(e, Edited);
+             Arrives(e, Edited, b007);
          },
          SlotA000, SoundSource::WorkingBank, Edited, true},
         {"B007 answered, edited and written into B007",
@@ -199,7 +176,7 @@ TEST(EditBuffers, TheSlotAndTheChangesFollowWhatArrives) {
         {"off line, B007 selected: the working bank answers",
          [](EditBuffers& e) {
              e.Selected(EditKind::Program, SlotB007);
-             Arrives(e, B007, SoundSource::WorkingBank);
+             Arrives(e, B007, {}, {}, SoundSource::WorkingBank);
          },
          SlotB007, SoundSource::WorkingBank, B007, false},
     };
@@ -234,25 +211,27 @@ TEST(EditBuffers, AReturnKeepsOnlyTheUsersWorkAndTheHeaderSaysWhatHasNotCome) {
         {"nothing edited", [](EditBuffers&) {}, A000, std::nullopt, false},
         {"edited", [](EditBuffers&) {}, Edited, std::nullopt, true},
         {"edited, GETdump on its way", [](EditBuffers& e) { Ask(e, false); }, Edited, std::nullopt, true},
+        {"A000 asked for again and never answered, then an edit the instrument sent",
+         [](EditBuffers& e) {
+             e.Unasked(EditKind::Program, Select(e, SlotA000));
+             Arrives(e, Edited);
+         },
+         Edited, std::nullopt, true},
         {"edited, B007 chosen and not come", select(SlotB007), Edited, SlotB007, false},
         {"edited, A000 chosen again and not come", select(SlotA000), Edited, std::nullopt, false},
-        {"edited, B007 chosen and come",
-         [&](EditBuffers& e) {
-             Select(e, SlotB007);
-             Arrives(e, B007);
-         },
+        {"edited, B007 chosen and come", [&](EditBuffers& e) { Arrives(e, B007, Select(e, SlotB007)); },
          B007, std::nullopt, false},
         {"edited, B007 chosen on line and not come, C001 chosen off line",
          [&](EditBuffers& e) {
              Select(e, SlotB007);
              e.Selected(EditKind::Program, SlotC001);
-             Arrives(e, Edited, SoundSource::WorkingBank);
+             Arrives(e, Edited, {}, {}, SoundSource::WorkingBank);
          },
          Edited, std::nullopt, false},
-        {"edited, B007 chosen, a sound after the reply wait",
+        {"edited, B007 chosen, its request unanswered, a sound no question took",
          [&](EditBuffers& e) {
-             Select(e, SlotB007, 1s);
-             Arrives(e, Edited, SoundSource::Instrument, 5s);
+             e.Unasked(EditKind::Program, Select(e, SlotB007));
+             Arrives(e, Edited);
          },
          Edited, SlotB007, false},
     };
@@ -278,33 +257,53 @@ TEST(EditBuffers, AWaitingWritesRequestGoesWithIt) {
         e.Loaded(EditKind::Program, SlotB007, SoundSource::Instrument, B007);
         e.Selected(EditKind::Program, SlotB007);
         e.WaitToWrite(EditKind::Program, SlotC001);
-        Ask(e, false);
+        const std::uint64_t asked = Ask(e, false);
         EXPECT_EQ(e.Of(EditKind::Program).Asked.size(), 1u);
         if (dropped) {
-            EXPECT_TRUE(e.DropWaitingWrite());
+            const std::optional<WaitingWrite> w = e.DropWaitingWrite();
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->Request, asked) << "its asker closes it";
         }
         EXPECT_EQ(e.Of(EditKind::Program).Asked.empty(), dropped);
-        const EditBuffers::Arrivals answers(e, SoundSource::Instrument);
-        const std::optional<SlotRef> writeTo = e.Arrived(EditKind::Program, Edited, BankB007);
+        // Given up, its question takes no answer: the sound is nobody's.
+        const std::optional<SlotRef> writeTo = Arrives(e, Edited, dropped ? std::nullopt : std::optional(asked));
         EXPECT_EQ(writeTo ? SlotText(*writeTo) : "", dropped ? "" : SlotText(SlotC001));
         EXPECT_TRUE(e.Unwritten(EditKind::Program, Edited));
     }
 }
 
-// A Write waiting for the program of the slot just chosen is not carried out
-// with a sound that may answer an older request; the next sound, which is
-// then the slot's, carries it out.
-TEST(EditBuffers, AWaitingWriteTakesNoSoundThatMayAnswerAnOlderRequest) {
-    EditBuffers e;
-    e.Loaded(EditKind::Program, SlotA000, SoundSource::Instrument, A000);
-    Select(e, SlotC001);  // its answer is on its way
-    Select(e, SlotB007);
-    e.WaitToWrite(EditKind::Program, SlotC001);
-    Ask(e, false);
-    std::vector<std::string> writes;
-    for (const Bytes& sound : {Edited, B007}) {
-        const EditBuffers::Arrivals answers(e, SoundSource::Instrument);
-        if (const std::optional<SlotRef> to = e.Arrived(EditKind::Program, sound, BankB007)) writes.push_back(SlotText(*to));
-        EXPECT_EQ(writes.size(), sound == B007 ? 1u : 0u) << "carried out with C001's answer";
+// A Write waiting for the program of the slot just chosen is carried out only
+// with the answer to its own request (once that slot's sound came) or the
+// selection's answer for that slot, never with a sound that may answer an
+// older request or one the instrument sent by itself.
+TEST(EditBuffers, AWaitingWriteTakesOnlyTheAnswerToItsOwnRequest) {
+    struct Row {
+        const char* name;
+        bool came;    // B007's sound came before the Write (else the sound held is A000's)
+        int answers;  // 0: an older GETdump's, 1: C001's older selection, 2: B007's selection, 3: its own, 4: none
+        bool written;
+    };
+    const Row rows[] = {
+        {"an older GETdump's answer", true, 0, false},
+        {"the older selection's answer", true, 1, false},
+        {"a sound no question took", true, 4, false},
+        {"the selection's answer for its slot", false, 2, true},
+        {"its own request's answer", true, 3, true},
+        {"its own request's answer, the slot's sound not come", false, 3, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EditBuffers e;
+        e.Loaded(EditKind::Program, row.came ? SlotB007 : SlotA000, SoundSource::Instrument, row.came ? B007 : A000);
+        const std::uint64_t get = Ask(e, false);
+        const std::uint64_t c001 = Select(e, SlotC001);
+        const std::uint64_t b007 = Select(e, SlotB007);
+        e.WaitToWrite(EditKind::Program, SlotC001);
+        const std::uint64_t own = Ask(e, false);
+        const std::uint64_t ids[] = {get, c001, b007, own};
+        const std::optional<SlotRef> to =
+            Arrives(e, row.answers == 2 ? B007 : Edited,
+                    row.answers < 4 ? std::optional(ids[row.answers]) : std::nullopt);
+        EXPECT_EQ(to ? SlotText(*to) : "", row.written ? SlotText(SlotC001) : "");
     }
 }

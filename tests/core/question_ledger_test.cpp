@@ -157,5 +157,27 @@ TEST(QuestionLedger, AnAskerMayAskAgainWhenItHearsTheEnd) {
     EXPECT_FALSE(l.NextDue());
 }
 
+TEST(QuestionLedger, AFollowerHearsTheEndOfTheLastQuestionAskedAfterItsAsker) {
+    Ledger t;
+    EXPECT_EQ(t.L.LastAsked(), 0u);
+    const auto a = t.Ask("A", AnswerKind::ProgramDump);
+    const auto b = t.Ask("B", AnswerKind::ProgramDump);  // waits for A
+    EXPECT_EQ(t.L.LastAsked(), b);
+    std::vector<std::string> followed;
+    for (const auto id : {a, b})
+        EXPECT_TRUE(t.L.Follow(id, [&followed, id, a](QuestionLedger::Id ended, Ending why, const QuestionLedger::Answer&) {
+            EXPECT_EQ(ended, id);
+            followed.push_back(std::string(id == a ? "A " : "B ") + (why == Ending::Answered ? "answered" : "overdue"));
+        }));
+    t.Hand(a, 1s);
+    EXPECT_EQ(t.L.Take(AnswerKind::ProgramDump, 1200ms), a);
+    t.Hand(b, 2s);
+    t.L.Expire(5s);
+    EXPECT_EQ(t.Log, (std::vector<std::string>{"send A", "A answered", "send B", "B overdue"}));
+    EXPECT_EQ(followed, (std::vector<std::string>{"A answered", "B overdue"}));
+    // One ended is followed no more.
+    EXPECT_FALSE(t.L.Follow(a, [](QuestionLedger::Id, Ending, const QuestionLedger::Answer&) { ADD_FAILURE(); }));
+}
+
 }  // namespace
 }  // namespace velmoray

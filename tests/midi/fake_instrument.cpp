@@ -1,5 +1,7 @@
 #include "midi/fake_instrument.h"
 
+#include <algorithm>
+
 #include "core/korg7bit.h"
 #include "midi/sysex_messages.h"
 
@@ -210,17 +212,24 @@ void FakeInstrument::answer(const Bytes& m) {
     const auto data = [&m](std::size_t first) { return DeCodeKorgData(m.mid(first, m.size() - first)); };
     const int bank = m.at(6) - 0x20, slot = m.at(7);
     const bool slotOk = slot >= 0 && slot < SlotsPerBank;
-    if ((m.at(5) == Fn::ProgramRequest || m.at(5) == Fn::CombiRequest) && !Crossing.empty()) {
-        Send(Crossing);
-        Crossing.clear();
+    if (m.at(5) == Fn::ProgramRequest || m.at(5) == Fn::CombiRequest) {
+        ++Requests;
+        if (HearsRequest && !HearsRequest(Requests)) return;
+        if (!Crossing.empty()) {
+            Send(Crossing);
+            Crossing.clear();
+        }
+        const Bytes dump =
+            m.at(5) == Fn::ProgramRequest ? BuildProgramDump(h, CurrentProgram) : BuildCombiDump(h, CurrentCombi);
+        if (AnswerPace <= OutTime{0}) {
+            Send(dump);
+            return;
+        }
+        lastDue_ = std::max(Outgoing().Now(), lastDue_) + AnswerPace;
+        later_.emplace_back(lastDue_, dump);
+        return;
     }
     switch (m.at(5)) {
-        case Fn::ProgramRequest:
-            Send(BuildProgramDump(h, CurrentProgram));
-            break;
-        case Fn::CombiRequest:
-            Send(BuildCombiDump(h, CurrentCombi));
-            break;
         case Fn::ProgramSlotRequest:
             if (bank >= 0 && bank < PrgBankCount && slotOk) Send(BuildProgramToSlot(h, Programs[bank][slot], bank, slot));
             break;
@@ -283,6 +292,17 @@ void FakeInstrument::answer(const Bytes& m) {
     }
 }
 
+int FakeInstrument::SendDue() {
+    int sent = 0;
+    while (!later_.empty() && later_.front().first <= Outgoing().Now()) {
+        const Bytes dump = std::move(later_.front().second);
+        later_.pop_front();
+        Send(dump);
+        ++sent;
+    }
+    return sent;
+}
+
 // ---- the rig ---------------------------------------------------------------------------------
 
 InstrumentRig::InstrumentRig() {
@@ -297,8 +317,7 @@ int InstrumentRig::Pump() {
         int now = 0;
         {
             // As the editor reads its input: a current sound is the instrument's answer.
-            const EditBuffers::Arrivals answers(app.Edit, SoundSource::Instrument,
-                                                [this] { return karma.Outgoing().Now(); });
+            const EditBuffers::Arrivals answers(app.Edit, SoundSource::Instrument);
             now = input.OnInstrumentInput(in);
         }
         const int applied = receive.DrainParChangeQueue() + receive.DrainDrumParChangeQueue();

@@ -15,6 +15,7 @@
 // the senders, the dispatcher and the input handler, on global channel 0.
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <utility>
@@ -80,6 +81,17 @@ public:
     // current sound reached it: it goes out just before that answer (crossing
     // the request), once.
     Bytes Crossing;
+    // A MIDI cable's pace: with AnswerPace set, each request for the current
+    // sound is answered (with the sound it played when the request came) that
+    // long after the answer before it went, or after the request when none is
+    // on its way; SendDue sends the answers due by the output's clock.
+    OutTime AnswerPace{0};
+    int SendDue();  // how many went
+    std::size_t AnswersOnTheirWay() const { return later_.size(); }
+    // Told each request for the current sound it hears, counted from 1 (Requests):
+    // false loses it on its way (no answer).
+    std::function<bool(int request)> HearsRequest;
+    int Requests = 0;
 
     // Messages of its own accord.
     void Send(const Bytes& message);
@@ -133,6 +145,8 @@ private:
     std::uint64_t written_ = 0;
     OutArrival account_;
     int bankMsb_ = 0, bankLsb_ = 0;  // the bank select heard last
+    std::deque<std::pair<OutTime, Bytes>> later_;  // answers on their way at a cable's pace, when due
+    OutTime lastDue_{0};
 };
 
 // Records which of the main window's timers the dispatcher switched on.

@@ -255,11 +255,11 @@ TEST(MidiRoad, AStartSequenceThatWentNowhereIsSentAgain) {
 
 // Where the instrument can answer, the start sequence asks it for its current
 // sound (or sends it the sound being edited, which it acknowledges): the
-// instrument has the sequence once that answer came after the sequence went
-// out. Without an answer within the reply wait the whole sequence goes again,
-// a few times at most, and then the status line says the instrument does not
-// answer; a refusal of the sound sent is told too. An answer the instrument
-// gave before the sequence went is not its answer.
+// instrument has the sequence once the answer to that question came. Without
+// an answer within the reply wait the whole sequence goes again, four times in
+// all, and then the status line says the instrument does not answer; a
+// refusal of the sound sent is told too. An answer read before the sequence's
+// question went out (it waited behind an older request) is not its answer.
 TEST(MidiRoad, TheStartSequenceIsReceivedWhenTheInstrumentAnswersIt) {
     using Reply = FakeInstrument::RecordReply;
     struct Case {
@@ -267,7 +267,7 @@ TEST(MidiRoad, TheStartSequenceIsReceivedWhenTheInstrumentAnswersIt) {
         bool sendsSound;   // the sound being edited goes instead of the request
         int unanswered;    // the sequences the instrument does not answer, from the first
         bool refuses;      // it refuses the sound sent
-        bool answerBefore; // it sent a current program of its own just before the sequence
+        bool answerBefore; // a current program read after the sequence was asked, before it went
         int starts;        // sequences sent
         const char* told;  // the status line's word on it (empty: none)
     };
@@ -289,16 +289,25 @@ TEST(MidiRoad, TheStartSequenceIsReceivedWhenTheInstrumentAnswersIt) {
         r.road->StartSequence = [&] {
             ++r.starts;
             r.karma->Answers = r.starts > c.unanswered;
-            if (c.sendsSound) r.road->Transmit.SendProgramDump(FakeRecord(PcmProgramSize, "EDITED", 3));
-            else r.road->Transmit.RequestDump(Request::CurrentProgram, 0, 0);
+            if (c.sendsSound)
+                r.road->Transmit.SendProgramDump(FakeRecord(PcmProgramSize, "EDITED", 3),
+                                                 [](QuestionLedger::Id, QuestionLedger::Ending,
+                                                    const QuestionLedger::Answer&) {});
+            else
+                r.road->Transmit.RequestDump(Request::CurrentProgram, 0, 0);
             return true;
         };
+        if (c.answerBefore) {
+            // A request the instrument left unanswered is still out when it goes.
+            r.karma->Answers = false;
+            r.road->Transmit.RequestDump(Request::CurrentProgram, 0, 0);
+        }
         r.Listed(false, false);
         r.road->LookAtPorts();
-        if (c.answerBefore) r.karma->Send(BuildProgramDump(r.karma->Header(), r.karma->CurrentProgram));
         r.Listed(true, true);
         r.road->LookAtPorts();
         ASSERT_EQ(r.starts, 1);
+        if (c.answerBefore) r.karma->Send(BuildProgramDump(r.karma->Header(), r.karma->CurrentProgram));
         r.status.StatBs.clear();
         for (int look = 0; look < 40; ++look) {
             r.road->OnInstrumentInput();

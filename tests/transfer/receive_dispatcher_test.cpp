@@ -492,8 +492,9 @@ TEST(LoadCurrentProgram, PendingActionIsTakenByTheNextProgramOnly) {
 }
 
 // A Write that waits for the instrument's program is carried out once, by the
-// instrument's answer with the program of the slot the Write started from: not
-// by the editor's own dump, not after another slot was selected.
+// instrument's answer to its own request, with the program of the slot the
+// Write started from: not by the editor's own dump, not by a second dump no
+// question took, not after another slot was selected.
 TEST(LoadCurrentProgram, AWaitingWriteTakesOnlyTheAnswerFromItsSlot) {
     struct Case {
         const char* name;
@@ -519,6 +520,7 @@ TEST(LoadCurrentProgram, AWaitingWriteTakesOnlyTheAnswerFromItsSlot) {
         r.app.Edit.Loaded(EditKind::Program, SlotRef{0, 3}, SoundSource::Instrument, sample().Programs[0][3]);
         r.app.Edit.Selected(EditKind::Program, SlotRef{0, 3});
         r.app.Edit.WaitToWrite(EditKind::Program, SlotRef{1, 5});
+        r.tx.RequestDump(Request::CurrentProgram, 0, 3);  // as the Write dialog asks
         c.before(r);
         const Bytes dump = BuildProgramDump(r.H(), sample().Programs[0][3]);
         for (int twice = 0; twice < 2; ++twice) {

@@ -138,8 +138,11 @@ WRITE_Edit::WRITE_Edit(AppState& state, ProgramContext program, CombiState& comb
     // However the dialog closes (Cancel, Esc, the window's close), a write
     // still waiting for the instrument's program is given up.
     connect(this, &QDialog::finished, this, [this] {
-        if (const std::optional<WaitingWrite> dropped = state_.Edit.DropWaitingWrite())
+        if (const std::optional<WaitingWrite> dropped = state_.Edit.DropWaitingWrite()) {
+            // Its request is given up: nothing answers it any more.
+            if (dropped->Request != 0) state_.Questions.Close(dropped->Request);
             showWait(WriteCancelledText(SlotText(dropped->To)), true);
+        }
         WaitLabel->clear();
     });
     state_.Edit.WaitDropped = [this](const WaitingWrite& dropped) {
@@ -235,7 +238,8 @@ void WRITE_Edit::Write() {
     // Off-line the instrument sends no program to write on: the write runs now.
     const bool waits = programModes() && WriteType->isChecked() && !state_.OffLineEditing && links_.Transmit;
     if (!waits) {
-        state_.Edit.DropWaitingWrite();
+        if (const std::optional<WaitingWrite> dropped = state_.Edit.DropWaitingWrite(); dropped && dropped->Request != 0)
+            state_.Questions.Close(dropped->Request);
         WriteToLocation(target.Bank, target.Slot);
         return;
     }

@@ -440,8 +440,27 @@ TEST_F(OnScreenTest, AModeKeyAfterASlotClickKeepsTheSlot) {
     // The MIDI Setup window of the first start is closed first: the clicks go to the main window.
     if (const RegisteredWindow* setup = editor->Windows().Find("MIDI_IO"); setup && setup->widget)
         setup->widget->close();
+    // The instrument asked nothing any more: what the editor asked (a start
+    // sequence, sent again while nothing answers; a slot's request) has ended.
+    QuestionLedger& asked = editor->app->State.Questions;
+    const auto quiet = [&] {
+        const bool ended = QTest::qWaitFor(
+            [&] {
+                return !asked.Pending(asked.LastAsked()) && !asked.Out(AnswerKind::ProgramDump) &&
+                       !asked.Out(AnswerKind::CombiDump) && !asked.Out(AnswerKind::LoadReply);
+            },
+            30000);
+        Settle();
+        return ended;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
+        // Both kinds' slots are known to the instrument (the first entry into
+        // a kind's modes since a start sequence puts it on the header's slot).
+        ASSERT_TRUE(quiet());
+        ASSERT_TRUE(ActivateMain());
+        Press(c.leave);
+        Settle();
         ASSERT_TRUE(ActivateMain());
         Press(c.back);
         Settle();
@@ -460,6 +479,9 @@ TEST_F(OnScreenTest, AModeKeyAfterASlotClickKeepsTheSlot) {
             << "focus in " << (QApplication::focusWidget() ? Text(QApplication::focusWidget()->objectName()) + " " +
                                                                  QApplication::focusWidget()->metaObject()->className()
                                                            : std::string("nothing"));
+        // Nothing the editor asked is still out or waiting to go (the slot's
+        // request, one left from before): only the keys send now.
+        ASSERT_TRUE(quiet());
         const std::size_t mark = editor->out->Sent.size();
         Press(c.leave);
         Settle();

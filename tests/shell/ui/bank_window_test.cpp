@@ -214,6 +214,7 @@ TEST(BankWindows, SelectingInProgramModeAsksTheInstrumentAndTheReplyLoadsTheEdit
     r.click(r.programs, 0, 0);
     ASSERT_EQ(r.heard().size(), 4u);
     EXPECT_EQ(r.heard()[2], (Bytes{0xC0, 0}));
+    r.Pump();  // its answer: the next request goes at once
     r.karma.Heard.clear();
 
     r.karma.CurrentProgram = r.karma.Programs[2][9];

@@ -259,6 +259,9 @@ TEST(WriteDialog, TheNameAndTheStoredSlotFollowADirectWrite) {
 // another bank was chosen in the dialog meanwhile (whose list stays as it is).
 TEST(WriteDialog, WithTheWriteCommandTheInstrumentsProgramIsAskedForAndWritten) {
     WriteRig w(ModeProgram, 0);
+    // The sound being edited came from the slot the instrument plays.
+    w.app.Edit.Loaded(EditKind::Program, SlotRef{0, w.app.CurPrgNo}, SoundSource::Instrument,
+                      w.karma.Programs[0][static_cast<std::size_t>(w.app.CurPrgNo)]);
     w.clickLine(4);
     w.dialog->scnam->setText("Later");
     QTest::mouseClick(w.dialog->WriteButton, Qt::LeftButton);
