@@ -60,6 +60,16 @@ void QuestionLedger::Close(Id id) {
     if (e != entries_.end()) end(e, Ending::GivenUp);
 }
 
+void QuestionLedger::DropWaiting(AnswerKind kind, const std::string& replaces) {
+    for (;;) {
+        const auto waiting = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+            return e.At == Entry::Stage::Waiting && e.Q.Kind == kind && e.Q.Replaces == replaces;
+        });
+        if (waiting == entries_.end()) return;
+        end(waiting, Ending::GivenUp);
+    }
+}
+
 std::optional<QuestionLedger::Id> QuestionLedger::Take(AnswerKind kind, LedgerTime at, bool refused) {
     Expire(at);
     const auto open = std::find_if(entries_.begin(), entries_.end(), [kind, at](const Entry& e) {

@@ -94,6 +94,9 @@ public:
     // it and is told (refused: a 24h reply). Returns that question, or none:
     // the answer is the instrument's own.
     std::optional<Id> Take(AnswerKind kind, LedgerTime at, bool refused = false);
+    // Drops the questions of `kind` still waiting to go under the key
+    // `replaces` (told GivenUp): what they would carry is no longer wanted.
+    void DropWaiting(AnswerKind kind, const std::string& replaces);
     // Closes every open question whose wait ended by `now`.
     void Expire(LedgerTime now);
 

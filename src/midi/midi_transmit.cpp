@@ -5,6 +5,13 @@
 
 namespace velmoray {
 
+namespace {
+// The buffers a dump fills: a dump waiting to go gives its place to a later
+// one of its buffer (QuestionLedger::Question::Replaces).
+constexpr const char* ProgramBufferKey = "the program edit buffer";
+constexpr const char* CombiBufferKey = "the combination edit buffer";
+}  // namespace
+
 std::string NotSentToAnotherSlotText(SlotRef held, SlotRef plays) {
     return "Not sent to the instrument: it plays " + SlotText(plays) +
            ", whose sound has not come yet, and would take the sound of " + SlotText(held) + " as its own";
@@ -176,11 +183,11 @@ bool MIDI_Transmit::SendSoundAndEcho(EditKind kind, const Bytes& message, const 
 }
 
 bool MIDI_Transmit::SendProgramDump(const Bytes& program, Ended ended) {
-    return SendSoundAndEcho(EditKind::Program, BuildProgramDump(Header(), program), "the program edit buffer",
+    return SendSoundAndEcho(EditKind::Program, BuildProgramDump(Header(), program), ProgramBufferKey,
                             std::move(ended));
 }
 bool MIDI_Transmit::SendCombiDump(const Bytes& combi, Ended ended) {
-    return SendSoundAndEcho(EditKind::Combi, BuildCombiDump(Header(), combi), "the combination edit buffer",
+    return SendSoundAndEcho(EditKind::Combi, BuildCombiDump(Header(), combi), CombiBufferKey,
                             std::move(ended));
 }
 bool MIDI_Transmit::SendGlobalDump(const Bytes& global) {
@@ -330,6 +337,10 @@ bool MIDI_Transmit::SendPrgSelect(int channel, int bank, int program) {
     if (channel == state_.GlobalChannel) {
         if (OffLine()) selectedProgram_ = std::pair{bank, program};
         else selectedProgram_.reset();
+        // The instrument's edit buffer takes the chosen slot's sound: an edit of
+        // the sound held before, still waiting behind an unanswered question,
+        // would land there as if it were that slot's.
+        state_.Questions.DropWaiting(AnswerKind::LoadReply, ProgramBufferKey);
     }
     return SendShortList(PrgSelectMessages(channel, bank, program, BankMap));
 }
@@ -340,6 +351,7 @@ bool MIDI_Transmit::SendCmbSelect(int channel, int bank, int program) {
     if (channel == state_.GlobalChannel) {
         if (OffLine()) selectedCombi_ = std::pair{bank, program};
         else selectedCombi_.reset();
+        state_.Questions.DropWaiting(AnswerKind::LoadReply, CombiBufferKey);
     }
     return SendShortList(CmbSelectMessages(channel, bank, program, BankMap));
 }

@@ -138,6 +138,49 @@ TEST_F(Transmit, AnEditBufferDumpWaitsForTheAnswerBeforeAndOnlyTheLatestGoes) {
     EXPECT_EQ(ends, (std::vector<std::string>{"dump 1 replaced", "write ended", "combination ended", "dump 2 ended"}));
 }
 
+// An edit of the sound held that waits behind an unanswered write never
+// reaches the instrument's edit buffer once another slot was chosen there.
+TEST_F(Transmit, AChosenSlotDropsTheEditOfTheSoundBeforeThatWaitsToGo) {
+    state.Questions.RepliesCanCome = {};  // an instrument that answers
+    struct Row {
+        const char* name;
+        bool program;   // the edit waiting is a program's (else a combination's)
+        bool select;    // then a program (else a combination) is chosen
+        int channel;    // on this channel
+        bool dropped;
+    };
+    const Row rows[] = {
+        {"a program chosen drops a program edit", true, true, 0, true},
+        {"a combination chosen drops a combination edit", false, false, 0, true},
+        {"a program chosen keeps a combination edit", false, true, 0, false},
+        {"a selection on another channel than the instrument's keeps it", true, true, 5, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::size_t before = port.Sent.size();
+        std::vector<QuestionLedger::Ending> ends;
+        ASSERT_TRUE(tx.SendProgramToSlot(PatternRecord(PcmProgramSize, 1), 0, 5, false));
+        const auto told = [&ends](QuestionLedger::Id, QuestionLedger::Ending why, const QuestionLedger::Answer&) {
+            ends.push_back(why);
+        };
+        const bool asked = row.program ? tx.SendProgramDump(PatternRecord(PcmProgramSize, 2), told)
+                                       : tx.SendCombiDump(PatternRecord(CombiSize), told);
+        ASSERT_TRUE(asked);
+        if (row.select) tx.SendPrgSelect(row.channel, 1, 7);
+        else tx.SendCmbSelect(row.channel, 1, 7);
+        const std::size_t dumps = row.dropped ? 0 : 1;
+        EXPECT_EQ(ends, row.dropped ? std::vector{QuestionLedger::Ending::GivenUp} : std::vector<QuestionLedger::Ending>{});
+        // The write's answer: only a dump still wanted goes.
+        const std::size_t selection = port.Sent.size() - before - 1;
+        ASSERT_TRUE(state.Questions.Take(AnswerKind::LoadReply, port.Outgoing().Now()));
+        EXPECT_EQ(port.Sent.size() - before, 1 + selection + dumps);
+        if (dumps) {
+            ASSERT_TRUE(state.Questions.Take(AnswerKind::LoadReply, port.Outgoing().Now()));
+        }
+        EXPECT_FALSE(state.Questions.Out(AnswerKind::LoadReply));
+    }
+}
+
 TEST_F(Transmit, SlotWritesEchoOnlyWhenAsked) {
     const Bytes pcm = PatternRecord(PcmProgramSize);
     tx.SendProgramToSlot(pcm, 0, 5, false);
