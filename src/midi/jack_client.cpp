@@ -434,7 +434,18 @@ void JackClient::ConfirmOutput() {
 WireResult JackClient::Write(const Bytes& bytes) {
     if (!slot(JackPort::Out).open.load()) return WireResult::Error("the port is closed");
     if (ended_) return WireResult::Error("JACK closed the editor's client");
+    if (!OutputReachesInstrument()) return WireResult::Error(NoInstrumentText);
     return out_.Write(bytes);
+}
+
+bool JackClient::OutputReachesInstrument() const {
+    const Slot& s = slot(JackPort::Out);
+    jack_port_t* port = s.port.load();
+    if (!IsOpen() || !port) return false;
+    if (s.device.empty()) return jack_port_connected(port) > 0;
+    // The device by its handle: a device its program renamed keeps it.
+    const char* device = s.deviceHandle ? jack_port_name(s.deviceHandle) : s.device.c_str();
+    return device && jack_port_connected_to(port, device);
 }
 
 void JackClient::SetSink(JackPort which, JackInputSink* sink) {

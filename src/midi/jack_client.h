@@ -51,6 +51,9 @@ namespace velmoray {
 // The editor's ports on its JACK client.
 enum class JackPort { InstrumentIn = 0, KeyboardIn = 1, Out = 2 };
 
+// Why the output refuses what it is given while it reaches no instrument.
+inline constexpr const char* NoInstrumentText = "no instrument is connected to the MIDI output";
+
 // Takes the messages of an input port, on the watch's thread.
 class JackInputSink {
 public:
@@ -116,7 +119,17 @@ public:
     std::string RenamedTo(const std::string& device, JackPort port);
 
     // ---- the output (window thread)
+    // Hands the bytes to the output's stream. Refused (NoInstrumentText) while
+    // the output reaches no instrument (OutputReachesInstrument): nothing
+    // would take them, so nothing is told sent.
     WireResult Write(const Bytes& bytes);
+    // Whether the output is connected to the instrument now, as this client's
+    // view of the server lists its connections: a port open on a device to
+    // that device (any other connection, a monitor or a recorder, counts for
+    // nothing); a port of its own, which has no device, to any port (the user
+    // connected it to where the instrument is). Calls nothing that waits for
+    // the server.
+    bool OutputReachesInstrument() const;
     const JackOutStream& Output() const { return out_; }
     // The device the output is open on ("" when none, or a port of its own).
     const std::string& OutputDevice() const { return slot(JackPort::Out).device; }
