@@ -14,9 +14,10 @@
 //     wake the watch (an eventfd, written only when it is not already due): no
 //     lock, no allocation, no call into the editor. The xrun callback, which
 //     on JACK1 may run on the process thread, only counts (no wake). The process callback calls
-//     nothing of libjack's but the port buffers and jack_midi_* (on some JACKs
-//     even a question about a port's connections takes a lock the window
-//     thread's looks take too). libjack's own messages go where libjack sends
+//     nothing of libjack's but the port buffers, jack_midi_* and
+//     jack_last_frame_time, which reads the cycle's own count of frames (on
+//     some JACKs even a question about a port's connections takes a lock the
+//     window thread's looks take too). libjack's own messages go where libjack sends
 //     them (the terminal).
 //   - The watch's thread (midi_system_watch.h) polls WakeFd, moves what came
 //     on the inputs to their sinks (Drain), and tells the window thread of
@@ -206,6 +207,9 @@ private:
     std::string name_;
     std::string given_;
     jack_client_t* client_ = nullptr;
+    // The client whose cycles run now, for the process callback: set before
+    // it is activated (client_ is set only after).
+    std::atomic<jack_client_t*> cycleClient_{nullptr};
     bool serverAnswered_ = false;
     std::atomic<bool> ended_{false};
     std::atomic<bool> endTold_{false};
