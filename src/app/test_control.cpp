@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <cstdio>
 #include <sstream>
 
@@ -22,6 +25,38 @@ void say(const std::string& head, const std::string& text) {
     for (const char c : text) line += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+}
+
+// A menu item's text as the user reads it: without its "&" and its shortcut.
+std::string ItemText(const QAction* item) {
+    QString text = item->text();
+    text.remove('&');
+    return text.section('\t', 0, 0).trimmed().toStdString();
+}
+
+// Chooses the item under `path` of the window's menu bar, opening each menu on
+// the way (a menu brings its items up to date as it opens); false when there
+// is none, or it is disabled.
+bool ChooseMenuItem(QWidget* window, const std::string& path) {
+    auto* bar = window ? window->findChild<QMenuBar*>() : nullptr;
+    if (!bar) return false;
+    QList<QAction*> items = bar->actions();
+    std::istringstream parts(path);
+    for (std::string part; std::getline(parts, part, '/');) {
+        QAction* found = nullptr;
+        for (QAction* item : items)
+            if (ItemText(item) == part) found = item;
+        if (!found) return false;
+        if (QMenu* menu = found->menu()) {
+            emit menu->aboutToShow();
+            items = menu->actions();
+            continue;
+        }
+        if (!found->isEnabled() || !parts.eof()) return false;
+        found->trigger();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -68,6 +103,11 @@ void TestControl::command(const std::string& line) {
         return;
     }
     QWidget* w = editor_.Window->Windows().Get(QString::fromStdString(window));
+    if (verb == "menu") {
+        const std::string path = control + (rest.empty() ? "" : " " + rest);
+        say(ChooseMenuItem(w, path) ? "menu" : "none", window + " " + path);
+        return;
+    }
     QWidget* c = !w ? nullptr : control == "-" ? w : w->findChild<QWidget*>(QString::fromStdString(control));
     if (!c) {
         say("none", window + " " + control);

@@ -16,6 +16,10 @@
 //   entries <window> <list>        "entries <window> <list>" and the entries, tab-separated
 //   place <window> <control>       "place <window> <control> <x> <y> <width> <height>":
 //                                  where the control is on the screen, in pixels
+//   menu <window> <item path>      chooses the item of the window's menu bar as a user
+//                                  does, each menu on the way opened ("Midi/Transmit
+//                                  Bank/Program Bank A": the items' texts without "&"
+//                                  and shortcut); "menu <window> <item path>" once chosen
 //   quit                           File > Exit
 // Unknown windows and controls are answered "none <window> <control>".
 // "ready" is written once the main window shows (commands before then are

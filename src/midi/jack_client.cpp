@@ -58,6 +58,10 @@ struct JackCallbacks {
     static int process(jack_nframes_t frames, void* self) {
         auto* c = static_cast<JackClient*>(self);
         c->cycles_.fetch_add(1);  // odd: a cycle runs
+        // Cycles this client missed (PipeWire's JACK tells of no xrun) show in
+        // the server's count of frames.
+        if (jack_client_t* client = c->cycleClient_.load(std::memory_order_relaxed))
+            c->out_.CycleStarts(jack_last_frame_time(client), frames);
         bool arrived = false;
         for (JackPort which : {JackPort::InstrumentIn, JackPort::KeyboardIn}) {
             JackClient::Slot& s = c->slot(which);
@@ -222,8 +226,12 @@ jack_client_t* JackClient::openClient(const std::string& name) {
     jack_set_xrun_callback(client, JackCallbacks::xrun, this);
     jack_on_info_shutdown(client, JackCallbacks::shutdown, this);
     jack_on_shutdown(client, JackCallbacks::shutdownPlain, this);
+    // No cycle runs before it is activated: its first has none before it.
+    out_.ForgetFrames();
+    cycleClient_.store(client, std::memory_order_relaxed);
     if (jack_activate(client) != 0) {
         jack_client_close(client);
+        cycleClient_.store(nullptr, std::memory_order_relaxed);
         return nullptr;
     }
     return client;
@@ -244,6 +252,7 @@ void JackClient::Close() {
     // runs any more for a client JACK ended).
     if (!ended_) jack_deactivate(client_);
     jack_client_close(client_);
+    cycleClient_.store(nullptr, std::memory_order_relaxed);
     client_ = nullptr;
     given_.clear();
     ended_ = false;
@@ -434,7 +443,18 @@ void JackClient::ConfirmOutput() {
 WireResult JackClient::Write(const Bytes& bytes) {
     if (!slot(JackPort::Out).open.load()) return WireResult::Error("the port is closed");
     if (ended_) return WireResult::Error("JACK closed the editor's client");
+    if (!OutputReachesInstrument()) return WireResult::Error(NoInstrumentText);
     return out_.Write(bytes);
+}
+
+bool JackClient::OutputReachesInstrument() const {
+    const Slot& s = slot(JackPort::Out);
+    jack_port_t* port = s.port.load();
+    if (!IsOpen() || !port) return false;
+    if (s.device.empty()) return jack_port_connected(port) > 0;
+    // The device by its handle: a device its program renamed keeps it.
+    const char* device = s.deviceHandle ? jack_port_name(s.deviceHandle) : s.device.c_str();
+    return device && jack_port_connected_to(port, device);
 }
 
 void JackClient::SetSink(JackPort which, JackInputSink* sink) {

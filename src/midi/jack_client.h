@@ -14,9 +14,10 @@
 //     wake the watch (an eventfd, written only when it is not already due): no
 //     lock, no allocation, no call into the editor. The xrun callback, which
 //     on JACK1 may run on the process thread, only counts (no wake). The process callback calls
-//     nothing of libjack's but the port buffers and jack_midi_* (on some JACKs
-//     even a question about a port's connections takes a lock the window
-//     thread's looks take too). libjack's own messages go where libjack sends
+//     nothing of libjack's but the port buffers, jack_midi_* and
+//     jack_last_frame_time, which reads the cycle's own count of frames (on
+//     some JACKs even a question about a port's connections takes a lock the
+//     window thread's looks take too). libjack's own messages go where libjack sends
 //     them (the terminal).
 //   - The watch's thread (midi_system_watch.h) polls WakeFd, moves what came
 //     on the inputs to their sinks (Drain), and tells the window thread of
@@ -50,6 +51,9 @@ namespace velmoray {
 
 // The editor's ports on its JACK client.
 enum class JackPort { InstrumentIn = 0, KeyboardIn = 1, Out = 2 };
+
+// Why the output refuses what it is given while it reaches no instrument.
+inline constexpr const char* NoInstrumentText = "no instrument is connected to the MIDI output";
 
 // Takes the messages of an input port, on the watch's thread.
 class JackInputSink {
@@ -116,7 +120,17 @@ public:
     std::string RenamedTo(const std::string& device, JackPort port);
 
     // ---- the output (window thread)
+    // Hands the bytes to the output's stream. Refused (NoInstrumentText) while
+    // the output reaches no instrument (OutputReachesInstrument): nothing
+    // would take them, so nothing is told sent.
     WireResult Write(const Bytes& bytes);
+    // Whether the output is connected to the instrument now, as this client's
+    // view of the server lists its connections: a port open on a device to
+    // that device (any other connection, a monitor or a recorder, counts for
+    // nothing); a port of its own, which has no device, to any port (the user
+    // connected it to where the instrument is). Calls nothing that waits for
+    // the server.
+    bool OutputReachesInstrument() const;
     const JackOutStream& Output() const { return out_; }
     // The device the output is open on ("" when none, or a port of its own).
     const std::string& OutputDevice() const { return slot(JackPort::Out).device; }
@@ -193,6 +207,9 @@ private:
     std::string name_;
     std::string given_;
     jack_client_t* client_ = nullptr;
+    // The client whose cycles run now, for the process callback: set before
+    // it is activated (client_ is set only after).
+    std::atomic<jack_client_t*> cycleClient_{nullptr};
     bool serverAnswered_ = false;
     std::atomic<bool> ended_{false};
     std::atomic<bool> endTold_{false};

@@ -27,7 +27,11 @@
 //     client, the instrument's or the editor's, was late, and the server ran
 //     on without it or dropped what it held). Bytes handed near one are not
 //     known to have arrived: the cycle that first sees news of an xrun counts
-//     everything handed so far, by itself and by the next cycle, as lost;
+//     everything handed so far, by itself and by the next cycle, as lost. A
+//     cycle that starts anywhere but where the cycle before ended, in the
+//     server's count of frames, comes after cycles this client missed, which
+//     is news of an xrun too: PipeWire's JACK tells no one of an xrun, and
+//     runs a late client once for all the cycles it missed;
 //   - bytes handed count as arrived only once the editor, after taking a mark
 //     of how far the cycles have handed, found the connection still there and
 //     unbroken since the mark before (Confirm), and then ConfirmDelay passed
@@ -128,8 +132,18 @@ public:
     // ---- any thread, JACK's among them: the server told of an xrun (one
     // atomic increment, nothing else).
     void XrunTold() { xruns_.fetch_add(1); }
-    // How many times the server told of one.
+    // How many times the server told of one, or a cycle found one.
     std::uint64_t Xruns() const { return xruns_.load(std::memory_order_relaxed); }
+
+    // ---- the server's thread, at the start of every cycle, before Cycle:
+    // the cycle starts at frame `start` of the server's count and runs
+    // `frames`. A start anywhere but where the cycle before ended (the count
+    // wraps around) follows cycles this client missed, or a count the server
+    // began anew: taken as an xrun.
+    void CycleStarts(std::uint32_t start, std::uint32_t frames);
+    // ---- the editor's threads, while no cycle runs (before a client is
+    // activated): the next cycle is the first, with none before it.
+    void ForgetFrames() { nextFrame_.store(NoFrame, std::memory_order_relaxed); }
 
     // ---- the server's thread, once a cycle, with the port's buffer for it:
     //   std::uint8_t* Reserve(size_t n)  room for an event of n bytes (nullptr: none left)
@@ -149,6 +163,9 @@ private:
     std::atomic<std::uint64_t> dropTo_{0};  // what waited at the last Drop: the cycle drops it
     std::atomic<std::uint32_t> linkCycles_{1};  // the cycles a new link waits
     std::atomic<std::uint64_t> xruns_{0};   // xruns told
+    // The cycle's: the frame the next cycle starts at when none was missed.
+    static constexpr std::uint64_t NoFrame = ~std::uint64_t{0};
+    std::atomic<std::uint64_t> nextFrame_{NoFrame};
     // The cycle's: bytes taken from the ring by cycles that are over, the
     // span it knows lost ([cycleLostFrom_, cycleLostBefore_), none while the
     // end is 0), and cycles over; the word and the xruns it last saw, and how
@@ -223,6 +240,12 @@ void JackOutStream::Cycle(PortBuffer& port) {
     if (handed && link_.load() != word) loseInCycle(start, taken);
     if (holding_ > 0) --holding_;
     cycles_.store(cycles_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+}
+
+inline void JackOutStream::CycleStarts(std::uint32_t start, std::uint32_t frames) {
+    const std::uint64_t expected = nextFrame_.load(std::memory_order_relaxed);
+    nextFrame_.store(static_cast<std::uint32_t>(start + frames), std::memory_order_relaxed);
+    if (expected != NoFrame && expected != start) XrunTold();
 }
 
 inline void JackOutStream::loseInCycle(std::uint64_t from, std::uint64_t before) {

@@ -90,7 +90,13 @@ public:
     // or was until it closed (bytes that went elsewhere, to a monitor or a
     // recorder, count for nothing); nothing when the port cannot tell (it
     // hands everything on as it takes it, or it was opened on no device).
+    // It only reads: it tells what the last ConfirmArrival found.
     virtual std::optional<OutArrival> Arrival() const { return std::nullopt; }
+    // Looks at how far what was written has come (on JACK: the output's
+    // connection to its device, as JACK's news tell it, and what came to its
+    // time since), for Arrival to tell. Whoever reads Arrival calls it once
+    // per look at the ports and once per tick of its timer, never per read.
+    virtual void ConfirmArrival() {}
 
     // One channel message: program change and channel pressure travel as two
     // bytes, every other channel message as three (see ShortMessageBytes).

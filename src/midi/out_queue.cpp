@@ -73,7 +73,10 @@ WireResult OutQueue::write(const Bytes& bytes, OutTime now) {
 bool OutQueue::closeCutMessage(OutTime now) {
     if (!closePending_) return true;
     const WireResult r = write(Bytes{0xF7}, now);
-    if (r.status != WireResult::Done) return false;
+    if (r.status != WireResult::Done) {
+        closeRefusal_ = r.reason;
+        return false;
+    }
     closePending_ = false;
     occupy(now, 1);
     return true;
@@ -102,7 +105,9 @@ void OutQueue::pump(OutTime now) {
         if (!wireHasRoom(now, first)) break;
         if (first && closePending_ && !closeCutMessage(now)) {
             if (busySince_) break;  // full: try again later
-            finish(OutOutcome::Refused, "the message before it could not be closed", now);
+            // The port refuses the close for the reason it would refuse this one.
+            finish(OutOutcome::Refused, closeRefusal_.empty() ? "the message before it could not be closed" : closeRefusal_,
+                   now);
             continue;
         }
         const std::size_t remaining = m.bytes.size() - m.sent;

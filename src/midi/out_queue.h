@@ -176,6 +176,7 @@ private:
     std::uint64_t written_ = 0;
     std::optional<OutTime> busySince_;
     bool closePending_ = false;  // a message was cut short: F7 goes before anything else
+    std::string closeRefusal_;   // why the port refused that F7 last
     bool pumping_ = false;
     bool notifying_ = false;
     std::vector<std::pair<OutDoneFn, OutDone>> notices_;

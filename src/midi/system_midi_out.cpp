@@ -118,11 +118,14 @@ std::optional<OutArrival> SystemMidiOut::Arrival() const {
     // device whose connection could tell. Once a port on a device closes, the
     // account of what it handed on still comes to its end.
     if (!jackAccount_) return std::nullopt;
-    jack_->ConfirmOutput();
     const OutArrival own = jack_->Output().Account();
     OutArrival arrival{own.Settled + jackBase_};
     if (own.LostBefore > 0) arrival.Lose(own.LostFrom + jackBase_, own.LostBefore + jackBase_);
     return arrival;
+}
+
+void SystemMidiOut::ConfirmArrival() {
+    if (jackAccount_) jack_->ConfirmOutput();
 }
 
 }  // namespace velmoray

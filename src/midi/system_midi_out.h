@@ -39,6 +39,7 @@ public:
     std::string DefaultDevice() const override { return side_ == Side::None ? std::string() : defaultDevice_; }
     void UseJack(bool on) override;
     std::optional<OutArrival> Arrival() const override;
+    void ConfirmArrival() override;
 
 protected:
     WireResult Write(const Bytes& bytes) override;

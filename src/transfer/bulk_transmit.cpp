@@ -514,6 +514,9 @@ const BulkTransmit::StateRow BulkTransmit::States[] = {
 };
 
 void BulkTransmit::TimerTick() {
+    // Once a tick the output looks at how far its bytes came; every read of
+    // the account until the next tick tells what this look found.
+    tx_.Port().ConfirmArrival();
     for (const StateRow& row : States)
         if (row.Is == state_) {
             if (row.OnTimer) (this->*row.OnTimer)();

@@ -152,6 +152,39 @@ TEST(JackClients, AClosedPortKeepsTheConnectionsMadeElsewhere) {
     EXPECT_TRUE(Contains(left, synth + ":in"));
 }
 
+// The output takes bytes only while it reaches the instrument, so nothing is
+// told sent that went nowhere: a port of its own connected to nothing refuses
+// them and takes them once the user connected it; a port open on the
+// instrument's own port refuses them once that connection was removed
+// elsewhere, though a monitor is still connected to it.
+TEST(JackClients, TheOutputRefusesWhatWouldReachNoInstrument) {
+    JackServer server;
+    if (!server.Why().empty()) GTEST_SKIP() << server.Why();
+    const std::string synth = "synth-" + std::to_string(getpid()), monitor = "monitor-" + std::to_string(getpid());
+    ChildProgram instrument({STAND_IN_INSTRUMENT, synth}), listener({STAND_IN_INSTRUMENT, monitor, "--silent"});
+    ASSERT_TRUE(instrument.WaitFor("ready") && listener.WaitFor("ready"));
+    JackClient client;
+    ASSERT_TRUE(client.Open());
+    const auto written = [&client] {
+        const WireResult r = client.Write(BuildDeviceInquiry());
+        return r.status == WireResult::Done ? std::string("taken") : r.reason;
+    };
+
+    ASSERT_TRUE(client.OpenPort(JackPort::Out, ""));
+    const std::string out = client.PortName(JackPort::Out);
+    EXPECT_EQ(written(), NoInstrumentText) << "a port of its own connected to nothing";
+    ASSERT_TRUE(RunTool({JACK_PATCHBAY, "connect", out, synth + ":in"}));
+    EXPECT_TRUE(Until([&] { return written() == "taken"; })) << "connected by the user: " << written();
+
+    ASSERT_TRUE(client.OpenPort(JackPort::Out, synth + ":in"));
+    ASSERT_TRUE(RunTool({JACK_PATCHBAY, "connect", out, monitor + ":in"}));
+    EXPECT_EQ(written(), "taken");
+    ASSERT_TRUE(RunTool({JACK_PATCHBAY, "disconnect", out, synth + ":in"}));
+    EXPECT_TRUE(Until([&] { return written() == NoInstrumentText; })) << "with a monitor alone: " << written();
+    ASSERT_TRUE(RunTool({JACK_PATCHBAY, "connect", out, synth + ":in"}));
+    EXPECT_TRUE(Until([&] { return written() == "taken"; })) << "connected again: " << written();
+}
+
 // With no server the watch sleeps: nothing is told and no client is tried.
 // A server that starts later is found by the socket it makes, at once; when
 // it is killed, JACK tells the client it ended; started again, it is found

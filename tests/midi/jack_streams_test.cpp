@@ -203,9 +203,10 @@ TEST(JackInput, WhatTheRingCannotHoldIsDroppedAndCountedAndAClearedPortForgetsAl
 // One step of the editor's or the cycle's on an output stream: a cycle with
 // room for this many bytes, the link on or off, a mark of what was handed, a
 // confirmation of the last mark at the time the steps have reached, time
-// passing, an xrun told, a close; `Later` is two cycles, the confirmation
-// delay passing and the editor confirming the last mark again.
-enum class Step { Cycle, Link, Unlink, Mark, Confirm, Wait, Xrun, Drop, Later };
+// passing, an xrun told, a close, a cycle the client missed (the server's
+// count of frames runs on without it); `Later` is two cycles, the
+// confirmation delay passing and the editor confirming the last mark again.
+enum class Step { Cycle, Link, Unlink, Mark, Confirm, Wait, Xrun, Drop, Missed, Later };
 struct OutStep {
     Step kind;
     std::size_t room = 4096;  // Cycle
@@ -220,6 +221,8 @@ struct OutRun {
     std::vector<Bytes> handed;  // the events the cycles handed to the port
     std::uint64_t mark = 0;
     JackOutStream::Clock::time_point now{};
+    static constexpr std::uint32_t Period = 1024;
+    std::uint32_t frame = 0;  // where the server's count of frames is
 
     explicit OutRun(const std::vector<std::size_t>& sizes = {200, 250, 180}) {
         for (std::size_t n : sizes) {
@@ -233,6 +236,8 @@ struct OutRun {
             switch (step.kind) {
                 case Step::Cycle: {
                     FakeCycle cycle{step.room, {}, {}};
+                    out.CycleStarts(frame, Period);
+                    frame += Period;
                     out.Cycle(cycle);
                     handed.insert(handed.end(), cycle.events.begin(), cycle.events.end());
                     break;
@@ -255,6 +260,9 @@ struct OutRun {
                     break;
                 case Step::Drop:
                     out.Drop();
+                    break;
+                case Step::Missed:
+                    frame += Period;
                     break;
                 case Step::Later:
                     Run({{Step::Cycle}, {Step::Cycle}, {Step::Wait}, {Step::Confirm}});
@@ -426,6 +434,57 @@ TEST(JackOutput, TheCycleThatSeesAnXrunLosesWhatItAndTheNextCycleHand) {
     const OutArrival arrival = run.out.Account();
     EXPECT_FALSE(arrival.Arrived(run.records[2].first, end(2)));
     EXPECT_TRUE(arrival.Arrived(run.records[3].first, end(3)));
+}
+
+// PipeWire's JACK tells no client of an xrun: it runs a client late with its
+// cycle once for all the cycles it missed, and what went between it and its
+// peers meanwhile is lost. The cycle sees it by itself, in the server's count
+// of frames: a cycle that starts anywhere but where the one before ended
+// counts as an xrun. So a record handed before the missed cycles, and one
+// handed in the cycle after them, never count as arrived; one handed once the
+// cycles run in step again does.
+TEST(JackOutput, ACycleAfterCyclesTheClientMissedCountsAsAnXrun) {
+    struct Start {
+        std::uint32_t frame, frames;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Start> cycles;
+        std::uint64_t xruns;
+    };
+    const std::vector<Case> cases = {
+        {"each where the one before ended", {{0, 1024}, {1024, 1024}, {2048, 1024}}, 0},
+        {"the period changes", {{0, 1024}, {1024, 256}, {1280, 256}, {1536, 2048}}, 0},
+        {"the count wraps around", {{0xFFFFFC00u, 1024}, {0, 1024}, {1024, 1024}}, 0},
+        {"the first one, wherever it starts", {{123456, 1024}}, 0},
+        {"one cycle missed", {{0, 1024}, {2048, 1024}}, 1},
+        {"three missed, then in step again", {{0, 1024}, {4096, 1024}, {5120, 1024}, {6144, 1024}}, 1},
+        {"missed twice", {{0, 1024}, {2048, 1024}, {4096, 1024}}, 2},
+        {"a count begun anew", {{50000, 1024}, {0, 1024}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JackOutStream out;
+        for (const Start& start : c.cycles) out.CycleStarts(start.frame, start.frames);
+        EXPECT_EQ(out.Xruns(), c.xruns);
+    }
+
+    using enum Step;
+    OutRun run({200});
+    const auto write = [&run](std::size_t n) {
+        const std::uint64_t from = run.out.Written();
+        ASSERT_EQ(run.out.Write(Sysex(n)).status, WireResult::Done);
+        run.records.emplace_back(from, run.out.Written());
+    };
+    run.Run({{Link}, {Cycle}, {Cycle}, {Mark}, {Confirm}, {Later}});
+    write(250);
+    run.Run({{Cycle}, {Missed}, {Missed}});
+    write(180);
+    run.Run({{Cycle}, {Mark}, {Confirm}, {Later}});
+    write(120);
+    run.Run({{Cycle}, {Mark}, {Confirm}, {Later}});
+    ASSERT_EQ(run.handed.size(), 4u);
+    run.Expect({true, false, false, true}, {false, true, true, false});
 }
 
 // The link goes while a cycle hands bytes on: whichever of the two comes

@@ -179,6 +179,11 @@ TEST(OutQueue, ARefusedMessageIsNotCountedAndNeverSwallowsTheNext) {
     EXPECT_EQ(own[0].Reason, "device unplugged");
     EXPECT_EQ(NotSentText(own[0]), "Not sent: Program bank A (device unplugged)");
     ASSERT_EQ(t.done.size(), 1u) << "the listeners hear it too";
+    // While the port still refuses, the next message is refused for the port's own reason.
+    t.q().Enqueue(kParChange, "Parameter");
+    ASSERT_EQ(t.done.size(), 2u);
+    EXPECT_EQ(t.done.back().Outcome, OutOutcome::Refused);
+    EXPECT_EQ(t.done.back().Reason, "device unplugged");
 
     // The port works again: the cut message is closed first.
     t.port.RefuseWrites.clear();
