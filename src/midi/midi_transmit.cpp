@@ -175,10 +175,13 @@ bool MIDI_Transmit::SendSoundAndEcho(EditKind kind, const Bytes& message, const 
     // sound of the slot it put the instrument on.)
     const std::optional<SlotRef> plays = state_.Edit.PlaysAnother(kind);
     if (!plays || ended || message.empty()) return SendAndEcho(message, buffer, std::move(ended));
+    {
+        const EditBuffers::Arrivals own(state_.Edit, SoundSource::Nowhere);
+        road_.ReceiveSysex(message);
+    }
+    // Told after the echo, which shows the dump's size where this is read.
     if (const std::optional<SlotRef> held = state_.Edit.StoreSlot(kind))
         status_.SetStatB(NotSentToAnotherSlotText(*held, *plays));
-    const EditBuffers::Arrivals own(state_.Edit, SoundSource::Nowhere);
-    road_.ReceiveSysex(message);
     return true;
 }
 

@@ -321,3 +321,17 @@ TEST(MidiRoad, TheStartSequenceIsReceivedWhenTheInstrumentAnswersIt) {
         EXPECT_EQ(told, *c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{});
     }
 }
+
+// A sound for the instrument's edit buffer while the instrument plays a slot
+// whose own sound has not come stays in the editor: the status line says so
+// after the echo of the dump has shown its size, where the user reads it.
+TEST(MidiRoad, ASoundKeptFromAnotherSlotsEditBufferIsToldNotSent) {
+    RoadRig rig;
+    Bytes sound(PcmProgramSize);
+    for (std::size_t i = 1; i <= sound.size(); ++i) sound.set(i, static_cast<int>(i % 100));
+    rig.state.Edit.Loaded(EditKind::Program, {0, 1}, SoundSource::Instrument, sound);
+    rig.state.Edit.Selected(EditKind::Program, {0, 2});
+    ASSERT_TRUE(rig.road->Transmit.SendProgramDump(sound));
+    EXPECT_EQ(rig.status.StatB, NotSentToAnotherSlotText({0, 1}, {0, 2}));
+    EXPECT_TRUE(rig.karma->HeardSysex().empty()) << "nothing reaches the instrument";
+}
