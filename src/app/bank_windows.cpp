@@ -177,35 +177,47 @@ void Application::RegisterBankWindows() {
 }
 
 void Application::PrepareProgramWindowWhileIdle() {
-    auto* steps = new IdleSteps(Window.get(), BankWindow::DefaultIdleDelayMs, Window.get());
+    auto* steps = new IdleSteps(Window.get(), static_cast<int>(options_.IdleQuiet.count()), Window.get());
     steps->May = [this] { return Window && Window->isVisible(); };
-    // Each step is for the window while it has not shown yet.
-    const auto unseen = [this]() -> BankWindow* {
+    const auto made = [this]() -> BankWindow* {
         const RegisteredWindow* entry = Window->Windows().Find("BANKS_Prg");
-        auto* w = entry ? qobject_cast<BankWindow*>(entry->widget.data()) : nullptr;
+        return entry ? qobject_cast<BankWindow*>(entry->widget.data()) : nullptr;
+    };
+    // The window's layout and its lists' texts are for it while it has not shown yet.
+    const auto unseen = [made]() -> BankWindow* {
+        BankWindow* w = made();
         return w && !w->isVisible() ? w : nullptr;
     };
-    // The edit panels' steps, one at a time; the last of them adds the ones that paint them unseen.
+    // The edit panels' steps, one at a time, while the window has not shown or
+    // shows in bank view; the last of them adds the strips that paint them unseen.
     struct PanelStep {
-        std::function<BankWindow*()> unseen;
+        std::function<BankWindow*()> made;
         IdleSteps* steps;
         void operator()() const {
-            BankWindow* hidden = unseen();
-            if (hidden && hidden->PrepareEditPanelsStep() && !hidden->PrepareEditPanels.empty()) steps->Add(*this);
+            BankWindow* w = made();
+            if (w && w->PrepareEditPanelsStep() && !w->PrepareEditPanels.empty()) steps->Add(*this);
         }
     };
-    const PanelStep panelStep{unseen, steps};
-    steps->Add([this, steps, unseen, panelStep] {
-        if (Window->Windows().IsOpen("BANKS_Prg")) return;  // made already, on the user's word
-        if (!Window->Windows().Get("BANKS_Prg")) return;
+    const PanelStep panelStep{made, steps};
+    steps->Add([this, steps, made, unseen, panelStep] {
+        // Made already on the user's word: only its edit panels are left to make.
+        if (BankWindow* w = made()) {
+            steps->Watch(w);
+            steps->Add(panelStep);
+            return;
+        }
+        BankWindow* w = qobject_cast<BankWindow*>(Window->Windows().Get("BANKS_Prg"));
+        if (!w) return;
+        // Its paints, as the main window's, put the next step back.
+        steps->Watch(w);
         // Laid out at the size it shows at (the whole document area), a step of its own.
         steps->Add([this, steps, unseen, panelStep] {
-            BankWindow* w = unseen();
-            if (!w) return;
-            w->LayOutUnseen(Window->MDIArea->viewport()->size());
-            for (int b = 0; b < w->BankCount(); ++b) steps->Add([unseen, b] {
-                if (BankWindow* hidden = unseen()) hidden->PrepareList(b);
-            });
+            if (BankWindow* hidden = unseen()) {
+                hidden->LayOutUnseen(Window->MDIArea->viewport()->size());
+                for (int b = 0; b < hidden->BankCount(); ++b) steps->Add([unseen, b] {
+                    if (BankWindow* still = unseen()) still->PrepareList(b);
+                });
+            }
             steps->Add(panelStep);
         });
     });

@@ -15,7 +15,6 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -35,7 +34,6 @@
 #include "widgets/cell_text_delegate.h"
 #include "widgets/controls.h"
 #include "widgets/grid_routines.h"
-#include "widgets/idle_steps.h"
 #include "shell/main_window.h"
 #include "shell/modes.h"
 #include "transfer/receive_dispatcher.h"
@@ -167,9 +165,6 @@ BankWindow::BankWindow(BankKind kind, AppState& state, MainWindow& main, Receive
     if (program()) dragBuffer_ = &state_.PrgDragBuffer;
     setWindowTitle(program() ? "Program" : "Combi Banks");
     BankWidths.fill(WideTwips);
-    idleSteps_ = new QTimer(this);
-    idleSteps_->setSingleShot(true);
-    connect(idleSteps_, &QTimer::timeout, this, &BankWindow::prepareEditPanelsStep);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -494,30 +489,6 @@ void BankWindow::setVisible(bool visible) {
         else frame->hide();
     }
     QMainWindow::setVisible(visible);
-}
-
-bool BankWindow::event(QEvent* event) {
-    // Painted in bank view: the edit panels are made once the editor is idle.
-    if (event->type() == QEvent::Paint && !editView_ && !PrepareEditPanels.empty()) {
-        if (!userFirst_) userFirst_ = new UserFirst(this);
-        idleSteps_->start(IdleDelayMs);
-    }
-    return QMainWindow::event(event);
-}
-
-void BankWindow::prepareEditPanelsStep() {
-    if (!isVisible() || editView_ || PrepareEditPanels.empty()) return;
-    // What waits runs first; the user acting, or the window painting again,
-    // puts the next step back by another quiet moment.
-    const QPointer<BankWindow> self(this);
-    const bool acted = userFirst_ && userFirst_->RunQueueAndTakeActed();
-    if (!self || idleSteps_->isActive() || !isVisible() || editView_) return;
-    if (acted) {
-        idleSteps_->start(IdleDelayMs);
-        return;
-    }
-    if (PrepareEditPanelsStep() && !PrepareEditPanels.empty()) idleSteps_->start(0);
-    else delete userFirst_.data();
 }
 
 bool BankWindow::PrepareEditPanelsStep() {

@@ -47,7 +47,6 @@ struct AppState;
 struct ReceiveState;
 class ClickLabel;
 class PanelWheel;
-class UserFirst;
 class MainWindow;
 class MIDI_Receive;
 class MIDI_Transmit;
@@ -207,20 +206,15 @@ public:
     static constexpr int UnseenStripHeight = 48;
     // Runs once as the edit view first opens, the panels handed in.
     std::function<void()> FirstEditView;
-    // Steps that make beforehand, hidden, what MakeEditPanels hands in. Once
-    // the window has been painted in bank view, they run one at a time while the
-    // editor is idle: the first when the window has not been painted again for
-    // IdleDelayMs (what the first show set going, such as the instrument's
-    // answer on the status line, is on the screen by then), each next one after
-    // what waits meanwhile (the user's clicks and keys first). Those left run
-    // when the edit view first opens, before MakeEditPanels. A step shows
-    // nothing, sends nothing and changes no selection.
+    // Steps that make beforehand, hidden, what MakeEditPanels hands in: the
+    // editor runs them one at a time while it is idle, the window not shown yet
+    // or shown in bank view. Those left run when the edit view first opens,
+    // before MakeEditPanels. A step shows nothing, sends nothing and changes no
+    // selection.
     std::vector<std::function<void()>> PrepareEditPanels;
     // Runs the next of them now (the window not shown yet, or shown in bank
     // view); false when none was left.
     bool PrepareEditPanelsStep();
-    static constexpr int DefaultIdleDelayMs = 150;
-    int IdleDelayMs = DefaultIdleDelayMs;
     // Lays the window out at `size` while it has not shown yet (its lists and
     // panels placed as they will show).
     void LayOutUnseen(const QSize& size);
@@ -306,7 +300,6 @@ public:
     void setVisible(bool visible) override;
 
 protected:
-    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -321,8 +314,6 @@ private:
     // The current slot in the header and the lists, the current sound's name, the MOSS bank's state.
     void showHeld();
     void layoutEditPanels();
-    // Runs the next step of PrepareEditPanels while the window shows in bank view.
-    void prepareEditPanelsStep();
     // The width a panel needs; the sideways scroll of the Program window's
     // panels (the bar set for panels starting at `left`); the wheel over them.
     static int panelWidth(const QWidget* panel);
@@ -390,8 +381,6 @@ private:
     std::vector<std::pair<QAction*, std::function<bool()>>> enablers_;
     int boldBank_ = -1, boldRow_ = -1;
     bool editView_ = false;
-    QTimer* idleSteps_ = nullptr;  // the next step of PrepareEditPanels
-    QPointer<UserFirst> userFirst_;  // while those steps wait
     std::pair<int, int> listWidths_{0, 0};
     std::vector<Bytes> ownDragBuffer_;
     std::vector<Bytes>* dragBuffer_ = &ownDragBuffer_;

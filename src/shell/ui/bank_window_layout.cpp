@@ -10,7 +10,6 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
@@ -23,7 +22,6 @@
 #include "shell/modes.h"
 #include "shell/ui/bank_window.h"
 #include "widgets/controls.h"
-#include "widgets/idle_steps.h"
 
 namespace velmoray {
 
@@ -124,8 +122,6 @@ void BankWindow::PlaceBanks(int mode) {
         const bool first = !std::exchange(editViewShown_, true);
         if (MakeEditPanels) {
             // The steps the editor had no idle moment for run now.
-            idleSteps_->stop();
-            delete userFirst_.data();
             for (const std::function<void()>& step : std::exchange(PrepareEditPanels, {})) step();
             HandInEditPanels();
         }
