@@ -389,6 +389,8 @@ private:
     std::unique_ptr<BankListView> bankViews_;
     std::unique_ptr<ProgEditHost> progEditHost_;
     std::unique_ptr<TritonLE_PrgHost> overviewHost_;
+    // The idle preparation makes the Program window: its lists one a step.
+    bool programListsInSteps_ = false;
     std::unique_ptr<KarmaEditorWindows> karmaWindows_;
     std::unique_ptr<KarmaProgramWindows> karmaProgramWindows_;
     std::unique_ptr<KarmaCombiWindows> karmaCombiWindows_;

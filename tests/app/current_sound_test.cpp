@@ -484,13 +484,18 @@ TEST_F(CurrentSound, PanelsMadeBeforeTheProgramWindowShowsStayHiddenInItsBankVie
 TEST_F(CurrentSound, TheProgramWindowsStripsWaitAfterTheUsersKeyAndWhileAMenuIsOpen) {
     constexpr int quiet = 150;  // the editor's quiet moment
     enum class Act { NextSlot, NextColumn, FileMenu };
-    const std::pair<Act, const char*> acts[] = {
+    struct Case {
+        Act act;
+        const char* name;
+    };
+    const Case cases[] = {
         {Act::NextSlot, "Down: the next slot"},
         {Act::NextColumn, "Right: the list's cursor to the name, nothing chosen"},
         {Act::FileMenu, "a click that opens the File menu"},
     };
-    for (const auto& [act, name] : acts) {
-        SCOPED_TRACE(name);
+    for (const Case& c : cases) {
+        const Act act = c.act;
+        SCOPED_TRACE(c.name);
         Start();
         Press(Qt::Key_F3);
         BankWindow* w = Bank(true);

@@ -83,15 +83,15 @@ public:
         setRowCount(rows);
     }
     void keyboardSearch(const QString&) override {}
-    // Lays out the text of every cell as the list's first paint will (made
-    // before it shows, while the editor is idle).
-    void PrepareCells() {
+    // Lays out the text of every cell of `rows` rows from `first` as the
+    // list's first paint will (made before it shows, while the editor is idle).
+    void PrepareCells(int first, int rows) {
         const auto* cells = qobject_cast<const CellTextDelegate*>(itemDelegate());
         if (!cells) return;
         QStyleOptionViewItem option;
         initViewItemOption(&option);
         const int grid = showGrid() ? 1 : 0;
-        for (int row = 0; row < rowCount(); ++row)
+        for (int row = std::max(0, first); row < std::min(rowCount(), first + rows); ++row)
             for (int column = 0; column < columnCount(); ++column) {
                 if (isColumnHidden(column)) continue;
                 option.rect = QRect(0, 0, columnWidth(column) - grid, rowHeight(row) - grid);
@@ -158,7 +158,8 @@ QString PanelStyle() { return "QLabel { border: 1px outset #8a8a8a; padding: 1px
 
 }  // namespace
 
-BankWindow::BankWindow(BankKind kind, AppState& state, MainWindow& main, ReceiveState* rx, QWidget* parent)
+BankWindow::BankWindow(BankKind kind, AppState& state, MainWindow& main, ReceiveState* rx, QWidget* parent,
+                       BankLists lists)
     : QMainWindow(parent), kind_(kind), state_(state), main_(main), rx_(rx) {
     setObjectName(program() ? "BANKS_Prg" : "BANKS_Cmb");
     // A dragged program goes where the other program windows look for it.
@@ -204,19 +205,19 @@ BankWindow::BankWindow(BankKind kind, AppState& state, MainWindow& main, Receive
     }
     setCentralWidget(central);
 
-    buildLists();
+    buildLists(lists);
     buildMenus();
     buildSlotPopup();
     bindOwnCommands();
 
-    // The slot that is current from the start, and the name of the sound the
-    // editor holds (the initial one until one arrives).
+    // The slot that is current from the start (once its lists are made), and
+    // the name of the sound the editor holds (the initial one until one arrives).
     showHeld();
     connect(qApp, &QApplication::focusChanged, this, &BankWindow::focusMoved);
 }
 
 void BankWindow::showHeld() {
-    showSlot(std::clamp(curBank(), 0, BankCount() - 1), std::clamp(curNo(), 0, SlotsPerBank - 1));
+    if (BankCount() == banks_) showSlot(std::clamp(curBank(), 0, banks_ - 1), std::clamp(curNo(), 0, SlotsPerBank - 1));
     ShowCurrentName(program() ? ProgramName(state_.WorkingSet.CurProgram) : CombiName(state_.WorkingSet.CurCombi));
     if (program()) SetMossBoard(rx_ && rx_->MossBoard);
 }
@@ -318,39 +319,20 @@ void BankWindow::buildToolStrip() {
     });
 }
 
-void BankWindow::buildLists() {
-    const int banks = program() ? GMBankIndex + 1 : CmbBankCount;
+void BankWindow::buildLists(BankLists lists) {
+    banks_ = program() ? GMBankIndex + 1 : CmbBankCount;
     const QFontMetrics metrics(font());
     const int labelWidth = std::max(Px(515), metrics.horizontalAdvance("W000") + 14);
     const int nameWidth = std::max(Px(1800), metrics.horizontalAdvance("MMMMMMMMMMMMMMM") * 4 / 5 + 8);
     listWidths_ = {labelWidth, nameWidth};
-    for (int b = 0; b < banks; ++b) {
+    for (int b = 0; b < banks_; ++b) {
         auto* header = new ClickLabel(program() ? PrgBankNames[static_cast<size_t>(b)] : CmbBankNames[static_cast<size_t>(b)],
                                       banksArea_);
         header->setObjectName(QString("BnPanel_%1").arg(b));
         header->setAlignment(Qt::AlignCenter);
         header->setStyleSheet(PanelStyle());
         BnPanel.push_back(header);
-        auto* list = new BankList(SlotsPerBank, {labelWidth, nameWidth}, metrics.height() + 4, banksArea_);
-        list->setObjectName(QString("PrGrid_%1").arg(b));
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setSelectionBehavior(QAbstractItemView::SelectRows);
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setItemDelegate(new CellTextDelegate(list));
-        list->setDragEnabled(false);
-        list->setAcceptDrops(true);
-        list->installEventFilter(this);
-        list->viewport()->installEventFilter(this);
-        PrGrid.push_back(list);
-        fillList(b);
-        connect(list, &QTableWidget::currentCellChanged, this, [this, b, list](int row, int, int oldRow, int) {
-            if (oldRow >= 0) setBold(b, oldRow, false);
-            // A click on the other column of the current row is told by OnCurrentRowClicked.
-            if (row >= 0 && row != oldRow && list->ByUser()) enterCell(b, row);
-        });
-        list->OnCurrentRowClicked = [this, b](int row) { enterCell(b, row); };
-        connect(list, &QTableWidget::cellDoubleClicked, this, [this, b](int row, int) { doubleClickCell(b, row); });
+        if (lists == BankLists::AtOnce) makeList(b);
         connect(header, &ClickLabel::clicked, this, [this, b] {
             int& width = BankWidths[static_cast<size_t>(b)];
             width = width == WideTwips ? NarrowTwips : WideTwips;
@@ -358,7 +340,7 @@ void BankWindow::buildLists() {
         });
     }
     if (program()) BnPanel[MossBankIndex]->setText(MossBankPanel);
-    MoreB->setRange(0, banks - 2);
+    MoreB->setRange(0, banks_ - 2);
     MoreB->setPageStep(1);
 
     BNList = new QListWidget(banksArea_);
@@ -386,6 +368,46 @@ void BankWindow::buildLists() {
         connect(DBNList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { dbnClicked(DBNList->row(item)); });
         connect(DBNList, &QListWidget::itemDoubleClicked, DBNList, &QWidget::hide);
     }
+}
+
+void BankWindow::makeList(int b) {
+    const QFontMetrics metrics(font());
+    auto* list = new BankList(SlotsPerBank, {listWidths_.first, listWidths_.second}, metrics.height() + 4, banksArea_);
+    list->setObjectName(QString("PrGrid_%1").arg(b));
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setItemDelegate(new CellTextDelegate(list));
+    list->setDragEnabled(false);
+    list->setAcceptDrops(true);
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+    // Made after the bank chooser and the category list: under them.
+    if (BNList) list->stackUnder(BNList);
+    PrGrid.push_back(list);
+    fillList(b);
+    connect(list, &QTableWidget::currentCellChanged, this, [this, b, list](int row, int, int oldRow, int) {
+        if (oldRow >= 0) setBold(b, oldRow, false);
+        // A click on the other column of the current row is told by OnCurrentRowClicked.
+        if (row >= 0 && row != oldRow && list->ByUser()) enterCell(b, row);
+    });
+    list->OnCurrentRowClicked = [this, b](int row) { enterCell(b, row); };
+    connect(list, &QTableWidget::cellDoubleClicked, this, [this, b](int row, int) { doubleClickCell(b, row); });
+}
+
+void BankWindow::makeLists() {
+    if (BankCount() == banks_) return;
+    while (BankCount() < banks_) makeList(BankCount());
+    // Whole now: the current slot marked, the lists placed as the window lays them out.
+    showHeld();
+    relayout();
+}
+
+bool BankWindow::MakeNextList() {
+    if (BankCount() == banks_ - 1) makeLists();
+    else if (BankCount() < banks_) makeList(BankCount());
+    return BankCount() < banks_;
 }
 
 QString BankWindow::slotLabel(int bank, int slot) const {
@@ -470,13 +492,14 @@ void BankWindow::SetEditPanels(QWidget* overview, QWidget* detail, QWidget* moss
     if (state_.CurrentMode == editMode() && !placing_) PlaceBanks(editMode());
 }
 
-void BankWindow::PrepareList(int bank) {
-    if (bank >= 0 && bank < BankCount()) static_cast<BankList*>(PrGrid[static_cast<size_t>(bank)])->PrepareCells();
+void BankWindow::PrepareList(int bank, int firstRow, int rows) {
+    if (bank >= 0 && bank < BankCount()) static_cast<BankList*>(PrGrid[static_cast<size_t>(bank)])->PrepareCells(firstRow, rows);
 }
 
 void BankWindow::setVisible(bool visible) {
     // A window made before it first shows shows the current sound as it is now.
     if (visible && !shownOnce_) {
+        makeLists();
         shownOnce_ = true;
         showHeld();
     }
@@ -565,6 +588,7 @@ void BankWindow::Change_Selection(int bank, int slot) {
 void BankWindow::FollowInstrument(int bank, int slot) { select(bank, slot, false); }
 
 void BankWindow::select(int bank, int slot, bool onInstrument) {
+    makeLists();
     if (bank < 0 || bank >= BankCount() || slot < 0 || slot >= SlotsPerBank) return;
     showSlot(bank, slot);
     if (Actions.PropertyOpen && Actions.PropertyOpen() && Actions.ShowProperty) Actions.ShowProperty(bank, slot);

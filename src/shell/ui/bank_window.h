@@ -128,10 +128,16 @@ struct BankWindowActions {
 // editors still hold the sound of another slot.
 inline constexpr const char* NotReceivedText = "(not received yet)";
 
+// How a bank window makes its bank lists: all of them as it is made, or one a
+// step (MakeNextList) while the editor is idle, the rest at once when the window
+// is first used (shown or placed, laid out, a slot chosen, a bank initialized).
+enum class BankLists { AtOnce, InSteps };
+
 class BankWindow : public QMainWindow {
     Q_OBJECT
 public:
-    BankWindow(BankKind kind, AppState& state, MainWindow& main, ReceiveState* rx, QWidget* parent = nullptr);
+    BankWindow(BankKind kind, AppState& state, MainWindow& main, ReceiveState* rx, QWidget* parent = nullptr,
+               BankLists lists = BankLists::AtOnce);
     ~BankWindow() override;
 
     BankKind Kind() const { return kind_; }
@@ -245,11 +251,14 @@ public:
     void EditPanelsChanged() {
         if (editView_) arrange();
     }
-    // Lays out the texts of list `bank` as its first paint will (a window made
-    // before it shows, while the editor is idle).
-    void PrepareList(int bank);
-    // The bank lists of the current kind, bank 6 included in the Program window.
+    // Lays out the texts of `rows` rows of list `bank` from `firstRow` as its
+    // first paint will (a window made before it shows, while the editor is idle).
+    void PrepareList(int bank, int firstRow = 0, int rows = SlotsPerBank);
+    // The bank lists of the current kind, bank 6 included in the Program
+    // window: those made so far, which is all of them once the window is used.
     int BankCount() const { return static_cast<int>(PrGrid.size()); }
+    // A window made with its lists in steps: makes the next list; true while others are left.
+    bool MakeNextList();
     // The left edge of bank list i in the window, in pixels (tests read it).
     int BankLeft(int bank) const;
     // The MOSS board decides whether bank F takes clicks.
@@ -306,7 +315,10 @@ protected:
 
 private:
     void buildToolStrip();
-    void buildLists();
+    void buildLists(BankLists lists);
+    // One bank list, filled; those not made yet, at once (the window is used).
+    void makeList(int bank);
+    void makeLists();
     void buildMenus();
     void buildFileMenu();
     void buildMidiMenu();
@@ -377,6 +389,7 @@ private:
     QWidget* banksArea_ = nullptr;
     PanelWheel* panelWheel_ = nullptr;
     QPointer<QWidget> overview_, detail_, moss_;
+    int banks_ = 0;  // the bank lists it has when whole
     std::map<QString, QAction*> items_;
     std::vector<std::pair<QAction*, std::function<bool()>>> enablers_;
     int boldBank_ = -1, boldRow_ = -1;
@@ -401,8 +414,9 @@ private:
 class BANKS_Prg : public BankWindow {
     Q_OBJECT
 public:
-    BANKS_Prg(AppState& state, MainWindow& main, ReceiveState* rx, QWidget* parent = nullptr)
-        : BankWindow(BankKind::Program, state, main, rx, parent) {}
+    BANKS_Prg(AppState& state, MainWindow& main, ReceiveState* rx, QWidget* parent = nullptr,
+              BankLists lists = BankLists::AtOnce)
+        : BankWindow(BankKind::Program, state, main, rx, parent, lists) {}
 };
 
 // The Combination window, "Combi Banks".
