@@ -100,6 +100,10 @@ public:
         // quiet this long after a change, and at the latest this long after it.
         std::chrono::milliseconds SaveQuiet{2000};
         std::chrono::milliseconds SaveLatest{10000};
+        // The Program window is made ready while the editor is idle once the
+        // windows have not painted for this long, and each step of it waits
+        // this long after the user's key or click, or after a dialog or menu closed.
+        std::chrono::milliseconds IdleQuiet{150};
     };
 
     explicit Application(Options options);
@@ -166,8 +170,8 @@ public:
     // Ties `panel` to the program as its overview listener and shows the program held.
     void ShowHeldProgram(TritonLE_Prg& panel);
     // The Program bank window's editor panels (overview, oscillator and MOSS
-    // panels): made hidden while the editor is idle after the window shows,
-    // and tied to the program, showing the program held, on its first edit view.
+    // panels): made hidden while the editor is idle, before the window shows or
+    // after, and tied to the program, showing the program held, on its first edit view.
     void PrepareProgramEditPanels(BankWindow& window);
     // The drum sample picker's "&Load Drum Kit Bank": a drum kit bank file into the
     // working set's user kits, then the current kit shown again. True when loaded.
@@ -289,7 +293,8 @@ private:
     void RegisterBankWindows();   // bank_windows.cpp
     // The Program bank window made while the editor is idle after start-up,
     // unseen, with the texts of its lists laid out and its edit panels made, so
-    // that its first show and its first edit view come at once.
+    // that its first show and its first edit view come at once; a window the
+    // user opened before gets its edit panels made the same way.
     void PrepareProgramWindowWhileIdle();
     // The PCG Manager and its contents window (pcg_windows.cpp).
     void RegisterPcgWindows();
@@ -385,6 +390,8 @@ private:
     std::unique_ptr<BankListView> bankViews_;
     std::unique_ptr<ProgEditHost> progEditHost_;
     std::unique_ptr<TritonLE_PrgHost> overviewHost_;
+    // The idle preparation makes the Program window: its lists one a step.
+    bool programListsInSteps_ = false;
     std::unique_ptr<KarmaEditorWindows> karmaWindows_;
     std::unique_ptr<KarmaProgramWindows> karmaProgramWindows_;
     std::unique_ptr<KarmaCombiWindows> karmaCombiWindows_;

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -109,7 +110,9 @@ void Application::RegisterBankWindows() {
 
     const auto make = [this](BankKind kind) -> QWidget* {
         BankWindow* w = kind == BankKind::Program
-                            ? static_cast<BankWindow*>(new BANKS_Prg(State, *Window, &Midi->Rx))
+                            ? static_cast<BankWindow*>(new BANKS_Prg(State, *Window, &Midi->Rx, nullptr,
+                                                                     programListsInSteps_ ? BankLists::InSteps
+                                                                                          : BankLists::AtOnce))
                             : static_cast<BankWindow*>(new BANKS_Cmb(State, *Window, &Midi->Rx));
         QMdiSubWindow* frame = Window->MDIArea->addSubWindow(w);
         frame->setWindowTitle(w->windowTitle());
@@ -172,37 +175,69 @@ void Application::RegisterBankWindows() {
 }
 
 void Application::PrepareProgramWindowWhileIdle() {
-    auto* steps = new IdleSteps(Window.get(), BankWindow::DefaultIdleDelayMs, Window.get());
+    auto* steps = new IdleSteps(Window.get(), static_cast<int>(options_.IdleQuiet.count()), Window.get());
     steps->May = [this] { return Window && Window->isVisible(); };
-    // Each step is for the window while it has not shown yet.
-    const auto unseen = [this]() -> BankWindow* {
+    const auto made = [this]() -> BankWindow* {
         const RegisteredWindow* entry = Window->Windows().Find("BANKS_Prg");
-        auto* w = entry ? qobject_cast<BankWindow*>(entry->widget.data()) : nullptr;
+        return entry ? qobject_cast<BankWindow*>(entry->widget.data()) : nullptr;
+    };
+    // Its lists, their texts and its layout are for the window while it has not
+    // shown yet (shown, it has them all).
+    const auto unseen = [made]() -> BankWindow* {
+        BankWindow* w = made();
         return w && !w->isVisible() ? w : nullptr;
     };
-    // The edit panels' steps, one at a time; the last of them adds the ones that paint them unseen.
+    // The edit panels' steps, one at a time, while the window has not shown or
+    // shows in bank view; the last of them adds the strips that paint them unseen.
     struct PanelStep {
-        std::function<BankWindow*()> unseen;
+        std::function<BankWindow*()> made;
         IdleSteps* steps;
         void operator()() const {
-            BankWindow* hidden = unseen();
-            if (hidden && hidden->PrepareEditPanelsStep() && !hidden->PrepareEditPanels.empty()) steps->Add(*this);
+            BankWindow* w = made();
+            if (w && w->PrepareEditPanelsStep() && !w->PrepareEditPanels.empty()) steps->Add(*this);
         }
     };
-    const PanelStep panelStep{unseen, steps};
-    steps->Add([this, steps, unseen, panelStep] {
-        if (Window->Windows().IsOpen("BANKS_Prg")) return;  // made already, on the user's word
-        if (!Window->Windows().Get("BANKS_Prg")) return;
-        // Laid out at the size it shows at (the whole document area), a step of its own.
-        steps->Add([this, steps, unseen, panelStep] {
-            BankWindow* w = unseen();
-            if (!w) return;
+    const PanelStep panelStep{made, steps};
+    // Laid out at the size it shows at (the whole document area), then the
+    // texts of its lists, a quarter of a list a step, then its edit panels.
+    const auto layout = [this, steps, unseen, panelStep] {
+        if (BankWindow* w = unseen()) {
             w->LayOutUnseen(Window->MDIArea->viewport()->size());
-            for (int b = 0; b < w->BankCount(); ++b) steps->Add([unseen, b] {
-                if (BankWindow* hidden = unseen()) hidden->PrepareList(b);
-            });
-            steps->Add(panelStep);
-        });
+            constexpr int rows = SlotsPerBank / 4;
+            for (int b = 0; b < w->BankCount(); ++b)
+                for (int first = 0; first < SlotsPerBank; first += rows) steps->Add([unseen, b, first] {
+                    if (BankWindow* hidden = unseen()) hidden->PrepareList(b, first, rows);
+                });
+        }
+        steps->Add(panelStep);
+    };
+    // Its bank lists, one a step; then the layout.
+    struct ListStep {
+        std::function<BankWindow*()> unseen;
+        IdleSteps* steps;
+        std::function<void()> then;
+        void operator()() const {
+            BankWindow* w = unseen();
+            if (w && w->MakeNextList()) steps->Add(*this);
+            else steps->Add(then);
+        }
+    };
+    steps->Add([this, steps, made, unseen, layout] {
+        // Made already on the user's word: laid out while it has not shown, and its edit panels.
+        if (BankWindow* w = made()) {
+            steps->Watch(w);
+            steps->Add(layout);
+            return;
+        }
+        BankWindow* w = nullptr;
+        {
+            const QScopedValueRollback inSteps(programListsInSteps_, true);
+            w = qobject_cast<BankWindow*>(Window->Windows().Get("BANKS_Prg"));
+        }
+        if (!w) return;
+        // Its paints, as the main window's, put the next step back.
+        steps->Watch(w);
+        steps->Add(ListStep{unseen, steps, layout});
     });
 }
 

@@ -1,49 +1,39 @@
 #pragma once
 // Work done beforehand while the editor is idle, one step at a time, so that
 // a window the user opens next shows at once: the first step runs once the
-// watched window has painted and then not painted again for a while (what its
-// show set going is on the screen by then), each next one after what waited
-// meanwhile. Before each step what waits in the window thread's queue runs
-// (the user's keys, clicks and menus among it); when the user pressed or
-// clicked there, or the watched window painted again, the next step waits
-// for another quiet moment. A step should hold the thread a few milliseconds
-// at most: a key that comes while one runs waits for its end. A step runs
-// only while `may` says so.
+// watched windows have painted and then not painted again for a while (what
+// their show set going is on the screen by then), each next one as soon as
+// the event loop has nothing else to do. Each step runs from the event loop
+// itself (a zero-time timer, which the loop serves after the input and the
+// events waiting), never running the loop inside a step. The user's key,
+// click, wheel turn or menu anywhere in the editor, or a paint of a watched
+// window, puts the next step back by another quiet moment; while a modal
+// dialog, a menu or another popup is open no step runs, and the next waits for
+// a quiet moment after it closed. A step should hold the thread a few
+// milliseconds at most: a key that comes while one runs waits for its end. A
+// step runs only while `May` says so; when it does not, the steps wait for the
+// next paint of a watched window.
 
 #include <QObject>
 #include <QPointer>
 #include <deque>
 #include <functional>
+#include <vector>
 
 class QTimer;
 class QWidget;
 
 namespace velmoray {
 
-// Notes the user's keys, clicks, wheel turns and menus anywhere in the editor
-// from its making on, for work done while idle: before each step it runs what
-// waits in the window thread's queue (so the user's input goes first) and
-// tells whether the user acted since the step before (the next step then
-// waits for another quiet moment). What calls it may be gone when it returns:
-// a key in the queue may close a window; look first.
-class UserFirst : public QObject {
-public:
-    explicit UserFirst(QObject* parent = nullptr);
-    bool RunQueueAndTakeActed();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    bool acted_ = false;
-};
-
 class IdleSteps : public QObject {
 public:
     IdleSteps(QWidget* watched, int delayMs, QObject* parent = nullptr);
 
     // A step may add further steps, which run after those already waiting.
+    // Steps added after the last one ran wait for a paint of a watched window.
     void Add(std::function<void()> step);
+    // Another window whose paints put the next step back.
+    void Watch(QWidget* window);
     // When unset, steps may always run.
     std::function<bool()> May;
 
@@ -52,11 +42,15 @@ protected:
 
 private:
     void next();
+    bool watching(const QObject* object) const;
+    // What waits notes the user's input (anywhere in the editor) and the watched windows' paints.
+    void listen(bool on);
 
-    QPointer<QWidget> watched_;
-    QPointer<UserFirst> userFirst_;  // while steps wait
+    std::vector<QPointer<QWidget>> watched_;
     int delayMs_;
     QTimer* timer_;
+    bool listening_ = false;
+    bool heldBack_ = false;  // a dialog or menu was open at the last look
     std::deque<std::function<void()>> steps_;
 };
 

@@ -10,9 +10,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
@@ -20,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -62,6 +65,7 @@ public:
     Application& Start() {
         Application::Options o = FakeOptions();
         o.ChooseFile = [this](const FileDialogRequest&) { return answer; };
+        o.IdleQuiet = idleQuiet;
         Application& a = StartWith(std::move(o), beforePorts);
         a.Midi->Rx.MossBoard = true;
         return a;
@@ -105,6 +109,7 @@ public:
     }
 
     std::function<void()> beforePorts;  // runs before the ports open at the start
+    std::chrono::milliseconds idleQuiet{150};  // the editor's quiet moment before its idle steps
     std::optional<QString> answer;  // what the shared file dialog answers
 };
 
@@ -317,10 +322,11 @@ TEST_F(CurrentSound, TheEditPanelsAreMadeUnseenWhileTheEditorIsIdle) {
     // between two of them), none (EDIT comes before the editor is idle).
     for (const int before : {-1, 1, 0}) {
         SCOPED_TRACE(std::to_string(before) + " steps before EDIT");
+        // With steps counted, the editor is never idle long enough.
+        idleQuiet = before >= 0 ? std::chrono::hours(1) : std::chrono::milliseconds(150);
         Application& a = Start();
         BankWindow* w = Bank(true);
         ASSERT_NE(w, nullptr);
-        if (before >= 0) w->IdleDelayMs = 3600000;  // the editor is never idle long enough
         Press(Qt::Key_F3);
         ASSERT_EQ(a.State.CurrentMode, ModeProgram);
         ClickRow(w->PrGrid[2], 9);
@@ -457,9 +463,9 @@ TEST_F(CurrentSound, EditAndBanksKeepTheWindowShown) {
 
 // Panels made before the Program window first shows stay hidden in its bank view.
 TEST_F(CurrentSound, PanelsMadeBeforeTheProgramWindowShowsStayHiddenInItsBankView) {
+    idleQuiet = std::chrono::hours(1);  // the editor's own steps wait
     Start();
     BankWindow* w = Bank(true);
-    w->IdleDelayMs = 3600000;  // the window's own steps wait
     while (w->PrepareEditPanels.size() > 1) ASSERT_TRUE(w->PrepareEditPanelsStep());  // all but the hand-in
     Press(Qt::Key_F3);
     ASSERT_TRUE(w->isVisible());
@@ -467,6 +473,74 @@ TEST_F(CurrentSound, PanelsMadeBeforeTheProgramWindowShowsStayHiddenInItsBankVie
                                                           w->findChild<MossCnt*>()}) {
         ASSERT_NE(panel, nullptr);
         EXPECT_FALSE(panel->isVisible()) << panel->metaObject()->className();
+    }
+}
+
+// The Program window shown before its edit panels were all painted unseen (F3
+// at once after the start) paints them, a strip a step, while the editor is
+// idle: a key of the user's puts the next strip back by a quiet moment, also
+// one that changes nothing else on the window, and a menu the user opened holds
+// every strip back until a quiet moment after it closed.
+TEST_F(CurrentSound, TheProgramWindowsStripsWaitAfterTheUsersKeyAndWhileAMenuIsOpen) {
+    constexpr int quiet = 150;  // the editor's quiet moment
+    enum class Act { NextSlot, NextColumn, FileMenu };
+    struct Case {
+        Act act;
+        const char* name;
+    };
+    const Case cases[] = {
+        {Act::NextSlot, "Down: the next slot"},
+        {Act::NextColumn, "Right: the list's cursor to the name, nothing chosen"},
+        {Act::FileMenu, "a click that opens the File menu"},
+    };
+    for (const Case& c : cases) {
+        const Act act = c.act;
+        SCOPED_TRACE(c.name);
+        Start();
+        Press(Qt::Key_F3);
+        BankWindow* w = Bank(true);
+        ASSERT_TRUE(w && w->isVisible());
+        ASSERT_FALSE(w->PrepareEditPanels.empty()) << "the panels were made before F3";
+        const auto [bank, slot] = Current(true);
+        QElapsedTimer sinceActed;  // since the key, or since the menu closed
+        bool menuClosed = false, menuOpenAtStrip = false;
+        std::optional<qint64> firstStrip;  // when the first strip after the user's act was painted
+        // After the panels' hand-in, before its strips: the user acts.
+        EventCount painted(QEvent::Paint);
+        w->PrepareEditPanels.push_back([&] {
+            ASSERT_NE(w->Overview(), nullptr);
+            w->Overview()->installEventFilter(&painted);
+            sinceActed.start();
+            if (act != Act::FileMenu) {
+                const Qt::Key key = act == Act::NextSlot ? Qt::Key_Down : Qt::Key_Right;
+                QCoreApplication::postEvent(QApplication::focusWidget(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+                return;
+            }
+            QTimer::singleShot(0, w, [&] {
+                QMenuBar* bar = w->menuBar();
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(w->FileMenu->menuAction()).center());
+                ASSERT_TRUE(w->FileMenu->isVisible());
+                QTimer::singleShot(4 * quiet, w, [&] {
+                    w->FileMenu->close();
+                    menuClosed = true;
+                    sinceActed.start();
+                });
+            });
+        });
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (!firstStrip && painted.Count > 0) {
+                    firstStrip = sinceActed.elapsed();
+                    menuOpenAtStrip = act == Act::FileMenu && !menuClosed;
+                }
+                return firstStrip.has_value();
+            },
+            10000))
+            << "no strip was painted";
+        EXPECT_FALSE(menuOpenAtStrip) << "a strip was painted while the menu was open";
+        EXPECT_GE(*firstStrip, quiet - 20) << "the strip did not wait for a quiet moment";
+        EXPECT_EQ(Current(true), std::pair(bank, act == Act::NextSlot ? slot + 1 : slot));
+        app.reset();
     }
 }
 

@@ -15,7 +15,6 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -35,7 +34,6 @@
 #include "widgets/cell_text_delegate.h"
 #include "widgets/controls.h"
 #include "widgets/grid_routines.h"
-#include "widgets/idle_steps.h"
 #include "shell/main_window.h"
 #include "shell/modes.h"
 #include "transfer/receive_dispatcher.h"
@@ -85,15 +83,15 @@ public:
         setRowCount(rows);
     }
     void keyboardSearch(const QString&) override {}
-    // Lays out the text of every cell as the list's first paint will (made
-    // before it shows, while the editor is idle).
-    void PrepareCells() {
+    // Lays out the text of every cell of `rows` rows from `first` as the
+    // list's first paint will (made before it shows, while the editor is idle).
+    void PrepareCells(int first, int rows) {
         const auto* cells = qobject_cast<const CellTextDelegate*>(itemDelegate());
         if (!cells) return;
         QStyleOptionViewItem option;
         initViewItemOption(&option);
         const int grid = showGrid() ? 1 : 0;
-        for (int row = 0; row < rowCount(); ++row)
+        for (int row = std::max(0, first); row < std::min(rowCount(), first + rows); ++row)
             for (int column = 0; column < columnCount(); ++column) {
                 if (isColumnHidden(column)) continue;
                 option.rect = QRect(0, 0, columnWidth(column) - grid, rowHeight(row) - grid);
@@ -160,16 +158,14 @@ QString PanelStyle() { return "QLabel { border: 1px outset #8a8a8a; padding: 1px
 
 }  // namespace
 
-BankWindow::BankWindow(BankKind kind, AppState& state, MainWindow& main, ReceiveState* rx, QWidget* parent)
+BankWindow::BankWindow(BankKind kind, AppState& state, MainWindow& main, ReceiveState* rx, QWidget* parent,
+                       BankLists lists)
     : QMainWindow(parent), kind_(kind), state_(state), main_(main), rx_(rx) {
     setObjectName(program() ? "BANKS_Prg" : "BANKS_Cmb");
     // A dragged program goes where the other program windows look for it.
     if (program()) dragBuffer_ = &state_.PrgDragBuffer;
     setWindowTitle(program() ? "Program" : "Combi Banks");
     BankWidths.fill(WideTwips);
-    idleSteps_ = new QTimer(this);
-    idleSteps_->setSingleShot(true);
-    connect(idleSteps_, &QTimer::timeout, this, &BankWindow::prepareEditPanelsStep);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -209,19 +205,19 @@ BankWindow::BankWindow(BankKind kind, AppState& state, MainWindow& main, Receive
     }
     setCentralWidget(central);
 
-    buildLists();
+    buildLists(lists);
     buildMenus();
     buildSlotPopup();
     bindOwnCommands();
 
-    // The slot that is current from the start, and the name of the sound the
-    // editor holds (the initial one until one arrives).
+    // The slot that is current from the start (once its lists are made), and
+    // the name of the sound the editor holds (the initial one until one arrives).
     showHeld();
     connect(qApp, &QApplication::focusChanged, this, &BankWindow::focusMoved);
 }
 
 void BankWindow::showHeld() {
-    showSlot(std::clamp(curBank(), 0, BankCount() - 1), std::clamp(curNo(), 0, SlotsPerBank - 1));
+    if (BankCount() == banks_) showSlot(std::clamp(curBank(), 0, banks_ - 1), std::clamp(curNo(), 0, SlotsPerBank - 1));
     ShowCurrentName(program() ? ProgramName(state_.WorkingSet.CurProgram) : CombiName(state_.WorkingSet.CurCombi));
     if (program()) SetMossBoard(rx_ && rx_->MossBoard);
 }
@@ -323,39 +319,20 @@ void BankWindow::buildToolStrip() {
     });
 }
 
-void BankWindow::buildLists() {
-    const int banks = program() ? GMBankIndex + 1 : CmbBankCount;
+void BankWindow::buildLists(BankLists lists) {
+    banks_ = program() ? GMBankIndex + 1 : CmbBankCount;
     const QFontMetrics metrics(font());
     const int labelWidth = std::max(Px(515), metrics.horizontalAdvance("W000") + 14);
     const int nameWidth = std::max(Px(1800), metrics.horizontalAdvance("MMMMMMMMMMMMMMM") * 4 / 5 + 8);
     listWidths_ = {labelWidth, nameWidth};
-    for (int b = 0; b < banks; ++b) {
+    for (int b = 0; b < banks_; ++b) {
         auto* header = new ClickLabel(program() ? PrgBankNames[static_cast<size_t>(b)] : CmbBankNames[static_cast<size_t>(b)],
                                       banksArea_);
         header->setObjectName(QString("BnPanel_%1").arg(b));
         header->setAlignment(Qt::AlignCenter);
         header->setStyleSheet(PanelStyle());
         BnPanel.push_back(header);
-        auto* list = new BankList(SlotsPerBank, {labelWidth, nameWidth}, metrics.height() + 4, banksArea_);
-        list->setObjectName(QString("PrGrid_%1").arg(b));
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setSelectionBehavior(QAbstractItemView::SelectRows);
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setItemDelegate(new CellTextDelegate(list));
-        list->setDragEnabled(false);
-        list->setAcceptDrops(true);
-        list->installEventFilter(this);
-        list->viewport()->installEventFilter(this);
-        PrGrid.push_back(list);
-        fillList(b);
-        connect(list, &QTableWidget::currentCellChanged, this, [this, b, list](int row, int, int oldRow, int) {
-            if (oldRow >= 0) setBold(b, oldRow, false);
-            // A click on the other column of the current row is told by OnCurrentRowClicked.
-            if (row >= 0 && row != oldRow && list->ByUser()) enterCell(b, row);
-        });
-        list->OnCurrentRowClicked = [this, b](int row) { enterCell(b, row); };
-        connect(list, &QTableWidget::cellDoubleClicked, this, [this, b](int row, int) { doubleClickCell(b, row); });
+        if (lists == BankLists::AtOnce) makeList(b);
         connect(header, &ClickLabel::clicked, this, [this, b] {
             int& width = BankWidths[static_cast<size_t>(b)];
             width = width == WideTwips ? NarrowTwips : WideTwips;
@@ -363,7 +340,7 @@ void BankWindow::buildLists() {
         });
     }
     if (program()) BnPanel[MossBankIndex]->setText(MossBankPanel);
-    MoreB->setRange(0, banks - 2);
+    MoreB->setRange(0, banks_ - 2);
     MoreB->setPageStep(1);
 
     BNList = new QListWidget(banksArea_);
@@ -391,6 +368,46 @@ void BankWindow::buildLists() {
         connect(DBNList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { dbnClicked(DBNList->row(item)); });
         connect(DBNList, &QListWidget::itemDoubleClicked, DBNList, &QWidget::hide);
     }
+}
+
+void BankWindow::makeList(int b) {
+    const QFontMetrics metrics(font());
+    auto* list = new BankList(SlotsPerBank, {listWidths_.first, listWidths_.second}, metrics.height() + 4, banksArea_);
+    list->setObjectName(QString("PrGrid_%1").arg(b));
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setItemDelegate(new CellTextDelegate(list));
+    list->setDragEnabled(false);
+    list->setAcceptDrops(true);
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+    // Made after the bank chooser and the category list: under them.
+    if (BNList) list->stackUnder(BNList);
+    PrGrid.push_back(list);
+    fillList(b);
+    connect(list, &QTableWidget::currentCellChanged, this, [this, b, list](int row, int, int oldRow, int) {
+        if (oldRow >= 0) setBold(b, oldRow, false);
+        // A click on the other column of the current row is told by OnCurrentRowClicked.
+        if (row >= 0 && row != oldRow && list->ByUser()) enterCell(b, row);
+    });
+    list->OnCurrentRowClicked = [this, b](int row) { enterCell(b, row); };
+    connect(list, &QTableWidget::cellDoubleClicked, this, [this, b](int row, int) { doubleClickCell(b, row); });
+}
+
+void BankWindow::makeLists() {
+    if (BankCount() == banks_) return;
+    while (BankCount() < banks_) makeList(BankCount());
+    // Whole now: the current slot marked, the lists placed as the window lays them out.
+    showHeld();
+    relayout();
+}
+
+bool BankWindow::MakeNextList() {
+    if (BankCount() == banks_ - 1) makeLists();
+    else if (BankCount() < banks_) makeList(BankCount());
+    return BankCount() < banks_;
 }
 
 QString BankWindow::slotLabel(int bank, int slot) const {
@@ -475,13 +492,14 @@ void BankWindow::SetEditPanels(QWidget* overview, QWidget* detail, QWidget* moss
     if (state_.CurrentMode == editMode() && !placing_) PlaceBanks(editMode());
 }
 
-void BankWindow::PrepareList(int bank) {
-    if (bank >= 0 && bank < BankCount()) static_cast<BankList*>(PrGrid[static_cast<size_t>(bank)])->PrepareCells();
+void BankWindow::PrepareList(int bank, int firstRow, int rows) {
+    if (bank >= 0 && bank < BankCount()) static_cast<BankList*>(PrGrid[static_cast<size_t>(bank)])->PrepareCells(firstRow, rows);
 }
 
 void BankWindow::setVisible(bool visible) {
     // A window made before it first shows shows the current sound as it is now.
     if (visible && !shownOnce_) {
+        makeLists();
         shownOnce_ = true;
         showHeld();
     }
@@ -494,30 +512,6 @@ void BankWindow::setVisible(bool visible) {
         else frame->hide();
     }
     QMainWindow::setVisible(visible);
-}
-
-bool BankWindow::event(QEvent* event) {
-    // Painted in bank view: the edit panels are made once the editor is idle.
-    if (event->type() == QEvent::Paint && !editView_ && !PrepareEditPanels.empty()) {
-        if (!userFirst_) userFirst_ = new UserFirst(this);
-        idleSteps_->start(IdleDelayMs);
-    }
-    return QMainWindow::event(event);
-}
-
-void BankWindow::prepareEditPanelsStep() {
-    if (!isVisible() || editView_ || PrepareEditPanels.empty()) return;
-    // What waits runs first; the user acting, or the window painting again,
-    // puts the next step back by another quiet moment.
-    const QPointer<BankWindow> self(this);
-    const bool acted = userFirst_ && userFirst_->RunQueueAndTakeActed();
-    if (!self || idleSteps_->isActive() || !isVisible() || editView_) return;
-    if (acted) {
-        idleSteps_->start(IdleDelayMs);
-        return;
-    }
-    if (PrepareEditPanelsStep() && !PrepareEditPanels.empty()) idleSteps_->start(0);
-    else delete userFirst_.data();
 }
 
 bool BankWindow::PrepareEditPanelsStep() {
@@ -594,6 +588,7 @@ void BankWindow::Change_Selection(int bank, int slot) {
 void BankWindow::FollowInstrument(int bank, int slot) { select(bank, slot, false); }
 
 void BankWindow::select(int bank, int slot, bool onInstrument) {
+    makeLists();
     if (bank < 0 || bank >= BankCount() || slot < 0 || slot >= SlotsPerBank) return;
     showSlot(bank, slot);
     if (Actions.PropertyOpen && Actions.PropertyOpen() && Actions.ShowProperty) Actions.ShowProperty(bank, slot);

@@ -47,7 +47,6 @@ struct AppState;
 struct ReceiveState;
 class ClickLabel;
 class PanelWheel;
-class UserFirst;
 class MainWindow;
 class MIDI_Receive;
 class MIDI_Transmit;
@@ -125,10 +124,16 @@ struct BankWindowActions {
 // editors still hold the sound of another slot.
 inline constexpr const char* NotReceivedText = "(not received yet)";
 
+// How a bank window makes its bank lists: all of them as it is made, or one a
+// step (MakeNextList) while the editor is idle, the rest at once when the window
+// is first used (shown or placed, laid out, a slot chosen, a bank initialized).
+enum class BankLists { AtOnce, InSteps };
+
 class BankWindow : public QMainWindow {
     Q_OBJECT
 public:
-    BankWindow(BankKind kind, AppState& state, MainWindow& main, ReceiveState* rx, QWidget* parent = nullptr);
+    BankWindow(BankKind kind, AppState& state, MainWindow& main, ReceiveState* rx, QWidget* parent = nullptr,
+               BankLists lists = BankLists::AtOnce);
     ~BankWindow() override;
 
     BankKind Kind() const { return kind_; }
@@ -203,20 +208,15 @@ public:
     static constexpr int UnseenStripHeight = 48;
     // Runs once as the edit view first opens, the panels handed in.
     std::function<void()> FirstEditView;
-    // Steps that make beforehand, hidden, what MakeEditPanels hands in. Once
-    // the window has been painted in bank view, they run one at a time while the
-    // editor is idle: the first when the window has not been painted again for
-    // IdleDelayMs (what the first show set going, such as the instrument's
-    // answer on the status line, is on the screen by then), each next one after
-    // what waits meanwhile (the user's clicks and keys first). Those left run
-    // when the edit view first opens, before MakeEditPanels. A step shows
-    // nothing, sends nothing and changes no selection.
+    // Steps that make beforehand, hidden, what MakeEditPanels hands in: the
+    // editor runs them one at a time while it is idle, the window not shown yet
+    // or shown in bank view. Those left run when the edit view first opens,
+    // before MakeEditPanels. A step shows nothing, sends nothing and changes no
+    // selection.
     std::vector<std::function<void()>> PrepareEditPanels;
     // Runs the next of them now (the window not shown yet, or shown in bank
     // view); false when none was left.
     bool PrepareEditPanelsStep();
-    static constexpr int DefaultIdleDelayMs = 150;
-    int IdleDelayMs = DefaultIdleDelayMs;
     // Lays the window out at `size` while it has not shown yet (its lists and
     // panels placed as they will show).
     void LayOutUnseen(const QSize& size);
@@ -247,11 +247,14 @@ public:
     void EditPanelsChanged() {
         if (editView_) arrange();
     }
-    // Lays out the texts of list `bank` as its first paint will (a window made
-    // before it shows, while the editor is idle).
-    void PrepareList(int bank);
-    // The bank lists of the current kind, bank 6 included in the Program window.
+    // Lays out the texts of `rows` rows of list `bank` from `firstRow` as its
+    // first paint will (a window made before it shows, while the editor is idle).
+    void PrepareList(int bank, int firstRow = 0, int rows = SlotsPerBank);
+    // The bank lists of the current kind, bank 6 included in the Program
+    // window: those made so far, which is all of them once the window is used.
     int BankCount() const { return static_cast<int>(PrGrid.size()); }
+    // A window made with its lists in steps: makes the next list; true while others are left.
+    bool MakeNextList();
     // The left edge of bank list i in the window, in pixels (tests read it).
     int BankLeft(int bank) const;
     // The MOSS board decides whether bank F takes clicks.
@@ -302,14 +305,16 @@ public:
     void setVisible(bool visible) override;
 
 protected:
-    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolStrip();
-    void buildLists();
+    void buildLists(BankLists lists);
+    // One bank list, filled; those not made yet, at once (the window is used).
+    void makeList(int bank);
+    void makeLists();
     void buildMenus();
     void buildFileMenu();
     void buildMidiMenu();
@@ -317,8 +322,6 @@ private:
     // The current slot in the header and the lists, the current sound's name, the MOSS bank's state.
     void showHeld();
     void layoutEditPanels();
-    // Runs the next step of PrepareEditPanels while the window shows in bank view.
-    void prepareEditPanelsStep();
     // The width a panel needs; the sideways scroll of the Program window's
     // panels (the bar set for panels starting at `left`); the wheel over them.
     static int panelWidth(const QWidget* panel);
@@ -382,12 +385,11 @@ private:
     QWidget* banksArea_ = nullptr;
     PanelWheel* panelWheel_ = nullptr;
     QPointer<QWidget> overview_, detail_, moss_;
+    int banks_ = 0;  // the bank lists it has when whole
     std::map<QString, QAction*> items_;
     std::vector<std::pair<QAction*, std::function<bool()>>> enablers_;
     int boldBank_ = -1, boldRow_ = -1;
     bool editView_ = false;
-    QTimer* idleSteps_ = nullptr;  // the next step of PrepareEditPanels
-    QPointer<UserFirst> userFirst_;  // while those steps wait
     std::pair<int, int> listWidths_{0, 0};
     std::vector<Bytes> ownDragBuffer_;
     std::vector<Bytes>* dragBuffer_ = &ownDragBuffer_;
@@ -408,8 +410,9 @@ private:
 class BANKS_Prg : public BankWindow {
     Q_OBJECT
 public:
-    BANKS_Prg(AppState& state, MainWindow& main, ReceiveState* rx, QWidget* parent = nullptr)
-        : BankWindow(BankKind::Program, state, main, rx, parent) {}
+    BANKS_Prg(AppState& state, MainWindow& main, ReceiveState* rx, QWidget* parent = nullptr,
+              BankLists lists = BankLists::AtOnce)
+        : BankWindow(BankKind::Program, state, main, rx, parent, lists) {}
 };
 
 // The Combination window, "Combi Banks".

@@ -10,7 +10,6 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
@@ -23,7 +22,6 @@
 #include "shell/modes.h"
 #include "shell/ui/bank_window.h"
 #include "widgets/controls.h"
-#include "widgets/idle_steps.h"
 
 namespace velmoray {
 
@@ -70,6 +68,7 @@ void BankWindow::HandInEditPanels() {
 
 void BankWindow::LayOutUnseen(const QSize& size) {
     if (isVisible()) return;
+    makeLists();
     // Until it shows, its frame may lay it out again at the frame's own size: it is
     // laid out at this size again whenever the size matters.
     unseenSize_ = size;
@@ -106,6 +105,7 @@ int BankWindow::BankLeft(int bank) const {
 }
 
 void BankWindow::PlaceBanks(int mode) {
+    makeLists();
     // Lists hidden and shown here hand the focus on: that is no choice of the user's.
     const QScopedValueRollback placing(placing_, true);
     if (mode != state_.CurrentMode && (mode == bankMode() || mode == editMode())) main_.Modes().ChangeMode(mode);
@@ -124,8 +124,6 @@ void BankWindow::PlaceBanks(int mode) {
         const bool first = !std::exchange(editViewShown_, true);
         if (MakeEditPanels) {
             // The steps the editor had no idle moment for run now.
-            idleSteps_->stop();
-            delete userFirst_.data();
             for (const std::function<void()>& step : std::exchange(PrepareEditPanels, {})) step();
             HandInEditPanels();
         }
@@ -182,7 +180,9 @@ int BankWindow::bankWidth(int bank) const {
     // A list is as wide as its columns and its scroll bar need in this font, never narrower than the
     // instrument's own proportions; bank -1 is the single list of the edit view.
     const bool narrow = bank >= 0 && BankWidths[static_cast<size_t>(bank)] == NarrowTwips;
-    const int frame = 2 * PrGrid[0]->frameWidth() + PrGrid[0]->verticalScrollBar()->sizeHint().width();
+    // (The category list has the same frame and bar, also before any bank list is made.)
+    const QTableWidget* list = PrGrid.empty() ? CatGrid : PrGrid[0];
+    const int frame = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
     return narrow ? std::max(Px(NarrowTwips), listWidths_.first + frame)
                   : std::max(Px(WideTwips), listWidths_.first + listWidths_.second + frame);
 }

@@ -128,6 +128,7 @@ void BankWindow::bindOwnCommands() {
 }
 
 void BankWindow::InitializeBankList(int bank) {
+    makeLists();
     if (bank < 0 || bank >= BankCount()) return;
     InitializeBank(state_, kind_, bank);
     QTableWidget* list = PrGrid[static_cast<size_t>(bank)];

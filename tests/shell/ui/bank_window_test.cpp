@@ -70,7 +70,7 @@ struct BankRig : InstrumentRig {
     BankWindow* programs = nullptr;
     BankWindow* combis = nullptr;
 
-    explicit BankRig(int mode = ModeProgram) {
+    explicit BankRig(int mode = ModeProgram, BankLists programLists = BankLists::AtOnce) {
         receive.Links.Program = &editor;
         receive.Links.Banks = &lists;
         for (int b = 0; b < PrgBankCount; ++b)
@@ -88,7 +88,7 @@ struct BankRig : InstrumentRig {
         main->resize(1400, 900);
         main->show();
         app.CurrentMode = mode;
-        programs = new BANKS_Prg(app, *main, &rx);
+        programs = new BANKS_Prg(app, *main, &rx, nullptr, programLists);
         main->MDIArea->addSubWindow(programs);
         combis = new BANKS_Cmb(app, *main, &rx);
         main->MDIArea->addSubWindow(combis);
@@ -150,6 +150,62 @@ TEST(BankWindows, ListsHeadersAndPerBankMenuItems) {
     EXPECT_FALSE(p.ReceiveItems[6]->isVisible());
     EXPECT_EQ(r.combis->LoadBankItems[2]->text(), "Combi Bank &C");
     EXPECT_EQ(r.combis->TransmitItems.size(), 6u);
+}
+
+// A Program window made with its lists one a step (while the editor is idle)
+// is whole as soon as it is used, however: shown, a slot chosen by the
+// instrument, or its last list made. Each list shows the names the working
+// banks hold then, also those changed before it was made; the current slot
+// is marked and bank F takes clicks as the MOSS board says.
+TEST(BankWindows, AWindowMadeWithItsListsInStepsIsWholeOnceUsed) {
+    struct Use {
+        const char* name;
+        std::function<void(BankWindow&)> use;
+        std::pair<int, int> current;  // the slot marked then
+    };
+    const Use uses[] = {
+        {"shown", [](BankWindow& w) { w.Me_show(ModeProgram); }, {1, 5}},
+        {"a slot chosen by the instrument", [](BankWindow& w) { w.FollowInstrument(4, 9); }, {4, 9}},
+        {"its last list made", [](BankWindow& w) { while (w.MakeNextList()) {} }, {1, 5}},
+    };
+    const auto Name = [](const Bytes& program) { return QString::fromLatin1(ProgramName(program).c_str()); };
+    for (const Use& u : uses) {
+        SCOPED_TRACE(u.name);
+        BankRig r(ModeProgram, BankLists::InSteps);
+        r.app.CurPrgBank = 1;
+        r.app.CurPrgNo = 5;
+        BankWindow& w = *r.programs;
+        EXPECT_EQ(w.BankCount(), 0);
+        EXPECT_TRUE(w.MakeNextList());
+        EXPECT_TRUE(w.MakeNextList());
+        ASSERT_EQ(w.BankCount(), 2);
+        // Names changed in a list made and in one still to make, as the receive road tells them.
+        auto& banks = r.app.WorkingSet.PrgData;
+        const QString before = Name(banks[4][7]);
+        banks[1][3] = r.karma.Programs[2][2];
+        banks[4][7] = r.karma.Programs[3][3];
+        ASSERT_NE(Name(banks[4][7]), before);
+        w.ShowSlotName(1, 3, ProgramName(banks[1][3]));
+        w.ShowSlotName(4, 7, ProgramName(banks[4][7]));
+        r.rx.MossBoard = true;  // as MIDI Setup's "Close" sets it
+        w.SetMossBoard(true);
+
+        u.use(w);
+        ASSERT_EQ(w.BankCount(), 7);
+        EXPECT_EQ(w.PrGrid[6]->item(127, 0)->text(), "g128");
+        EXPECT_EQ(w.PrGrid[1]->item(3, 1)->text(), Name(r.karma.Programs[2][2]));
+        EXPECT_EQ(w.PrGrid[4]->item(7, 1)->text(), Name(r.karma.Programs[3][3]));
+        EXPECT_TRUE(w.PrGrid[MossBankIndex]->isEnabled());
+        const auto [bank, slot] = u.current;
+        for (int b = 0; b < w.BankCount(); ++b)
+            EXPECT_EQ(w.PrGrid[b]->currentRow(), b == bank ? slot : -1) << "list " << b;
+        EXPECT_EQ(w.CurSndN->text(), w.PrGrid[bank]->item(slot, 0)->text());
+        if (w.isVisible()) {
+            QTest::qWait(20);
+            for (QTableWidget* list : w.PrGrid) EXPECT_TRUE(list->isVisible() && list->height() > 100);
+            EXPECT_EQ(w.BankLeft(1), w.PrGrid[0]->width());
+        }
+    }
 }
 
 TEST(BankWindows, MenuBarsInFull) {
