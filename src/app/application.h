@@ -35,6 +35,7 @@
 #include "karma/karma_state.h"
 #include "moss/moss_state.h"
 #include "program/program_state.h"
+#include "program/ui/tritonle_prg.h"
 #include "widgets/category_menus.h"
 #include "shell/file_commands.h"
 #include "widgets/file_dialog.h"
@@ -53,7 +54,6 @@ class intr;
 class EffectWindows;
 class KarmaEditorWindows;
 class ProgramEditWindows;
-class TritonLE_Prg;
 class TritonLE_PrgHost;
 class KarmaProgramWindows;
 class KarmaCombiWindows;
@@ -166,7 +166,8 @@ public:
     // it (program_panels.cpp); it becomes the program's overview listener.
     TritonLE_Prg* MakeProgramOverview(TritonLE_PrgHost* host, QWidget* parent);
     // The same panel made alone, not yet told of the program.
-    TritonLE_Prg* NewProgramOverview(TritonLE_PrgHost* host, QWidget* parent);
+    TritonLE_Prg* NewProgramOverview(TritonLE_PrgHost* host, QWidget* parent,
+                                     TritonLE_Prg::Pictures pictures = TritonLE_Prg::Pictures::Now);
     // Ties `panel` to the program as its overview listener and shows the program held.
     void ShowHeldProgram(TritonLE_Prg& panel);
     // The Program bank window's editor panels (overview, oscillator and MOSS

@@ -250,6 +250,13 @@ void Application::PrepareProgramEditPanels(BankWindow& w) {
         QPointer<TritonLE_Prg> overview;
     };
     auto panels = std::make_shared<Panels>();
+    // The overview's pictures: the step that draws what is left of them over
+    // `steps` steps (most of their work is loading the fonts of their captions).
+    const auto pictures = [panels](int steps) -> std::function<void()> {
+        return [panels, steps] {
+            if (panels->overview) panels->overview->DrawPictures((panels->overview->PicturesLeft() + steps - 1) / steps);
+        };
+    };
     w.PrepareEditPanels = {
         [this, &w, panels] {
             // The oscillator panel below the overview, scrolled by the window's VScroll1.
@@ -261,9 +268,14 @@ void Application::PrepareProgramEditPanels(BankWindow& w) {
             panels->detail->hide();
         },
         [this, &w, panels] {
-            panels->overview = NewProgramOverview(overviewHost_.get(), &w);
+            // Its pictures are drawn in the steps after it.
+            panels->overview = NewProgramOverview(overviewHost_.get(), &w, TritonLE_Prg::Pictures::Later);
             panels->overview->hide();
         },
+        pictures(4),
+        pictures(3),
+        pictures(2),
+        pictures(1),
         [this, &w] { PlaceMossPanel(&w); },
         [&w, panels] {
             // The oscillator panel's lower bands, when the edit view at the window's size shows them.

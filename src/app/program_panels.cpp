@@ -40,7 +40,7 @@ TritonLE_Prg* Application::MakeProgramOverview(TritonLE_PrgHost* host, QWidget* 
     return panel;
 }
 
-TritonLE_Prg* Application::NewProgramOverview(TritonLE_PrgHost* host, QWidget* parent) {
+TritonLE_Prg* Application::NewProgramOverview(TritonLE_PrgHost* host, QWidget* parent, TritonLE_Prg::Pictures pictures) {
     if (!Window || !prgWindows_) return nullptr;
     TritonLE_PrgLinks links;
     links.App = &State;
@@ -75,7 +75,7 @@ TritonLE_Prg* Application::NewProgramOverview(TritonLE_PrgHost* host, QWidget* p
         if (auto* chooser = qobject_cast<A_Snd_Voice*>(Window->Windows().Get("A_Snd_Voice")))
             chooser->ShowFor(page, numberPar);
     };
-    return new TritonLE_Prg(std::move(links), host, parent);
+    return new TritonLE_Prg(std::move(links), host, parent, pictures);
 }
 
 void Application::ShowHeldProgram(TritonLE_Prg& panel) {

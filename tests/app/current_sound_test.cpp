@@ -318,9 +318,10 @@ TEST_F(CurrentSound, TheEditPanelsAreMadeUnseenWhileTheEditorIsIdle) {
         return std::tuple(w->findChildren<TritonLE_Prg*>().size(), w->findChildren<X_ProgEdit*>().size(),
                           w->findChildren<MossCnt*>().size());
     };
-    // How many of the idle steps run before EDIT: all (-1), one (EDIT comes
-    // between two of them), none (EDIT comes before the editor is idle).
-    for (const int before : {-1, 1, 0}) {
+    // How many of the idle steps run before EDIT: all (-1), one or three (EDIT
+    // comes between two of them: before the overview is made, or while its
+    // pictures are being drawn), none (EDIT comes before the editor is idle).
+    for (const int before : {-1, 1, 3, 0}) {
         SCOPED_TRACE(std::to_string(before) + " steps before EDIT");
         // With steps counted, the editor is never idle long enough.
         idleQuiet = before >= 0 ? std::chrono::hours(1) : std::chrono::milliseconds(150);
@@ -382,6 +383,9 @@ TEST_F(CurrentSound, TheEditPanelsAreMadeUnseenWhileTheEditorIsIdle) {
         EXPECT_TRUE(w->Detail() && w->Detail()->isVisible());
         EXPECT_EQ(a.Program.Overview, overview);
         EXPECT_EQ(overview->LevHV[1]->text().trimmed(), QString::number(level));
+        EXPECT_EQ(overview->PicturesLeft(), 0);
+        for (const QLabel* picture : {static_cast<QLabel*>(overview->GrpPn[4]), static_cast<QLabel*>(overview->GrpBM[6])})
+            EXPECT_FALSE(picture->pixmap().isNull()) << picture->objectName().toStdString();
         EXPECT_EQ(Current(true), current);
         app.reset();
     }

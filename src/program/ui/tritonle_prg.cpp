@@ -37,7 +37,7 @@ QString Number(int v) { return v < 0 ? QString::number(v) : " " + QString::numbe
 
 }  // namespace
 
-TritonLE_Prg::TritonLE_Prg(TritonLE_PrgLinks links, TritonLE_PrgHost* host, QWidget* parent)
+TritonLE_Prg::TritonLE_Prg(TritonLE_PrgLinks links, TritonLE_PrgHost* host, QWidget* parent, Pictures pictures)
     : QWidget(parent),
       VoiceH(2, nullptr), VoiceL(2, nullptr), LevHV(2, nullptr), LevLV(2, nullptr), VolV(2, nullptr),
       PanV(2, nullptr), PaL(3, nullptr), PrL(3, nullptr), GrpBMd(3, nullptr), GrpPn(412, nullptr),
@@ -46,6 +46,7 @@ TritonLE_Prg::TritonLE_Prg(TritonLE_PrgLinks links, TritonLE_PrgHost* host, QWid
       links_(std::move(links)),
       host_(host) {
     setObjectName("TritonLE_EditPrg");
+    picturesLater_ = pictures == Pictures::Later;
     build();
     resize(InsertS[0]->geometry().right() + 260, FullHeight);
     setMinimumWidth(width());

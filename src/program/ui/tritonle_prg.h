@@ -97,7 +97,10 @@ class SkinButton : public QLabel {
     Q_OBJECT
 public:
     explicit SkinButton(int picture, QWidget* parent = nullptr);
+    // Takes the picture (and its caption as the tooltip) and draws it at the button's size.
     void SetPicture(int picture);
+    // Takes the picture without drawing it: drawn by SetPicture or as the button is next resized.
+    void ChoosePicture(int picture);
     int Picture() const { return picture_; }
 
 signals:
@@ -120,8 +123,18 @@ public:
     // Heights in pixels: full 3780 twips.
     static constexpr int FullHeight = 252;
 
-    TritonLE_Prg(TritonLE_PrgLinks links, TritonLE_PrgHost* host = nullptr, QWidget* parent = nullptr);
+    // Its controls' pictures are drawn as it is made, or (Later) kept to be
+    // drawn a few at a time by DrawPictures: the rest of them as it shows, at
+    // the latest.
+    enum class Pictures { Now, Later };
+    TritonLE_Prg(TritonLE_PrgLinks links, TritonLE_PrgHost* host = nullptr, QWidget* parent = nullptr,
+                 Pictures pictures = Pictures::Now);
     ~TritonLE_Prg() override;
+
+    // Draws up to `count` of the pictures kept, in the order the controls were
+    // made; true while some are left.
+    bool DrawPictures(int count);
+    int PicturesLeft() const { return static_cast<int>(picturesLeft_.size()); }
 
     void SetHost(TritonLE_PrgHost* host) { host_ = host; }
     // The panels below it on the host: the oscillator detail panel X_PE and
@@ -205,8 +218,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // A control's picture at its size: drawn now, or kept while the panel's pictures wait.
+    void showPicture(QLabel* label, int picture);
+    void showPicture(SkinButton* button, int picture);
     void build();
     void buildOscillator(int o);
     void buildBar();
@@ -237,6 +254,13 @@ private:
     // The widgets of the effect rows with their row's geometry, shown only
     // where the panel's height leaves room for the whole row.
     std::vector<QWidget*> rowWidgets_;
+    // The pictures kept to be drawn: a control and its picture (-1: a button's own).
+    struct KeptPicture {
+        QPointer<QLabel> label;
+        int picture;
+    };
+    bool picturesLater_ = false;
+    std::vector<KeptPicture> picturesLeft_;
 };
 
 }  // namespace velmoray

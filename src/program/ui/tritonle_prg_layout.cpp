@@ -77,8 +77,12 @@ SkinButton::SkinButton(int picture, QWidget* parent) : QLabel(parent), picture_(
 }
 
 void SkinButton::SetPicture(int picture) {
-    picture_ = picture;
+    ChoosePicture(picture);
     setPixmap(prglook::Picture(picture_, size()));
+}
+
+void SkinButton::ChoosePicture(int picture) {
+    picture_ = picture;
     setToolTip(QString::fromLatin1(prglook::PictureCaption(picture_)));
 }
 
@@ -96,6 +100,48 @@ void SkinButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     emit released();
     if (rect().contains(event->position().toPoint())) emit clicked();
+}
+
+// ---- pictures ------------------------------------------------------------------------------
+
+void TritonLE_Prg::showPicture(QLabel* label, int picture) {
+    if (!picturesLater_) {
+        label->setPixmap(prglook::Picture(picture, label->size()));
+        return;
+    }
+    for (KeptPicture& kept : picturesLeft_)
+        if (kept.label == label) {
+            kept.picture = picture;
+            return;
+        }
+    picturesLeft_.push_back({label, picture});
+}
+
+void TritonLE_Prg::showPicture(SkinButton* button, int picture) {
+    if (!picturesLater_) return button->SetPicture(picture);
+    button->ChoosePicture(picture);
+    showPicture(static_cast<QLabel*>(button), -1);
+}
+
+bool TritonLE_Prg::DrawPictures(int count) {
+    int drawn = 0;
+    for (; drawn < count && drawn < PicturesLeft(); ++drawn) {
+        const KeptPicture& kept = picturesLeft_[static_cast<std::size_t>(drawn)];
+        if (!kept.label) continue;
+        // A button draws what it shows now, whatever it was made with.
+        if (auto* button = qobject_cast<SkinButton*>(kept.label.data()); button && kept.picture < 0)
+            button->SetPicture(button->Picture());
+        else kept.label->setPixmap(prglook::Picture(kept.picture, kept.label->size()));
+    }
+    picturesLeft_.erase(picturesLeft_.begin(), picturesLeft_.begin() + drawn);
+    if (picturesLeft_.empty()) picturesLater_ = false;
+    return !picturesLeft_.empty();
+}
+
+void TritonLE_Prg::showEvent(QShowEvent* event) {
+    DrawPictures(PicturesLeft());
+    picturesLater_ = false;
+    QWidget::showEvent(event);
 }
 
 // ---- building --------------------------------------------------------------------------
@@ -181,7 +227,7 @@ void TritonLE_Prg::buildOscillator(int o) {
     auto* box = new ClickLabel(QString(), this);
     box->setObjectName(QString("OSCIL_%1").arg(o));
     box->resize(Px(OscWidth), Px(OscHeight));
-    box->setPixmap(prglook::Picture(313, box->size()));
+    showPicture(box, 313);
     box->setCursor(Qt::PointingHandCursor);
     connect(box, &ClickLabel::clicked, this, [this, o] { OSCIL_Click(o); });
     connect(box, &ClickLabel::pressed, this, [box] { box->setFrameStyle(QFrame::Box | QFrame::Plain); });
@@ -247,7 +293,7 @@ void TritonLE_Prg::buildBar() {
         auto* b = new SkinButton(305 + i, PCMBar);
         b->setObjectName(QString("GrpBp_%1").arg(i));
         b->setGeometry(Twips(30 + 660 * i, 60, 630, 300));
-        b->SetPicture(305 + i);
+        showPicture(b, 305 + i);
         connect(b, &SkinButton::clicked, this, [this, i] { GrpBp_Click(i); });
         press(b);
         GrpBp[static_cast<std::size_t>(i)] = b;
@@ -256,7 +302,7 @@ void TritonLE_Prg::buildBar() {
         auto* b = new SkinButton(301 + i, PCMBar);
         b->setObjectName(QString("GrpBM_%1").arg(i));
         b->setGeometry(Twips(30 + 990 * i, 420, 960, 300));
-        b->SetPicture(301 + i);
+        showPicture(b, 301 + i);
         connect(b, &SkinButton::clicked, this, [this, i] { GrpBM_Click(i); });
         press(b);
         GrpBM[static_cast<std::size_t>(i)] = b;
@@ -278,7 +324,7 @@ void TritonLE_Prg::buildBar() {
     auto* module = new ClickLabel(QString(), PCMBar);
     module->setObjectName("GrpPn_411");
     module->setGeometry(Twips(990, 780, 900, 510));
-    module->setPixmap(prglook::Picture(341, module->size()));
+    showPicture(module, 341);
     module->setCursor(Qt::PointingHandCursor);
     module->setToolTip("KARMA module");
     connect(module, &ClickLabel::clicked, this, [this] { GrpPn_Click(411); });
@@ -321,7 +367,7 @@ void TritonLE_Prg::buildEffects() {
         auto* l = new ClickLabel(QString(), this);
         l->setObjectName(QString("GrpPn_%1").arg(slot));
         l->setGeometry(at);
-        l->setPixmap(prglook::Picture(resource, at.size()));
+        showPicture(l, resource);
         l->setCursor(Qt::PointingHandCursor);
         connect(l, &ClickLabel::clicked, this, [this, slot] { GrpPn_Click(slot); });
         connect(l, &ClickLabel::pressed, this, [this, l] { framePressed(FramX, l, false); });
@@ -395,7 +441,7 @@ void TritonLE_Prg::buildEffects() {
         auto* b = new SkinButton(331 + k, this);
         b->setObjectName(QString("GrpBM_%1").arg(4 + k));
         b->setGeometry(Twips(MasterLeft + 1230 * k, top + 300, 1170, 330));
-        b->SetPicture(331 + k);
+        showPicture(b, 331 + k);
         connect(b, &SkinButton::clicked, this, [this, k] { GrpBM_Click(4 + k); });
         connect(b, &SkinButton::pressed, this, [this, b] { framePressed(FramX, b, false); });
         connect(b, &SkinButton::released, this, [this] { FramX->hide(); });
@@ -444,7 +490,7 @@ void TritonLE_Prg::placeInsertRow(int s) {
             at(InsertS, 2 * s + k)->setGeometry(Twips(LineSend[k] + 600, top, LineSlider[k], LineHeight));
         }
     }
-    if (picture->size() != was.size()) picture->setPixmap(prglook::Picture(314 + s, picture->size()));
+    if (picture->size() != was.size()) showPicture(picture, 314 + s);
 }
 
 int TritonLE_Prg::compactHeight(int least) const {

@@ -96,6 +96,7 @@ struct OverviewRig {
     int pianoHidden = 0;
 
     QWidget holder;
+    TritonLE_PrgLinks links;  // the panel's
     TritonLE_Prg* panel = nullptr;
     X_ProgEdit* detail = nullptr;
     QWidget* mossPanel = nullptr;
@@ -107,7 +108,6 @@ struct OverviewRig {
         BuildSampleNames(samples, "/nonexistent-velmoray-folder");
         app.CurrentMode = ModeProgramEdit;
         RegisterProgramEditWindows(registry, windows);
-        TritonLE_PrgLinks links;
         links.App = &app;
         links.Prg = &prg;
         links.Moss = &moss;

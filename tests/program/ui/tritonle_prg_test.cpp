@@ -303,6 +303,61 @@ TEST(TritonLEPrg, MultisampleLabelsAimTheChooserAtTheirOscillatorAndLayer) {
 
 // ---- banks, oscillators and sections ----------------------------------------------------------
 
+// A panel made with its pictures waiting holds none until they are drawn, a
+// few at a time or all as it shows; then it shows what a panel made with them
+// shows, a button the picture it was given meanwhile.
+TEST(TritonLEPrg, PicturesThatWaitShowAsThoseDrawnAtOnce) {
+    OverviewRig rig;
+    const auto pictures = [](const QWidget& panel) {
+        std::vector<std::pair<std::string, QImage>> shown;
+        // The effect switches' lights show the record, not pictures of the panel's own.
+        for (const QLabel* l : panel.findChildren<QLabel*>())
+            if (!l->pixmap().isNull() && !qobject_cast<const PictureSwitch*>(l))
+                shown.emplace_back(l->objectName().toStdString(), l->pixmap().toImage());
+        return shown;
+    };
+    const auto names = [](const std::vector<std::pair<std::string, QImage>>& shown) {
+        std::vector<std::string> n;
+        for (const auto& [name, image] : shown) n.push_back(name);
+        return n;
+    };
+    struct Case {
+        const char* what;
+        bool moss;  // bank F chosen while the pictures wait
+        bool shown;  // shown instead of drawn step by step
+    };
+    for (const Case c : {Case{"drawn three a step", false, false}, Case{"shown", false, true},
+                         Case{"drawn after bank F was chosen", true, false}}) {
+        SCOPED_TRACE(c.what);
+        rig.panel->ChangeBank(c.moss ? 5 : 0);
+        const auto whole = pictures(*rig.panel);
+        ASSERT_GE(whole.size(), 20u);
+        QWidget area;
+        auto* later = new TritonLE_Prg(rig.links, &rig.host, &area, TritonLE_Prg::Pictures::Later);
+        EXPECT_TRUE(pictures(*later).empty());
+        EXPECT_EQ(later->PicturesLeft(), static_cast<int>(whole.size()));
+        if (c.moss) later->ChangeBank(5);
+        if (c.shown) {
+            area.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+        } else {
+            int steps = 1;
+            for (int left = later->PicturesLeft(); later->DrawPictures(3); ++steps) {
+                ASSERT_EQ(later->PicturesLeft(), left - 3);
+                left = later->PicturesLeft();
+            }
+            EXPECT_EQ(steps, static_cast<int>(whole.size() + 2) / 3);
+        }
+        EXPECT_EQ(later->PicturesLeft(), 0);
+        const auto drawn = pictures(*later);
+        ASSERT_EQ(names(drawn), names(whole));
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            EXPECT_TRUE(drawn[i].second == whole[i].second) << drawn[i].first;
+        rig.app.IsMossProgram = false;
+    }
+    rig.panel->ChangeBank(0);
+}
+
 TEST(TritonLEPrg, BankFSwitchesToTheMossSkinsAndBack) {
     OverviewRig rig;
     TritonLE_Prg& p = *rig.panel;
