@@ -99,6 +99,7 @@ Application::~Application() {
     midiErrors_.reset();
     portNews_.reset();
     // The windows go before the MIDI side and the states they point into.
+    premadeProgramWindow_.reset();
     delete Splash.data();
     if (Midi) Midi->Out().Outgoing().SetWake({});
     Program.Effects = nullptr;

@@ -391,8 +391,10 @@ private:
     std::unique_ptr<BankListView> bankViews_;
     std::unique_ptr<ProgEditHost> progEditHost_;
     std::unique_ptr<TritonLE_PrgHost> overviewHost_;
-    // The idle preparation makes the Program window: its lists one a step.
-    bool programListsInSteps_ = false;
+    // The Program window the idle preparation made (its lists to be made one a
+    // step), until the next step or the user's first word puts it in the
+    // document area.
+    std::unique_ptr<BankWindow> premadeProgramWindow_;
     std::unique_ptr<KarmaEditorWindows> karmaWindows_;
     std::unique_ptr<KarmaProgramWindows> karmaProgramWindows_;
     std::unique_ptr<KarmaCombiWindows> karmaCombiWindows_;

@@ -5,7 +5,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QScopedValueRollback>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -109,11 +108,10 @@ void Application::RegisterBankWindows() {
     Midi->Receive.Links.Banks = bankViews_.get();
 
     const auto make = [this](BankKind kind) -> QWidget* {
-        BankWindow* w = kind == BankKind::Program
-                            ? static_cast<BankWindow*>(new BANKS_Prg(State, *Window, &Midi->Rx, nullptr,
-                                                                     programListsInSteps_ ? BankLists::InSteps
-                                                                                          : BankLists::AtOnce))
-                            : static_cast<BankWindow*>(new BANKS_Cmb(State, *Window, &Midi->Rx));
+        BankWindow* w = nullptr;
+        if (kind == BankKind::Combi) w = new BANKS_Cmb(State, *Window, &Midi->Rx);
+        else if (premadeProgramWindow_) w = premadeProgramWindow_.release();
+        else w = new BANKS_Prg(State, *Window, &Midi->Rx, nullptr, BankLists::AtOnce);
         QMdiSubWindow* frame = Window->MDIArea->addSubWindow(w);
         frame->setWindowTitle(w->windowTitle());
         if (kind == BankKind::Program) {
@@ -229,15 +227,16 @@ void Application::PrepareProgramWindowWhileIdle() {
             steps->Add(layout);
             return;
         }
-        BankWindow* w = nullptr;
-        {
-            const QScopedValueRollback inSteps(programListsInSteps_, true);
-            w = qobject_cast<BankWindow*>(Window->Windows().Get("BANKS_Prg"));
-        }
-        if (!w) return;
-        // Its paints, as the main window's, put the next step back.
-        steps->Watch(w);
-        steps->Add(ListStep{unseen, steps, layout});
+        // Made here, and put in the document area in the next step (unless the
+        // user's word needs it first).
+        premadeProgramWindow_ = std::make_unique<BANKS_Prg>(State, *Window, &Midi->Rx, nullptr, BankLists::InSteps);
+        steps->Add([this, steps, unseen, layout] {
+            auto* w = qobject_cast<BankWindow*>(Window->Windows().Get("BANKS_Prg"));
+            if (!w) return;
+            // Its paints, as the main window's, put the next step back.
+            steps->Watch(w);
+            steps->Add(ListStep{unseen, steps, layout});
+        });
     });
 }
 
@@ -261,11 +260,15 @@ void Application::PrepareProgramEditPanels(BankWindow& w) {
         [this, &w, panels] {
             // The oscillator panel below the overview, scrolled by the window's VScroll1.
             progEditHost_ = std::make_unique<ScrollAreaProgEditHost>(w.VScroll1, [this] { return &Window->Menus(); });
-            // The first view shows its upper bands: the lower ones are made when needed.
+            // The first view shows its upper bands: the lower ones are made when
+            // needed. It is measured in the next step.
             panels->detail = new X_ProgEdit(State, Program, Midi->Transmit, progEditHost_.get(), &w,
-                                            X_ProgEdit::LowerBands::Later);
+                                            X_ProgEdit::LowerBands::Later, X_ProgEdit::Sizing::Later);
             // Hidden until the edit view shows it, also where the window has not shown yet.
             panels->detail->hide();
+        },
+        [panels] {
+            if (panels->detail) panels->detail->TakeItsSize();
         },
         [this, &w, panels] {
             // Its pictures are drawn in the steps after it.

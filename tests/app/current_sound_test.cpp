@@ -318,10 +318,11 @@ TEST_F(CurrentSound, TheEditPanelsAreMadeUnseenWhileTheEditorIsIdle) {
         return std::tuple(w->findChildren<TritonLE_Prg*>().size(), w->findChildren<X_ProgEdit*>().size(),
                           w->findChildren<MossCnt*>().size());
     };
-    // How many of the idle steps run before EDIT: all (-1), one or three (EDIT
-    // comes between two of them: before the overview is made, or while its
-    // pictures are being drawn), none (EDIT comes before the editor is idle).
-    for (const int before : {-1, 1, 3, 0}) {
+    // How many of the idle steps run before EDIT: all (-1), one or four (EDIT
+    // comes between two of them: the oscillator panel made but not measured, or
+    // the overview made and its pictures being drawn), none (EDIT comes before
+    // the editor is idle).
+    for (const int before : {-1, 1, 4, 0}) {
         SCOPED_TRACE(std::to_string(before) + " steps before EDIT");
         // With steps counted, the editor is never idle long enough.
         idleQuiet = before >= 0 ? std::chrono::hours(1) : std::chrono::milliseconds(150);
@@ -389,6 +390,39 @@ TEST_F(CurrentSound, TheEditPanelsAreMadeUnseenWhileTheEditorIsIdle) {
         EXPECT_EQ(Current(true), current);
         app.reset();
     }
+}
+
+// The idle preparation makes the Program window a step before it puts it in
+// the document area: F3 between the two shows that window, made once, whole.
+TEST_F(CurrentSound, F3BetweenTheProgramWindowsMakingAndItsPlaceShowsTheWindowMadeWhileIdle) {
+    // F3 as the first program window is being made, before the next idle step.
+    struct FirstMade : QObject {
+        std::function<void(BankWindow*)> seen;
+        bool eventFilter(QObject* object, QEvent* event) override {
+            if (auto* w = qobject_cast<BankWindow*>(object); w && seen) std::exchange(seen, nullptr)(w);
+            return QObject::eventFilter(object, event);
+        }
+    } firstMade;
+    QPointer<BankWindow> made;
+    firstMade.seen = [&](BankWindow* w) {
+        made = w;
+        EXPECT_EQ(app->Window->Windows().Find("BANKS_Prg")->widget, nullptr) << "put in place in the same step";
+        QMetaObject::invokeMethod(qApp, [this] { Press(Qt::Key_F3); }, Qt::QueuedConnection);
+    };
+    qApp->installEventFilter(&firstMade);
+    Application& a = Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.State.CurrentMode == ModeProgram; }, 10000)) << "no F3";
+    qApp->removeEventFilter(&firstMade);
+    Settle();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Bank(true), made.data());
+    EXPECT_TRUE(made->isVisible());
+    int programWindows = 0;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* w = qobject_cast<BankWindow*>(widget); w && w->Kind() == BankKind::Program) ++programWindows;
+    EXPECT_EQ(programWindows, 1);
+    for (QTableWidget* list : made->PrGrid) EXPECT_EQ(list->rowCount(), SlotsPerBank) << list->objectName().toStdString();
+    app.reset();
 }
 
 // After the start, while the editor is idle, the Program window is made unseen,

@@ -54,10 +54,15 @@ const QEvent::Type CheckBandsInSight = static_cast<QEvent::Type>(QEvent::registe
 }  // namespace
 
 X_ProgEdit::X_ProgEdit(AppState& app, ProgramState& prg, MIDI_Transmit& transmit, ProgEditHost* host,
-                       QWidget* parent, LowerBands lower)
+                       QWidget* parent, LowerBands lower, Sizing sizing)
     : QWidget(parent), app_(app), prg_(prg), transmit_(transmit), host_(host) {
     setObjectName("X_PE");
-    build(lower);
+    build(lower, sizing);
+}
+
+void X_ProgEdit::TakeItsSize() {
+    adjustSize();
+    madeSize_ = size();
 }
 
 void X_ProgEdit::MakeAllBands() {

@@ -61,9 +61,13 @@ public:
     // When the filter, filter EG, LFO and pitch bands are made: with the panel,
     // or when first needed.
     enum class LowerBands { Now, Later };
+    // When the panel takes the size its bands ask for: as it is made, or
+    // (Later) at TakeItsSize, which measures every label of the bands made.
+    enum class Sizing { Now, Later };
     X_ProgEdit(AppState& app, ProgramState& prg, MIDI_Transmit& transmit, ProgEditHost* host = nullptr,
-               QWidget* parent = nullptr, LowerBands lower = LowerBands::Now);
+               QWidget* parent = nullptr, LowerBands lower = LowerBands::Now, Sizing sizing = Sizing::Now);
     ~X_ProgEdit() override;
+    void TakeItsSize();
 
     void SetHost(ProgEditHost* host) { host_ = host; }
 
@@ -135,7 +139,7 @@ protected:
 
 private:
     friend struct ProgEditBuilder;
-    void build(LowerBands lower);
+    void build(LowerBands lower, Sizing sizing);
     void buildLowerBands();
     // Makes the lower bands when the panel, shown, leaves room below it in
     // the area it is seen in.

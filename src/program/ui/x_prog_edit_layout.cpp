@@ -554,7 +554,7 @@ void ProgEditBuilder::buildLowerBands() {
     pitchBand(band());
 }
 
-void X_ProgEdit::build(LowerBands lower) {
+void X_ProgEdit::build(LowerBands lower, Sizing sizing) {
     ProgEditBuilder{*this}.buildUpperBands();
 
     bindMaster(HS_AEG, {142, 144, 146, 148}, MasterKind::Time);
@@ -570,8 +570,7 @@ void X_ProgEdit::build(LowerBands lower) {
     });
     EnvelopeAEG(prg_.CurOsc);
     if (lower == LowerBands::Now) buildLowerBands();
-    adjustSize();
-    madeSize_ = size();
+    if (sizing == Sizing::Now) TakeItsSize();
 }
 
 void X_ProgEdit::buildLowerBands() {

@@ -460,22 +460,31 @@ TEST(XProgEdit, LowerBandsMadeWhenNeededShowWhatTheirRowsWereGiven) {
     UnpackProgram(rig.ctx(), program);
 
     X_ProgEdit later(rig.app, rig.prg, rig.tx, &rig.host, nullptr, X_ProgEdit::LowerBands::Later);
-    EXPECT_FALSE(later.AllBandsMade());
-    EXPECT_NE(later.ParLB[131], nullptr);  // amp level: in the first view
-    EXPECT_EQ(later.ParLB[42], nullptr);
-    RefreshProgEdit(rig.app, rig.prg, later, true);
+    // Measured in a step of its own, as the idle preparation makes it.
+    X_ProgEdit measured(rig.app, rig.prg, rig.tx, &rig.host, nullptr, X_ProgEdit::LowerBands::Later,
+                        X_ProgEdit::Sizing::Later);
+    measured.TakeItsSize();
+    EXPECT_EQ(measured.size(), later.size());
+    for (X_ProgEdit* p : {&later, &measured}) {
+        EXPECT_FALSE(p->AllBandsMade());
+        EXPECT_NE(p->ParLB[131], nullptr);  // amp level: in the first view
+        EXPECT_EQ(p->ParLB[42], nullptr);
+        RefreshProgEdit(rig.app, rig.prg, *p, true);
+    }
     // A change from the instrument on a row not made yet, and on one made.
-    for (X_ProgEdit* p : {&whole, &later}) {
+    for (X_ProgEdit* p : {&whole, &later, &measured}) {
         p->UpdateCon(65, 7, "7");
         p->UpdateCon(132, 9, "9");
     }
-    const auto tops = later.ProgEditSectionTops();
-    EXPECT_TRUE(later.AllBandsMade());
-    EXPECT_EQ(tops, whole.ProgEditSectionTops());
-    EXPECT_EQ(later.size(), whole.size());
-    EXPECT_EQ(Shown(later), Shown(whole));
-    EXPECT_EQ(FromLatin1(later.ParLB[42]->text()), "-1200");
-    EXPECT_EQ(later.ParLed[15]->Shown(), 1);
+    for (X_ProgEdit* p : {&later, &measured}) {
+        const auto tops = p->ProgEditSectionTops();
+        EXPECT_TRUE(p->AllBandsMade());
+        EXPECT_EQ(tops, whole.ProgEditSectionTops());
+        EXPECT_EQ(p->size(), whole.size());
+        EXPECT_EQ(Shown(*p), Shown(whole));
+        EXPECT_EQ(FromLatin1(p->ParLB[42]->text()), "-1200");
+        EXPECT_EQ(p->ParLed[15]->Shown(), 1);
+    }
     EXPECT_TRUE(rig.sent().empty());
 
     struct Case {
