@@ -631,6 +631,11 @@ TEST(BulkTransmit, ACutTransmitNamesTheFirstRecordThatDidNotArriveWhole) {
 // outside that window counts for nothing. A data-load error (24h) is the
 // instrument refusing the record: the run stops there and says so. With
 // "Sync to Karma" the reply is waited for as long as without it.
+// Whether the instrument answers is learnt from every reply of the run, not
+// from the first record alone: with the first record lost on its way, a run
+// without Sync goes on by the output's account once its reply is overdue, but
+// the next record's reply (an answer or a refusal) shows the instrument
+// answers, and the first record without its own is named, never a later one.
 TEST(BulkTransmit, EachRecordIsAnsweredByItsOwnReply) {
     using Reply = FakeInstrument::RecordReply;
     struct Case {
@@ -639,8 +644,10 @@ TEST(BulkTransmit, EachRecordIsAnsweredByItsOwnReply) {
         int each;             // copies of each reply, back to back
         int named;            // the record named as not sent (0: none, the run ends)
         const char* why;
+        int goneOn = 0;       // records that went out after the one named, without Sync
     };
     const auto silentFrom = [](int first) { return [first](int n) { return n < first ? Reply::Completed : Reply::None; }; };
+    const auto firstLost = [](Reply rest) { return [rest](int n) { return n == 1 ? Reply::None : rest; }; };
     const Case cases[] = {
         {"every record answered", nullptr, 1, 0, ""},
         {"every record refused", [](int) { return Reply::Refused; }, 1, 1, BulkTransmit::RefusedText},
@@ -649,6 +656,8 @@ TEST(BulkTransmit, EachRecordIsAnsweredByItsOwnReply) {
         {"the replies stop after the fifth", silentFrom(6), 1, 6, BulkTransmit::NotAnsweredText},
         {"each reply sent twice, the replies stop after the fourth", silentFrom(5), 2, 5,
          BulkTransmit::NotAnsweredText},
+        {"the first record lost, the rest answered", firstLost(Reply::Completed), 1, 1, BulkTransmit::NotAnsweredText, 1},
+        {"the first record lost, the rest refused", firstLost(Reply::Refused), 1, 1, BulkTransmit::NotAnsweredText, 1},
     };
     for (const Case& c : cases)
         for (const bool sync : {false, true}) {
@@ -668,52 +677,15 @@ TEST(BulkTransmit, EachRecordIsAnsweredByItsOwnReply) {
                 EXPECT_EQ(heard, 128);
                 continue;
             }
+            EXPECT_EQ(rig.txView.closed, 0);
             EXPECT_EQ(rig.txView.stopped, 1);
-            // Nothing went out after the record named.
-            EXPECT_EQ(heard, c.named);
+            // With Sync nothing went out after the record named.
+            EXPECT_EQ(heard, c.named + (sync ? 0 : c.goneOn));
             EXPECT_EQ(rig.txView.status, "Not sent: Program INT-A" + std::to_string(c.named) +
                                              " MINE and the records after it (" + c.why + ")");
             EXPECT_EQ(rig.status.StatA, rig.txView.status);
             EXPECT_EQ(rig.txJob.Sent(), c.named - 1);
             EXPECT_EQ(rig.txView.value, c.named - 1);
-        }
-}
-
-// Whether the instrument answers is learnt from every reply of the run, not
-// from the first record alone. The first record lost on its way (never
-// answered): without "Sync to Karma" the run goes on by the output's account
-// once its reply is overdue, but the first reply that comes after shows the
-// instrument answers, so every record needs its own and the first one without
-// is named, never a later one. A refusal is such a reply: it stops the run.
-TEST(BulkTransmit, AnyReplyOfTheRunMakesEveryRecordNeedItsOwn) {
-    using Reply = FakeInstrument::RecordReply;
-    struct Case {
-        const char* what;
-        std::function<Reply(int record)> reply;
-    };
-    const Case cases[] = {
-        {"the first record lost, the rest answered", [](int n) { return n == 1 ? Reply::None : Reply::Completed; }},
-        {"the first record lost, the rest refused", [](int n) { return n == 1 ? Reply::None : Reply::Refused; }},
-    };
-    for (const Case& c : cases)
-        for (const bool sync : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (sync ? ", Sync to Karma" : ""));
-            BulkRig rig;
-            CableClock cable(rig);
-            rig.karma.ReplyTo = c.reply;
-            rig.txJob.StatusLine = &rig.status;
-            rig.txJob.Prepare(114, 0);
-            rig.txJob.Start(sync);
-            for (int guard = 0; guard < 2000 && Step(rig, cable);) ++guard;
-            EXPECT_FALSE(rig.txJob.Running());
-            EXPECT_EQ(rig.txView.closed, 0);
-            EXPECT_EQ(rig.txView.status, std::string("Not sent: Program INT-A1 MINE and the records after it (") +
-                                             BulkTransmit::NotAnsweredText + ")");
-            EXPECT_EQ(rig.status.StatA, rig.txView.status);
-            EXPECT_EQ(rig.txJob.Sent(), 0);
-            // With Sync nothing follows the unanswered record; without, the next
-            // record's reply stops the run.
-            EXPECT_EQ(rig.karma.HeardSysex().size(), sync ? 1u : 2u);
         }
 }
 
