@@ -35,6 +35,7 @@
 #include "shell/main_window.h"
 #include "widgets/message_boxes.h"
 #include "shell/splash_window.h"
+#include "shell/ui/bank_window.h"
 #include "shell/ui/save_failed_box.h"
 #include "transfer/bank_operations.h"
 #include "transfer/clipboard_links.h"
