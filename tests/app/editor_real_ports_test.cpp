@@ -125,12 +125,7 @@ protected:
 // itself as soon as the server has room, with no button pressed.
 TEST_P(EditorOnAFullServer, APortThatCouldNotOpenAtTheStartIsOpenedLaterByItself) {
     Instrument& synth = StartProgram("synth");
-    {
-        EditorProgram& first = StartEditor();
-        ChooseAndEnable(first, synth);
-        ASSERT_TRUE(first.Quit()) << first.Errors();
-        editors.clear();
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveChoice(synth));
     Instrument& filler = StartProgram("filler", {"--fill"});
     ASSERT_FALSE(filler.WaitForLine("full").empty());
 
@@ -218,12 +213,7 @@ TEST_P(EditorOnRealPorts, AConnectionRemovedElsewhereIsToldOnceAndLeftRemoved) {
 // connected by the editor itself.
 TEST_P(EditorOnRealPorts, EnableWithoutAServerLeavesTheSavedPortsAsTheyWere) {
     Instrument* synth = &StartProgram("synth");
-    {
-        EditorProgram& first = StartEditor();
-        ChooseAndEnable(first, *synth);
-        ASSERT_TRUE(first.Quit()) << first.Errors();
-        editors.clear();
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveChoice(*synth));
     const std::filesystem::path saved = dir / "editor" / "midiports.txt";
     const std::string chosen = ReadWhole(saved);
     ASSERT_FALSE(chosen.empty());
@@ -311,10 +301,7 @@ TEST_P(EditorOnRealPorts, AChosenKeyboardThatComesAfterTheStartIsRelayed) {
 TEST_P(EditorOnRealPorts, ATransmitWithTheSavedInstrumentAbsentStopsAtItsFirstRecord) {
     {
         Instrument& synth = StartProgram("synth");
-        EditorProgram& first = StartEditor();
-        ChooseAndEnable(first, synth);
-        ASSERT_TRUE(first.Quit()) << first.Errors();
-        editors.clear();
+        ASSERT_NO_FATAL_FAILURE(SaveChoice(synth));
         ASSERT_TRUE(synth.End());
         Forget(synth);
     }

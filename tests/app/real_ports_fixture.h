@@ -72,6 +72,14 @@ protected:
         const std::string problem = ProgramsRig::ChooseAndEnable(editor, instrument);
         ASSERT_TRUE(problem.empty()) << problem;
     }
+    // An editor that chose `instrument` in MIDI Setup and quit: the next editor
+    // started on its data folder finds that choice saved.
+    void SaveChoice(Instrument& instrument) {
+        EditorProgram& first = StartEditor();
+        ChooseAndEnable(first, instrument);
+        ASSERT_TRUE(first.Quit()) << first.Errors();
+        std::erase_if(editors, [&](const auto& e) { return e.get() == &first; });
+    }
     // The editor on the data folder `name` started once more (after it quit).
     EditorProgram& StartEditorAgain(const std::string& name = "editor") {
         std::erase_if(editors, [&](const auto& e) { return !e->Running(); });

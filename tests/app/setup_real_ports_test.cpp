@@ -202,11 +202,7 @@ TEST_P(SetupOnRealPorts, AChosenClientThatLeavesIsToldAndConnectedAgainWhenItRet
 TEST_P(SetupOnRealPorts, TheChosenClientThatComesAfterTheStartIsUsed) {
     Instrument& alpha = StartProgram("alpha");
     Instrument* beta = &StartProgram("beta");
-    {
-        EditorProgram& first = StartEditor();
-        ChooseAndEnable(first, *beta);
-        ASSERT_TRUE(first.Quit()) << first.Errors();
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveChoice(*beta));
     const std::string chosen = ReadWhole(Home() / "midiports.txt");
 
     for (const bool userChoosesAlpha : {false, true}) {
@@ -384,11 +380,7 @@ TEST_P(SetupOnAServerThatStops, TheEditorOutlivesItsServerAndIsBackOnLineAfterAn
 TEST_P(SetupOnAServerThatStops, AStartWithoutAMidiSystemFindsAServerStartedLater) {
     StartProgram("alpha", {"--silent"});
     Instrument* beta = &StartProgram("beta");
-    {
-        EditorProgram& first = StartEditor();
-        ChooseAndEnable(first, *beta);
-        ASSERT_TRUE(first.Quit()) << first.Errors();
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveChoice(*beta));
     programs.clear();
     patchbay.Leave();
     server->Stop();
