@@ -331,7 +331,10 @@ void Application::SplashStage(int tick) {
             // From here on a change is written a moment after it is made.
             // The working store counts as written where the folder holds it already;
             // the user GEs as read, unless what was taken must become the new file.
-            const bool storeThere = keeper_.RememberWhatIsThere(WorkingStoreFiles(State));
+            // The copies the saves compare with start as what was read.
+            storeCopy_.Take(State);
+            CopyWhenChanged(userGEsCopy_, UserGERecords(State.WorkingSet));
+            const bool storeThere = keeper_.RememberWhatIsThere(WorkingStoreFiles(storeCopy_));
             if (!userGEsToWriteBack_) keeper_.Remember(UserGEsFile());
             changeWatch_ = std::make_unique<ChangeWatch>(options_.SaveQuiet, options_.SaveLatest,
                                                          [this] { SaveWhatChanged(); });
@@ -635,13 +638,25 @@ std::vector<KeptFile> Application::SettingsAndKeptFiles() {
     return files;
 }
 
+StoreKeeper::Maker Application::SettingsAndKeptFilesMaker() {
+    storeCopy_.Take(State);
+    CopyWhenChanged(userGEsCopy_, UserGERecords(State.WorkingSet));
+    return [settings = SettingsFiles(), store = storeCopy_, userGEs = userGEsCopy_]() mutable {
+        std::vector<KeptFile> files = std::move(settings);
+        std::vector<KeptFile> kept = WorkingStoreFiles(store);
+        files.insert(files.end(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
+        files.push_back({store.dataDir / GEUserFileName, UserGEFileBytes(*userGEs), {}, false});
+        return files;
+    };
+}
+
 void Application::SaveWhatChanged() {
     if (ended_ || !storeRead_) return;
-    std::vector<KeptFile> files = SettingsAndKeptFiles();
-    // The bytes are copied already: the disk is left to the keeper's thread, and
-    // what it could not write is told here once it is through.
+    // What the files are made of is copied already: the files are made and
+    // written on the keeper's thread, and what it could not write is told
+    // here once it is through.
     ++savesUntold_;
-    keeper_.SaveLater(std::move(files), options_.Write, [this](StoreKeeper::Problems failed) {
+    keeper_.SaveLater(SettingsAndKeptFilesMaker(), options_.Write, [this](StoreKeeper::Problems failed) {
         keeperNews_->Post([this, failed = std::move(failed)] { TellSaveFailures(failed); });
     });
 }

@@ -352,6 +352,11 @@ private:
     std::vector<KeptFile> KeptFiles() const;
     KeptFile UserGEsFile() const;
     std::vector<KeptFile> SettingsAndKeptFiles();  // in the order the exit writes them
+    // The same files, made on the keeper's thread from copies taken now of
+    // what changed since the last copy (the window thread only compares and copies).
+    StoreKeeper::Maker SettingsAndKeptFilesMaker();
+    WorkingStoreCopy storeCopy_;
+    std::shared_ptr<const std::vector<Bytes>> userGEsCopy_;
     // How a save went, told by the keeper's thread; it arms no save of its own.
     // Gone after the keeper: the keeper's end waits for the writes still handed
     // over, whose ends are told here.

@@ -293,18 +293,23 @@ DataDirResult ResolveDataDir(const char* argv0) {
     return r;
 }
 
-fs::path GlobalStorePath(const AppState& s) { return s.DataDir / (std::string(StorePrefix) + "glb.dat"); }
-fs::path DrumKitStorePath(const AppState& s) { return s.DataDir / (std::string(StorePrefix) + "drk.dat"); }
+fs::path GlobalStorePath(const fs::path& dir) { return dir / (std::string(StorePrefix) + "glb.dat"); }
+fs::path DrumKitStorePath(const fs::path& dir) { return dir / (std::string(StorePrefix) + "drk.dat"); }
+
+fs::path ProgramStorePath(const fs::path& dir, int bank) {
+    if (bank == GMBankIndex) return dir / "krmgm.dat";
+    return dir / (std::string(StorePrefix) + "prg" + std::to_string(bank) + ".dat");
+}
+
+fs::path CombiStorePath(const fs::path& dir, int bank) {
+    return dir / (std::string(StorePrefix) + "cmb" + std::to_string(bank) + ".dat");
+}
+
+fs::path GlobalStorePath(const AppState& s) { return GlobalStorePath(s.DataDir); }
+fs::path DrumKitStorePath(const AppState& s) { return DrumKitStorePath(s.DataDir); }
 fs::path RomDrumKitsPath(const AppState& s) { return s.DataDir / "romdrk.dat"; }
-
-fs::path ProgramStorePath(const AppState& s, int bank) {
-    if (bank == GMBankIndex) return s.DataDir / "krmgm.dat";
-    return s.DataDir / (std::string(StorePrefix) + "prg" + std::to_string(bank) + ".dat");
-}
-
-fs::path CombiStorePath(const AppState& s, int bank) {
-    return s.DataDir / (std::string(StorePrefix) + "cmb" + std::to_string(bank) + ".dat");
-}
+fs::path ProgramStorePath(const AppState& s, int bank) { return ProgramStorePath(s.DataDir, bank); }
+fs::path CombiStorePath(const AppState& s, int bank) { return CombiStorePath(s.DataDir, bank); }
 
 std::string StoreReport::text() const {
     std::string out;

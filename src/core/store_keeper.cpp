@@ -80,21 +80,35 @@ void StoreKeeper::SaveLater(std::vector<KeptFile> files, FileWriter write, std::
     Hand(std::move(files), false, std::move(write), std::move(done));
 }
 
+void StoreKeeper::SaveLater(Maker make, FileWriter write, std::function<void(Problems)> done) {
+    {
+        const std::lock_guard lock(mutex_);
+        Later later{++lastId_, {}, {}, std::move(write), std::move(done), {}, std::move(make)};
+        queue_.push_back(std::move(later));
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    }
+    wake_.notify_one();
+}
+
+void StoreKeeper::Choose(Later& later, std::vector<KeptFile> files, bool evenUnchanged) {
+    for (KeptFile& f : files) {
+        if (!evenUnchanged && !ChangedLocked(f)) continue;
+        if (!f.refused.empty()) {
+            later.problems.push_back(std::move(f.refused));
+            continue;
+        }
+        auto bytes = std::make_shared<const Bytes>(std::move(f.bytes));
+        known_[f.path] = {bytes, later.id};
+        later.files.emplace_back(std::move(f.path), std::move(bytes));
+    }
+}
+
 void StoreKeeper::Hand(std::vector<KeptFile> files, bool evenUnchanged, FileWriter write,
                        std::function<void(Problems)> done) {
     {
         const std::lock_guard lock(mutex_);
-        Later later{++lastId_, {}, {}, std::move(write), std::move(done), {}};
-        for (KeptFile& f : files) {
-            if (!evenUnchanged && !ChangedLocked(f)) continue;
-            if (!f.refused.empty()) {
-                later.problems.push_back(std::move(f.refused));
-                continue;
-            }
-            auto bytes = std::make_shared<const Bytes>(std::move(f.bytes));
-            known_[f.path] = {bytes, later.id};
-            later.files.emplace_back(std::move(f.path), std::move(bytes));
-        }
+        Later later{++lastId_, {}, {}, std::move(write), std::move(done), {}, {}};
+        Choose(later, std::move(files), evenUnchanged);
         queue_.push_back(std::move(later));
         if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     }
@@ -104,7 +118,7 @@ void StoreKeeper::Hand(std::vector<KeptFile> files, bool evenUnchanged, FileWrit
 void StoreKeeper::WriteLater(fs::path path, Bytes bytes, FileWriter write, std::function<void(WriteResult)> done) {
     {
         const std::lock_guard lock(mutex_);
-        Later later{++lastId_, {}, {}, std::move(write), {}, std::move(done)};
+        Later later{++lastId_, {}, {}, std::move(write), {}, std::move(done), {}};
         later.files.emplace_back(std::move(path), std::make_shared<const Bytes>(std::move(bytes)));
         queue_.push_back(std::move(later));
         if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
@@ -125,6 +139,14 @@ void StoreKeeper::Run() {
         Later later = std::move(queue_.front());
         queue_.pop_front();
         writing_ = true;
+        if (later.make) {
+            // Made here, and chosen by what the files held last once the saves before it were written.
+            lock.unlock();
+            std::vector<KeptFile> files = later.make();
+            later.make = nullptr;  // what it holds goes now, not with the queue
+            lock.lock();
+            Choose(later, std::move(files), false);
+        }
         lock.unlock();
         for (const auto& [path, bytes] : later.files) {
             const WriteResult w = later.write(path, *bytes);

@@ -58,6 +58,11 @@ public:
     // over; one whose write fails counts as changed again, unless newer bytes
     // for it were handed over since.
     void SaveLater(std::vector<KeptFile> files, FileWriter write, std::function<void(Problems)> done);
+    // The same, with the files made by `make` on the keeper's thread, after
+    // what was handed over before has been written: the caller hands over
+    // copies of what the files are made of and does not wait for the making.
+    using Maker = std::function<std::vector<KeptFile>()>;
+    void SaveLater(Maker make, FileWriter write, std::function<void(Problems)> done);
     // A file the user chose (not one the keeper keeps): `bytes` are written to
     // it on the keeper's thread after what was handed over before, whatever the
     // file holds; `done` is then called there with the write's result.
@@ -77,8 +82,12 @@ private:
         FileWriter write;
         std::function<void(Problems)> done;
         std::function<void(WriteResult)> written;  // a file the user chose: its result
+        Maker make;  // set: makes the files of this save, on the keeper's thread
     };
     bool ChangedLocked(const KeptFile& file) const;
+    // Takes into `later` the files to write: those whose bytes changed, or all
+    // of them when `evenUnchanged`; each is remembered as handed over by it.
+    void Choose(Later& later, std::vector<KeptFile> files, bool evenUnchanged);
     // Queues a save for the keeper's thread: the files whose bytes changed, or
     // all of them when `evenUnchanged`.
     void Hand(std::vector<KeptFile> files, bool evenUnchanged, FileWriter write, std::function<void(Problems)> done);

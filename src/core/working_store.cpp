@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,12 @@ namespace velmoray {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The user kits 0..LastKit of the set.
+std::span<const Bytes> UserKits(const BankSet& set) {
+    const auto count = static_cast<std::size_t>(std::clamp(set.LastKit + 1, 0, static_cast<int>(set.DrumKits.size())));
+    return std::span<const Bytes>(set.DrumKits).first(count);
+}
 
 struct FileRead {
     LoadStatus status = LoadStatus::Missing;
@@ -250,8 +257,8 @@ void MarkWorkingSetPresent(BankSet& set) {
 
 namespace {
 
-KeptFile ProgramBankFile(const AppState& state, int bank) {
-    KeptFile f{ProgramStorePath(state, bank), JoinBankSlots(state.WorkingSet.PrgData[bank]), {}, false};
+KeptFile ProgramBankFile(const fs::path& dir, int bank, const std::vector<Bytes>& slots) {
+    KeptFile f{ProgramStorePath(dir, bank), JoinBankSlots(slots), {}, false};
     if (f.bytes.size() != SlotsPerBank * ProgramSizeForBank(bank))
         f.refused = Unwritable(f.path, std::string("Program ") + PrgBankNames[bank] +
                                            " holds a record of the wrong size; the file there was left as it was.")
@@ -259,13 +266,21 @@ KeptFile ProgramBankFile(const AppState& state, int bank) {
     return f;
 }
 
-KeptFile CombiBankFile(const AppState& state, int bank) {
-    KeptFile f{CombiStorePath(state, bank), JoinBankSlots(state.WorkingSet.CmbData[bank]), {}, false};
+KeptFile CombiBankFile(const fs::path& dir, int bank, const std::vector<Bytes>& slots) {
+    KeptFile f{CombiStorePath(dir, bank), JoinBankSlots(slots), {}, false};
     if (f.bytes.size() != CmbBankSize)
         f.refused = Unwritable(f.path, std::string("Combination ") + CmbBankNames[bank] +
                                            " holds a record of the wrong size; the file there was left as it was.")
                         .message;
     return f;
+}
+
+KeptFile ProgramBankFile(const AppState& state, int bank) {
+    return ProgramBankFile(state.DataDir, bank, state.WorkingSet.PrgData[bank]);
+}
+
+KeptFile CombiBankFile(const AppState& state, int bank) {
+    return CombiBankFile(state.DataDir, bank, state.WorkingSet.CmbData[bank]);
 }
 
 StoreReport WriteBankFiles(AppState& state, KeptFile (*bankFile)(const AppState&, int), int banks,
@@ -300,17 +315,18 @@ WriteResult SaveGlobalStore(AppState& state, const FileWriter& write) {
     return write(GlobalStorePath(state), state.WorkingSet.GlobalData);
 }
 
-Bytes JoinUserDrumKits(const BankSet& set) {
+Bytes JoinUserDrumKits(std::span<const Bytes> userKits) {
     Bytes all;
-    all.reserve(DrumKitSize * static_cast<std::size_t>(set.LastKit + 1));
-    for (int k = 0; k <= set.LastKit; ++k) {
-        Bytes record = set.DrumKits[static_cast<std::size_t>(k)];
-        if (record.empty()) record = InitialDrumKit();
+    all.reserve(DrumKitSize * userKits.size());
+    for (const Bytes& kit : userKits) {
+        Bytes record = kit.empty() ? InitialDrumKit() : kit;
         record.resize(DrumKitSize, ' ');  // a short record is padded with blanks, a long one cut
         all += record;
     }
     return all;
 }
+
+Bytes JoinUserDrumKits(const BankSet& set) { return JoinUserDrumKits(UserKits(set)); }
 
 WriteResult SaveDrumKitStore(AppState& state, int kit, const FileWriter& write) {
     const fs::path path = DrumKitStorePath(state);
@@ -328,16 +344,21 @@ WriteResult SaveDrumKitStore(AppState& state, int kit, const FileWriter& write) 
     return write(path, file);
 }
 
-std::vector<KeptFile> WorkingStoreFiles(const AppState& state) {
+namespace {
+
+// The store's files from its parts, wherever they are held.
+template <class Programs, class Combis>
+std::vector<KeptFile> StoreFiles(const fs::path& dir, Programs programs, Combis combis, std::span<const Bytes> userKits,
+                                 const Bytes& globalData) {
     std::vector<KeptFile> files;
-    for (int bank = 0; bank < PrgBankCount; ++bank) files.push_back(ProgramBankFile(state, bank));
-    for (int bank = 0; bank < CmbBankCount; ++bank) files.push_back(CombiBankFile(state, bank));
-    KeptFile kits{DrumKitStorePath(state), JoinUserDrumKits(state.WorkingSet), {}, false};
+    for (int bank = 0; bank < PrgBankCount; ++bank) files.push_back(ProgramBankFile(dir, bank, programs(bank)));
+    for (int bank = 0; bank < CmbBankCount; ++bank) files.push_back(CombiBankFile(dir, bank, combis(bank)));
+    KeptFile kits{DrumKitStorePath(dir), JoinUserDrumKits(userKits), {}, false};
     if (kits.bytes.size() != DrumKitBankSize)
         kits.refused = Unwritable(kits.path, "the user drum kits are not 64 whole kits; the file there was left as it was.")
                            .message;
     files.push_back(std::move(kits));
-    KeptFile global{GlobalStorePath(state), state.WorkingSet.GlobalData, {}, false};
+    KeptFile global{GlobalStorePath(dir), globalData, {}, false};
     if (global.bytes.size() != GlobalSize)
         global.refused =
             Unwritable(global.path, "the global block has the wrong size; the file there was left as it was.").message;
@@ -345,6 +366,41 @@ std::vector<KeptFile> WorkingStoreFiles(const AppState& state) {
     // The instrument's memory is always on disk: what another program removed is written again at the exit.
     for (KeptFile& f : files) f.alwaysThere = true;
     return files;
+}
+
+}  // namespace
+
+std::vector<KeptFile> WorkingStoreFiles(const AppState& state) {
+    const BankSet& set = state.WorkingSet;
+    return StoreFiles(
+        state.DataDir, [&](int bank) -> const std::vector<Bytes>& { return set.PrgData[bank]; },
+        [&](int bank) -> const std::vector<Bytes>& { return set.CmbData[bank]; }, UserKits(set), set.GlobalData);
+}
+
+bool CopyWhenChanged(std::shared_ptr<const std::vector<Bytes>>& held, std::span<const Bytes> now) {
+    if (held && std::equal(held->begin(), held->end(), now.begin(), now.end())) return false;
+    held = std::make_shared<const std::vector<Bytes>>(now.begin(), now.end());
+    return true;
+}
+
+void WorkingStoreCopy::Take(const AppState& state) {
+    const BankSet& set = state.WorkingSet;
+    dataDir = state.DataDir;
+    for (int bank = 0; bank < PrgBankCount; ++bank) CopyWhenChanged(programs[bank], set.PrgData[bank]);
+    for (int bank = 0; bank < CmbBankCount; ++bank) CopyWhenChanged(combis[bank], set.CmbData[bank]);
+    CopyWhenChanged(userKits, UserKits(set));
+    if (!global || !(*global == set.GlobalData)) global = std::make_shared<const Bytes>(set.GlobalData);
+}
+
+std::vector<KeptFile> WorkingStoreFiles(const WorkingStoreCopy& copy) {
+    static const std::vector<Bytes> none;
+    const auto part = [](const std::shared_ptr<const std::vector<Bytes>>& p) -> const std::vector<Bytes>& {
+        return p ? *p : none;
+    };
+    return StoreFiles(
+        copy.dataDir, [&](int bank) -> const std::vector<Bytes>& { return part(copy.programs[bank]); },
+        [&](int bank) -> const std::vector<Bytes>& { return part(copy.combis[bank]); }, part(copy.userKits),
+        copy.global ? *copy.global : Bytes{});
 }
 
 }  // namespace velmoray

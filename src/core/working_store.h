@@ -13,9 +13,12 @@
 // same folder that is then renamed over the old one, so a failed write leaves the
 // old file as it was, and the failure is reported.
 
+#include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,11 @@ std::filesystem::path DrumKitStorePath(const AppState& state);
 std::filesystem::path RomDrumKitsPath(const AppState& state);
 std::filesystem::path ProgramStorePath(const AppState& state, int bank);  // bank 6: krmgm.dat
 std::filesystem::path CombiStorePath(const AppState& state, int bank);
+// The same, in the data folder `dir`.
+std::filesystem::path GlobalStorePath(const std::filesystem::path& dir);
+std::filesystem::path DrumKitStorePath(const std::filesystem::path& dir);
+std::filesystem::path ProgramStorePath(const std::filesystem::path& dir, int bank);
+std::filesystem::path CombiStorePath(const std::filesystem::path& dir, int bank);
 
 // ---- Loading -------------------------------------------------------------------
 
@@ -111,6 +119,7 @@ void MarkWorkingSetPresent(BankSet& set);
 
 // The user kits 0..LastKit joined, 4112 bytes each (an empty kit as the initial kit).
 Bytes JoinUserDrumKits(const BankSet& set);
+Bytes JoinUserDrumKits(std::span<const Bytes> userKits);
 
 // ---- Saving --------------------------------------------------------------------
 
@@ -144,5 +153,25 @@ struct KeptFile {
 // record of the wrong size, kits that do not make 64 whole kits or a global block
 // of the wrong size are refused, so the file keeps what start-up can read.
 std::vector<KeptFile> WorkingStoreFiles(const AppState& state);
+
+// The parts of the working set the store's files are made of, copied so that
+// the files can be made on another thread while the working set goes on
+// changing. Each part is shared: a copy taken again shares every part that did
+// not change since, and copies only those that did.
+struct WorkingStoreCopy {
+    std::filesystem::path dataDir;
+    std::array<std::shared_ptr<const std::vector<Bytes>>, PrgBankCount> programs;
+    std::array<std::shared_ptr<const std::vector<Bytes>>, CmbBankCount> combis;
+    std::shared_ptr<const std::vector<Bytes>> userKits;  // kits 0..LastKit
+    std::shared_ptr<const Bytes> global;
+    // Copies the parts of `state` that differ from those held (all of them the first time).
+    void Take(const AppState& state);
+};
+// `held` becomes a copy of `now` unless it holds the same records already;
+// true when it was copied.
+bool CopyWhenChanged(std::shared_ptr<const std::vector<Bytes>>& held, std::span<const Bytes> now);
+// The working store's files as the copy holds them: the same files, in the
+// same order, as WorkingStoreFiles gives for the working set it was taken from.
+std::vector<KeptFile> WorkingStoreFiles(const WorkingStoreCopy& copy);
 
 }  // namespace velmoray

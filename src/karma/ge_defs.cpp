@@ -179,16 +179,22 @@ void NextUserGE(AppState& app, KarmaState& st, int n) {
     }
 }
 
-Bytes UserGEFileBytes(const BankSet& set) {
+std::span<const Bytes> UserGERecords(const BankSet& set) {
+    return std::span<const Bytes>(set.GEData).subspan(FirstUserGE, UserGECount);
+}
+
+Bytes UserGEFileBytes(std::span<const Bytes> userGEs) {
     Bytes out;
     out.reserve(UserGEBankSize);
-    for (int ge = FirstUserGE; ge <= LastUserGE; ++ge) {
-        Bytes rec = set.GEData[static_cast<std::size_t>(ge)];
+    for (const Bytes& ge : userGEs) {
+        Bytes rec = ge;
         rec.resize(GEDefSize, ' ');
         out += rec;
     }
     return out;
 }
+
+Bytes UserGEFileBytes(const BankSet& set) { return UserGEFileBytes(UserGERecords(set)); }
 
 std::string WriteUserGEs(const BankSet& set, const std::filesystem::path& folder) {
     const WriteResult result = WriteWholeFile(folder / GEUserFileName, UserGEFileBytes(set));

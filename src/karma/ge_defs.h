@@ -6,6 +6,7 @@
 // user GEs from the instrument one by one.
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,10 @@ void NextUserGE(AppState& app, KarmaState& st, int n);
 // The 320 user GEs joined (898,880 bytes); a record of another length is cut
 // or padded with blanks to 2809 so every GE stays at its place in the file.
 Bytes UserGEFileBytes(const BankSet& set);
+// The same of the user GEs' records alone (GE 1190 first).
+Bytes UserGEFileBytes(std::span<const Bytes> userGEs);
+// The user GEs' records of the set (GE 1190 first).
+std::span<const Bytes> UserGERecords(const BankSet& set);
 
 // Writes `geuser.dat` into `folder` through a temporary file; an old file stays
 // intact when the write fails. Returns an empty text on success, else why not.

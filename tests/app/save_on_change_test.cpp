@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -111,6 +112,47 @@ TEST_F(KeptFilesTest, EachChangeIsWrittenToItsOwnFileAMomentLater) {
     EXPECT_TRUE(UserGEFileBytes(next.WorkingSet) == UserGEFileBytes(set));
     EXPECT_TRUE(next.WorkingSet.GlobalData == set.GlobalData);
     EXPECT_EQ(LoadSettings(dir / "velmoray.ini").PlayVelocity, 64);
+}
+
+// A save a moment after a change leaves the making of the files to the keeper's
+// thread: the window thread compares the working set with the copy it handed
+// over last and copies the bank that changed, which takes it less time than
+// making the files (measured in the window thread's own processor time, the
+// least of five rounds); the files on disk are those the working set makes,
+// byte for byte (the user GEs' file is there only once they change).
+TEST_F(KeptFilesTest, TheWindowThreadHandsOverCopiesAndTheFilesAreMadeOnTheKeepersThread) {
+    Application& a = Start();
+    Touch();
+    ASSERT_TRUE(Settle());
+    BankSet& set = a.State.WorkingSet;
+    const auto threadTime = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    };
+    std::chrono::nanoseconds saving = std::chrono::hours(1), making = saving;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        ForgetWrites();
+        set.PrgData[3][round].set(1, 'a' + round);
+        auto start = threadTime();
+        a.SaveWhatChanged();
+        saving = std::min(saving, threadTime() - start);
+        ASSERT_TRUE(Settle());
+        EXPECT_TRUE(Wrote("tkbprg3.dat"));
+        start = threadTime();
+        std::vector<KeptFile> files = WorkingStoreFiles(a.State);
+        files.push_back({dir / GEUserFileName, UserGEFileBytes(set), {}, false});
+        making = std::min(making, threadTime() - start);
+        for (const KeptFile& f : files) {
+            if (fs::exists(f.path) || f.path.filename() != GEUserFileName) {
+                EXPECT_TRUE(FileBytes(f.path) == f.bytes) << f.path;
+            }
+        }
+    }
+    EXPECT_LT(saving, making) << "the window thread spent " << saving.count() << " ns on a save, making the files "
+                                  << making.count() << " ns";
+    EXPECT_TRUE(messages.empty());
 }
 
 // What changes the working set with no input of the user's after it (the open

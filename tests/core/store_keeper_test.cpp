@@ -148,6 +148,55 @@ TEST(StoreKeeper, AFailedWriteIsToldAndTriedAgainUnlessNewerBytesFollowed) {
     EXPECT_EQ(disk.Writes().back().second, Bytes{3});
 }
 
+// A save whose files are made on the keeper's thread: the caller hands it over
+// and goes on while an earlier write still holds the thread; the files are made
+// there once the saves before it were written, so a file whose earlier write
+// failed meanwhile is written again, an unchanged one is not, and a refused one
+// is told.
+TEST(StoreKeeper, FilesMadeOnTheKeepersThreadAreChosenAfterTheSavesBefore) {
+    Disk disk;
+    std::atomic<bool> release{false};
+    disk.hold = [&](const fs::path& path) {
+        if (path == "a.dat")
+            while (!release) std::this_thread::sleep_for(1ms);
+    };
+    int bWrites = 0;  // counted on the keeper's thread
+    disk.fail = [&](const fs::path& path, const Bytes&) { return path == "b.dat" && bWrites++ == 0; };
+    std::mutex toldMutex;
+    std::vector<StoreKeeper::Problems> told;
+    const auto done = [&](StoreKeeper::Problems problems) {
+        const std::lock_guard lock(toldMutex);
+        told.push_back(std::move(problems));
+    };
+    std::atomic<int> made{0};
+    std::thread::id madeOn;
+    {
+        StoreKeeper keeper;
+        keeper.SaveLater({File("a.dat", Bytes{1}), File("b.dat", Bytes{1})}, disk.Writer(), done);
+        keeper.SaveLater(
+            StoreKeeper::Maker([&] {
+                madeOn = std::this_thread::get_id();
+                ++made;
+                KeptFile refused = File("r.dat", Bytes{5});
+                refused.refused = "r.dat holds a record of the wrong size.";
+                return std::vector<KeptFile>{File("a.dat", Bytes{1}), File("b.dat", Bytes{1}), File("c.dat", Bytes{3}),
+                                             refused};
+            }),
+            disk.Writer(), done);
+        std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(made.load(), 0) << "made while the save before it was written";
+        release = true;
+        keeper.Wait();
+    }
+    EXPECT_EQ(made.load(), 1);
+    EXPECT_NE(madeOn, std::this_thread::get_id());
+    const std::vector<std::pair<std::string, Bytes>> want = {
+        {"a.dat", Bytes{1}}, {"b.dat", Bytes{1}}, {"c.dat", Bytes{3}}};
+    EXPECT_EQ(disk.Writes(), want);
+    EXPECT_EQ(told, (std::vector<StoreKeeper::Problems>{{"Could not save b.dat."},
+                                                        {"r.dat holds a record of the wrong size."}}));
+}
+
 // At the exit a file that must always be there is written again, its bytes
 // unchanged, when another program removed it or cut it short since it was
 // written; one left as it was, or one not marked so, is not. Before the exit
