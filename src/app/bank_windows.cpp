@@ -281,11 +281,15 @@ void Application::PrepareProgramEditPanels(BankWindow& w) {
         pictures(1),
         [this, &w] { PlaceMossPanel(&w); },
         [&w, panels] {
-            // The oscillator panel's lower bands, when the edit view at the window's size shows them.
+            // The oscillator panel's lower bands, when the edit view at the window's size shows them;
+            // they are measured in the next step.
             if (panels->detail && panels->overview &&
                 X_ProgEdit::LowerBandsInSight(panels->overview->height(), panels->detail->sizeHint().height(),
                                               w.EditViewHeight({panels->overview, panels->detail})))
-                panels->detail->MakeAllBands();
+                panels->detail->MakeAllBands(X_ProgEdit::Sizing::Later);
+        },
+        [panels] {
+            if (panels->detail && panels->detail->LowerBandsWaitForTheirSize()) panels->detail->TakeItsSize();
         },
         [&w] { w.HandInEditPanels(); },
     };

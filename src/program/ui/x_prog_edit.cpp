@@ -61,29 +61,37 @@ X_ProgEdit::X_ProgEdit(AppState& app, ProgramState& prg, MIDI_Transmit& transmit
 }
 
 void X_ProgEdit::TakeItsSize() {
+    if (unplaced_) return placeLowerBands();
     adjustSize();
     madeSize_ = size();
 }
 
-void X_ProgEdit::MakeAllBands() {
-    if (lowerBuilt_) return;
-    const QList<QWidget*> before = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    const int hintedHeight = sizeHint().height();
-    buildLowerBands();
-    // The values the rows were given meanwhile.
-    std::vector<Held> held = std::exchange(held_, {});
-    for (std::size_t row = 0; row < held.size(); ++row)
-        if (held[row].given) UpdateCon(static_cast<int>(row), held[row].value, held[row].text);
-    // The new sections and borders count in the layout before they show, so
-    // that they show in their places, under what the panel shows already.
-    QList<QWidget*> added;
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (before.contains(child)) continue;
-        added << child;
-        QSizePolicy policy = child->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        child->setSizePolicy(policy);
+void X_ProgEdit::MakeAllBands(Sizing sizing) {
+    if (!lowerBuilt_) {
+        const QList<QWidget*> before = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        Unplaced unplaced{sizeHint().height(), {}};
+        buildLowerBands();
+        // The values the rows were given meanwhile.
+        std::vector<Held> held = std::exchange(held_, {});
+        for (std::size_t row = 0; row < held.size(); ++row)
+            if (held[row].given) UpdateCon(static_cast<int>(row), held[row].value, held[row].text);
+        // The new sections and borders count in the layout before they show, so
+        // that they show in their places, under what the panel shows already.
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (before.contains(child)) continue;
+            unplaced.added << child;
+            QSizePolicy policy = child->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            child->setSizePolicy(policy);
+        }
+        unplaced_ = std::move(unplaced);
     }
+    if (sizing == Sizing::Now) placeLowerBands();
+}
+
+void X_ProgEdit::placeLowerBands() {
+    if (!unplaced_) return;
+    const Unplaced unplaced = *std::exchange(unplaced_, std::nullopt);
     // The panel grows downwards: what it shows above the new bands stays where
     // it is and is not painted again.
     const bool wasStatic = testAttribute(Qt::WA_StaticContents);
@@ -91,9 +99,10 @@ void X_ProgEdit::MakeAllBands() {
     // Made to its own size, it takes the new one; placed as high as it asked,
     // it grows by the new bands' height.
     if (size() == madeSize_) resize(sizeHint());
-    else if (height() == hintedHeight) resize(width(), sizeHint().height());
+    else if (height() == unplaced.hintedHeight) resize(width(), sizeHint().height());
     if (QLayout* bands = layout()) bands->activate();
-    for (QWidget* child : added) {
+    for (QWidget* child : unplaced.added) {
+        if (!child) continue;
         if (isVisible() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide)) child->show();
         QSizePolicy policy = child->sizePolicy();
         policy.setRetainSizeWhenHidden(false);
@@ -197,6 +206,7 @@ void X_ProgEdit::RefreshProgEdit() { ::velmoray::RefreshProgEdit(app_, prg_, *th
 
 void X_ProgEdit::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    placeLowerBands();  // made unseen and not placed yet
     RefreshProgEdit();
     // The area the panel is seen in growing may show what lies below the bands made.
     if (!lowerBuilt_ && parentWidget() && watchedParent_ != parentWidget()) {

@@ -17,10 +17,12 @@
 // appliers, which call UpdateCon; RefreshProgEdit fills the whole panel from
 // the record.
 
+#include <QList>
 #include <QPointer>
 #include <QSlider>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,7 +64,8 @@ public:
     // or when first needed.
     enum class LowerBands { Now, Later };
     // When the panel takes the size its bands ask for: as it is made, or
-    // (Later) at TakeItsSize, which measures every label of the bands made.
+    // (Later) at TakeItsSize, which measures every label of the bands made
+    // (or of the lower bands, when they were made without their size).
     enum class Sizing { Now, Later };
     X_ProgEdit(AppState& app, ProgramState& prg, MIDI_Transmit& transmit, ProgEditHost* host = nullptr,
                QWidget* parent = nullptr, LowerBands lower = LowerBands::Now, Sizing sizing = Sizing::Now);
@@ -72,9 +75,13 @@ public:
     void SetHost(ProgEditHost* host) { host_ = host; }
 
     // Makes the lower bands if they are not made yet. A panel as high as it
-    // asked to be grows by their height.
-    void MakeAllBands();
+    // asked to be grows by their height: as they are made, or (Later) at
+    // TakeItsSize, which then measures them, or when the panel shows or is
+    // asked where its sections start, whichever comes first.
+    void MakeAllBands(Sizing sizing = Sizing::Now);
     bool AllBandsMade() const { return lowerBuilt_; }
+    // The lower bands were made without their size, which TakeItsSize gives them.
+    bool LowerBandsWaitForTheirSize() const { return unplaced_.has_value(); }
     // Whether the lower bands show: the upper bands, placed `top` pixels down
     // the area the panel is seen in, end above that area's bottom. The panel
     // asks it where it is placed, and the window made while the editor is
@@ -141,6 +148,8 @@ private:
     friend struct ProgEditBuilder;
     void build(LowerBands lower, Sizing sizing);
     void buildLowerBands();
+    // The lower bands made take their place: the panel grows by them, and they show where it does.
+    void placeLowerBands();
     // Makes the lower bands when the panel, shown, leaves room below it in
     // the area it is seen in.
     void makeBandsInSight();
@@ -163,6 +172,13 @@ private:
     bool painted_ = false;             // the panel has been on screen
     QPointer<QWidget> watchedParent_;  // the area the panel is seen in, watched for its size
     QSize madeSize_;                   // the size the panel gave itself when made
+    // The lower bands made and not placed yet: the panel's height asked before
+    // them, and what they added.
+    struct Unplaced {
+        int hintedHeight = 0;
+        QList<QPointer<QWidget>> added;
+    };
+    std::optional<Unplaced> unplaced_;
     // What a row of the lower bands was last given before these were made.
     struct Held {
         bool given = false;

@@ -465,18 +465,27 @@ TEST(XProgEdit, LowerBandsMadeWhenNeededShowWhatTheirRowsWereGiven) {
                         X_ProgEdit::Sizing::Later);
     measured.TakeItsSize();
     EXPECT_EQ(measured.size(), later.size());
-    for (X_ProgEdit* p : {&later, &measured}) {
+    // And its lower bands made in one step and measured in the next.
+    X_ProgEdit stepped(rig.app, rig.prg, rig.tx, &rig.host, nullptr, X_ProgEdit::LowerBands::Later,
+                       X_ProgEdit::Sizing::Later);
+    stepped.TakeItsSize();
+    for (X_ProgEdit* p : {&later, &measured, &stepped}) {
         EXPECT_FALSE(p->AllBandsMade());
         EXPECT_NE(p->ParLB[131], nullptr);  // amp level: in the first view
         EXPECT_EQ(p->ParLB[42], nullptr);
         RefreshProgEdit(rig.app, rig.prg, *p, true);
     }
     // A change from the instrument on a row not made yet, and on one made.
-    for (X_ProgEdit* p : {&whole, &later, &measured}) {
+    for (X_ProgEdit* p : {&whole, &later, &measured, &stepped}) {
         p->UpdateCon(65, 7, "7");
         p->UpdateCon(132, 9, "9");
     }
-    for (X_ProgEdit* p : {&later, &measured}) {
+    stepped.MakeAllBands(X_ProgEdit::Sizing::Later);
+    EXPECT_TRUE(stepped.LowerBandsWaitForTheirSize());
+    stepped.TakeItsSize();
+    EXPECT_FALSE(stepped.LowerBandsWaitForTheirSize());
+    EXPECT_EQ(stepped.size(), whole.size());
+    for (X_ProgEdit* p : {&later, &measured, &stepped}) {
         const auto tops = p->ProgEditSectionTops();
         EXPECT_TRUE(p->AllBandsMade());
         EXPECT_EQ(tops, whole.ProgEditSectionTops());
@@ -491,16 +500,20 @@ TEST(XProgEdit, LowerBandsMadeWhenNeededShowWhatTheirRowsWereGiven) {
         const char* what;
         int areaHeight;
         bool scroll;
+        bool madeUnseen;  // its lower bands made before it shows, not yet measured
     };
-    for (const Case c : {Case{"scrolled", 200, true}, Case{"a tall area", 2000, false}}) {
+    for (const Case c : {Case{"scrolled", 200, true, false}, Case{"a tall area", 2000, false, false},
+                         Case{"shown between making and measuring", 2000, false, true}}) {
         SCOPED_TRACE(c.what);
         QWidget area;
         area.resize(1400, c.areaHeight);
         auto* panel = new X_ProgEdit(rig.app, rig.prg, rig.tx, &rig.host, &area, X_ProgEdit::LowerBands::Later);
+        if (c.madeUnseen) panel->MakeAllBands(X_ProgEdit::Sizing::Later);
         area.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
         QApplication::processEvents();
         EXPECT_EQ(panel->AllBandsMade(), !c.scroll);
+        EXPECT_FALSE(panel->LowerBandsWaitForTheirSize());
         if (c.scroll) panel->move(0, -20);
         EXPECT_TRUE(panel->AllBandsMade());
         EXPECT_EQ(panel->height(), whole.height());
