@@ -40,6 +40,9 @@ constexpr int MixFX0 = 6420;      // x of insert column 0 after the narrowest st
 constexpr int MixEQTop = 9800;
 constexpr int MixContentWidth = 14400;  // with the narrowest strips
 constexpr int MixFrameWidth = 24;       // the scroll bar beside the drawing
+constexpr int MixFader = 1800;          // the channel faders' full length
+constexpr int MixShortestFader = 900;
+constexpr int MixFrameHeight = 180;     // the main window's bars above the window and its status line below
 
 QDial* Knob(QWidget* parent, const QString& name) {
     auto* d = new QDial(parent);
@@ -73,7 +76,8 @@ Cmb_Mix::Cmb_Mix(RoutingWindowLinks links, QWidget* parent) : RoutingWindow(std:
     setWindowFlag(Qt::Tool, parent != nullptr);
     build();
     // As tall as the drawing where the screen has room for it (leaving the main
-    // window's menu and tool bars in sight), else it scrolls.
+    // window's menu and tool bars in sight), else it scrolls; the bus drawing
+    // is in sight as it opens (build shortens the faders where it must).
     const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 1366, 768);
     resize(APIC->width() + MixFrameWidth, std::clamp(APIC->height(), 400, std::max(400, room.height() - 160)));
     if (links_.Page.Cmb) links_.Page.Cmb->Mixer = this;
@@ -101,6 +105,13 @@ int Cmb_Mix::StripTwips(const QFont& font, int roomWidth) {
     return std::max(MixStrip, std::min(name, widest)) / TwipsPerPixel * TwipsPerPixel;
 }
 
+int Cmb_Mix::FaderTwips(int roomHeight) {
+    // The drawing ends with the last individual output's caption, half a row below its line.
+    const int drawingEnd = MixInd0 + 240 * 3 + 120 + 60;
+    const int room = (roomHeight - MixFrameHeight) * TwipsPerPixel;
+    return std::clamp(MixFader - (drawingEnd - room), MixShortestFader, MixFader) / TwipsPerPixel * TwipsPerPixel;
+}
+
 void Cmb_Mix::build() {
     for (auto& l : LineLR) l.Visible = false;  // the strips' drops start below them
     // The names in the strips and the effect boxes are set a little smaller.
@@ -109,6 +120,11 @@ void Cmb_Mix::build() {
     const int strip = StripTwips(small, screen() ? screen()->availableGeometry().width() : 1366);
     const int cell = strip - 60;
     const int fx0 = MixFX0 + TimbreCount * (strip - MixStrip);
+    const int faderLength = FaderTwips(screen() ? screen()->availableGeometry().height() : 768);
+    lift_ = MixFader - faderLength;
+    // What lies below the faders, moved up by as much as they are shorter.
+    const int lift = lift_;
+    const auto low = [lift](int y) { return y - lift; };
     APIC = new QWidget(this);
     APIC->setObjectName("APIC");
     PaintSkin(APIC);
@@ -158,11 +174,11 @@ void Cmb_Mix::build() {
         auto* fader = new QSlider(Qt::Vertical, a);
         fader->setObjectName(Indexed("iLevVs", i));
         fader->setRange(0, 127);
-        Place(fader, x + cell / 2 - 180, 3960, 360, 1800);
+        Place(fader, x + cell / 2 - 180, 3960, 360, faderLength);
         connect(fader, &QSlider::valueChanged, this, [this, i](int v) { ChangeMix(1, i, v); });
         iLevVs.push_back(fader);
-        iLev.push_back(Place(Value(a, Indexed("iLev", i)), x, 5790, cell, 240));
-        auto* bus = Place(Value(a, Indexed("iBus", i)), x, 6060, cell, 240);
+        iLev.push_back(Place(Value(a, Indexed("iLev", i)), x, low(5790), cell, 240));
+        auto* bus = Place(Value(a, Indexed("iBus", i)), x, low(6060), cell, 240);
         connect(bus, &ClickLabel::clicked, this, [this, i, bus] {
             MENUS* menus = links_.Menus ? links_.Menus() : nullptr;
             if (!menus || !menus->mnuMixOut) return;
@@ -170,17 +186,17 @@ void Cmb_Mix::build() {
             PopupBelow(menus->mnuMixOut, bus);
         });
         iBus.push_back(bus);
-        QSlider* hs = Place(HSlider(a, Indexed("iBushs", i), 13), x, 6330, cell, 240);
+        QSlider* hs = Place(HSlider(a, Indexed("iBushs", i), 13), x, low(6330), cell, 240);
         connect(hs, &QSlider::valueChanged, this, [this, i](int v) { ChangeMix(11, i, v); });
         iBushs.push_back(hs);
         const int dropX = strip * i + strip / 2 - 30;
-        LineBUS[At(i)] = {dropX, MixDrop0, dropX, MixDrop0, true};
-        ShBus[At(i)] = {dropX - 30, MixDrop0 + 60, true};
-        ShBus[At(i + 8)] = {dropX - 30, MixDrop0 + 60, true};
+        LineBUS[At(i)] = {dropX, low(MixDrop0), dropX, low(MixDrop0), true};
+        ShBus[At(i)] = {dropX - 30, low(MixDrop0) + 60, true};
+        ShBus[At(i + 8)] = {dropX - 30, low(MixDrop0) + 60, true};
     }
     for (int k = 0; k < 5; ++k) {
         const int x = fx0 + 900 * k;
-        const int y = MixIBus0 + 240 * k;
+        const int y = low(MixIBus0) + 240 * k;
         LineiBUS[At(k)] = {150, y, x + 420, y, true};
         LineIFXBUS[At(k)] = {x + 420, y, x + 420, y, true};
         Place(Caption(a, QString("IFX %1").arg(k + 1)), x, MixStripTop, 840, 240)->setAlignment(Qt::AlignCenter);
@@ -197,10 +213,10 @@ void Cmb_Mix::build() {
         connect(hs, &QSlider::valueChanged, this, [this, k](int v) { ChangeMix(106, k, v); });
         iBusIFXhs.push_back(hs);
     }
-    LineLRBUS = {150, MixLRBus, fx0 + 900 * 5, MixLRBus, true};
-    Place(Caption(a, "L/R"), fx0 + 900 * 5 + 60, MixLRBus - 120, 500, 240);
+    LineLRBUS = {150, low(MixLRBus), fx0 + 900 * 5, low(MixLRBus), true};
+    Place(Caption(a, "L/R"), fx0 + 900 * 5 + 60, low(MixLRBus) - 120, 500, 240);
     for (int j = 0; j < 4; ++j) {
-        const int y = MixInd0 + 240 * j;
+        const int y = low(MixInd0) + 240 * j;
         LineIND[At(j)] = {150, y, fx0 + 900 * 5, y, true};
         auto* l = Place(Caption(a, QString::number(j + 1)), fx0 + 900 * 5 + 60, y - 120, 300, 240);
         if (j == 3) l->setObjectName("LabTop");
@@ -219,7 +235,7 @@ void Cmb_Mix::build() {
         connect(d, &QDial::valueChanged, this, [this, m](int v) { ChangeMix(204 + m, m, v); });
         iReturnKn.push_back(d);
         iReturn.push_back(Place(Value(a, Indexed("iReturn", m)), x + 60, 1980, 720, 240));
-        LineSend[At(m)] = {fx0 - 150 + 60 * m, MixDrop0, fx0 - 150 + 60 * m, MixIBus0 - 120, false};
+        LineSend[At(m)] = {fx0 - 150 + 60 * m, low(MixDrop0), fx0 - 150 + 60 * m, low(MixIBus0) - 120, false};
         LineMFX[At(m)] = {x, 2400 + 300 * m, x + 840, 2400 + 300 * m, true};
     }
     Place(Caption(a, "Chain"), mx, 3000, 840, 240);
@@ -254,13 +270,14 @@ void Cmb_Mix::build() {
     Place(ParCH, mx + 600, 3000, 240, 240);
     buildEQ();
     const QLabel* top = APIC->findChild<QLabel*>("LabTop");
-    const int contentHeight = std::max(top ? top->geometry().bottom() : 0, Px(MixEQTop + 2400));
+    const int contentHeight = std::max(top ? top->geometry().bottom() : 0, Px(low(MixEQTop) + 2400));
     APIC->setFixedSize(Px(MixContentWidth + TimbreCount * (strip - MixStrip)), contentHeight);
 }
 
 void Cmb_Mix::buildEQ() {
     QWidget* a = APIC;
-    auto* frame = Place(new QLabel(" EQ", a), 150, MixEQTop, 7 * 1100 + 300, 2300);
+    const int top = MixEQTop - lift_;  // below the faders
+    auto* frame = Place(new QLabel(" EQ", a), 150, top, 7 * 1100 + 300, 2300);
     frame->setObjectName("EQFrame");
     frame->setFrameShape(QFrame::Box);
     frame->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -268,12 +285,12 @@ void Cmb_Mix::buildEQ() {
     const int maxima[] = {36, 36, 36, 49, 97, 195, 95};
     for (int n = 0; n < 7; ++n) {
         const int x = 300 + 1100 * n;
-        Place(Caption(a, captions[n]), x, MixEQTop + 240, 1050, 240)->setAlignment(Qt::AlignCenter);
+        Place(Caption(a, captions[n]), x, top + 240, 1050, 240)->setAlignment(Qt::AlignCenter);
         auto* s = new QSlider(Qt::Vertical, a);
         s->setRange(n < 3 ? -36 : 0, maxima[n]);
-        Place(s, x + 360, MixEQTop + 500, 360, 1400);
+        Place(s, x + 360, top + 500, 360, 1400);
         auto* value = Panel(a, "");
-        Place(value, x, MixEQTop + 1950, 1050, 240);
+        Place(value, x, top + 1950, 1050, 240);
         if (n < 3) {
             s->setObjectName(Indexed("KGain", n));
             value->setObjectName(Indexed("PGain", n));

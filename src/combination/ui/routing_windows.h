@@ -155,6 +155,10 @@ public:
     // The spacing of the channel strips, in twips: room for a name in `font`
     // where a screen `roomWidth` pixels wide has it.
     static int StripTwips(const QFont& font, int roomWidth);
+    // The length of the channel faders, in twips: the most there is room for
+    // so that the bus drawing below them ends in a window `roomHeight` pixels
+    // high, and never shorter than a fader can be used at.
+    static int FaderTwips(int roomHeight);
 
     // CombiMixerView.
     void EQPar(int parameter, int value, const std::string& text, bool moveSlider) override;
@@ -192,6 +196,9 @@ protected:
 private:
     void build();
     void buildEQ();
+    // How far the faders are shorter than their full length, in twips: all
+    // that lies below them moves up by as much.
+    int lift_ = 0;
     void showEQ(int parameter, int value, const std::string& text, bool moveSlider);
 };
 

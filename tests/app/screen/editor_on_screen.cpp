@@ -523,6 +523,14 @@ TEST_F(OnScreenTest, EveryRegisteredWindowIsUsableWhereTheEditorPutsIt) {
             const std::vector<std::string> cut = CutCells(name, w);
             problems.insert(problems.end(), cut.begin(), cut.end());
         }
+        // The mixer opens with its bus drawing in sight, down to the last individual output's caption.
+        if (name == "Cmb_Mix") {
+            const auto* last = w->findChild<QLabel*>("LabTop");
+            const QPoint end = last ? last->mapTo(w, last->rect().bottomLeft()) : QPoint(0, w->height());
+            if (!w->rect().contains(end) || w->mapToGlobal(end).y() > w->screen()->availableGeometry().bottom())
+                problems.push_back("Cmb_Mix: the bus drawing ends at " + std::to_string(end.y()) + " in a window " +
+                                   std::to_string(w->height()) + " pixels high");
+        }
         if (name == "Seq_Main") {
             for (const char* column : {"InsVol", "InsPan", "InsSC", "InsSD", "InsAT", "InsRT", "InsBT"}) {
                 const auto* heading = w->findChild<QLabel*>(QString("Head_") + column);
