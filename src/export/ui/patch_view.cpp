@@ -177,17 +177,16 @@ int PatchView::bankMap() const { return links_.Midi ? links_.Midi->Transmit.Bank
 
 void PatchView::ShowProgramBankList(int bank) {
     if (!links_.State || bank < 0 || bank >= static_cast<int>(SSPrg.size())) return;
-    // The list's heading names the bank as the caption does.
-    const QString caption = plainCaption(menuText(SSPrg[static_cast<std::size_t>(bank)]));
+    const QString caption = menuText(SSPrg[static_cast<std::size_t>(bank)]);
     showText(ProgramBankList(*links_.State, bank, caption.toStdString(), CatCheck->isChecked()).substr(0, ListLimit));
-    setWindowTitle("Patch View - " + caption);
+    setWindowTitle("Patch View - " + plainCaption(caption));
 }
 
 void PatchView::ShowCombiBankList(int bank) {
     if (!links_.State || bank < 0 || bank >= static_cast<int>(ssCMB.size())) return;
-    const QString caption = plainCaption(menuText(ssCMB[static_cast<std::size_t>(bank)]));
+    const QString caption = menuText(ssCMB[static_cast<std::size_t>(bank)]);
     showText(CombiBankList(*links_.State, bank, caption.toStdString(), CatCheck->isChecked()).substr(0, ListLimit));
-    setWindowTitle("Patch View - " + caption);
+    setWindowTitle("Patch View - " + plainCaption(caption));
 }
 
 void PatchView::showText(const std::string& text) {

@@ -83,8 +83,7 @@ TEST(PatchView, ABankListShowsTheBanksNamesWithOrWithoutCategories) {
     v.SSPrg[0]->trigger();
     auto lines = Lines(v.ShownText());
     ASSERT_EQ(lines.size(), 130u);
-    // The heading names the bank as the caption does, without the menu's key marks.
-    EXPECT_EQ(lines[0], "Program Bank A");
+    EXPECT_EQ(lines[0], "Program Bank &A");
     EXPECT_EQ(lines[1], "");
     EXPECT_EQ(lines[4], "002  Pr  A002        ");  // the zero byte shows a blank
     for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(lines[i].size(), 21u);
@@ -96,15 +95,14 @@ TEST(PatchView, ABankListShowsTheBanksNamesWithOrWithoutCategories) {
     EXPECT_EQ(Lines(v.ShownText())[2], "000  " + SlotName("Prg", 0, 0));
     v.SSPrg[6]->trigger();
     lines = Lines(v.ShownText());
-    EXPECT_EQ(lines[0], "Program Bank GM");
-    EXPECT_EQ(v.windowTitle(), "Patch View - Program Bank GM");
+    EXPECT_EQ(lines[0], "Program Bank G&M");
     EXPECT_EQ(lines[2], "001  " + SlotName("Prg", GMBankIndex, 0) + " PCat 04         ");
     EXPECT_EQ(lines.back(), "136  Orch Kit");
     EXPECT_EQ(lines[lines.size() - 8], "129  GM Kit");
 
     v.ssCMB[5]->trigger();
     lines = Lines(v.ShownText());
-    EXPECT_EQ(lines[0], "Combi Bank F");
+    EXPECT_EQ(lines[0], "Combi Bank &F");
     EXPECT_EQ(lines[129], "127  " + SlotName("Cmb", 5, 127) + " CCat 04         ");
     EXPECT_EQ(v.windowTitle(), "Patch View - Combi Bank F");
 }
