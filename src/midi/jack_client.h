@@ -58,7 +58,6 @@ namespace velmoray {
 // The editor's ports on its JACK client.
 enum class JackPort { InstrumentIn = 0, KeyboardIn = 1, Out = 2 };
 
-
 // Takes the messages of an input port, on the watch's thread.
 class JackInputSink {
 public:
@@ -221,7 +220,8 @@ private:
     // The output was connected to its device by the editor.
     void linked(Slot& s, const std::string& device);
     // Reads the connection news that came since the last call into the
-    // ports' peers. A port's own news come before it can be looked at again.
+    // ports' peers: every write and look does first, so each knows all that
+    // JACK told so far.
     void takeLinks();
     // The slot whose registered port is `port` (by handle or name); nullptr: none of the editor's.
     Slot* ownSlot(jack_port_t* port);
