@@ -40,6 +40,15 @@ void ForEachDestination(snd_seq_t* seq, const std::string& own, Visit visit) {
 
 }  // namespace
 
+bool ReachesInstrument(const std::vector<std::string>& readers, const std::optional<std::string>& chosen) {
+    if (!chosen) return !readers.empty();
+    // A device is listed with its address last ("client:port c:p").
+    const std::size_t space = chosen->rfind(' ');
+    if (space == std::string::npos) return false;
+    const std::string address = chosen->substr(space + 1);
+    return std::find(readers.begin(), readers.end(), address) != readers.end();
+}
+
 int OpenSequencerQuietly(snd_seq_t** seq, int streams) {
     snd_lib_error_set_handler(QuietAlsa);
     const int err = snd_seq_open(seq, "default", streams, SND_SEQ_NONBLOCK);
@@ -131,6 +140,25 @@ void AlsaSeqOut::Close() {
 
 WireResult AlsaSeqOut::Write(const Bytes& bytes) {
     if (!seq_ || port_ < 0) return WireResult::Error("the port is closed");
+    if (destClient_ < 0) {
+        // A port of our own: whoever subscribed to it reads what it sends.
+        std::vector<std::string> readers;
+        snd_seq_query_subscribe_t* query;
+        snd_seq_query_subscribe_alloca(&query);
+        snd_seq_addr_t root{static_cast<unsigned char>(snd_seq_client_id(seq_)), static_cast<unsigned char>(port_)};
+        snd_seq_query_subscribe_set_root(query, &root);
+        snd_seq_query_subscribe_set_type(query, SND_SEQ_QUERY_SUBS_READ);
+        for (int i = 0;; ++i) {
+            snd_seq_query_subscribe_set_index(query, i);
+            if (snd_seq_query_port_subscribers(seq_, query) < 0) break;
+            const snd_seq_addr_t* reader = snd_seq_query_subscribe_get_addr(query);
+            readers.push_back(std::to_string(reader->client) + ":" + std::to_string(reader->port));
+        }
+        if (!ReachesInstrument(readers, instrument_)) return WireResult::Error(NoInstrumentText);
+    } else if (instrument_ &&
+               !ReachesInstrument({std::to_string(destClient_) + ":" + std::to_string(destPort_)}, instrument_)) {
+        return WireResult::Error(NoInstrumentText);  // a stand-in for the device chosen
+    }
     if (bytes.empty()) return WireResult::Ok();
     snd_seq_event_t ev;
     snd_seq_ev_clear(&ev);

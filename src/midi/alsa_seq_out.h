@@ -9,7 +9,9 @@
 // the client name given here) are never listed. When no ALSA sequencer can be
 // reached the object is still built, says why through Ready() and never opens.
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/bytes.h"
@@ -24,6 +26,11 @@ namespace velmoray {
 // alsa-lib's own complaints (a machine without a sequencer) off the error output: the caller
 // says why it cannot work in its own words.
 int OpenSequencerQuietly(snd_seq_t** seq, int streams);
+
+// Whether a port of ours whose readers (its subscribers, or the device it was
+// opened on) are `readers` ("c:p" each) reaches the instrument `chosen` (see
+// AlsaSeqOut::SetInstrument): where none is chosen, any reader does.
+bool ReachesInstrument(const std::vector<std::string>& readers, const std::optional<std::string>& chosen);
 
 class AlsaSeqOut {
 public:
@@ -44,6 +51,13 @@ public:
     bool OpenNamed(const std::string& name, const std::string& portName);
     void Close();
     bool IsOpen() const { return port_ >= 0; }
+    // The device the user chose ("client:port c:p" as listed; "" one that is
+    // not ALSA's); std::nullopt: none. Where one is chosen, only it counts,
+    // whatever the port stands in on while it is missing; a port of our own
+    // (opened on no device) reaches the instrument only by its subscribers:
+    // the chosen device's, or where none is chosen, any. Otherwise Write
+    // refuses (NoInstrumentText).
+    void SetInstrument(std::optional<std::string> device) { instrument_ = std::move(device); }
 
     WireResult Write(const Bytes& bytes);
 
@@ -53,6 +67,7 @@ private:
     snd_midi_event_t* coder_ = nullptr;
     int port_ = -1;
     int destClient_ = -1, destPort_ = -1;
+    std::optional<std::string> instrument_;
     int errorNumber_ = 0;
     std::string errorText_;
 };

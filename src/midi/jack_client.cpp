@@ -5,10 +5,12 @@
 #include <jack/session.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <tuple>
 
 #include "core/model.h"
 #include "midi/jack_probe.h"
@@ -24,10 +26,11 @@ constexpr std::size_t kInstrumentRing = std::size_t{1} << 20;
 constexpr std::size_t kKeyboardRing = std::size_t{1} << 16;
 // The longest system-exclusive message joined from pieces.
 constexpr std::size_t kLongestMessage = static_cast<std::size_t>(DrumKitBankDumpSize) + 4096;
-// Port ids registered between two looks, renames, and disconnections.
+// Port ids registered between two looks, renames, and connection news (three
+// words each: thousands between two looks).
 constexpr std::size_t kRegisteredRing = 4096;
 constexpr std::size_t kRenamedRing = 8192;
-constexpr std::size_t kBrokenRing = 4096;
+constexpr std::size_t kLinksRing = std::size_t{1} << 16;
 // A port name as JACK gives it is shorter than this.
 constexpr std::size_t kNameRoom = 512;
 
@@ -94,12 +97,16 @@ struct JackCallbacks {
         if (registered && !c->registered_.Write(&id, sizeof id)) c->registeredLost_ = true;
         c->told();
     }
+    // JACK1 runs it on the client's own thread (the process thread, between
+    // cycles) before the server answers whoever asked for the change; JACK2
+    // on the client's thread for the server's news, a moment after the
+    // server took the change (the cycles take it up from the next period);
+    // PipeWire's on its own thread, for a link of the editor's port once the
+    // link is made whole. All of them tell the client that asked too.
     static void connection(jack_port_id_t a, jack_port_id_t b, int connected, void* self) {
         auto* c = static_cast<JackClient*>(self);
-        if (!connected) {
-            const jack_port_id_t both[2] = {a, b};
-            if (!c->broken_.Write(both, sizeof both)) c->brokenLost_ = true;
-        }
+        const std::uint32_t news[3] = {a, b, connected ? 1u : 0u};
+        if (!c->links_.Write(news, sizeof news)) c->linksLost_ = true;
         c->told();
     }
     static void rename(jack_port_id_t, const char* oldName, const char* newName, void* self) {
@@ -142,7 +149,7 @@ struct JackCallbacks {
 };
 
 JackClient::JackClient(std::string name)
-    : name_(std::move(name)), registered_(kRegisteredRing), renamed_(kRenamedRing), broken_(kBrokenRing) {
+    : name_(std::move(name)), registered_(kRegisteredRing), renamed_(kRenamedRing), links_(kLinksRing) {
     slots_[0].name = "MIDI IN Sysex";
     slots_[0].input = true;
     slots_[0].in = std::make_unique<JackInStream>(kInstrumentRing, kLongestMessage);
@@ -245,6 +252,7 @@ void JackClient::Close() {
         s.port = nullptr;
         s.device.clear();
         s.deviceHandle = nullptr;
+        s.peers.clear();
     }
     // What the output still holds is lost; a cycle of the next client drops it.
     out_.Drop();
@@ -260,9 +268,10 @@ void JackClient::Close() {
         if (s.input) clearInput(s);
     registered_.SkipAll();
     renamed_.SkipAll();
-    broken_.SkipAll();
+    links_.SkipAll();
     registeredLost_ = false;
-    brokenLost_ = false;
+    linksLost_ = false;
+    broke_ = false;
     devices_.clear();
 }
 
@@ -302,6 +311,9 @@ bool JackClient::OpenPort(JackPort which, const std::string& device) {
     if (!port) {
         port = jack_port_register(client_, s.name, JACK_DEFAULT_MIDI_TYPE, s.input ? JackPortIsInput : JackPortIsOutput, 0);
         if (!port) return false;
+        // News of an earlier port of this slot are not this one's.
+        takeLinks();
+        s.peers.clear();
         s.port = port;
     }
     if (!device.empty() && !connect(s, port, device)) return false;
@@ -314,8 +326,9 @@ bool JackClient::OpenPort(JackPort which, const std::string& device) {
 void JackClient::linked(Slot& s, const std::string& device) {
     s.deviceHandle = device.empty() ? nullptr : jack_port_by_name(client_, device.c_str());
     // News of disconnections before this connection are not the output's.
-    outputBroke();
-    out_.SetLinked(s.deviceHandle != nullptr);
+    takeLinks();
+    broke_ = false;
+    out_.SetLinked(s.deviceHandle != nullptr && reachesNow());
 }
 
 void JackClient::ClosePort(JackPort which) {
@@ -332,10 +345,15 @@ void JackClient::ClosePort(JackPort which) {
         waitForCycle([this] { return !IsOpen() || out_.Dropped(); });
     }
     jack_port_t* port = s.port.load();
-    if (IsOpen() && port && !s.device.empty() && jack_port_connected_to(port, s.device.c_str())) {
+    if (IsOpen() && port && !s.device.empty() && ConnectedTo(which, s.device)) {
         const char* own = jack_port_name(port);
-        if (s.input) jack_disconnect(client_, s.device.c_str(), own);
-        else jack_disconnect(client_, own, s.device.c_str());
+        const int result =
+            s.input ? jack_disconnect(client_, s.device.c_str(), own) : jack_disconnect(client_, own, s.device.c_str());
+        // Gone once the server took it, though its news may come later (JACK2's).
+        if (result == 0)
+            std::erase_if(s.peers, [&](const Peer& p) {
+                return (s.deviceHandle && p.handle == s.deviceHandle) || p.name == s.device;
+            });
     }
     s.device.clear();
     s.deviceHandle = nullptr;
@@ -343,7 +361,10 @@ void JackClient::ClosePort(JackPort which) {
 
 void JackClient::ReleasePort(JackPort which) {
     ClosePort(which);
-    jack_port_t* port = slot(which).port.exchange(nullptr);
+    Slot& s = slot(which);
+    if (IsOpen()) takeLinks();
+    jack_port_t* port = s.port.exchange(nullptr);
+    s.peers.clear();
     if (!port || !IsOpen()) return;
     waitOutOfCycle();
     jack_port_unregister(client_, port);
@@ -354,11 +375,15 @@ std::string JackClient::PortName(JackPort which) const {
     return port && client_ ? jack_port_name(port) : "";
 }
 
-bool JackClient::ConnectedTo(JackPort which, const std::string& device) const {
+bool JackClient::ConnectedTo(JackPort which, const std::string& device) {
     if (!IsOpen()) return true;
-    jack_port_t* port = slot(which).port.load();
-    if (jack_port_t* other = jack_port_by_name(client_, device.c_str())) devices_[device] = other;
-    return port && jack_port_connected_to(port, device.c_str());
+    const Slot& s = slot(which);
+    jack_port_t* other = jack_port_by_name(client_, device.c_str());
+    if (other) devices_[device] = other;
+    if (!s.port.load()) return false;
+    takeLinks();
+    return std::any_of(s.peers.begin(), s.peers.end(),
+                       [&](const Peer& p) { return (other && p.handle == other) || p.name == device; });
 }
 
 bool JackClient::Connect(JackPort which, const std::string& device) {
@@ -371,15 +396,25 @@ bool JackClient::Connect(JackPort which, const std::string& device) {
     return true;
 }
 
-bool JackClient::connect(const Slot& s, jack_port_t* port, const std::string& device) {
+bool JackClient::connect(Slot& s, jack_port_t* port, const std::string& device) {
     const char* own = jack_port_name(port);
     const int result = s.input ? jack_connect(client_, device.c_str(), own) : jack_connect(client_, own, device.c_str());
     if (result != 0 && result != EEXIST) return false;
-    // A server may answer the request before the client's own view lists the
-    // connection (PipeWire's tells of the new link a moment later): it counts
-    // as made once the client sees it, as every later look does.
-    waitForCycle([&] { return jack_port_connected_to(port, device.c_str()) != 0; });
-    return jack_port_connected_to(port, device.c_str()) != 0;
+    // A server may answer the request before it tells the client of the
+    // connection (JACK2's news come a moment later, PipeWire's once the link
+    // is whole): it counts as made once the news came, as every later look
+    // and write know it.
+    jack_port_t* other = jack_port_by_name(client_, device.c_str());
+    const auto seen = [&] {
+        takeLinks();
+        return std::any_of(s.peers.begin(), s.peers.end(),
+                           [&](const Peer& p) { return (other && p.handle == other) || p.name == device; });
+    };
+    waitForCycle(seen);
+    if (seen()) return true;
+    // No news of it: the server's own list decides.
+    askPeers(s);
+    return seen();
 }
 
 std::string JackClient::RenamedTo(const std::string& device, JackPort which) {
@@ -390,52 +425,126 @@ std::string JackClient::RenamedTo(const std::string& device, JackPort which) {
     jack_port_t* port = known->second;
     const char* now = jack_port_name(port);
     // A port that took the place of one that went has no connection to the editor's port yet.
-    if (!now || device == now || !jack_port_connected_to(own, now)) return {};
+    if (!now || device == now || !ConnectedTo(which, now)) return {};
     devices_.erase(known);
     devices_[now] = port;
     return now;
 }
 
-bool JackClient::outputBroke() {
-    bool broke = brokenLost_.exchange(false);
-    jack_port_t* own = slot(JackPort::Out).port.load();
-    jack_port_t* device = slot(JackPort::Out).deviceHandle;
-    const std::string ownName = own && client_ ? jack_port_name(own) : "";
-    const std::string deviceName = device ? jack_port_name(device) : "";
-    for (jack_port_id_t both[2]; broken_.Read(both, sizeof both);) {
-        if (ownName.empty() || broke) continue;
-        // A port already gone has no name any more: it may have been the device.
-        const auto name = [this](jack_port_id_t id) {
-            jack_port_t* p = jack_port_by_id(client_, id);
-            const char* n = p ? jack_port_name(p) : nullptr;
-            return n ? std::string(n) : std::string();
-        };
-        const std::string a = name(both[0]), b = name(both[1]);
-        if (a == ownName) broke = b.empty() || b == deviceName;
-        else if (b == ownName) broke = a.empty() || a == deviceName;
+JackClient::Slot* JackClient::ownSlot(jack_port_t* port) {
+    for (Slot& s : slots_)
+        if (s.port.load() == port) return &s;
+    // A JACK may hand out another handle for the same port: its name tells.
+    const char* name = jack_port_name(port);
+    if (!name) return nullptr;
+    for (Slot& s : slots_) {
+        jack_port_t* own = s.port.load();
+        const char* ownName = own ? jack_port_name(own) : nullptr;
+        if (ownName && std::strcmp(ownName, name) == 0) return &s;
     }
-    return broke;
+    return nullptr;
+}
+
+void JackClient::takeLinks() {
+    Slot& out = slot(JackPort::Out);
+    for (std::uint32_t news[3]; links_.Read(news, sizeof news);) {
+        if (!client_) continue;
+        jack_port_t* a = jack_port_by_id(client_, news[0]);
+        jack_port_t* b = jack_port_by_id(client_, news[1]);
+        for (const auto& [end, other, otherId] : {std::tuple{a, b, news[1]}, std::tuple{b, a, news[0]}}) {
+            Slot* s = end ? ownSlot(end) : nullptr;
+            if (!s) continue;
+            // A port gone by now has no name: its news still name it by its id.
+            const char* name = other ? jack_port_name(other) : nullptr;
+            const std::string otherName = name ? name : "";
+            const auto same = [&, otherId = otherId, other = other](const Peer& p) {
+                return p.id == otherId || (p.id == kNoPort && ((other && p.handle == other) ||
+                                                               (!otherName.empty() && p.name == otherName)));
+            };
+            const auto at = std::find_if(s->peers.begin(), s->peers.end(), same);
+            if (news[2] != 0) {
+                if (at == s->peers.end()) s->peers.push_back(Peer{otherId, other, otherName});
+                else *at = Peer{otherId, other, otherName};
+            } else if (at != s->peers.end()) {
+                if (s == &out && reaches(*at)) broke_ = true;
+                s->peers.erase(at);
+            } else if (s == &out && otherName.empty()) {
+                broke_ = true;  // a port that went, not known: it may have been the instrument
+            }
+        }
+    }
+    if (linksLost_.exchange(false) && client_) {
+        // More news came at once than the ring holds: the server's list tells what is left.
+        for (Slot& s : slots_)
+            if (s.port.load()) askPeers(s);
+        broke_ = true;
+    }
+}
+
+void JackClient::askPeers(Slot& s) {
+    jack_port_t* port = s.port.load();
+    if (!client_ || !port) return;
+    std::vector<Peer> now;
+    if (const char** names = jack_port_get_all_connections(client_, port)) {
+        for (const char** n = names; *n; ++n) {
+            const auto known = std::find_if(s.peers.begin(), s.peers.end(), [&](const Peer& p) { return p.name == *n; });
+            now.push_back(known != s.peers.end() ? *known : Peer{kNoPort, jack_port_by_name(client_, *n), *n});
+        }
+        jack_free(names);
+    }
+    if (&s == &slot(JackPort::Out))
+        for (const Peer& p : s.peers)
+            if (reaches(p) && std::none_of(now.begin(), now.end(), [&](const Peer& q) { return q.name == p.name; }))
+                broke_ = true;
+    s.peers = std::move(now);
+}
+
+bool JackClient::reaches(const Peer& peer) const {
+    const Slot& s = slot(JackPort::Out);
+    const auto is = [&peer](const std::string& name, jack_port_t* handle) {
+        return (handle && peer.handle == handle) || (!name.empty() && peer.name == name);
+    };
+    // The device the user chose, and nothing else, whatever the output stands in on meanwhile.
+    if (instrument_) return is(*instrument_, s.device == *instrument_ ? s.deviceHandle : nullptr);
+    // A device of the default output's; a port of its own the user connected.
+    if (!s.device.empty()) return is(s.device, s.deviceHandle);
+    return true;
+}
+
+bool JackClient::reachesNow() const {
+    const Slot& s = slot(JackPort::Out);
+    if (!IsOpen() || !s.port.load()) return false;
+    return std::any_of(s.peers.begin(), s.peers.end(), [this](const Peer& p) { return reaches(p); });
+}
+
+void JackClient::SetOutputInstrument(std::optional<std::string> port) {
+    if (port == instrument_) return;
+    instrument_ = std::move(port);
+    // What was handed meanwhile went to what counted before.
+    if (!IsOpen()) return;
+    takeLinks();
+    out_.SetLinked(slot(JackPort::Out).deviceHandle != nullptr && reachesNow());
 }
 
 void JackClient::ConfirmOutput() {
     const Slot& s = slot(JackPort::Out);
     jack_port_t* port = s.port.load();
     if (!IsOpen() || !port || !s.open.load() || !s.deviceHandle) {
-        outputBroke();
+        takeLinks();
+        broke_ = false;
         // Marks confirmed while the link held still come to their time.
         out_.Settle(JackOutStream::Clock::now());
         return;
     }
     // Whatever the cycles handed before now went to the device if the
-    // connection is there after it and was not broken meanwhile. The mark and
-    // the look come before the news of breaks are drained: news drained first
-    // would miss a break and a new connection made between them and the mark,
-    // and the bytes handed meanwhile would count as arrived. News that come
-    // later than the break are heard at a later look, before the mark's time.
+    // connection is there after it and was not broken meanwhile. The mark
+    // comes before the news are read: news read first would miss a break and
+    // a new connection made between them and the mark, and the bytes handed
+    // meanwhile would count as arrived. News that come later than the break
+    // are heard at a later look, before the mark's time.
     const std::uint64_t mark = out_.Handed();
-    const char* device = jack_port_name(s.deviceHandle);
-    const bool connected = device && jack_port_connected_to(port, device);
-    const bool held = !outputBroke() && connected;
+    takeLinks();
+    const bool held = !std::exchange(broke_, false) && reachesNow();
     out_.SetLinked(held);
     if (held) out_.Confirm(mark, JackOutStream::Clock::now());
 }
@@ -447,14 +556,9 @@ WireResult JackClient::Write(const Bytes& bytes) {
     return out_.Write(bytes);
 }
 
-bool JackClient::OutputReachesInstrument() const {
-    const Slot& s = slot(JackPort::Out);
-    jack_port_t* port = s.port.load();
-    if (!IsOpen() || !port) return false;
-    if (s.device.empty()) return jack_port_connected(port) > 0;
-    // The device by its handle: a device its program renamed keeps it.
-    const char* device = s.deviceHandle ? jack_port_name(s.deviceHandle) : s.device.c_str();
-    return device && jack_port_connected_to(port, device);
+bool JackClient::OutputReachesInstrument() {
+    takeLinks();
+    return reachesNow();
 }
 
 void JackClient::SetSink(JackPort which, JackInputSink* sink) {

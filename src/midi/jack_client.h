@@ -9,6 +9,11 @@
 //   - The window thread opens and closes the client and its ports, lists and
 //     connects, writes to the output, and looks at the output's connection to
 //     its device (ConfirmOutput), which it hands to the cycle as one word.
+//     What each port is connected to is known from JACK's connection news
+//     alone, which the window thread reads as it writes and looks: no write,
+//     no look and no tick asks libjack about connections (on JACK2 such a
+//     question first waits for a graph change of any client to be taken up,
+//     a period or more).
 //   - JACK's threads run the process callback and the other callbacks. They
 //     only copy bytes through the streams' rings (jack_streams.h), count, and
 //     wake the watch (an eventfd, written only when it is not already due): no
@@ -34,6 +39,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,9 +57,6 @@ namespace velmoray {
 
 // The editor's ports on its JACK client.
 enum class JackPort { InstrumentIn = 0, KeyboardIn = 1, Out = 2 };
-
-// Why the output refuses what it is given while it reaches no instrument.
-inline constexpr const char* NoInstrumentText = "no instrument is connected to the MIDI output";
 
 // Takes the messages of an input port, on the watch's thread.
 class JackInputSink {
@@ -108,8 +111,9 @@ public:
     bool PortOpen(JackPort port) const { return slot(port).open.load(); }
     // The port's whole name ("Velmoray:MIDI IN Sysex"), by its handle; "" while not registered.
     std::string PortName(JackPort port) const;
-    // Whether the port is connected to `device`; true when the client cannot tell (not open).
-    bool ConnectedTo(JackPort port, const std::string& device) const;
+    // Whether the port is connected to `device`, as JACK's news told; true
+    // when the client cannot tell (not open).
+    bool ConnectedTo(JackPort port, const std::string& device);
     // Connects the port and `device` again, the way the data flows, without
     // closing the port.
     bool Connect(JackPort port, const std::string& device);
@@ -124,13 +128,20 @@ public:
     // the output reaches no instrument (OutputReachesInstrument): nothing
     // would take them, so nothing is told sent.
     WireResult Write(const Bytes& bytes);
-    // Whether the output is connected to the instrument now, as this client's
-    // view of the server lists its connections: a port open on a device to
-    // that device (any other connection, a monitor or a recorder, counts for
-    // nothing); a port of its own, which has no device, to any port (the user
-    // connected it to where the instrument is). Calls nothing that waits for
+    // The instrument's port the user chose for the output ("client:port"), or
+    // "" for an instrument that is not on JACK; std::nullopt: the user chose
+    // no device (the default output). It holds until changed, across ports
+    // opened and closed.
+    void SetOutputInstrument(std::optional<std::string> port);
+    // Whether the output is connected to the instrument now, as JACK's news
+    // told: where the user chose a device, to that device's port only,
+    // whether the editor connected it or a patchbay did, and whatever the
+    // output stands in on meanwhile; where the user chose none, a port open on
+    // a device to that device, and a port of its own to any port (the user
+    // connected it to where the instrument is). Any other connection, a
+    // monitor or a recorder, counts for nothing. Calls nothing that waits for
     // the server.
-    bool OutputReachesInstrument() const;
+    bool OutputReachesInstrument();
     const JackOutStream& Output() const { return out_; }
     // The device the output is open on ("" when none, or a port of its own).
     const std::string& OutputDevice() const { return slot(JackPort::Out).device; }
@@ -175,6 +186,13 @@ public:
     jack_client_t* Handle() const { return client_; }
 
 private:
+    // One port another is connected to, as JACK's news told.
+    struct Peer {
+        std::uint32_t id;     // as the news named it (kNoPort: learnt otherwise)
+        jack_port_t* handle;  // as this client looked it up then (nullptr: gone by then)
+        std::string name;     // its whole name then
+    };
+    static constexpr std::uint32_t kNoPort = ~std::uint32_t{0};
     struct Slot {
         const char* name;
         bool input;
@@ -184,6 +202,7 @@ private:
         jack_port_t* deviceHandle = nullptr;      // the window thread's: the device's port, as found then
         std::unique_ptr<JackInStream> in;         // inputs
         JackInputSink* sink = nullptr;            // under drainMutex_
+        std::vector<Peer> peers;                  // the window thread's: what the port is connected to
     };
     Slot& slot(JackPort p) { return slots_[static_cast<std::size_t>(p)]; }
     const Slot& slot(JackPort p) const { return slots_[static_cast<std::size_t>(p)]; }
@@ -191,8 +210,8 @@ private:
     friend struct JackCallbacks;  // what JACK's threads run (jack_client.cpp)
     // Opens and activates a client under `name`, its callbacks set; nullptr when it cannot.
     jack_client_t* openClient(const std::string& name);
-    // Connects the slot's port and `device`; true once this client sees the connection.
-    bool connect(const Slot& s, jack_port_t* port, const std::string& device);
+    // Connects the slot's port and `device`; true once JACK told this client of the connection.
+    bool connect(Slot& s, jack_port_t* port, const std::string& device);
     void told();   // JACK's threads: news, and a wake
     void wake();   // JACK's threads
     // Returns once no cycle that may have seen a port open is running.
@@ -200,9 +219,18 @@ private:
     void clearInput(Slot& s);
     // The output was connected to its device by the editor.
     void linked(Slot& s, const std::string& device);
-    // Whether JACK told of a disconnection since the last call that may have
-    // been the output's from its device.
-    bool outputBroke();
+    // Reads the connection news that came since the last call into the
+    // ports' peers: every write and look does first, so each knows all that
+    // JACK told so far.
+    void takeLinks();
+    // The slot whose registered port is `port` (by handle or name); nullptr: none of the editor's.
+    Slot* ownSlot(jack_port_t* port);
+    // Whether a connection of the output to `peer` reaches the instrument.
+    bool reaches(const Peer& peer) const;
+    bool reachesNow() const;
+    // Peers of a port learnt from the server's list (its news were lost, or
+    // never came): waits for the server, so only where that cannot be helped.
+    void askPeers(Slot& s);
 
     std::string name_;
     std::string given_;
@@ -223,8 +251,15 @@ private:
     ByteRing registered_;  // port ids, from JACK's thread to the window thread
     std::atomic<bool> registeredLost_{false};
     ByteRing renamed_;     // "old\0new", from JACK's thread to the window thread
-    ByteRing broken_;      // the port ids of each disconnection, from JACK's thread to the window thread
-    std::atomic<bool> brokenLost_{false};
+    // Each connection and disconnection (two port ids and the state), from
+    // JACK's thread to the window thread; lost news are asked for again.
+    ByteRing links_;
+    std::atomic<bool> linksLost_{false};
+    // The window thread's: the instrument the user chose for the output (see
+    // SetOutputInstrument), and whether a connection of the output that
+    // reached it went since the last ConfirmOutput.
+    std::optional<std::string> instrument_;
+    bool broke_ = false;
     // The devices' ports as this client last saw them, by the name they had:
     // a renamed port keeps its handle.
     mutable std::map<std::string, jack_port_t*> devices_;

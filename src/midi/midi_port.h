@@ -82,6 +82,14 @@ public:
     // The device the default output (Open(-1)) went to, as listed; "" when it
     // is not open that way or went to no device of the list.
     virtual std::string DefaultDevice() const { return {}; }
+    // The device the user chose for the output, as listed ("" or the
+    // default output: none). Where one is chosen, only a connection of the
+    // output to that device's own port reaches the instrument, whatever the
+    // port stands in on while it is missing; a port of the editor's own
+    // reaches it only where none is chosen, by what is connected to it. What
+    // reaches no instrument is refused (NoInstrumentText). It holds until
+    // changed, across opening and closing.
+    virtual void SetInstrument(const std::string&) {}
     // JACK's ports are offered too from now on (the editor's JACK client
     // opened), or no more (the client closed: a port open on JACK went with
     // it). Ports without JACK ignore it.

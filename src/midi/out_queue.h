@@ -54,6 +54,9 @@ struct OutPace {
 };
 
 // What the MIDI system answered to one write.
+// Why an output refuses what it is given while it reaches no instrument.
+inline constexpr const char* NoInstrumentText = "no instrument is connected to the MIDI output";
+
 struct WireResult {
     enum Status { Done, Busy, Failed };
     Status status = Done;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "midi/device_identity.h"
 #include "midi/rtmidi_common.h"
 
 namespace velmoray {
@@ -19,6 +20,16 @@ void SystemMidiOut::UseJack(bool on) {
 }
 
 SystemMidiOut::~SystemMidiOut() { Release(); }
+
+void SystemMidiOut::SetInstrument(const std::string& device) {
+    const bool none = device.empty() || device == DefaultOutputName;
+    const bool onJack = device.rfind("JACK: ", 0) == 0;
+    // A device of one system is no device of the other.
+    if (jack_) jack_->SetOutputInstrument(none ? std::nullopt : std::optional<std::string>(onJack ? device.substr(6) : ""));
+    alsa_.SetInstrument(none     ? std::nullopt
+                        : onJack ? std::optional<std::string>("")
+                                 : std::optional<std::string>(device.rfind("ALSA: ", 0) == 0 ? device.substr(6) : device));
+}
 
 std::vector<std::string> SystemMidiOut::PortNames() const {
     std::vector<std::string> names = alsa_.PortNames();

@@ -38,6 +38,7 @@ public:
     bool IsOpen() const override { return side_ != Side::None; }
     std::string DefaultDevice() const override { return side_ == Side::None ? std::string() : defaultDevice_; }
     void UseJack(bool on) override;
+    void SetInstrument(const std::string& device) override;
     std::optional<OutArrival> Arrival() const override;
     void ConfirmArrival() override;
 

@@ -216,6 +216,15 @@ PortsOpened MidiRoad::Open(PortChoice& choice, const ShowMessageFn& showMessage)
     // Without a MIDI system (or without ALSA's) the status line says so in plain
     // words, once, instead of a box with the system's own error.
     const bool system = in_->InterfaceReady() && kbd_->InterfaceReady() && out_->InterfaceReady();
+    // The device the user chose for the output: only it reaches the
+    // instrument, also while the output stands in for it.
+    std::string chosen = Wanted.MidiOutName.empty() ? choice.MidiOutName : Wanted.MidiOutName;
+    if (chosen.empty() && choice.MidiOutPort > 0) {
+        const std::vector<std::string> listed = out_->PortNames();
+        if (static_cast<std::size_t>(choice.MidiOutPort) <= listed.size())
+            chosen = listed[static_cast<std::size_t>(choice.MidiOutPort) - 1];
+    }
+    out_->SetInstrument(chosen);
     const PortsOpened opened = OpenMidiPorts(app_, Ports(), choice, system ? showMessage : ShowMessageFn());
     const bool alsa = in_->InterfaceErrorNumber() == 0 && out_->InterfaceErrorNumber() == 0;
     const std::string told = !system ? NoMidiSystemText : !alsa ? NoAlsaWithJackText : std::string();

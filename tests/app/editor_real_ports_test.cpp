@@ -295,7 +295,8 @@ TEST_P(EditorOnRealPorts, AChosenKeyboardThatComesAfterTheStartIsRelayed) {
 
 // The saved instrument's program is not running when the editor starts (a
 // bridge not started yet): the editor's output stands in on a port of its own,
-// connected to nothing. F3, Midi > Transmit Bank > Program Bank A, Start:
+// connected to nothing, or to a monitor by a patchbay, which takes every byte
+// but is not the instrument. F3, Midi > Transmit Bank > Program Bank A, Start:
 // without "Sync to Karma" and with it, the run stops at its first record, and
 // the window and the status line say that no instrument is connected.
 TEST_P(EditorOnRealPorts, ATransmitWithTheSavedInstrumentAbsentStopsAtItsFirstRecord) {
@@ -305,34 +306,47 @@ TEST_P(EditorOnRealPorts, ATransmitWithTheSavedInstrumentAbsentStopsAtItsFirstRe
         ASSERT_TRUE(synth.End());
         Forget(synth);
     }
-    EditorProgram& editor = StartEditor();
-    std::size_t from = editor.LineCount();
-    editor.Say("show BANKS_Prg");
-    ASSERT_FALSE(editor.WaitForLine("opened BANKS_Prg", from).empty()) << editor.Errors();
-    from = editor.LineCount();
-    editor.Say("menu BANKS_Prg Midi/Transmit Bank/Program Bank A");
-    ASSERT_FALSE(editor.WaitForLine("menu BANKS_Prg", from).empty()) << Joined(editor.LinesFrom(from), " / ");
+    for (const bool monitored : {false, true}) {
+        SCOPED_TRACE(monitored ? "a monitor connected to the output" : "the output connected to nothing");
+        EditorProgram& editor = StartEditorAgain();
+        if (monitored) {
+            Instrument& monitor = StartProgram("monitor", {"--silent"});
+            std::string out;
+            for (const std::string& port : patchbay.Ports())
+                if (port.starts_with("Velmoray") && port.ends_with(":Velmoray out")) out = port;
+            ASSERT_FALSE(out.empty()) << Joined(patchbay.Ports());
+            ASSERT_TRUE(patchbay.Connect(out, monitor.In()));
+            ASSERT_TRUE(WaitUntil([&] { return Has(patchbay.Connections(monitor.In()), out); }, 10s));
+        }
+        std::size_t from = editor.LineCount();
+        editor.Say("show BANKS_Prg");
+        ASSERT_FALSE(editor.WaitForLine("opened BANKS_Prg", from).empty()) << editor.Errors();
+        from = editor.LineCount();
+        editor.Say("menu BANKS_Prg Midi/Transmit Bank/Program Bank A");
+        ASSERT_FALSE(editor.WaitForLine("menu BANKS_Prg", from).empty()) << Joined(editor.LinesFrom(from), " / ");
 
-    const std::string why = " (no instrument is connected to the MIDI output)";
-    for (const bool sync : {false, true}) {
-        SCOPED_TRACE(sync ? "Sync to Karma" : "without Sync");
-        if (sync) editor.Click("DumpType", "M_TRN");
-        ASSERT_EQ(editor.Get("DumpType", "M_TRN"), sync ? "checked" : "unchecked");
-        const std::size_t told = editor.LineCount();
-        editor.Click("StartCom", "M_TRN");
-        std::string stat;
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                stat = editor.Get("Stat", "M_TRN");
-                return stat.starts_with("Not sent: ");
-            },
-            10s))
-            << "the run goes on: " << stat;
-        EXPECT_TRUE(stat.starts_with("Not sent: Program INT-A1 ") && stat.ends_with(why)) << stat;
-        const std::vector<std::string> statA = editor.LinesFrom(told, "statA ");
-        EXPECT_TRUE(!statA.empty() && statA.back() == "statA " + stat) << Joined(statA, " / ");
-        std::this_thread::sleep_for(500ms);
-        EXPECT_EQ(editor.Get("Stat", "M_TRN"), stat) << "it went on after it stopped";
+        const std::string why = " (no instrument is connected to the MIDI output)";
+        for (const bool sync : {false, true}) {
+            SCOPED_TRACE(sync ? "Sync to Karma" : "without Sync");
+            if (sync) editor.Click("DumpType", "M_TRN");
+            ASSERT_EQ(editor.Get("DumpType", "M_TRN"), sync ? "checked" : "unchecked");
+            const std::size_t told = editor.LineCount();
+            editor.Click("StartCom", "M_TRN");
+            std::string stat;
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    stat = editor.Get("Stat", "M_TRN");
+                    return stat.starts_with("Not sent: ");
+                },
+                10s))
+                << "the run goes on: " << stat;
+            EXPECT_TRUE(stat.starts_with("Not sent: Program INT-A1 ") && stat.ends_with(why)) << stat;
+            const std::vector<std::string> statA = editor.LinesFrom(told, "statA ");
+            EXPECT_TRUE(!statA.empty() && statA.back() == "statA " + stat) << Joined(statA, " / ");
+            std::this_thread::sleep_for(500ms);
+            EXPECT_EQ(editor.Get("Stat", "M_TRN"), stat) << "it went on after it stopped";
+        }
+        ASSERT_TRUE(editor.Quit()) << editor.Errors();
     }
 }
 

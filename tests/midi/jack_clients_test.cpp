@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -152,11 +153,28 @@ TEST(JackClients, AClosedPortKeepsTheConnectionsMadeElsewhere) {
     EXPECT_TRUE(Contains(left, synth + ":in"));
 }
 
+// Waits until JACK's news of what `change` did to the graph have come and
+// nothing more came for a moment (a patchbay program's own arrival and
+// leaving are told too), as the editor looks once the news wake it.
+bool AfterTheNews(JackClient& client, const std::function<bool()>& change) {
+    const std::uint64_t before = client.GraphNews();
+    if (!change()) return false;
+    if (!Until([&] { return client.GraphNews() > before; })) return false;
+    for (std::uint64_t seen = client.GraphNews();; seen = client.GraphNews()) {
+        std::this_thread::sleep_for(200ms);
+        if (client.GraphNews() == seen) return true;
+    }
+}
+
 // The output takes bytes only while it reaches the instrument, so nothing is
-// told sent that went nowhere: a port of its own connected to nothing refuses
-// them and takes them once the user connected it; a port open on the
-// instrument's own port refuses them once that connection was removed
-// elsewhere, though a monitor is still connected to it.
+// told sent that went nowhere, from the first write and look after JACK told
+// of a change on (neither asks the server): a port of its own connected to
+// nothing refuses them and takes them once the user connected it; a port open
+// on the instrument's own port refuses them once a patchbay removed that
+// connection, though a monitor is still connected to it. Where the user
+// chose the instrument, a port of its own standing in for it while it is
+// missing takes nothing for the monitor, and takes the bytes once a patchbay
+// connected it to the instrument.
 TEST(JackClients, TheOutputRefusesWhatWouldReachNoInstrument) {
     JackServer server;
     if (!server.Why().empty()) GTEST_SKIP() << server.Why();
@@ -165,24 +183,50 @@ TEST(JackClients, TheOutputRefusesWhatWouldReachNoInstrument) {
     ASSERT_TRUE(instrument.WaitFor("ready") && listener.WaitFor("ready"));
     JackClient client;
     ASSERT_TRUE(client.Open());
-    const auto written = [&client] {
-        const WireResult r = client.Write(BuildDeviceInquiry());
-        return r.status == WireResult::Done ? std::string("taken") : r.reason;
-    };
-
     ASSERT_TRUE(client.OpenPort(JackPort::Out, ""));
     const std::string out = client.PortName(JackPort::Out);
-    EXPECT_EQ(written(), NoInstrumentText) << "a port of its own connected to nothing";
-    ASSERT_TRUE(RunTool({JACK_PATCHBAY, "connect", out, synth + ":in"}));
-    EXPECT_TRUE(Until([&] { return written() == "taken"; })) << "connected by the user: " << written();
-
-    ASSERT_TRUE(client.OpenPort(JackPort::Out, synth + ":in"));
-    ASSERT_TRUE(RunTool({JACK_PATCHBAY, "connect", out, monitor + ":in"}));
-    EXPECT_EQ(written(), "taken");
-    ASSERT_TRUE(RunTool({JACK_PATCHBAY, "disconnect", out, synth + ":in"}));
-    EXPECT_TRUE(Until([&] { return written() == NoInstrumentText; })) << "with a monitor alone: " << written();
-    ASSERT_TRUE(RunTool({JACK_PATCHBAY, "connect", out, synth + ":in"}));
-    EXPECT_TRUE(Until([&] { return written() == "taken"; })) << "connected again: " << written();
+    const auto patch = [&](const char* what, const std::string& to) {
+        return [=] { return RunTool({JACK_PATCHBAY, what, out, to}); };
+    };
+    const auto open = [&](const std::string& device) { return [&client, device] { return client.OpenPort(JackPort::Out, device); }; };
+    const auto choose = [&](std::optional<std::string> port) {
+        return [&client, port] {
+            client.SetOutputInstrument(port);
+            return true;
+        };
+    };
+    const std::string taken = "taken";
+    struct Step {
+        const char* what;
+        std::function<bool()> change;  // nothing: none; one that changes the graph is waited for as told
+        std::string written;           // what the next write finds
+        bool graph = true;
+    } steps[] = {
+        {"a port of its own connected to nothing", nullptr, NoInstrumentText},
+        {"the user connected it to the instrument", patch("connect", synth + ":in"), taken},
+        {"open on the instrument it was connected to", open(synth + ":in"), taken, false},
+        {"a monitor connected too", patch("connect", monitor + ":in"), taken},
+        {"the instrument's connection removed", patch("disconnect", synth + ":in"), NoInstrumentText},
+        {"connected again", patch("connect", synth + ":in"), taken},
+        {"the instrument chosen and missing: a port of its own stands in", [&] {
+             client.ClosePort(JackPort::Out);
+             return choose(synth + ":in")() && open("")();
+         }, NoInstrumentText},
+        {"the chosen instrument connected by a patchbay", patch("connect", synth + ":in"), taken},
+        {"an instrument chosen that is not on JACK", choose(std::string()), NoInstrumentText, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.change) {
+            ASSERT_TRUE(step.graph ? AfterTheNews(client, step.change) : step.change());
+        }
+        const WireResult r = client.Write(BuildDeviceInquiry());
+        EXPECT_EQ(r.status == WireResult::Done ? taken : r.reason, step.written);
+        client.ConfirmOutput();
+        if (!client.OutputDevice().empty()) {
+            EXPECT_EQ(client.Output().Linked(), step.written == taken) << "the cycle is told otherwise";
+        }
+    }
 }
 
 // With no server the watch sleeps: nothing is told and no client is tried.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app_state.h"
+#include "midi/alsa_seq_out.h"
 #include "midi/loopback_midi.h"
 #include "midi/rtmidi_common.h"
 #include "midi/system_midi_out.h"
@@ -122,4 +123,27 @@ TEST(OwnPorts, TheEditorsClientsAreKnownByName) {
         {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsOwnPort(c.device, "Velmoray"), c.own) << c.device;
+}
+
+// Who reads from an ALSA port of the editor's decides whether what it sends
+// reaches the instrument: where the user chose no device, any reader (one the
+// user subscribed to a port of the editor's own); where one is chosen, that
+// device alone, whatever else reads.
+TEST(AlsaPorts, OnlyTheChosenDeviceOrAnyReaderWhereNoneIsChosenReachesTheInstrument) {
+    const std::string karma = "KARMA:KARMA MIDI 1 24:0";
+    const struct {
+        const char* what;
+        std::vector<std::string> readers;  // "client:port"
+        std::optional<std::string> chosen;
+        bool reaches;
+    } rows[] = {
+        {"none chosen, nobody reads", {}, std::nullopt, false},
+        {"none chosen, a monitor reads", {"128:0"}, std::nullopt, true},
+        {"the instrument chosen, a monitor alone reads", {"128:0"}, karma, false},
+        {"the instrument chosen, nobody reads", {}, karma, false},
+        {"the instrument chosen and reading, beside a monitor", {"128:0", "24:0"}, karma, true},
+        {"the instrument chosen, a port of another client with the same number reads", {"4:0", "24:1"}, karma, false},
+        {"an instrument chosen on JACK", {"24:0"}, std::string(), false},
+    };
+    for (const auto& row : rows) EXPECT_EQ(ReachesInstrument(row.readers, row.chosen), row.reaches) << row.what;
 }
