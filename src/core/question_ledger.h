@@ -27,6 +27,15 @@
 // question ends as soon as it is handed, so that it never holds the next one
 // of its kind for a whole wait.
 //
+// The questions: every slot write and dump the instrument answers with its
+// data-load reply (LoadReply), the requests for the current program and
+// combination (ProgramDump, CombiDump), and every other dump request: a bank's
+// slot, a GE, one or all drum kits, the global data (OtherDump, answered by any
+// such dump the instrument sends while one is open; the Receive window's chain
+// asks one at a time). Not questions: parameter changes, selections and mode
+// changes, which the instrument does not answer, and the device inquiry and
+// mode request, whose replies are taken whenever they come and wait for nothing.
+//
 // Time is the output queue's clock (steady microseconds). Expire closes what is
 // overdue; the owner calls it when Wake says the next question falls due.
 

@@ -1,5 +1,7 @@
 #include "midi/midi_transmit.h"
 
+#include <utility>
+
 #include "core/par_pages.h"
 #include "midi/fx_addressing.h"
 
@@ -315,12 +317,40 @@ bool MIDI_Transmit::request(int code, int a, int b, bool selection, Ended ended)
             },
             selection ? "selection" : "");
         if (asked != 0 && state_.Questions.Pending(asked)) edit.Asked(kind, asked, selection);
+    } else if (!current && !OffLine()) {
+        // Any other dump asked for (a bank's slot, a GE, drum kits, the
+        // global data) is a question of its own kind: one goes at a time,
+        // and one not sent or not answered in its wait ends, told.
+        std::string what = DumpRequestLabel(code, a, b);
+        lastDumpRequest_ = Ask(message, AnswerKind::OtherDump, what,
+                               [this, what, ended = std::move(ended)](QuestionLedger::Id id, QuestionLedger::Ending why,
+                                                                      const QuestionLedger::Answer& answer) {
+                                   if (ended) ended(id, why, answer);
+                                   if (DumpRequestEnded) DumpRequestEnded(what, why, answer);
+                               });
     } else {
         SendSysex(message);
     }
     ShowSysexHex(message);
     if (current && OffLine()) answerOffLine(code, selection);
     return true;
+}
+
+void MIDI_Transmit::DropDumpRequest() {
+    const QuestionLedger::Id id = std::exchange(lastDumpRequest_, 0);
+    if (id != 0) state_.Questions.Close(id);
+}
+
+std::string DumpRequestLabel(int code, int a, int b) {
+    switch (code) {
+        case Request::ProgramSlot: return "the request for program " + SlotText(SlotRef{a, b});
+        case Request::CombiSlot: return "the request for combination " + SlotText(SlotRef{a, b});
+        case Request::GE: return "the request for GE " + std::to_string(b);
+        case Request::DrumKit: return "the request for drum kit " + std::to_string(b);
+        case Request::AllDrumKits: return "the request for the drum kits";
+        case Request::GlobalData: return "the request for the global data";
+        default: return "the request for a dump";
+    }
 }
 
 void MIDI_Transmit::answerOffLine(int code, bool selection) {

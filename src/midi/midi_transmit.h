@@ -32,6 +32,9 @@ inline constexpr const char* OffLineAnswerText = "The editor is OFF-LINE: nothin
 // Why a message the instrument was to answer did not go out: the port's
 // reason, or that it was given up before it went.
 std::string NotSentWhy(const OutDone& done);
+// How a request for a dump other than the current sound is named:
+// "the request for program A005".
+std::string DumpRequestLabel(int code, int a, int b);
 // How the status line names a slot write that did not go out:
 // "the write of program A003 Warm Pad".
 std::string SlotWriteLabel(bool program, int bank, int slot, const Bytes& record);
@@ -143,6 +146,13 @@ public:
     // `ended` hears how the request's question ended (not off line, where
     // nothing is asked): an answer, or why none came.
     bool RequestDump(int code, int a, int b, Ended ended = {});
+    // Requests for other dumps (bank slots, GEs, drum kits, the global data)
+    // are questions of the ledger too (AnswerKind::OtherDump): told here
+    // when one ends, named by DumpRequestLabel, after its own `ended`.
+    std::function<void(const std::string& what, QuestionLedger::Ending, const QuestionLedger::Answer&)>
+        DumpRequestEnded;
+    // Gives up the last such request still out (its asker is gone).
+    void DropDumpRequest();
     // The request for the current sound of `kind` that follows a selection
     // (sent, or made on the instrument): its answer is the slot's sound as stored.
     bool RequestSelectedSound(EditKind kind);
@@ -168,6 +178,7 @@ private:
     // A message the instrument answers with its data-load reply.
     void askLoad(const Bytes& message, Ended ended, std::string replaces, std::string what = {});
     QuestionLedger::Id lastAsked_ = 0;
+    QuestionLedger::Id lastDumpRequest_ = 0;
     // A program or combination dump for the instrument's edit buffer: sent
     // only while the instrument plays the slot the sound held came from.
     bool SendSoundAndEcho(EditKind kind, const Bytes& message, const char* buffer, Ended ended);
