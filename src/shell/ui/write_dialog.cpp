@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "combination/combi_record.h"
 #include "combination/combi_state.h"
@@ -190,7 +191,10 @@ void WRITE_Edit::showWait(const std::string& text, bool onStatusLine) {
     // window's layout does not count the height a wrapped line needs.
     const int needed = WaitLabel->heightForWidth(WaitLabel->width());
     if (needed > WaitLabel->minimumHeight()) WaitLabel->setMinimumHeight(needed);
-    if (onStatusLine && links_.ShowStatus) links_.ShowStatus(text);
+    if (!onStatusLine || !links_.ShowStatus) return;
+    // Told after the slot write's echo, which shows the record's size where this is read.
+    if (sending_) toldWhileSending_ = text;
+    else links_.ShowStatus(text);
 }
 
 bool WRITE_Edit::programModes() const {
@@ -381,8 +385,12 @@ void WRITE_Edit::sendToSlot(EditKind kind, SlotRef target, const Bytes& record) 
                                                                      const QuestionLedger::Answer& answer) {
         if (self) self->writeEnded(kind, target, record, why, answer);
     };
+    sending_ = true;
+    toldWhileSending_.clear();
     const bool sent = kind == EditKind::Program ? tx->SendProgramToSlot(record, target.Bank, target.Slot, true, ended)
                                                 : tx->SendCombiToSlot(record, target.Bank, target.Slot, true, ended);
+    sending_ = false;
+    if (!toldWhileSending_.empty() && links_.ShowStatus) links_.ShowStatus(std::exchange(toldWhileSending_, {}));
     // Off line nothing is asked: the working bank alone is the store.
     if (sent && tx->LastAsked() == 0) {
         state_.Edit.Written(kind, target, record);

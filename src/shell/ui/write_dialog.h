@@ -132,6 +132,8 @@ private:
     WriteLinks links_;
     int chosenBank_ = 0;
     std::uint64_t waits_ = 0;  // numbers the writes that wait for the instrument's program
+    bool sending_ = false;           // a slot write is being handed on (sendToSlot)
+    std::string toldWhileSending_;  // what its end said meanwhile, for the status line
 };
 
 }  // namespace velmoray

@@ -39,7 +39,7 @@ struct WriteRig : InstrumentRig {
     ProgramStateEditor editor{ProgramContext{app, prg, karmaState, moss}};
     std::unique_ptr<WRITE_Edit> dialog;
     std::vector<std::string> told;  // what the dialog said
-    std::vector<std::string> status;  // what it put on the status line
+    std::vector<std::string> statusLine;  // what it put on the status line
 
     explicit WriteRig(int mode, int bank = 2) {
         receive.Links.Program = &editor;
@@ -61,7 +61,11 @@ struct WriteRig : InstrumentRig {
         links.Transmit = &tx;
         links.Config = &config;
         links.ShowMessage = [this](const std::string& text) { told.push_back(text); };
-        links.ShowStatus = [this](const std::string& text) { status.push_back(text); };
+        // The line the receive road's echo shows the record's size on, as in the editor.
+        links.ShowStatus = [this](const std::string& text) {
+            statusLine.push_back(text);
+            status.SetStatA(text);
+        };
         dialog = std::make_unique<WRITE_Edit>(app, ProgramContext{app, prg, karmaState, moss}, combi, links);
         receive.Links.WriteToLocation = [this](int b, int s) { dialog->WriteToLocation(b, s); };
         dialog->show();
@@ -414,10 +418,14 @@ TEST(WriteDialog, ADirectWriteIsToldByTheInstrumentsAnswer) {
             EXPECT_EQ(there, wasThere);
         }
         if (!c.written) {
-            ASSERT_FALSE(w.status.empty());
-            EXPECT_EQ(w.status.back(), line);
+            ASSERT_FALSE(w.statusLine.empty());
+            EXPECT_EQ(w.statusLine.back(), line);
+            // Refused at once by the output: told after the echo of the record sent.
+            if (line.find("not sent") != std::string::npos) {
+                EXPECT_EQ(w.status.StatA, line) << "the slot write's echo took its place";
+            }
         }
-        for (const std::string& told : w.status) EXPECT_EQ(told.find("Written"), std::string::npos) << told;
+        for (const std::string& told : w.statusLine) EXPECT_EQ(told.find("Written"), std::string::npos) << told;
         if (program) {
             EXPECT_EQ(w.app.Edit.Unwritten(EditKind::Program, stored), !c.written);
         }
@@ -459,8 +467,8 @@ TEST(WriteDialog, AWriteWhoseRequestGoesUnansweredEndsAndSaysWhy) {
         EXPECT_FALSE(w.app.Edit.Waiting());
         const std::string line = w.dialog->WaitLabel->text().toStdString();
         for (const std::string& part : c.says) EXPECT_NE(line.find(part), std::string::npos) << line;
-        ASSERT_FALSE(w.status.empty());
-        EXPECT_EQ(w.status.back(), line);
+        ASSERT_FALSE(w.statusLine.empty());
+        EXPECT_EQ(w.statusLine.back(), line);
         // The instrument's program, sent later all the same, is not written.
         w.karma.Refusing.clear();
         w.karma.Send(BuildProgramDump(w.karma.Header(), w.karma.CurrentProgram));
