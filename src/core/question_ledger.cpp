@@ -60,6 +60,13 @@ void QuestionLedger::Close(Id id) {
     if (e != entries_.end()) end(e, Ending::GivenUp);
 }
 
+void QuestionLedger::NotSent(Id id, std::string why) {
+    const auto e = find(id);
+    if (e == entries_.end()) return;
+    Answer answer{id, false, LedgerTime{0}, std::move(why)};
+    end(e, Ending::NotSent, answer);
+}
+
 void QuestionLedger::DropWaiting(AnswerKind kind, const std::string& replaces) {
     for (;;) {
         const auto waiting = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
@@ -77,7 +84,7 @@ std::optional<QuestionLedger::Id> QuestionLedger::Take(AnswerKind kind, LedgerTi
     });
     if (open == entries_.end()) return std::nullopt;
     const Id id = open->Num;
-    end(open, Ending::Answered, Answer{id, refused, at});
+    end(open, Ending::Answered, Answer{id, refused, at, {}});
     return id;
 }
 

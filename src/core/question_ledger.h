@@ -21,10 +21,20 @@
 // A question is open from when its last byte is handed to the port until
 // ReplyWait after that byte could have left the cable; an answer read in that
 // window is its answer. One not answered by then is closed (overdue), and so is
-// one the editor gives up (Close): nothing answers it any more. Where no answer
+// one the editor gives up (Close) or whose message the port refused (NotSent):
+// nothing answers it any more. Where no answer
 // can come at all (RepliesCanCome: the instrument's input is not open), a
 // question ends as soon as it is handed, so that it never holds the next one
 // of its kind for a whole wait.
+//
+// The questions: every slot write and dump the instrument answers with its
+// data-load reply (LoadReply), the requests for the current program and
+// combination (ProgramDump, CombiDump), and every other dump request: a bank's
+// slot, a GE, one or all drum kits, the global data (OtherDump, answered by any
+// such dump the instrument sends while one is open; the Receive window's chain
+// asks one at a time). Not questions: parameter changes, selections and mode
+// changes, which the instrument does not answer, and the device inquiry and
+// mode request, whose replies are taken whenever they come and wait for nothing.
 //
 // Time is the output queue's clock (steady microseconds). Expire closes what is
 // overdue; the owner calls it when Wake says the next question falls due.
@@ -64,11 +74,13 @@ public:
         GivenUp,   // the editor gave it up (Close), or it never went out
         Replaced,  // a later question with its key took its place before it went
         Unanswerable,  // handed while no answer could come (RepliesCanCome false)
+        NotSent,   // its message did not go out whole (the port refused it, or it was cancelled)
     };
     struct Answer {
         Id Question = 0;
         bool Refused = false;  // a data-load reply of 24h
         LedgerTime At{0};      // when it was read
+        std::string Why;       // Ending::NotSent: why the message did not go out
     };
     struct Question {
         AnswerKind Kind = AnswerKind::LoadReply;
@@ -90,6 +102,10 @@ public:
     // The editor gives it up (or its message did not go out): it is closed,
     // and nothing answers it any more. A question waiting to go is dropped.
     void Close(Id id);
+    // Its message did not go out whole (`why`: the port's reason): it is
+    // closed at once and its asker told Ending::NotSent, so that nobody waits
+    // for an answer to a question the instrument never heard.
+    void NotSent(Id id, std::string why);
     // An answer of `kind` was read at `at`: the open question it answers takes
     // it and is told (refused: a 24h reply). Returns that question, or none:
     // the answer is the instrument's own.

@@ -1,5 +1,7 @@
 #include "midi/midi_transmit.h"
 
+#include <utility>
+
 #include "core/par_pages.h"
 #include "midi/fx_addressing.h"
 
@@ -15,6 +17,11 @@ constexpr const char* CombiBufferKey = "the combination edit buffer";
 std::string NotSentToAnotherSlotText(SlotRef held, SlotRef plays) {
     return "Not sent to the instrument: it plays " + SlotText(plays) +
            ", whose sound has not come yet, and would take the sound of " + SlotText(held) + " as its own";
+}
+
+std::string NotSentWhy(const OutDone& done) {
+    if (done.Outcome == OutOutcome::Cancelled) return "it was given up before it went out";
+    return done.Reason.empty() ? std::string("the MIDI output refused it") : done.Reason;
 }
 
 MIDI_Transmit::MIDI_Transmit(AppState& state, MidiOutPort& port, ReceiveRoad& road, StatusSink& status)
@@ -46,7 +53,7 @@ QuestionLedger::Id MIDI_Transmit::Ask(const Bytes& message, AnswerKind kind, std
     q.Send = [this, &ledger, message, what](QuestionLedger::Id id) {
         port_->Outgoing().Enqueue(message, what, [&ledger, id](const OutDone& done) {
             if (done.Outcome == OutOutcome::Sent) ledger.Handed(id, done.DoneAt, done.OffWireAt);
-            else ledger.Close(id);
+            else ledger.NotSent(id, NotSentWhy(done));
         });
     };
     return ledger.Ask(std::move(q));
@@ -141,8 +148,8 @@ bool MIDI_Transmit::SendIFXRouting(int slot, int kind, int value) {
 
 // ---- dumps -----------------------------------------------------------------------------
 
-void MIDI_Transmit::askLoad(const Bytes& message, Ended ended, std::string replaces) {
-    lastAsked_ = Ask(message, AnswerKind::LoadReply, {}, std::move(ended), std::move(replaces));
+void MIDI_Transmit::askLoad(const Bytes& message, Ended ended, std::string replaces, std::string what) {
+    lastAsked_ = Ask(message, AnswerKind::LoadReply, std::move(what), std::move(ended), std::move(replaces));
 }
 
 bool MIDI_Transmit::SendAndEcho(const Bytes& message, const char* buffer, Ended ended) {
@@ -156,13 +163,13 @@ bool MIDI_Transmit::SendAndEcho(const Bytes& message, const char* buffer, Ended 
     return true;
 }
 
-bool MIDI_Transmit::ParkOrSend(const Bytes& message, Ended ended) {
+bool MIDI_Transmit::ParkOrSend(const Bytes& message, Ended ended, std::string what) {
     if (message.empty()) return false;
     lastAsked_ = 0;
     if (BulkTransmitOn)
         ParkedMessage = message;
     else
-        askLoad(message, std::move(ended), {});
+        askLoad(message, std::move(ended), {}, std::move(what));
     return true;
 }
 
@@ -199,16 +206,30 @@ bool MIDI_Transmit::SendGlobalDump(const Bytes& global) {
 
 bool MIDI_Transmit::SendProgramToSlot(const Bytes& program, int bank, int slot, bool echo, Ended ended) {
     const Bytes message = BuildProgramToSlot(Header(), program, bank, slot);
-    if (!ParkOrSend(message, std::move(ended))) return false;
-    if (echo) road_.ReceiveSysex(message);
+    if (!ParkOrSend(message, std::move(ended), SlotWriteLabel(true, bank, slot, program))) return false;
+    if (echo) echoOwn(message);
     return true;
 }
 
 bool MIDI_Transmit::SendCombiToSlot(const Bytes& combi, int bank, int slot, bool echo, Ended ended) {
     const Bytes message = BuildCombiToSlot(Header(), combi, bank, slot);
-    if (!ParkOrSend(message, std::move(ended))) return false;
-    if (echo) road_.ReceiveSysex(message);
+    if (!ParkOrSend(message, std::move(ended), SlotWriteLabel(false, bank, slot, combi))) return false;
+    if (echo) echoOwn(message);
     return true;
+}
+
+void MIDI_Transmit::echoOwn(const Bytes& message) {
+    // The editor's own record, never an answer of the instrument, also when
+    // it is sent while the instrument's input is read (an exchange's second write).
+    const EditBuffers::Arrivals own(state_.Edit, SoundSource::Nowhere);
+    road_.ReceiveSysex(message);
+}
+
+std::string SlotWriteLabel(bool program, int bank, int slot, const Bytes& record) {
+    std::string name = record.mid(1, 16).text();
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return std::string(program ? "the write of program " : "the write of combination ") +
+           SlotText(SlotRef{bank, slot}) + (name.empty() ? "" : " " + name);
 }
 
 bool MIDI_Transmit::SendDrumKitDump(const Bytes& kitRecord, int kit, bool echo) {
@@ -224,7 +245,7 @@ bool MIDI_Transmit::SendDrumKitDump(const Bytes& kitRecord, int kit, bool echo) 
 bool MIDI_Transmit::SendGEDump(const Bytes& geRecord, int ge, bool echo) {
     const Bytes message = BuildGEDump(Header(), geRecord, ge);
     if (!ParkOrSend(message)) return false;
-    if (echo) road_.ReceiveSysex(message);
+    if (echo) echoOwn(message);
     return true;
 }
 
@@ -268,13 +289,15 @@ bool MIDI_Transmit::SendCurrentCombi() {
 
 // ---- requests and mode -------------------------------------------------------------
 
-bool MIDI_Transmit::RequestDump(int code, int a, int b) { return request(code, a, b, false); }
+bool MIDI_Transmit::RequestDump(int code, int a, int b, Ended ended) {
+    return request(code, a, b, false, std::move(ended));
+}
 
 bool MIDI_Transmit::RequestSelectedSound(EditKind kind) {
     return request(kind == EditKind::Program ? Request::CurrentProgram : Request::CurrentCombi, 0, 0, true);
 }
 
-bool MIDI_Transmit::request(int code, int a, int b, bool selection) {
+bool MIDI_Transmit::request(int code, int a, int b, bool selection, Ended ended) {
     const Bytes message = BuildRequest(Header(), code, a, b);
     if (message.empty()) return false;
     const bool current = code == Request::CurrentProgram || code == Request::CurrentCombi;
@@ -287,17 +310,47 @@ bool MIDI_Transmit::request(int code, int a, int b, bool selection) {
         const QuestionLedger::Id asked = Ask(
             message, kind == EditKind::Program ? AnswerKind::ProgramDump : AnswerKind::CombiDump,
             selection ? "the selected sound" : "the current sound",
-            [&edit, kind](QuestionLedger::Id id, QuestionLedger::Ending why, const QuestionLedger::Answer&) {
+            [&edit, kind, ended = std::move(ended)](QuestionLedger::Id id, QuestionLedger::Ending why,
+                                                    const QuestionLedger::Answer& answer) {
                 if (why != QuestionLedger::Ending::Answered) edit.Unasked(kind, id);
+                if (ended) ended(id, why, answer);
             },
             selection ? "selection" : "");
         if (asked != 0 && state_.Questions.Pending(asked)) edit.Asked(kind, asked, selection);
+    } else if (!current && !OffLine()) {
+        // Any other dump asked for (a bank's slot, a GE, drum kits, the
+        // global data) is a question of its own kind: one goes at a time,
+        // and one not sent or not answered in its wait ends, told.
+        std::string what = DumpRequestLabel(code, a, b);
+        lastDumpRequest_ = Ask(message, AnswerKind::OtherDump, what,
+                               [this, what, ended = std::move(ended)](QuestionLedger::Id id, QuestionLedger::Ending why,
+                                                                      const QuestionLedger::Answer& answer) {
+                                   if (ended) ended(id, why, answer);
+                                   if (DumpRequestEnded) DumpRequestEnded(what, why, answer);
+                               });
     } else {
         SendSysex(message);
     }
     ShowSysexHex(message);
     if (current && OffLine()) answerOffLine(code, selection);
     return true;
+}
+
+void MIDI_Transmit::DropDumpRequest() {
+    const QuestionLedger::Id id = std::exchange(lastDumpRequest_, 0);
+    if (id != 0) state_.Questions.Close(id);
+}
+
+std::string DumpRequestLabel(int code, int a, int b) {
+    switch (code) {
+        case Request::ProgramSlot: return "the request for program " + SlotText(SlotRef{a, b});
+        case Request::CombiSlot: return "the request for combination " + SlotText(SlotRef{a, b});
+        case Request::GE: return "the request for GE " + std::to_string(b);
+        case Request::DrumKit: return "the request for drum kit " + std::to_string(b);
+        case Request::AllDrumKits: return "the request for the drum kits";
+        case Request::GlobalData: return "the request for the global data";
+        default: return "the request for a dump";
+    }
 }
 
 void MIDI_Transmit::answerOffLine(int code, bool selection) {

@@ -29,6 +29,16 @@ namespace velmoray {
 // What a step that can only end with the instrument's answer says off-line.
 inline constexpr const char* OffLineAnswerText = "The editor is OFF-LINE: nothing can be received from the instrument.";
 
+// Why a message the instrument was to answer did not go out: the port's
+// reason, or that it was given up before it went.
+std::string NotSentWhy(const OutDone& done);
+// How a request for a dump other than the current sound is named:
+// "the request for program A005".
+std::string DumpRequestLabel(int code, int a, int b);
+// How the status line names a slot write that did not go out:
+// "the write of program A003 Warm Pad".
+std::string SlotWriteLabel(bool program, int bank, int slot, const Bytes& record);
+
 // Why the sound held was not sent to the instrument's edit buffer: it plays
 // `plays`, whose own sound has not come, and would take the sound of `held` as its own.
 std::string NotSentToAnotherSlotText(SlotRef held, SlotRef plays);
@@ -73,7 +83,8 @@ public:
     // ledger (AppState::Questions): it goes once no question whose answer
     // looks like its own is out, its window opens when its last byte is
     // handed, and `ended` hears its answer or why none came (the message
-    // refused or given up by the output ends it as given up). `replaces`: see
+    // refused or given up by the output ends it at once as NotSent, with the
+    // port's reason). `replaces`: see
     // QuestionLedger::Question. Off-line, or for a message that is not clean,
     // nothing is asked and 0 is returned.
     using Ended = std::function<void(QuestionLedger::Id, QuestionLedger::Ending, const QuestionLedger::Answer&)>;
@@ -132,7 +143,16 @@ public:
     // bank) when a selection came since the last answer, as the instrument
     // then plays that slot; otherwise with the sound the editor holds, as the
     // instrument's edit buffer holds the same.
-    bool RequestDump(int code, int a, int b);
+    // `ended` hears how the request's question ended (not off line, where
+    // nothing is asked): an answer, or why none came.
+    bool RequestDump(int code, int a, int b, Ended ended = {});
+    // Requests for other dumps (bank slots, GEs, drum kits, the global data)
+    // are questions of the ledger too (AnswerKind::OtherDump): told here
+    // when one ends, named by DumpRequestLabel, after its own `ended`.
+    std::function<void(const std::string& what, QuestionLedger::Ending, const QuestionLedger::Answer&)>
+        DumpRequestEnded;
+    // Gives up the last such request still out (its asker is gone).
+    void DropDumpRequest();
     // The request for the current sound of `kind` that follows a selection
     // (sent, or made on the instrument): its answer is the slot's sound as stored.
     bool RequestSelectedSound(EditKind kind);
@@ -150,16 +170,19 @@ public:
 private:
     bool SendParMessage(const Bytes& message);
     bool SendShortList(const std::vector<ShortMsg>& list);
-    bool ParkOrSend(const Bytes& message, Ended ended = {});
+    bool ParkOrSend(const Bytes& message, Ended ended = {}, std::string what = {});
+    // Feeds the editor's own slot write, kit or GE back to the receive road.
+    void echoOwn(const Bytes& message);
     // `buffer` names the buffer the dump fills (the key of QuestionLedger::Question::Replaces).
     bool SendAndEcho(const Bytes& message, const char* buffer, Ended ended = {});
     // A message the instrument answers with its data-load reply.
-    void askLoad(const Bytes& message, Ended ended, std::string replaces);
+    void askLoad(const Bytes& message, Ended ended, std::string replaces, std::string what = {});
     QuestionLedger::Id lastAsked_ = 0;
+    QuestionLedger::Id lastDumpRequest_ = 0;
     // A program or combination dump for the instrument's edit buffer: sent
     // only while the instrument plays the slot the sound held came from.
     bool SendSoundAndEcho(EditKind kind, const Bytes& message, const char* buffer, Ended ended);
-    bool request(int code, int a, int b, bool selection);
+    bool request(int code, int a, int b, bool selection, Ended ended = {});
     void answerOffLine(int code, bool selection);
 
     // Off-line: the slot the last selection of each kind chose (bank, slot), until answered.

@@ -234,34 +234,48 @@ struct ExchangeWrite {
         if (!told.empty() && hooks.Tell) hooks.Tell(told);
         if (hooks.Finished) hooks.Finished();
     }
+    // Whether the write's question ended with the instrument taking it.
+    static bool Taken(QuestionLedger::Ending why, const QuestionLedger::Answer& answer) {
+        return why == QuestionLedger::Ending::Answered && !answer.Refused;
+    }
+    static ExchangeStop StopFor(QuestionLedger::Ending why) {
+        switch (why) {
+            case QuestionLedger::Ending::Answered: return ExchangeStop::Refused;
+            case QuestionLedger::Ending::NotSent: return ExchangeStop::NotSent;
+            case QuestionLedger::Ending::GivenUp:
+            case QuestionLedger::Ending::Replaced: return ExchangeStop::GivenUp;
+            default: return ExchangeStop::Unconfirmed;
+        }
+    }
     // The first write: taken, the parked slot is written (a question too);
-    // refused, neither slot changed on the instrument; unanswered, the second
-    // is not written.
+    // otherwise neither slot is known written on the instrument.
     void first(QuestionLedger::Ending why, const QuestionLedger::Answer& answer) const {
         ParkedSlot& park = ParkOf(rx, kind);
         if (!park.Pending || park.Exchange != exchange) return;
-        if (why == QuestionLedger::Ending::Answered && !answer.Refused) {
+        if (Taken(why, answer)) {
             const Bytes* record = SlotRecord(app, kind, park.Bank, park.Slot);
             const ExchangeWrite self = *this;
+            park.SecondOut = true;
+            park.Question = 0;
             if (record && WriteSlot(tx, kind, *record, park.Bank, park.Slot,
                                     [self](QuestionLedger::Id, QuestionLedger::Ending w,
                                            const QuestionLedger::Answer& a) { self.second(w, a); })) {
-                if (park.Pending && park.Exchange == exchange) park.Question = tx.LastAsked();
+                if (park.Pending && park.Exchange == exchange && park.Question == 0) park.Question = tx.LastAsked();
                 return;
             }
+            park.Pending = false;
+            end(ExchangeStoppedMessage(kind, park, true, ExchangeStop::NotSent));
+            return;
         }
         park.Pending = false;
-        const bool refused = why == QuestionLedger::Ending::Answered && answer.Refused;
-        end(refused ? ExchangeRefusedMessage(kind == BankKind::Program, park)
-                    : ExchangeNotWrittenMessage(SlotLabel(kind, park.Bank, park.Slot)));
+        end(ExchangeStoppedMessage(kind, park, park.SecondOut, StopFor(why), answer.Why));
     }
     // The second write: the exchange is done once its own reply came.
     void second(QuestionLedger::Ending why, const QuestionLedger::Answer& answer) const {
         ParkedSlot& park = ParkOf(rx, kind);
         if (!park.Pending || park.Exchange != exchange) return;
         park.Pending = false;
-        const bool taken = why == QuestionLedger::Ending::Answered && !answer.Refused;
-        end(taken ? std::string() : ExchangeNotWrittenMessage(SlotLabel(kind, park.Bank, park.Slot)));
+        end(Taken(why, answer) ? std::string() : ExchangeStoppedMessage(kind, park, true, StopFor(why), answer.Why));
     }
 };
 
@@ -291,7 +305,7 @@ ExchangeOutcome ExchangeSlots(AppState& app, ReceiveState& rx, MIDI_Transmit& tx
               });
     if (park.Pending && park.Exchange == exchange && park.Question == 0) park.Question = tx.LastAsked();
     // The write may have ended already (an output that refused it at once).
-    return park.Pending ? ExchangeOutcome::Waiting : ExchangeOutcome::Done;
+    return park.Pending ? ExchangeOutcome::Waiting : ExchangeOutcome::Stopped;
 }
 
 std::string DropParkedExchange(AppState& app, ReceiveState& rx, BankKind kind) {
@@ -299,19 +313,54 @@ std::string DropParkedExchange(AppState& app, ReceiveState& rx, BankKind kind) {
     if (!park.Pending) return {};
     park.Pending = false;
     app.Questions.Close(park.Question);
-    return SlotLabel(kind, park.Bank, park.Slot);
+    return ExchangeStoppedMessage(kind, park, park.SecondOut, ExchangeStop::GivenUp);
 }
 
-std::string ExchangeRefusedMessage(bool program, const ParkedSlot& park) {
-    const BankKind kind = program ? BankKind::Program : BankKind::Combi;
-    return "The instrument refused the exchange: neither " + SlotLabel(kind, park.FirstBank, park.FirstSlot) +
-           " nor " + SlotLabel(kind, park.Bank, park.Slot) +
-           " was written to the instrument.\r\nThe editor's bank keeps the exchange.";
-}
-
-std::string ExchangeNotWrittenMessage(const std::string& label) {
-    return "The instrument did not confirm the exchange: " + label +
-           " was not written to the instrument.\r\nThe editor's bank keeps the exchange.";
+std::string ExchangeStoppedMessage(BankKind kind, const ParkedSlot& park, bool second, ExchangeStop why,
+                                   const std::string& reason) {
+    const std::string first = SlotLabel(kind, park.FirstBank, park.FirstSlot);
+    const std::string other = SlotLabel(kind, park.Bank, park.Slot);
+    const std::string because = reason.empty() ? std::string() : " (" + reason + ")";
+    std::string text;
+    if (!second) {
+        switch (why) {
+            case ExchangeStop::NotSent:
+                text = "The exchange was not sent" + because + ": neither " + first + " nor " + other +
+                       " was written to the instrument.";
+                break;
+            case ExchangeStop::Refused:
+                text = "The instrument refused the exchange: neither " + first + " nor " + other +
+                       " was written to the instrument.";
+                break;
+            case ExchangeStop::Unconfirmed:
+                text = "The instrument did not confirm the exchange: neither " + first + " nor " + other +
+                       " is known to be written to the instrument.";
+                break;
+            case ExchangeStop::GivenUp:
+                text = "The exchange was given up: neither " + first + " nor " + other +
+                       " is known to be written to the instrument.";
+                break;
+        }
+    } else {
+        const std::string holds = first + " was written to the instrument, " + other;
+        switch (why) {
+            case ExchangeStop::NotSent:
+                text = other + " was not sent" + because + ": " + holds +
+                       " was not (the instrument holds one sound in both).";
+                break;
+            case ExchangeStop::Refused:
+                text = "The instrument refused " + other + ": " + holds +
+                       " was not (the instrument holds one sound in both).";
+                break;
+            case ExchangeStop::Unconfirmed:
+                text = "The instrument did not confirm " + other + ": " + holds + " may not be.";
+                break;
+            case ExchangeStop::GivenUp:
+                text = "The exchange was given up: " + holds + " is not known to be.";
+                break;
+        }
+    }
+    return text + "\r\nThe editor's bank keeps the exchange.";
 }
 
 // ---- File drops -----------------------------------------------------------------------

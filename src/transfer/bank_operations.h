@@ -11,9 +11,12 @@
 // An on-line exchange writes the first slot at once and parks the second in the
 // receive state; each write is a question the instrument answers with its
 // data-load reply. The first one's answer (23h) writes the second; its refusal
-// (24h), or no answer within the reply wait, ends the exchange there, told;
-// the exchange is done once the second write's own answer came. The window
-// may give it up (DropParkedExchange). The editor's banks keep the exchange.
+// (24h), no answer within the reply wait, or a write the output did not send
+// (no instrument connected) ends the exchange there, told with both slots
+// named; the exchange is done once the second write's own answer (23h) came,
+// and one whose second write was refused or not confirmed says that the
+// instrument holds one sound in both. The window may give it up
+// (DropParkedExchange). The editor's banks keep the exchange.
 
 #include <filesystem>
 #include <functional>
@@ -116,6 +119,7 @@ enum class ExchangeOutcome {
     Nothing,  // the records differ in length (a MOSS and a PCM program): no change
     Done,     // off-line: both slots written at once
     Waiting,  // on-line: the first slot went out, the second is parked
+    Stopped,  // on-line: the first write did not go out (told through the hooks)
 };
 // What an on-line exchange tells when it ends.
 struct ExchangeHooks {
@@ -125,13 +129,21 @@ struct ExchangeHooks {
 ExchangeOutcome ExchangeSlots(AppState& app, ReceiveState& rx, MIDI_Transmit& tx, BankKind kind, int dragBank,
                               int dragSlot, int dropBank, int dropSlot, ExchangeHooks hooks = {});
 // The user gave the exchange up (its progress window closed): its write out
-// is given up and the parked write dropped. Returns the label of the slot
-// that was not written, or "" when the exchange had ended already.
+// is given up and the parked write dropped. Returns what the user is told
+// (ExchangeStoppedMessage), or "" when the exchange had ended already.
 std::string DropParkedExchange(AppState& app, ReceiveState& rx, BankKind kind);
-// The message that names it.
-std::string ExchangeNotWrittenMessage(const std::string& label);
-// The instrument refused the exchange's first write: neither slot changed there.
-std::string ExchangeRefusedMessage(bool program, const ParkedSlot& park);
+// Why an on-line exchange ended without both slots written on the instrument.
+enum class ExchangeStop {
+    NotSent,      // the output did not send the write (`reason`: the port's words)
+    Refused,      // the instrument refused the write (24h)
+    Unconfirmed,  // no answer within the wait
+    GivenUp,      // the user gave the exchange up
+};
+// The message that says which slots the instrument holds: after the first
+// write (`second` false) neither slot is known written, after the second the
+// first is and the second is not (the instrument holds one sound in both).
+std::string ExchangeStoppedMessage(BankKind kind, const ParkedSlot& park, bool second, ExchangeStop why,
+                                   const std::string& reason = {});
 
 // ---- Files dropped on a bank list -------------------------------------------------
 

@@ -28,6 +28,22 @@ std::string ReceiveStartText(int job, int bank) {
     }
 }
 
+std::string ReceiveNotSentText(const std::string& what, const std::string& why) {
+    return "Receive stopped: " + what + " was not sent (" + why + ")";
+}
+
+std::string ReceiveNotAnsweredText(const std::string& what) {
+    return "Receive stopped: the instrument did not answer " + what;
+}
+
+std::string ReceiveCannotComeText() {
+    return "Receive stopped: the instrument's answers cannot come (the MIDI input from it is not open)";
+}
+
+std::string ReceiveClosedText(const std::string& last) {
+    return "Receive stopped: the Receive window was closed" + (last.empty() ? std::string() : " (" + last + ")");
+}
+
 void BulkReceive::Prepare(int job, int bank, bool allBanks) {
     ReceiveJob = job;
     RecBank = bank;
@@ -72,6 +88,8 @@ void BulkReceive::Start_Receive(int job) {
         return;
     }
     SetStatus("Check Midi Communication");
+    // A request of a stalled run still out is given up: the job's first goes now.
+    tx_.DropDumpRequest();
     bulkReceiveOn_ = true;
     ReceiveJob = job;
     switch (job) {
@@ -106,7 +124,35 @@ void BulkReceive::Start_Receive(int job) {
     }
 }
 
+void BulkReceive::RequestEnded(const std::string& what, QuestionLedger::Ending why,
+                               const QuestionLedger::Answer& answer) {
+    if (!bulkReceiveOn_) return;
+    switch (why) {
+        case QuestionLedger::Ending::NotSent: stop(ReceiveNotSentText(what, answer.Why)); break;
+        case QuestionLedger::Ending::Overdue: stop(ReceiveNotAnsweredText(what)); break;
+        case QuestionLedger::Ending::Unanswerable: stop(ReceiveCannotComeText()); break;
+        default: break;  // answered, or given up by the run itself
+    }
+}
+
+void BulkReceive::stop(const std::string& text) {
+    // A reply that still comes is a single record and asks for nothing;
+    // "Start" begins the job again.
+    bulkReceiveOn_ = false;
+    receiveAllOn_ = false;
+    SetStatus(text);
+    if (StatusLine) StatusLine->SetStatB(text);
+}
+
 void BulkReceive::Unload() {
+    if (bulkReceiveOn_) {
+        tx_.DropDumpRequest();
+        if (StatusLine) StatusLine->SetStatB(ReceiveClosedText(status_));
+    }
+    clear();
+}
+
+void BulkReceive::clear() {
     bulkReceiveOn_ = false;
     receiveAllOn_ = false;
     allBanksOn_ = false;
@@ -114,7 +160,7 @@ void BulkReceive::Unload() {
 }
 
 void BulkReceive::UnloadReceiveWindow() {
-    Unload();
+    clear();
     if (View) View->CloseReceiveWindow();
 }
 

@@ -4,8 +4,11 @@
 // instrument one record at a time: Start_Receive asks for the first record of
 // a job, and every reply handler (the slot steps of the dispatcher, the drum-kit
 // model, the user-GE chain) stores its record and asks for the next one, so
-// exactly one request is outstanding. A reply that never comes leaves the last
-// status shown; "Start" restarts the current job from its first record.
+// exactly one request is outstanding. Each request is a question of the
+// ledger: one the output did not send, or that the instrument did not answer
+// within the reply wait, stops the run, told in the window and on the status
+// line; "Start" restarts the current job from its first record. The window
+// closed while a run goes stops it, told on the status line.
 //
 // It is the one object the reply handlers talk to while a job runs: the
 // dispatcher's BulkReceiveWindow, the drum model's DrumReceiveWindow and the
@@ -15,6 +18,7 @@
 #include <functional>
 #include <string>
 
+#include "core/question_ledger.h"
 #include "global/drum_links.h"
 #include "karma/karma_state.h"
 #include "transfer/receive_links.h"
@@ -22,6 +26,7 @@
 namespace velmoray {
 
 class MIDI_Transmit;
+class StatusSink;
 
 // Receive jobs (ReceiveJob).
 namespace ReceiveJobs {
@@ -60,6 +65,8 @@ public:
     // Off-line nothing can be received: says so (OffLineAnswerText) and returns
     // true; a job is then never started.
     bool RefuseOffLine();
+    // The main window's status line (unset: nothing is told there).
+    StatusSink* StatusLine = nullptr;
     // Closes the single drum-kit popup (RPQ).
     std::function<void()> CloseRequestWindow;
 
@@ -71,8 +78,12 @@ public:
 
     // The window unloads (closed by the user or at the end of a job): the job
     // ends and every bulk-receive flag is cleared; a reply that still comes is
-    // taken as a single record and asks for nothing.
+    // taken as a single record and asks for nothing. A run still going is
+    // given up (its request closed) and told stopped on the status line.
     void Unload();
+    // A request of the run ended (MIDI_Transmit::DumpRequestEnded): one not
+    // sent or not answered stops the run.
+    void RequestEnded(const std::string& what, QuestionLedger::Ending why, const QuestionLedger::Answer& answer);
 
     // BulkReceiveWindow (the dispatcher) and DrumReceiveWindow (the drum model).
     bool BulkReceiveOn() const override { return bulkReceiveOn_; }
@@ -97,6 +108,9 @@ public:
 
 private:
     void range(int minimum, int maximum);
+    void clear();
+    // The run stops: the window and the status line say `text`.
+    void stop(const std::string& text);
 
     MIDI_Transmit& tx_;
     bool bulkReceiveOn_ = false;
@@ -108,5 +122,11 @@ private:
 
 // The status texts of a job's first request.
 std::string ReceiveStartText(int job, int bank);
+// What a stopped run says: `what` is the request that ended.
+std::string ReceiveNotSentText(const std::string& what, const std::string& why);
+std::string ReceiveNotAnsweredText(const std::string& what);
+std::string ReceiveCannotComeText();
+// What the status line says of a run whose window was closed: the last thing it said.
+std::string ReceiveClosedText(const std::string& last);
 
 }  // namespace velmoray

@@ -31,6 +31,10 @@ MidiRoad::MidiRoad(AppState& app, StatusSink& status, std::unique_ptr<MidiInPort
     Receive.Links.Receive = &BulkRx;
     Receive.Links.Pacing = &BulkTx;
     BulkTx.StatusLine = &status;
+    BulkRx.StatusLine = &status;
+    // A request of the Receive window's chain that ends unanswered stops it.
+    Transmit.DumpRequestEnded = [this](const std::string& what, QuestionLedger::Ending why,
+                                       const QuestionLedger::Answer& answer) { BulkRx.RequestEnded(what, why, answer); };
     // The instrument's replies come while its input is open on it.
     BulkTx.RepliesCanCome = [this] { return in_->IsOpen(); };
     // A question handed while they cannot come ends at once, holding no other.

@@ -200,6 +200,7 @@ Dispatch MIDI_Receive::onGlobalDump(const Bytes& message) {
     if (message.size() != RxLength::GlobalDump) return Dispatch::Refused;
     Bytes global = unpack(message, 7);
     if (global.size() != GlobalSize) return Dispatch::Refused;
+    offer(AnswerKind::OtherDump);
     // A receive-all run goes no further than the kind it is receiving.
     if (Links.Receive) Links.Receive->ClearReceiveAll();
     BankSet& set = app_.WorkingSet;
@@ -218,6 +219,7 @@ Dispatch MIDI_Receive::onDrumKitDump(const Bytes& message) {
     const int layout = message.at(6);
     if (layout == 0) {
         if (message.size() != RxLength::AllDrumKitsDump) return Dispatch::Refused;
+        offer(AnswerKind::OtherDump);
         if (!Links.Drums) return Dispatch::Shown;
         return Links.Drums->ReceiveAllDrumKits(message) == DrumDumpResult::Refused ? Dispatch::Refused
                                                                                     : Dispatch::Taken;
@@ -225,6 +227,7 @@ Dispatch MIDI_Receive::onDrumKitDump(const Bytes& message) {
     if (layout == 1) {
         const int kit = message.at(7);
         if (message.size() != RxLength::DrumKitDump || kit > LastUserKit) return Dispatch::Refused;
+        offer(AnswerKind::OtherDump);
         if (!Links.Drums) return Dispatch::Shown;
         return Links.Drums->ReceiveDrumKitStep(kit, message) == DrumDumpResult::Refused ? Dispatch::Refused
                                                                                          : Dispatch::Taken;
@@ -235,6 +238,7 @@ Dispatch MIDI_Receive::onDrumKitDump(const Bytes& message) {
 Dispatch MIDI_Receive::onGEDump(const Bytes& message) {
     const int ge = message.at(7) * 128 + message.at(8);
     if (message.size() != RxLength::GEDump || !IsGENumber(ge)) return Dispatch::Refused;
+    offer(AnswerKind::OtherDump);
     BankSet& set = app_.WorkingSet;
     if (!StoreGEDef(set, ge, unpack(message, 10))) return Dispatch::Refused;
     if (Links.Karma) ShowGEDef(app_, *Links.Karma, message.at(6), ge, set);
@@ -255,6 +259,7 @@ Dispatch MIDI_Receive::onProgramSlot(const Bytes& message) {
                   : std::string("Bank F holds MOSS programs only: the program was not stored."));
         return Dispatch::Refused;
     }
+    offer(AnswerKind::OtherDump);
     ReceiveProgramStep(bank, slot, message);
     return Dispatch::Taken;
 }
@@ -263,6 +268,7 @@ Dispatch MIDI_Receive::onCombiSlot(const Bytes& message) {
     if (message.size() != RxLength::CombiSlotDump || message.at(7) / 16 != 2) return Dispatch::Refused;
     const int bank = message.at(7) % 16, slot = message.at(8);
     if (bank >= CmbBankCount || slot >= SlotsPerBank) return Dispatch::Refused;
+    offer(AnswerKind::OtherDump);
     ReceiveCombiStep(bank, slot, message);
     return Dispatch::Taken;
 }

@@ -37,6 +37,7 @@ struct ParkedSlot {
     int FirstSlot = 0;
     std::uint64_t Question = 0;  // the write out now, as the ledger knows it (0: not known)
     std::uint64_t Exchange = 0;  // numbers the exchanges: an earlier one's writes tell nothing
+    bool SecondOut = false;      // the first write was taken: the second is the one out
 };
 
 // PendingAction values (a Write that waits for the instrument's program is

@@ -145,6 +145,9 @@ TEST_F(DrumStoreTest, BulkReceiveAsksForEachNextKitOnTheWire) {
     DrumKitModel model = Model();
     for (int k = 0; k < 63; ++k) {
         port.Clear();
+        // The kit is the answer to the request for it, which the dispatcher
+        // hands to the ledger first: the next request may go.
+        app.Questions.Take(AnswerKind::OtherDump, port.Outgoing().Now());
         model.ReceiveDrumKitStep(k, OneKitDump(app, k, RandomBytes(DrumKitSize, k)));
         const Bytes request{0xF0, 0x42, 0x33, 0x5D, 0x0D, 0x01, static_cast<std::uint8_t>(k + 1), 0x00, 0xF7};
         ASSERT_EQ(port.SysexSent(), std::vector<Bytes>{request}) << "after kit " << k;

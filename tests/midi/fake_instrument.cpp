@@ -96,6 +96,7 @@ void FakeInstrument::InjectShort(int status, int data1, int data2) {
 
 WireResult FakeInstrument::Write(const Bytes& bytes) {
     if (!open_) return WireResult::Error("the port is closed");
+    if (!Refusing.empty()) return WireResult::Error(Refusing);
     if (bytes.empty()) return WireResult::Ok();
     written_ += bytes.size();
     if (BufferRoom > 0) {

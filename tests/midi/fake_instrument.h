@@ -125,6 +125,9 @@ public:
     std::size_t BufferRoom = 0;  // 0: everything arrives at once
     bool Stalled = false;
     bool Disconnected = false;
+    // Non-empty: every write is refused with these words, as JACK refuses
+    // bytes while no instrument is connected to the output.
+    std::string Refusing;
     void Cycle();
     std::optional<OutArrival> Arrival() const override;
 

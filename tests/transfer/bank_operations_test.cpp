@@ -305,17 +305,21 @@ TEST(BankOperations, AnOffLineExchangeSwapsBothSlotsAtOnceAndSendsNothing) {
 // first: by its data-load-completed reply, which comes after the first write's
 // last byte went out. A data-load error is the instrument refusing the first
 // write: the second is not sent and the user is told that neither slot changed
-// on the instrument; the editor's banks keep the exchange.
+// on the instrument; one refusing the second write leaves the exchange told
+// undone, the instrument holding one sound in both slots. The editor's banks
+// keep the exchange.
 TEST(BankOperations, AnOnLineExchangeWritesTheSecondSlotAfterTheReply) {
     struct Case {
         const char* what;
-        bool refused;      // the instrument answers the first write with 24h
-        bool earlyReply;   // a reply comes while the first write is still going out
+        bool refused;        // the instrument answers the first write with 24h
+        bool earlyReply;     // a reply comes while the first write is still going out
+        bool secondRefused;  // it answers the second write with 24h
     };
     const Case cases[] = {
-        {"confirmed", false, false},
-        {"refused", true, false},
-        {"a reply before the write went out whole", false, true},
+        {"confirmed", false, false, false},
+        {"refused", true, false, false},
+        {"a reply before the write went out whole", false, true, false},
+        {"the second write refused", false, false, true},
     };
     for (const Case& c : cases)
         for (BankKind kind : {BankKind::Program, BankKind::Combi}) {
@@ -329,8 +333,9 @@ TEST(BankOperations, AnOnLineExchangeWritesTheSecondSlotAfterTheReply) {
             OutQueue& q = t.karma.Outgoing();
             q.SetPace(OutPace::Wire());
             q.SetClock([&now] { return now; });
-            t.karma.ReplyTo = [&c](int) {
-                return c.refused ? FakeInstrument::RecordReply::Refused : FakeInstrument::RecordReply::Completed;
+            t.karma.ReplyTo = [&c](int n) {
+                return (n == 1 ? c.refused : c.secondRefused) ? FakeInstrument::RecordReply::Refused
+                                                               : FakeInstrument::RecordReply::Completed;
             };
             Bytes& a = *SlotRecord(t.app, kind, 0, 3);
             Bytes& b = *SlotRecord(t.app, kind, 1, 3);
@@ -357,19 +362,24 @@ TEST(BankOperations, AnOnLineExchangeWritesTheSecondSlotAfterTheReply) {
             EXPECT_EQ(b, wasA);
             if (c.refused) {
                 EXPECT_EQ(t.Functions(), std::vector<int>{fn});
-                EXPECT_EQ(told, std::vector<std::string>{ExchangeRefusedMessage(
-                                    kind == BankKind::Program, ParkedSlot{false, 1, 3, 0, 3, 0})});
-                EXPECT_NE(told.at(0).find("neither A003 nor B003"), std::string::npos);
+                ASSERT_EQ(told.size(), 1u);
+                EXPECT_NE(told.at(0).find("refused the exchange: neither A003 nor B003"), std::string::npos) << told[0];
                 continue;
             }
             EXPECT_EQ(t.Functions(), (std::vector<int>{fn, fn}));
             EXPECT_EQ(t.karma.HeardSysex()[1].at(7), 0x21);
+            if (c.secondRefused) {
+                ASSERT_EQ(told.size(), 1u) << "told done";
+                EXPECT_NE(told[0].find("refused B003: A003 was written"), std::string::npos) << told[0];
+                continue;
+            }
             EXPECT_TRUE(told.empty());
         }
 }
 
 // With the instrument silent the user gives the exchange up: the parked write
-// is dropped, named, its first write's question closed, and no later reply writes it.
+// is dropped, both slots named, its first write's question closed, and no
+// later reply writes it.
 TEST(BankOperations, AnUnconfirmedExchangeIsDroppedAndNamed) {
     Banks t;
     t.karma.Answers = false;
@@ -377,10 +387,10 @@ TEST(BankOperations, AnUnconfirmedExchangeIsDroppedAndNamed) {
     ASSERT_EQ(ExchangeSlots(t.app, t.rx, t.tx, BankKind::Program, 0, 3, 1, 3), ExchangeOutcome::Waiting);
     t.Pump();
     EXPECT_TRUE(t.app.Questions.Out(AnswerKind::LoadReply));
-    EXPECT_EQ(DropParkedExchange(t.app, t.rx, BankKind::Program), "B003");
+    const std::string told = DropParkedExchange(t.app, t.rx, BankKind::Program);
+    EXPECT_NE(told.find("neither A003 nor B003"), std::string::npos) << told;
     EXPECT_FALSE(t.app.Questions.Out(AnswerKind::LoadReply));
     EXPECT_EQ(DropParkedExchange(t.app, t.rx, BankKind::Program), "");
-    EXPECT_NE(ExchangeNotWrittenMessage("B003").find("B003"), std::string::npos);
     // A later, unrelated confirmation writes nothing more.
     t.karma.Answers = true;
     t.karma.Heard.clear();
@@ -432,9 +442,49 @@ TEST(BankOperations, AReplyToAnotherWriteNeverConfirmsTheExchange) {
         // The first write and the dump; never the second slot.
         EXPECT_EQ(t.Functions(), (std::vector<int>{slotWrite, dump}));
         EXPECT_EQ(t.karma.Acknowledged, 2);
-        EXPECT_EQ(told, std::vector<std::string>{ExchangeNotWrittenMessage("B003")});
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("did not confirm the exchange: neither A003 nor B003"), std::string::npos) << told[0];
         EXPECT_EQ(finished, 1);
     }
+}
+
+// No instrument is connected to the output (JACK refuses the bytes): the
+// exchange ends at once, told with both slots and why; the same output
+// refusing the second write after the first was taken says which the
+// instrument holds. Nothing is told written.
+TEST(BankOperations, AnExchangeTheOutputDoesNotSendIsToldNotWritten) {
+    const std::string why = "no instrument is connected to the MIDI output";
+    struct Case {
+        const char* what;
+        int refusedFrom;  // the output refuses from this write on (counted from 1)
+        std::vector<const char*> told;
+    };
+    const Case cases[] = {
+        {"no instrument from the start", 1, {"The exchange was not sent", "neither A003 nor B003"}},
+        {"the instrument gone after the first write", 2, {"B003 was not sent", "A003 was written", "one sound in both"}},
+    };
+    for (const Case& c : cases)
+        for (BankKind kind : {BankKind::Program, BankKind::Combi}) {
+            SCOPED_TRACE(std::string(c.what) + (kind == BankKind::Program ? ", programs" : ", combinations"));
+            Banks t;
+            if (c.refusedFrom == 1) t.karma.Refusing = why;
+            t.karma.ReplyTo = [&](int n) {
+                if (n + 1 >= c.refusedFrom) t.karma.Refusing = why;
+                return FakeInstrument::RecordReply::Completed;
+            };
+            int finished = 0;
+            std::vector<std::string> told;
+            const ExchangeHooks hooks{[&] { ++finished; }, [&](const std::string& text) { told.push_back(text); }};
+            const ExchangeOutcome outcome = ExchangeSlots(t.app, t.rx, t.tx, kind, 0, 3, 1, 3, hooks);
+            t.Pump();
+            EXPECT_EQ(outcome == ExchangeOutcome::Waiting, c.refusedFrom > 1);
+            EXPECT_EQ(t.karma.Acknowledged, c.refusedFrom - 1);
+            EXPECT_EQ(finished, 1);
+            ASSERT_EQ(told.size(), 1u);
+            for (const char* part : c.told) EXPECT_NE(told[0].find(part), std::string::npos) << told[0];
+            EXPECT_NE(told[0].find("(" + why + ")"), std::string::npos) << told[0];
+            EXPECT_FALSE(t.rx.ExchangeProgramPark.Pending || t.rx.ExchangeCombiPark.Pending);
+        }
 }
 
 // Files dropped on a bank list, by size and bank.

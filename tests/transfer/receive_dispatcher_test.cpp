@@ -293,6 +293,8 @@ TEST(ReceiveSysex, TheBulkReceiveChainGoesOnFromEachLastSlot) {
 TEST(ReceiveSysex, ABulkReplyAsksForTheNextSlotAndShowsProgress) {
     Road r;
     r.window.Bulk = true;
+    // Each slot is the instrument's answer to the request before it.
+    const EditBuffers::Arrivals answers(r.app.Edit, SoundSource::Instrument);
     r.receive.ReceiveSysex(slotDump(1, 126));
     EXPECT_EQ(r.karma.HeardSysex().at(0), Bytes::fromHex("F0 42 30 5D 1C 21 7F 00 F7"));
     EXPECT_EQ(r.window.Status, "Program - Bn: B Pr: 127 received...");

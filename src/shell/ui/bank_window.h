@@ -363,7 +363,7 @@ private:
     void bindOwnCommands();
     void tell(const std::string& text);
     int listOf(QObject* viewport) const;
-    void endDrag();
+    void endDrag(bool clearStatus = true);  // clearStatus: the drag's text goes from the status line
     void exchangeUnconfirmed();
     bool slotEvent(QObject* watched, QEvent* event);
 

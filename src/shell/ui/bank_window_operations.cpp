@@ -244,12 +244,17 @@ void BankWindow::DragOverList(int bank, int row) {
 
 void BankWindow::DropOnList(int bank, int row) {
     const KeptChangeScope kept(state_);
+    bool exchanged = false;
     if (DragOn) {
         DropSlot = bank == DragBank && row >= 0 ? row : DragSlot;
         DropBank = bank;
         const bool option = DragDropEnabled();
         MIDI_Transmit* tx = main_.links().Transmit;
         if (tx && rx_ && DropExchanges(kind_, DragOn, option, DragBank, DragSlot, DropBank, DropSlot)) {
+            // The drag's text goes before the exchange runs: what the exchange
+            // tells on the status line (a write not sent) stays there.
+            main_.SetStatB("");
+            exchanged = true;
             QApplication::setOverrideCursor(Qt::SizeHorCursor);
             // The exchange ends when the instrument answered its writes, or did not.
             const QPointer<BankWindow> self(this);
@@ -271,13 +276,13 @@ void BankWindow::DropOnList(int bank, int row) {
             QApplication::restoreOverrideCursor();
         }
     }
-    endDrag();
+    endDrag(!exchanged);
 }
 
-void BankWindow::endDrag() {
+void BankWindow::endDrag(bool clearStatus) {
     DragSlot = DragBank = DropSlot = DropBank = 0;
     DragOn = false;
-    main_.SetStatB("");
+    if (clearStatus) main_.SetStatB("");
     DragBuffer().clear();
 }
 
@@ -287,8 +292,8 @@ void BankWindow::FinishSmallTransmit() {
 
 void BankWindow::exchangeUnconfirmed() {
     if (!rx_) return;
-    const std::string label = DropParkedExchange(state_, *rx_, kind_);
-    if (!label.empty()) tell(ExchangeNotWrittenMessage(label));
+    const std::string told = DropParkedExchange(state_, *rx_, kind_);
+    if (!told.empty()) tell(told);
 }
 
 // ---- Files from the desktop ---------------------------------------------------------------------

@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "combination/combi_record.h"
 #include "combination/combi_state.h"
@@ -58,6 +60,35 @@ std::string WriteCancelledText(const std::string& target) {
 }
 
 std::string WrittenText(const std::string& target) { return "Written to " + target + "."; }
+
+std::string WriteNotSentText(const std::string& target, const std::string& why) {
+    return "Not written to " + target + ": it was not sent (" + why + "). Only the editor's bank holds it in " +
+           target + ".";
+}
+
+std::string WriteRefusedText(const std::string& target) {
+    return "Not written to " + target + ": the instrument refused it. Only the editor's bank holds it in " + target +
+           ".";
+}
+
+std::string WriteUnconfirmedText(const std::string& target) {
+    return "The instrument did not confirm the write to " + target + ": it may not hold it there. The editor's bank "
+           "holds it in " + target + ".";
+}
+
+std::string WriteRequestNotSentText(const std::string& target, const std::string& why) {
+    return "Not written to " + target + ": the request for the instrument's program was not sent (" + why +
+           "). Nothing was written.";
+}
+
+std::string WriteNoProgramText(const std::string& target) {
+    return "Not written to " + target + ": the instrument did not send its program. Nothing was written.";
+}
+
+std::string WriteProgramCannotComeText(const std::string& target) {
+    return "Not written to " + target +
+           ": the instrument's program cannot come (the MIDI input from it is not open). Nothing was written.";
+}
 
 WRITE_Edit::WRITE_Edit(AppState& state, ProgramContext program, CombiState& combi, WriteLinks links, QWidget* parent)
     : QDialog(parent), state_(state), program_(program), combi_(combi), links_(links) {
@@ -160,7 +191,10 @@ void WRITE_Edit::showWait(const std::string& text, bool onStatusLine) {
     // window's layout does not count the height a wrapped line needs.
     const int needed = WaitLabel->heightForWidth(WaitLabel->width());
     if (needed > WaitLabel->minimumHeight()) WaitLabel->setMinimumHeight(needed);
-    if (onStatusLine && links_.ShowStatus) links_.ShowStatus(text);
+    if (!onStatusLine || !links_.ShowStatus) return;
+    // Told after the slot write's echo, which shows the record's size where this is read.
+    if (sending_) toldWhileSending_ = text;
+    else links_.ShowStatus(text);
 }
 
 bool WRITE_Edit::programModes() const {
@@ -237,17 +271,69 @@ void WRITE_Edit::Write() {
     const SlotRef target{chosenBank_, Combo1->row(line)};
     // Off-line the instrument sends no program to write on: the write runs now.
     const bool waits = programModes() && WriteType->isChecked() && !state_.OffLineEditing && links_.Transmit;
+    // A write still waiting gives its place to this one: its request is given up.
+    const std::uint64_t wait = ++waits_;
+    if (const std::optional<WaitingWrite> dropped = state_.Edit.DropWaitingWrite(); dropped && dropped->Request != 0)
+        state_.Questions.Close(dropped->Request);
     if (!waits) {
-        if (const std::optional<WaitingWrite> dropped = state_.Edit.DropWaitingWrite(); dropped && dropped->Request != 0)
-            state_.Questions.Close(dropped->Request);
         WriteToLocation(target.Bank, target.Slot);
         return;
     }
     // The instrument is asked for its program as GETdump asks; what it answers
-    // is written when it comes.
+    // is written when it comes. A request that ends without it (refused at the
+    // port at once, or not answered in its wait) ends the wait, told.
     state_.Edit.WaitToWrite(EditKind::Program, target);
-    links_.Transmit->RequestDump(Request::CurrentProgram, state_.CurPrgBank, state_.CurPrgNo);
-    if (state_.Edit.Waiting()) showWait(WriteWaitingText(SlotText(target)), true);
+    const QPointer<WRITE_Edit> self(this);
+    links_.Transmit->RequestDump(Request::CurrentProgram, state_.CurPrgBank, state_.CurPrgNo,
+                                 [self, wait, target](QuestionLedger::Id, QuestionLedger::Ending why,
+                                                      const QuestionLedger::Answer& answer) {
+                                     if (self) self->requestEnded(wait, target, why, answer);
+                                 });
+    if (state_.Edit.Waiting() && waits_ == wait) showWait(WriteWaitingText(SlotText(target)), true);
+}
+
+void WRITE_Edit::requestEnded(std::uint64_t wait, SlotRef target, QuestionLedger::Ending why,
+                              const QuestionLedger::Answer& answer) {
+    // The answer itself carries the write on (LoadCurrentProgram); a wait
+    // given up or replaced was told where it ended.
+    if (wait != waits_ || !state_.Edit.Waiting() || state_.Edit.Waiting()->To != target) return;
+    const std::string slot = SlotText(target);
+    std::string text;
+    switch (why) {
+        case QuestionLedger::Ending::NotSent: text = WriteRequestNotSentText(slot, answer.Why); break;
+        case QuestionLedger::Ending::Overdue: text = WriteNoProgramText(slot); break;
+        case QuestionLedger::Ending::Unanswerable: text = WriteProgramCannotComeText(slot); break;
+        default: return;
+    }
+    state_.Edit.DropWaitingWrite();
+    showWait(text, true);
+}
+
+void WRITE_Edit::writeEnded(EditKind kind, SlotRef target, const Bytes& record, QuestionLedger::Ending why,
+                            const QuestionLedger::Answer& answer) {
+    const std::string slot = SlotText(target);
+    switch (why) {
+        case QuestionLedger::Ending::Answered:
+            if (answer.Refused) {
+                showWait(WriteRefusedText(slot), true);
+                return;
+            }
+            break;
+        case QuestionLedger::Ending::Unanswerable:
+            // Handed to the output while it reached the instrument, which
+            // cannot answer here (the input from it is not open): it went.
+            break;
+        case QuestionLedger::Ending::NotSent:
+            showWait(WriteNotSentText(slot, answer.Why), true);
+            return;
+        default:
+            showWait(WriteUnconfirmedText(slot), true);
+            return;
+    }
+    // The instrument holds the record in the slot: the sound held, stored
+    // where it came from, holds no unwritten changes any more.
+    state_.Edit.Written(kind, target, record);
+    showWait(WrittenText(slot), false);
 }
 
 void WRITE_Edit::tell(const char* text) {
@@ -267,19 +353,16 @@ void WRITE_Edit::WriteToLocation(int bank, int slot) {
             return;
         }
         state_.WorkingSet.PrgData[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = record;
-        state_.Edit.Written(EditKind::Program, SlotRef{bank, slot}, record);
-        if (links_.Transmit) links_.Transmit->SendProgramToSlot(record, bank, slot, true);
+        sendToSlot(EditKind::Program, SlotRef{bank, slot}, record);
     } else if (combiModes()) {
         combi_.CmbRec.Name = SixteenBytes(scnam->text());
         const Bytes record = GetCombiData(combi_.CmbRec);
         if (record.size() != CombiSize) return;
         state_.WorkingSet.CmbData[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = record;
-        state_.Edit.Written(EditKind::Combi, SlotRef{bank, slot}, record);
-        if (links_.Transmit) links_.Transmit->SendCombiToSlot(record, bank, slot, true);
+        sendToSlot(EditKind::Combi, SlotRef{bank, slot}, record);
     } else {
         return;
     }
-    if (!WaitLabel->text().isEmpty()) showWait(WrittenText(SlotText(SlotRef{bank, slot})), false);
     // The slot's line shows its new name while the list shows its bank (a
     // waiting write may end after another bank or line was chosen), and so
     // does the ">>>" line when it names that slot.
@@ -287,6 +370,32 @@ void WRITE_Edit::WriteToLocation(int bank, int slot) {
     Combo1->item(slot)->setText(QString("%1%2 ").arg(QChar('A' + bank)).arg(slot, 3, 10, QChar('0')) +
                                 scnam->text().left(16).leftJustified(16, ' '));
     showChosen();
+}
+
+void WRITE_Edit::sendToSlot(EditKind kind, SlotRef target, const Bytes& record) {
+    MIDI_Transmit* tx = links_.Transmit;
+    if (!tx) {
+        state_.Edit.Written(kind, target, record);
+        return;
+    }
+    // The write is told when its question ends: the instrument's reply, or
+    // why none came (also at once, when the output refuses it).
+    const QPointer<WRITE_Edit> self(this);
+    const MIDI_Transmit::Ended ended = [self, kind, target, record](QuestionLedger::Id, QuestionLedger::Ending why,
+                                                                     const QuestionLedger::Answer& answer) {
+        if (self) self->writeEnded(kind, target, record, why, answer);
+    };
+    sending_ = true;
+    toldWhileSending_.clear();
+    const bool sent = kind == EditKind::Program ? tx->SendProgramToSlot(record, target.Bank, target.Slot, true, ended)
+                                                : tx->SendCombiToSlot(record, target.Bank, target.Slot, true, ended);
+    sending_ = false;
+    if (!toldWhileSending_.empty() && links_.ShowStatus) links_.ShowStatus(std::exchange(toldWhileSending_, {}));
+    // Off line nothing is asked: the working bank alone is the store.
+    if (sent && tx->LastAsked() == 0) {
+        state_.Edit.Written(kind, target, record);
+        if (!WaitLabel->text().isEmpty()) showWait(WrittenText(SlotText(target)), false);
+    }
 }
 
 void WRITE_Edit::showEvent(QShowEvent* event) {

@@ -8,13 +8,20 @@
 // panel edits included: the dialog asks for it at once and writes it when it
 // arrives, only if it is the program of the slot the write started from. While
 // it waits, the dialog and the status line say so; the wait ends unwritten when
-// the dialog closes or another program is chosen first (AppState::Edit keeps it).
+// the dialog closes or another program is chosen first (AppState::Edit keeps it),
+// and when its request ends unanswered: not sent (no instrument connected), not
+// answered in the reply wait, or unable to be answered (the input not open).
+// A write is told done once the instrument confirmed it (its data-load reply);
+// one not sent, refused or not confirmed says so and that only the editor's
+// bank holds it, in the dialog and on the status line.
 
 #include <QDialog>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/edit_buffer.h"
+#include "core/question_ledger.h"
 #include "program/program_state.h"
 
 class QCheckBox;
@@ -51,6 +58,16 @@ std::string WriteWaitingText(const std::string& target);
 std::string WriteDroppedText(const std::string& target);    // another program was chosen first
 std::string WriteCancelledText(const std::string& target);  // the dialog closed first
 std::string WrittenText(const std::string& target);
+// A write that did not reach the instrument's slot (the editor's bank took it):
+// not sent (`why`: the port's words), refused by the instrument, or not confirmed.
+std::string WriteNotSentText(const std::string& target, const std::string& why);
+std::string WriteRefusedText(const std::string& target);
+std::string WriteUnconfirmedText(const std::string& target);
+// A waiting write whose request for the instrument's program ended without
+// it: nothing was written.
+std::string WriteRequestNotSentText(const std::string& target, const std::string& why);
+std::string WriteNoProgramText(const std::string& target);       // no answer within the wait
+std::string WriteProgramCannotComeText(const std::string& target);  // the instrument's input is not open
 
 class WRITE_Edit : public QDialog {
     Q_OBJECT
@@ -98,6 +115,14 @@ private:
     // The ">>>" line and the Write button follow the chosen line.
     void showChosen();
     void tell(const char* text);
+    // Writes `record` to the instrument's `target`, told when it ends.
+    void sendToSlot(EditKind kind, SlotRef target, const Bytes& record);
+    // How the slot write of `record` to `target` ended (its question in the ledger).
+    void writeEnded(EditKind kind, SlotRef target, const Bytes& record, QuestionLedger::Ending why,
+                    const QuestionLedger::Answer& answer);
+    // How the request of the waiting write numbered `wait` ended.
+    void requestEnded(std::uint64_t wait, SlotRef target, QuestionLedger::Ending why,
+                      const QuestionLedger::Answer& answer);
     // The wait's news, in the dialog and on the status line.
     void showWait(const std::string& text, bool onStatusLine);
 
@@ -106,6 +131,9 @@ private:
     CombiState& combi_;
     WriteLinks links_;
     int chosenBank_ = 0;
+    std::uint64_t waits_ = 0;  // numbers the writes that wait for the instrument's program
+    bool sending_ = false;           // a slot write is being handed on (sendToSlot)
+    std::string toldWhileSending_;  // what its end said meanwhile, for the status line
 };
 
 }  // namespace velmoray

@@ -74,6 +74,8 @@ void RPQ::SendTimer_Timer() {
     }
     if (mode_ == "RDRM") {
         Label->setText("Requesting Drum kit...");
+        // Asked again (the instrument came back): the request still out is moot.
+        links_.Midi->Transmit.DropDumpRequest();
         links_.Midi->Transmit.RequestDump(RequestOneDrumKit, 0, kit);
     } else {
         Label->setText(Latin1("Sending " + DrumKitName(app.WorkingSet, kit)));

@@ -24,6 +24,7 @@
 
 using namespace velmoray;
 using velmoray::testing::FakeCombi;
+using velmoray::testing::FakeInstrument;
 using velmoray::testing::FakeRecord;
 using velmoray::testing::InstrumentRig;
 
@@ -38,6 +39,7 @@ struct WriteRig : InstrumentRig {
     ProgramStateEditor editor{ProgramContext{app, prg, karmaState, moss}};
     std::unique_ptr<WRITE_Edit> dialog;
     std::vector<std::string> told;  // what the dialog said
+    std::vector<std::string> statusLine;  // what it put on the status line
 
     explicit WriteRig(int mode, int bank = 2) {
         receive.Links.Program = &editor;
@@ -59,6 +61,11 @@ struct WriteRig : InstrumentRig {
         links.Transmit = &tx;
         links.Config = &config;
         links.ShowMessage = [this](const std::string& text) { told.push_back(text); };
+        // The line the receive road's echo shows the record's size on, as in the editor.
+        links.ShowStatus = [this](const std::string& text) {
+            statusLine.push_back(text);
+            status.SetStatA(text);
+        };
         dialog = std::make_unique<WRITE_Edit>(app, ProgramContext{app, prg, karmaState, moss}, combi, links);
         receive.Links.WriteToLocation = [this](int b, int s) { dialog->WriteToLocation(b, s); };
         dialog->show();
@@ -355,6 +362,118 @@ TEST(WriteDialog, OffLineTheWriteStoresIntoTheWorkingSlotOrSaysWhy) {
         const Bytes& stored = w.app.WorkingSet.PrgData[static_cast<std::size_t>(c.chooseBank)][10];
         EXPECT_EQ(stored, GetProgramData(ProgramContext{w.app, w.prg, w.karmaState, w.moss}));
         EXPECT_TRUE(w.dialog->Combo1->item(10)->text().endsWith(QString::fromLatin1(ProgramName(stored).c_str())));
+    }
+}
+
+// A write without the WRITE command is told by the instrument's own answer:
+// written once it confirmed it; otherwise the dialog and the status line say
+// that the instrument's slot did not take it and that only the editor's bank
+// holds it, and still do once the reply wait is over. The sound held keeps
+// its changes unwritten for the instrument.
+TEST(WriteDialog, ADirectWriteIsToldByTheInstrumentsAnswer) {
+    const std::string noInstrument = "no instrument is connected to the MIDI output";
+    struct Case {
+        const char* what;
+        int mode;
+        std::function<void(FakeInstrument&)> instrument;
+        std::vector<std::string> says;  // parts of the dialog's line
+        bool written;  // told written
+        bool heard;    // the instrument holds the record (the fake keeps one it refuses)
+    };
+    const Case cases[] = {
+        {"confirmed", ModeProgram, [](FakeInstrument&) {}, {"Written to B010."}, true, true},
+        {"no instrument connected", ModeProgram, [&](FakeInstrument& k) { k.Refusing = noInstrument; },
+         {"Not written to B010", "(" + noInstrument + ")", "editor's bank"}, false, false},
+        {"a combination, no instrument connected", ModeCombi, [&](FakeInstrument& k) { k.Refusing = noInstrument; },
+         {"Not written to B010", "(" + noInstrument + ")", "editor's bank"}, false, false},
+        {"refused",  ModeProgram,
+         [](FakeInstrument& k) { k.ReplyTo = [](int) { return FakeInstrument::RecordReply::Refused; }; },
+         {"Not written to B010", "refused", "editor's bank"}, false, true},
+        {"the instrument silent", ModeProgram, [](FakeInstrument& k) { k.Answers = false; },
+         {"did not confirm the write to B010", "editor's bank"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteRig w(c.mode, 2);
+        const bool program = c.mode == ModeProgram;
+        if (program) {
+            w.app.Edit.Loaded(EditKind::Program, SlotRef{1, 10}, SoundSource::Instrument, w.karma.Programs[1][10]);
+            w.dialog->WriteType->setChecked(false);
+        }
+        const Bytes wasThere = program ? w.karma.Programs[1][10] : w.karma.Combis[1][10];
+        c.instrument(w.karma);
+        QTest::mouseClick(w.dialog->SSbnk[1], Qt::LeftButton);
+        w.clickLine(10);
+        QTest::mouseClick(w.dialog->WriteButton, Qt::LeftButton);
+        w.Pump();
+        // The reply wait is over.
+        w.app.Questions.Expire(w.karma.Outgoing().Now() + Waits::Reply + std::chrono::seconds(2));
+        w.Pump();
+        const std::string line = w.dialog->WaitLabel->text().toStdString();
+        for (const std::string& part : c.says) EXPECT_NE(line.find(part), std::string::npos) << line;
+        const Bytes& stored = program ? w.app.WorkingSet.PrgData[1][10] : w.app.WorkingSet.CmbData[1][10];
+        const Bytes& there = program ? w.karma.Programs[1][10] : w.karma.Combis[1][10];
+        EXPECT_EQ(there == stored, c.heard);
+        if (!c.heard) {
+            EXPECT_EQ(there, wasThere);
+        }
+        if (!c.written) {
+            ASSERT_FALSE(w.statusLine.empty());
+            EXPECT_EQ(w.statusLine.back(), line);
+            // Refused at once by the output: told after the echo of the record sent.
+            if (line.find("not sent") != std::string::npos) {
+                EXPECT_EQ(w.status.StatA, line) << "the slot write's echo took its place";
+            }
+        }
+        for (const std::string& told : w.statusLine) EXPECT_EQ(told.find("Written"), std::string::npos) << told;
+        if (program) {
+            EXPECT_EQ(w.app.Edit.Unwritten(EditKind::Program, stored), !c.written);
+        }
+    }
+}
+
+// With the WRITE command the write waits for the instrument's program; a
+// request refused at the output ends the wait at once, one the instrument
+// does not answer ends it when the reply wait ends, each told in the dialog
+// and on the status line. Nothing is written, and a program that comes
+// later writes nothing.
+TEST(WriteDialog, AWriteWhoseRequestGoesUnansweredEndsAndSaysWhy) {
+    const std::string noInstrument = "no instrument is connected to the MIDI output";
+    struct Case {
+        const char* what;
+        bool absent;  // refused at the output; else silent
+        std::vector<std::string> says;
+    };
+    const Case cases[] = {
+        {"the instrument absent", true, {"Not written to A004", "(" + noInstrument + ")", "Nothing was written"}},
+        {"the instrument silent", false, {"Not written to A004", "did not send", "Nothing was written"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteRig w(ModeProgram, 0);
+        w.app.Edit.Loaded(EditKind::Program, SlotRef{0, w.app.CurPrgNo}, SoundSource::Instrument,
+                          w.karma.Programs[0][static_cast<std::size_t>(w.app.CurPrgNo)]);
+        if (c.absent) w.karma.Refusing = noInstrument;
+        else w.karma.Answers = false;
+        const Bytes before = w.app.WorkingSet.PrgData[0][4];
+        w.clickLine(4);
+        QTest::mouseClick(w.dialog->WriteButton, Qt::LeftButton);
+        w.Pump();
+        EXPECT_EQ(w.app.Edit.Waiting().has_value(), !c.absent);
+        if (!c.absent) {
+            EXPECT_EQ(w.dialog->WaitLabel->text().toStdString(), WriteWaitingText("A004"));
+            w.app.Questions.Expire(w.karma.Outgoing().Now() + Waits::Reply + std::chrono::seconds(1));
+        }
+        EXPECT_FALSE(w.app.Edit.Waiting());
+        const std::string line = w.dialog->WaitLabel->text().toStdString();
+        for (const std::string& part : c.says) EXPECT_NE(line.find(part), std::string::npos) << line;
+        ASSERT_FALSE(w.statusLine.empty());
+        EXPECT_EQ(w.statusLine.back(), line);
+        // The instrument's program, sent later all the same, is not written.
+        w.karma.Refusing.clear();
+        w.karma.Send(BuildProgramDump(w.karma.Header(), w.karma.CurrentProgram));
+        w.Pump();
+        EXPECT_EQ(w.app.WorkingSet.PrgData[0][4], before);
     }
 }
 
