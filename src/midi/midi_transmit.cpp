@@ -44,9 +44,19 @@ QuestionLedger::Id MIDI_Transmit::Ask(const Bytes& message, AnswerKind kind, std
     q.Ended = std::move(ended);
     // The port is looked up when the question goes: it may wait for another.
     q.Send = [this, &ledger, message, what](QuestionLedger::Id id) {
-        port_->Outgoing().Enqueue(message, what, [&ledger, id](const OutDone& done) {
-            if (done.Outcome == OutOutcome::Sent) ledger.Handed(id, done.DoneAt, done.OffWireAt);
-            else ledger.Close(id);
+        port_->Outgoing().Enqueue(message, what, [this, &ledger, id](const OutDone& done) {
+            const auto owed = owedEchoes_.find(id);
+            const std::optional<Bytes> echo =
+                owed == owedEchoes_.end() ? std::nullopt : std::optional<Bytes>(owed->second);
+            if (owed != owedEchoes_.end()) owedEchoes_.erase(owed);
+            if (done.Outcome == OutOutcome::Sent) {
+                handed_ = id;
+                ledger.Handed(id, done.DoneAt, done.OffWireAt);
+                if (echo) showEcho(*echo);
+                return;
+            }
+            refused_ = id;
+            ledger.Close(id);
         });
     };
     return ledger.Ask(std::move(q));
@@ -60,7 +70,7 @@ bool MIDI_Transmit::SendShortMsg(int status, int data1, int data2) {
     return true;
 }
 
-void MIDI_Transmit::ShowSysexHex(const Bytes& message) { status_.SetStatA(SysexHexText(message)); }
+void MIDI_Transmit::ShowSysexHex(const Bytes& message) { status_.EchoStatA(SysexHexText(message)); }
 
 bool MIDI_Transmit::SetHeaderChannel(int channel) {
     if (channel < 0 || channel > 15) return false;
@@ -152,8 +162,28 @@ bool MIDI_Transmit::SendAndEcho(const Bytes& message, const char* buffer, Ended 
     askLoad(message, std::move(ended), buffer);
     // What comes back is the editor's own dump, also while the instrument's input is read.
     const EditBuffers::Arrivals own(state_.Edit, SoundSource::Nowhere);
-    road_.ReceiveSysex(message);
+    echo(message);
     return true;
+}
+
+void MIDI_Transmit::echo(const Bytes& message) {
+    // Off line, or parked for a bulk transmit: the echo as ever.
+    if (lastAsked_ == 0 || handed_ == lastAsked_) {
+        road_.ReceiveSysex(message);
+        return;
+    }
+    road_.ReceiveUnsent(message);
+    if (refused_ == lastAsked_) return;
+    // Still waiting for the port (or for the question before it): shown when
+    // it went. A question given up before it was handed owes nothing; the
+    // oldest owed go first.
+    owedEchoes_[lastAsked_] = message;
+    while (owedEchoes_.size() > 8) owedEchoes_.erase(owedEchoes_.begin());
+}
+
+void MIDI_Transmit::showEcho(const Bytes& message) {
+    status_.EchoStatB(SysexSizeText(message.size()));
+    ShowSysexHex(message);
 }
 
 bool MIDI_Transmit::ParkOrSend(const Bytes& message, Ended ended) {
@@ -177,11 +207,11 @@ bool MIDI_Transmit::SendSoundAndEcho(EditKind kind, const Bytes& message, const 
     if (!plays || ended || message.empty()) return SendAndEcho(message, buffer, std::move(ended));
     {
         const EditBuffers::Arrivals own(state_.Edit, SoundSource::Nowhere);
-        road_.ReceiveSysex(message);
+        road_.ReceiveUnsent(message);
     }
-    // Told after the echo, which shows the dump's size where this is read.
+    // It stays until the user's next action.
     if (const std::optional<SlotRef> held = state_.Edit.StoreSlot(kind))
-        status_.SetStatB(NotSentToAnotherSlotText(*held, *plays));
+        status_.KeepStatB(NotSentToAnotherSlotText(*held, *plays));
     return true;
 }
 
@@ -200,14 +230,14 @@ bool MIDI_Transmit::SendGlobalDump(const Bytes& global) {
 bool MIDI_Transmit::SendProgramToSlot(const Bytes& program, int bank, int slot, bool echo, Ended ended) {
     const Bytes message = BuildProgramToSlot(Header(), program, bank, slot);
     if (!ParkOrSend(message, std::move(ended))) return false;
-    if (echo) road_.ReceiveSysex(message);
+    if (echo) this->echo(message);
     return true;
 }
 
 bool MIDI_Transmit::SendCombiToSlot(const Bytes& combi, int bank, int slot, bool echo, Ended ended) {
     const Bytes message = BuildCombiToSlot(Header(), combi, bank, slot);
     if (!ParkOrSend(message, std::move(ended))) return false;
-    if (echo) road_.ReceiveSysex(message);
+    if (echo) this->echo(message);
     return true;
 }
 
@@ -215,7 +245,7 @@ bool MIDI_Transmit::SendDrumKitDump(const Bytes& kitRecord, int kit, bool echo) 
     const Bytes message = BuildDrumKitDump(Header(), kitRecord, kit);
     if (!ParkOrSend(message)) return false;
     if (echo)
-        road_.ReceiveSysex(message);
+        this->echo(message);
     else if (Hooks.SaveDrumKitStore)
         Hooks.SaveDrumKitStore(kit);  // the kit is already in the working bank set
     return true;
@@ -224,7 +254,7 @@ bool MIDI_Transmit::SendDrumKitDump(const Bytes& kitRecord, int kit, bool echo) 
 bool MIDI_Transmit::SendGEDump(const Bytes& geRecord, int ge, bool echo) {
     const Bytes message = BuildGEDump(Header(), geRecord, ge);
     if (!ParkOrSend(message)) return false;
-    if (echo) road_.ReceiveSysex(message);
+    if (echo) this->echo(message);
     return true;
 }
 

@@ -12,6 +12,7 @@
 // nothing, applies nothing and shows nothing; it returns false.
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -156,6 +157,15 @@ private:
     // A message the instrument answers with its data-load reply.
     void askLoad(const Bytes& message, Ended ended, std::string replaces);
     QuestionLedger::Id lastAsked_ = 0;
+    // The editor's own dump, taken as if it had arrived. The status line shows
+    // only what went: its size and bytes once the port took it whole, nothing
+    // when the port refused it or it never left (told "Not sent" there).
+    void echo(const Bytes& message);
+    void showEcho(const Bytes& message);
+    // Questions as the port ended them: the last refused or given up, the
+    // last taken whole, and the echoes owed to those still on their way.
+    QuestionLedger::Id refused_ = 0, handed_ = 0;
+    std::map<QuestionLedger::Id, Bytes> owedEchoes_;
     // A program or combination dump for the instrument's edit buffer: sent
     // only while the instrument plays the slot the sound held came from.
     bool SendSoundAndEcho(EditKind kind, const Bytes& message, const char* buffer, Ended ended);

@@ -141,26 +141,26 @@ WRITE_Edit::WRITE_Edit(AppState& state, ProgramContext program, CombiState& comb
         if (const std::optional<WaitingWrite> dropped = state_.Edit.DropWaitingWrite()) {
             // Its request is given up: nothing answers it any more.
             if (dropped->Request != 0) state_.Questions.Close(dropped->Request);
-            showWait(WriteCancelledText(SlotText(dropped->To)), true);
+            showWait(WriteCancelledText(SlotText(dropped->To)), StatusHold::Stays);
         }
         WaitLabel->clear();
     });
     state_.Edit.WaitDropped = [this](const WaitingWrite& dropped) {
-        showWait(WriteDroppedText(SlotText(dropped.To)), true);
+        showWait(WriteDroppedText(SlotText(dropped.To)), StatusHold::Stays);
     };
     showChosen();
 }
 
 WRITE_Edit::~WRITE_Edit() { state_.Edit.WaitDropped = nullptr; }
 
-void WRITE_Edit::showWait(const std::string& text, bool onStatusLine) {
+void WRITE_Edit::showWait(const std::string& text, StatusHold hold) {
     WaitLabel->setText(Latin1(text));
     // A text that needs more lines than the room kept (a wider font) makes the
     // room and the dialog grow, instead of running over the list above it: a
     // window's layout does not count the height a wrapped line needs.
     const int needed = WaitLabel->heightForWidth(WaitLabel->width());
     if (needed > WaitLabel->minimumHeight()) WaitLabel->setMinimumHeight(needed);
-    if (onStatusLine && links_.ShowStatus) links_.ShowStatus(text);
+    if (links_.StatusLine) links_.StatusLine->TellStatus(StatusField::A, hold, text);
 }
 
 bool WRITE_Edit::programModes() const {
@@ -247,7 +247,7 @@ void WRITE_Edit::Write() {
     // is written when it comes.
     state_.Edit.WaitToWrite(EditKind::Program, target);
     links_.Transmit->RequestDump(Request::CurrentProgram, state_.CurPrgBank, state_.CurPrgNo);
-    if (state_.Edit.Waiting()) showWait(WriteWaitingText(SlotText(target)), true);
+    if (state_.Edit.Waiting()) showWait(WriteWaitingText(SlotText(target)), StatusHold::Stays);
 }
 
 void WRITE_Edit::tell(const char* text) {
@@ -279,7 +279,7 @@ void WRITE_Edit::WriteToLocation(int bank, int slot) {
     } else {
         return;
     }
-    if (!WaitLabel->text().isEmpty()) showWait(WrittenText(SlotText(SlotRef{bank, slot})), false);
+    if (!WaitLabel->text().isEmpty()) showWait(WrittenText(SlotText(SlotRef{bank, slot})), StatusHold::Passing);
     // The slot's line shows its new name while the list shows its bank (a
     // waiting write may end after another bank or line was chosen), and so
     // does the ">>>" line when it names that slot.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "midi/receive_road.h"
 #include "program/program_state.h"
 
 class QCheckBox;
@@ -38,8 +39,9 @@ struct WriteLinks {
     PcKeyboardPiano* Piano = nullptr; // key releases
     // Tells why a write stored nothing (unset: nothing is told).
     std::function<void(const std::string& text)> ShowMessage;
-    // The main window's status line.
-    std::function<void(const std::string& text)> ShowStatus;
+    // The main window's status line: the wait and a write not done stay
+    // there until the write is done or something else is told.
+    StatusSink* StatusLine = nullptr;
 };
 
 // What the dialog says when a write stores nothing.
@@ -98,8 +100,9 @@ private:
     // The ">>>" line and the Write button follow the chosen line.
     void showChosen();
     void tell(const char* text);
-    // The wait's news, in the dialog and on the status line.
-    void showWait(const std::string& text, bool onStatusLine);
+    // The wait's news, in the dialog and on the status line (where a wait
+    // and a write not done stay, and a write done ends them).
+    void showWait(const std::string& text, StatusHold hold);
 
     AppState& state_;
     ProgramContext program_;
