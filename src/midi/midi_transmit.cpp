@@ -46,13 +46,13 @@ QuestionLedger::Id MIDI_Transmit::Ask(const Bytes& message, AnswerKind kind, std
     q.Send = [this, &ledger, message, what](QuestionLedger::Id id) {
         port_->Outgoing().Enqueue(message, what, [this, &ledger, id](const OutDone& done) {
             const auto owed = owedEchoes_.find(id);
-            const std::optional<Bytes> echo =
-                owed == owedEchoes_.end() ? std::nullopt : std::optional<Bytes>(owed->second);
+            const std::optional<std::pair<Bytes, bool>> echo =
+                owed == owedEchoes_.end() ? std::nullopt : std::optional<std::pair<Bytes, bool>>(owed->second);
             if (owed != owedEchoes_.end()) owedEchoes_.erase(owed);
             if (done.Outcome == OutOutcome::Sent) {
                 handed_ = id;
                 ledger.Handed(id, done.DoneAt, done.OffWireAt);
-                if (echo) showEcho(*echo);
+                if (echo) showEcho(echo->first, echo->second);
                 return;
             }
             refused_ = id;
@@ -173,16 +173,23 @@ void MIDI_Transmit::echo(const Bytes& message) {
         return;
     }
     road_.ReceiveUnsent(message);
-    if (refused_ == lastAsked_) return;
-    // Still waiting for the port (or for the question before it): shown when
-    // it went. A question given up before it was handed owes nothing; the
-    // oldest owed go first.
-    owedEchoes_[lastAsked_] = message;
+    echoWhenSent(lastAsked_, message, true);
+}
+
+void MIDI_Transmit::echoWhenSent(QuestionLedger::Id id, const Bytes& message, bool size) {
+    if (id == handed_) {
+        showEcho(message, size);
+        return;
+    }
+    if (id == refused_) return;
+    // Still waiting for the port (or for the question before it). A question
+    // given up before it was handed owes nothing; the oldest owed go first.
+    owedEchoes_[id] = {message, size};
     while (owedEchoes_.size() > 8) owedEchoes_.erase(owedEchoes_.begin());
 }
 
-void MIDI_Transmit::showEcho(const Bytes& message) {
-    status_.EchoStatB(SysexSizeText(message.size()));
+void MIDI_Transmit::showEcho(const Bytes& message, bool size) {
+    if (size) status_.EchoStatB(SysexSizeText(message.size()));
     ShowSysexHex(message);
 }
 
@@ -322,10 +329,11 @@ bool MIDI_Transmit::request(int code, int a, int b, bool selection) {
             },
             selection ? "selection" : "");
         if (asked != 0 && state_.Questions.Pending(asked)) edit.Asked(kind, asked, selection);
+        if (asked != 0) echoWhenSent(asked, message, false);
     } else {
         SendSysex(message);
+        ShowSysexHex(message);
     }
-    ShowSysexHex(message);
     if (current && OffLine()) answerOffLine(code, selection);
     return true;
 }

@@ -1233,7 +1233,7 @@ TEST_F(SoundBeingEdited, ADumpThePortRefusedStaysToldNotSentAfterItsEcho) {
         EXPECT_TRUE(told.starts_with(program ? "Not sent: F0,42,30,5D,40," : "Not sent: F0,42,30,5D,49,") &&
                     told.ends_with(" (the port is closed)"))
             << told;
-        EXPECT_EQ(a.Window->StatA->text(), "before") << "the bytes of a dump that did not go are shown as sent";
+        EXPECT_EQ(a.Window->StatA->text().toStdString(), "before") << "the bytes of a dump that did not go are shown";
         for (int i = 0; i < 4; ++i) {
             karma->InjectDrumParChange(0, 36, 1, 10 + i);
             QTest::qWait(500);

@@ -13,14 +13,19 @@ namespace velmoray {
 
 class RecordingReceiveRoad : public ReceiveRoad {
 public:
-    std::vector<Bytes> Received;      // ReceiveSysex
+    std::vector<Bytes> Received;      // ReceiveSysex and ReceiveUnsent
+    std::vector<Bytes> Unsent;        // ReceiveUnsent: the editor's own that did not go
     std::vector<Bytes> ParChanges;    // ApplyParChange
     std::vector<Bytes> DrumChanges;   // ApplyDrumParChange
 
     void ReceiveSysex(const Bytes& message) override { Received.push_back(message); }
+    void ReceiveUnsent(const Bytes& message) override {
+        Received.push_back(message);
+        Unsent.push_back(message);
+    }
     void ApplyParChange(const Bytes& body) override { ParChanges.push_back(body); }
     void ApplyDrumParChange(const Bytes& body) override { DrumChanges.push_back(body); }
-    void Clear() { Received.clear(); ParChanges.clear(); DrumChanges.clear(); }
+    void Clear() { Received.clear(); Unsent.clear(); ParChanges.clear(); DrumChanges.clear(); }
 };
 
 // The status labels, holding texts by the main window's rules.
