@@ -63,8 +63,10 @@ void MIDI_Receive::ReceiveUnsent(const Bytes& message) {
 
 Dispatch MIDI_Receive::Receive(const Bytes& message) {
     // The size and the bytes are echoes: a text that stays (a stop note, a
-    // message not sent, a wait) keeps its place.
+    // message not sent, a wait) keeps its place. They go first, so that what
+    // the message brings about (a write done, a sound not taken) is read after them.
     if (!unsent_) status_.EchoStatB(SysexSizeText(message.size()));
+    showHex(message);
     const KeptChangeScope kept(app_);
     Dispatch verdict = Dispatch::Refused;
     {
@@ -72,7 +74,6 @@ Dispatch MIDI_Receive::Receive(const Bytes& message) {
         LowerUpdatingAtEnd lower(app_);
         verdict = dispatch(message);
     }
-    showHex(message);
     return verdict;
 }
 

@@ -59,6 +59,7 @@ struct WriteRig : InstrumentRig {
         links.Transmit = &tx;
         links.Config = &config;
         links.ShowMessage = [this](const std::string& text) { told.push_back(text); };
+        links.StatusLine = &status;
         dialog = std::make_unique<WRITE_Edit>(app, ProgramContext{app, prg, karmaState, moss}, combi, links);
         receive.Links.WriteToLocation = [this](int b, int s) { dialog->WriteToLocation(b, s); };
         dialog->show();
@@ -257,6 +258,7 @@ TEST(WriteDialog, TheNameAndTheStoredSlotFollowADirectWrite) {
 // With the WRITE command the dialog asks for the instrument's program at once,
 // says that it waits, and writes the program when it arrives, also after
 // another bank was chosen in the dialog meanwhile (whose list stays as it is).
+// The status line says it waits until the write is done, whatever arrives.
 TEST(WriteDialog, WithTheWriteCommandTheInstrumentsProgramIsAskedForAndWritten) {
     WriteRig w(ModeProgram, 0);
     // The sound being edited came from the slot the instrument plays.
@@ -264,19 +266,28 @@ TEST(WriteDialog, WithTheWriteCommandTheInstrumentsProgramIsAskedForAndWritten) 
                       w.karma.Programs[0][static_cast<std::size_t>(w.app.CurPrgNo)]);
     w.clickLine(4);
     w.dialog->scnam->setText("Later");
+    w.karma.AnswerPace = std::chrono::milliseconds(30);  // the answer comes later
+    w.karma.HoldReplies = true;                          // and the write's reply never
     QTest::mouseClick(w.dialog->WriteButton, Qt::LeftButton);
     EXPECT_EQ(w.sysex(), std::vector<Bytes>{Bytes::fromHex("F0 42 30 5D 10 00 F7")});
     EXPECT_EQ(w.dialog->WaitLabel->text().toStdString(), WriteWaitingText("A004"));
+    EXPECT_EQ(w.status.StatA, WriteWaitingText("A004"));
     EXPECT_TRUE(w.app.WorkingSet.PrgData[0][4] == w.karma.Programs[0][4]);
     QTest::mouseClick(w.dialog->SSbnk[2], Qt::LeftButton);
     const QString c004 = w.dialog->Combo1->item(4)->text();
+    w.karma.InjectDrumParChange(0, 36, 1, 10);
+    w.Pump();
+    EXPECT_EQ(w.status.StatA, WriteWaitingText("A004")) << "what arrived meanwhile replaced the wait";
 
+    QTest::qWait(40);
+    ASSERT_EQ(w.karma.SendDue(), 1);
     w.Pump();
     EXPECT_EQ(w.dialog->Combo1->item(4)->text().toStdString(), c004.toStdString());
     EXPECT_FALSE(w.app.Edit.Waiting());
     EXPECT_EQ(ProgramName(w.app.WorkingSet.PrgData[0][4]), "Later           ");
     EXPECT_EQ(ProgramName(w.karma.Programs[0][4]), "Later           ");
     EXPECT_EQ(w.dialog->WaitLabel->text().toStdString(), WrittenText("A004"));
+    EXPECT_EQ(w.status.StatA, WrittenText("A004"));
 }
 
 // What the dialog tells of a waiting write (the longest: another program was
