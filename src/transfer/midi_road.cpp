@@ -219,7 +219,13 @@ PortsOpened MidiRoad::Open(PortChoice& choice, const ShowMessageFn& showMessage)
     const PortsOpened opened = OpenMidiPorts(app_, Ports(), choice, system ? showMessage : ShowMessageFn());
     const bool alsa = in_->InterfaceErrorNumber() == 0 && out_->InterfaceErrorNumber() == 0;
     const std::string told = !system ? NoMidiSystemText : !alsa ? NoAlsaWithJackText : std::string();
-    if (!told.empty() && told != systemTold_) status_.KeepStatB(told);
+    if (!told.empty() && told != systemTold_) {
+        // Off-line for want of a MIDI system, the editor waits for one: that stays.
+        if (!system)
+            status_.KeepStatB(told);
+        else
+            status_.SetStatB(told);
+    }
     systemTold_ = told;
     Input.ForgetBankSelect();
     offLineForSystem_ = !opened.Interface;
