@@ -48,14 +48,17 @@ namespace fs = std::filesystem;
 
 // ---- Status before the main window exists ----------------------------------------
 
-void StatusRelay::SetStatA(const std::string& text) {
-    LastA = text;
-    if (sink_) sink_->SetStatA(text);
+void StatusRelay::SetStatA(const std::string& text) { TellStatus(StatusField::A, StatusHold::Passing, text); }
+
+void StatusRelay::SetStatB(const std::string& text) { TellStatus(StatusField::B, StatusHold::Passing, text); }
+
+void StatusRelay::TellStatus(StatusField field, StatusHold hold, const std::string& text) {
+    (field == StatusField::A ? LastA : LastB) = text;
+    if (sink_) sink_->TellStatus(field, hold, text);
 }
 
-void StatusRelay::SetStatB(const std::string& text) {
-    LastB = text;
-    if (sink_) sink_->SetStatB(text);
+void StatusRelay::EndStatus(const std::string& text) {
+    if (sink_) sink_->EndStatus(text);
 }
 
 void StatusRelay::Attach(StatusSink* sink) { sink_ = sink; }

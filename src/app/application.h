@@ -70,6 +70,8 @@ class StatusRelay : public StatusSink {
 public:
     void SetStatA(const std::string& text) override;
     void SetStatB(const std::string& text) override;
+    void TellStatus(StatusField field, StatusHold hold, const std::string& text) override;
+    void EndStatus(const std::string& text) override;
     void Attach(StatusSink* sink);
     std::string LastA, LastB;
 

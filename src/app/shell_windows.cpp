@@ -36,7 +36,7 @@ void Application::RegisterShellWindows() {
         links.Config = &SettingsFile;
         links.Piano = Window->KeyPiano();
         links.ShowMessage = [this](const std::string& text) { ShowMessage(text); };
-        links.ShowStatus = [this](const std::string& text) { Status.SetStatA(text); };
+        links.StatusLine = &Status;
         return new WRITE_Edit(State, ProgramContext{State, Program, Karma, Moss}, Combi, links, Window.get());
     });
     // The program a waiting write asked for arrived.

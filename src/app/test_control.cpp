@@ -157,22 +157,34 @@ void TestControl::lookAtStatus() {
         editor_.Status.Attach(this);
         say("ready", "");
     }
+    sayStatus();
+}
+
+void TestControl::SetStatA(const std::string& text) { TellStatus(StatusField::A, StatusHold::Passing, text); }
+
+void TestControl::SetStatB(const std::string& text) { TellStatus(StatusField::B, StatusHold::Passing, text); }
+
+void TestControl::TellStatus(StatusField field, StatusHold hold, const std::string& text) {
+    if (!editor_.Window) return;
+    editor_.Window->TellStatus(field, hold, text);
+    if (field == StatusField::A)
+        say("statA", lastA_ = editor_.Window->StatA->text().toStdString());
+    else
+        say("statB", lastB_ = editor_.Window->StatB->text().toStdString());
+}
+
+void TestControl::EndStatus(const std::string& text) {
+    if (!editor_.Window) return;
+    editor_.Window->EndStatus(text);
+    sayStatus();
+}
+
+// What the labels show now: said when it changed.
+void TestControl::sayStatus() {
     const std::string a = editor_.Window->StatA->text().toStdString();
     const std::string b = editor_.Window->StatB->text().toStdString();
     if (a != lastA_) say("statA", lastA_ = a);
     if (b != lastB_) say("statB", lastB_ = b);
-}
-
-void TestControl::SetStatA(const std::string& text) {
-    if (!editor_.Window) return;
-    editor_.Window->SetStatA(text);
-    say("statA", lastA_ = editor_.Window->StatA->text().toStdString());
-}
-
-void TestControl::SetStatB(const std::string& text) {
-    if (!editor_.Window) return;
-    editor_.Window->SetStatB(text);
-    say("statB", lastB_ = editor_.Window->StatB->text().toStdString());
 }
 
 }  // namespace velmoray

@@ -50,6 +50,9 @@ private:
     // What the editor shows on the status lines passes here on its way to the main window.
     void SetStatA(const std::string& text) override;
     void SetStatB(const std::string& text) override;
+    void TellStatus(StatusField field, StatusHold hold, const std::string& text) override;
+    void EndStatus(const std::string& text) override;
+    void sayStatus();
 
     Application& editor_;
     QSocketNotifier commands_;

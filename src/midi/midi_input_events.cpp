@@ -82,7 +82,7 @@ void MidiInputHandler::relay(const Bytes& message, int& lastValue) {
     if (!Options.KbdChannelThru) status -= status % 16;
     if (Options.KbdStatusBar) {
         if (Keyboard.ShowProgress) Keyboard.ShowProgress(127, data2);
-        status_.SetStatA("Ext. Kbd Playing Chn: " + std::to_string(status % 16 + 1) +
+        status_.EchoStatA("Ext. Kbd Playing Chn: " + std::to_string(status % 16 + 1) +
                          " Note: " + NoteOctaveText(data1));
     }
     out_->SendShort(static_cast<std::uint8_t>(status), data1, data2);

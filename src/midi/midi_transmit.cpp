@@ -51,9 +51,19 @@ QuestionLedger::Id MIDI_Transmit::Ask(const Bytes& message, AnswerKind kind, std
     q.Ended = std::move(ended);
     // The port is looked up when the question goes: it may wait for another.
     q.Send = [this, &ledger, message, what](QuestionLedger::Id id) {
-        port_->Outgoing().Enqueue(message, what, [&ledger, id](const OutDone& done) {
-            if (done.Outcome == OutOutcome::Sent) ledger.Handed(id, done.DoneAt, done.OffWireAt);
-            else ledger.NotSent(id, NotSentWhy(done));
+        port_->Outgoing().Enqueue(message, what, [this, &ledger, id](const OutDone& done) {
+            const auto owed = owedEchoes_.find(id);
+            const std::optional<std::pair<Bytes, bool>> echo =
+                owed == owedEchoes_.end() ? std::nullopt : std::optional<std::pair<Bytes, bool>>(owed->second);
+            if (owed != owedEchoes_.end()) owedEchoes_.erase(owed);
+            if (done.Outcome == OutOutcome::Sent) {
+                handed_ = id;
+                ledger.Handed(id, done.DoneAt, done.OffWireAt);
+                if (echo) showEcho(echo->first, echo->second);
+                return;
+            }
+            refused_ = id;
+            ledger.NotSent(id, NotSentWhy(done));
         });
     };
     return ledger.Ask(std::move(q));
@@ -67,7 +77,7 @@ bool MIDI_Transmit::SendShortMsg(int status, int data1, int data2) {
     return true;
 }
 
-void MIDI_Transmit::ShowSysexHex(const Bytes& message) { status_.SetStatA(SysexHexText(message)); }
+void MIDI_Transmit::ShowSysexHex(const Bytes& message) { status_.EchoStatA(SysexHexText(message)); }
 
 bool MIDI_Transmit::SetHeaderChannel(int channel) {
     if (channel < 0 || channel > 15) return false;
@@ -159,8 +169,35 @@ bool MIDI_Transmit::SendAndEcho(const Bytes& message, const char* buffer, Ended 
     askLoad(message, std::move(ended), buffer);
     // What comes back is the editor's own dump, also while the instrument's input is read.
     const EditBuffers::Arrivals own(state_.Edit, SoundSource::Nowhere);
-    road_.ReceiveSysex(message);
+    echo(message);
     return true;
+}
+
+void MIDI_Transmit::echo(const Bytes& message) {
+    // Off line, or parked for a bulk transmit: the echo as ever.
+    if (lastAsked_ == 0 || handed_ == lastAsked_) {
+        road_.ReceiveSysex(message);
+        return;
+    }
+    road_.ReceiveUnsent(message);
+    echoWhenSent(lastAsked_, message, true);
+}
+
+void MIDI_Transmit::echoWhenSent(QuestionLedger::Id id, const Bytes& message, bool size) {
+    if (id == handed_) {
+        showEcho(message, size);
+        return;
+    }
+    if (id == refused_) return;
+    // Still waiting for the port (or for the question before it). A question
+    // given up before it was handed owes nothing; the oldest owed go first.
+    owedEchoes_[id] = {message, size};
+    while (owedEchoes_.size() > 8) owedEchoes_.erase(owedEchoes_.begin());
+}
+
+void MIDI_Transmit::showEcho(const Bytes& message, bool size) {
+    if (size) status_.EchoStatB(SysexSizeText(message.size()));
+    ShowSysexHex(message);
 }
 
 bool MIDI_Transmit::ParkOrSend(const Bytes& message, Ended ended, std::string what) {
@@ -184,11 +221,11 @@ bool MIDI_Transmit::SendSoundAndEcho(EditKind kind, const Bytes& message, const 
     if (!plays || ended || message.empty()) return SendAndEcho(message, buffer, std::move(ended));
     {
         const EditBuffers::Arrivals own(state_.Edit, SoundSource::Nowhere);
-        road_.ReceiveSysex(message);
+        road_.ReceiveUnsent(message);
     }
-    // Told after the echo, which shows the dump's size where this is read.
+    // It stays until the user's next action.
     if (const std::optional<SlotRef> held = state_.Edit.StoreSlot(kind))
-        status_.SetStatB(NotSentToAnotherSlotText(*held, *plays));
+        status_.KeepStatB(NotSentToAnotherSlotText(*held, *plays));
     return true;
 }
 
@@ -222,7 +259,7 @@ void MIDI_Transmit::echoOwn(const Bytes& message) {
     // The editor's own record, never an answer of the instrument, also when
     // it is sent while the instrument's input is read (an exchange's second write).
     const EditBuffers::Arrivals own(state_.Edit, SoundSource::Nowhere);
-    road_.ReceiveSysex(message);
+    echo(message);
 }
 
 std::string SlotWriteLabel(bool program, int bank, int slot, const Bytes& record) {
@@ -236,7 +273,7 @@ bool MIDI_Transmit::SendDrumKitDump(const Bytes& kitRecord, int kit, bool echo) 
     const Bytes message = BuildDrumKitDump(Header(), kitRecord, kit);
     if (!ParkOrSend(message)) return false;
     if (echo)
-        road_.ReceiveSysex(message);
+        this->echo(message);
     else if (Hooks.SaveDrumKitStore)
         Hooks.SaveDrumKitStore(kit);  // the kit is already in the working bank set
     return true;
@@ -317,6 +354,7 @@ bool MIDI_Transmit::request(int code, int a, int b, bool selection, Ended ended)
             },
             selection ? "selection" : "");
         if (asked != 0 && state_.Questions.Pending(asked)) edit.Asked(kind, asked, selection);
+        if (asked != 0) echoWhenSent(asked, message, false);
     } else if (!current && !OffLine()) {
         // Any other dump asked for (a bank's slot, a GE, drum kits, the
         // global data) is a question of its own kind: one goes at a time,
@@ -328,10 +366,11 @@ bool MIDI_Transmit::request(int code, int a, int b, bool selection, Ended ended)
                                    if (ended) ended(id, why, answer);
                                    if (DumpRequestEnded) DumpRequestEnded(what, why, answer);
                                });
+        if (lastDumpRequest_ != 0) echoWhenSent(lastDumpRequest_, message, false);
     } else {
         SendSysex(message);
+        ShowSysexHex(message);
     }
-    ShowSysexHex(message);
     if (current && OffLine()) answerOffLine(code, selection);
     return true;
 }

@@ -12,6 +12,7 @@
 // nothing, applies nothing and shows nothing; it returns false.
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -179,6 +180,18 @@ private:
     void askLoad(const Bytes& message, Ended ended, std::string replaces, std::string what = {});
     QuestionLedger::Id lastAsked_ = 0;
     QuestionLedger::Id lastDumpRequest_ = 0;
+    // The editor's own dump, taken as if it had arrived. The status line shows
+    // only what went: its size and bytes once the port took it whole, nothing
+    // when the port refused it or it never left (told "Not sent" there).
+    void echo(const Bytes& message);
+    // The bytes of question `id` (and its size with `size`) on the status
+    // line: now when it went, once it goes while it waits, never when refused.
+    void echoWhenSent(QuestionLedger::Id id, const Bytes& message, bool size);
+    void showEcho(const Bytes& message, bool size);
+    // Questions as the port ended them: the last refused or given up, the
+    // last taken whole, and the echoes owed to those still on their way.
+    QuestionLedger::Id refused_ = 0, handed_ = 0;
+    std::map<QuestionLedger::Id, std::pair<Bytes, bool>> owedEchoes_;
     // A program or combination dump for the instrument's edit buffer: sent
     // only while the instrument plays the slot the sound held came from.
     bool SendSoundAndEcho(EditKind kind, const Bytes& message, const char* buffer, Ended ended);

@@ -167,6 +167,8 @@ Bytes BuildCombiToSlot(const Bytes& header, const Bytes& combi, int bank, int sl
     return Finish(Start(header, Fn::CombiToSlot) + Bytes{0x00, B(0x20 + bank), B(slot)} + EnCodeKorgData(combi));
 }
 
+std::string SysexSizeText(std::size_t size) { return " SYSEX SIZE: " + std::to_string(size); }
+
 std::string SysexHexText(const Bytes& message) {
     static const char* digits = "0123456789ABCDEF";
     std::string out;

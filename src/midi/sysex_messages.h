@@ -95,6 +95,8 @@ Bytes BuildCombiToSlot(const Bytes& header, const Bytes& combi, int bank, int sl
 // The status-line text of a message: its first 15 bytes in upper-case hexadecimal
 // without leading zeros, joined by "," ("F0,42,30,5D,41,3,0,2,0,7,7F,7F,F7").
 std::string SysexHexText(const Bytes& message);
+// The status-line text of a message's size (" SYSEX SIZE: 935").
+std::string SysexSizeText(std::size_t size);
 
 // True for F0 .. F7 with every byte between them below 80h.
 bool IsCleanSysex(const Bytes& message);

@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -7,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMimeData>
@@ -17,6 +19,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/app_state.h"
 #include "widgets/controls.h"
@@ -141,16 +144,14 @@ void MainWindow::buildStatusPanel() {
     SSPanel1->setObjectName("SSPanel1");
     auto* row = new QHBoxLayout(SSPanel1);
     row->setContentsMargins(4, 0, 4, 0);
-    StatA = new QLabel(SSPanel1);
+    StatA = new StatusLineLabel(SSPanel1);
     StatA->setObjectName("StatA");
     StatA->setMinimumWidth(360);
-    StatA->setFrameShape(QFrame::Panel);
-    StatA->setFrameShadow(QFrame::Sunken);
-    StatB = new QLabel(SSPanel1);
+    StatB = new StatusLineLabel(SSPanel1);
     StatB->setObjectName("StatB");
     StatB->setMinimumWidth(200);
-    StatB->setFrameShape(QFrame::Panel);
-    StatB->setFrameShadow(QFrame::Sunken);
+    for (StatusLineLabel* label : {StatA, StatB})
+        connect(label, &StatusLineLabel::clicked, this, &MainWindow::ShowStatusHistory);
     pbar = new QProgressBar(SSPanel1);
     pbar->setObjectName("pbar");
     pbar->setRange(0, 127);
@@ -323,8 +324,64 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- status, modes, timers -------------------------------------------------------------
 
-void MainWindow::SetStatA(const std::string& text) { StatA->setText(MessageText(text)); }
-void MainWindow::SetStatB(const std::string& text) { StatB->setText(MessageText(text)); }
+void MainWindow::SetStatA(const std::string& text) { TellStatus(StatusField::A, StatusHold::Passing, text); }
+void MainWindow::SetStatB(const std::string& text) { TellStatus(StatusField::B, StatusHold::Passing, text); }
+
+void MainWindow::TellStatus(StatusField field, StatusHold hold, const std::string& text) {
+    if (hold != StatusHold::Echo && !text.empty()) {
+        const QString whole = MessageText(text);
+        if (statusHistory_.empty() || statusHistory_.front() != whole) statusHistory_.push_front(whole);
+        if (statusHistory_.size() > StatusHistoryLength) statusHistory_.pop_back();
+    }
+    if (statusLines_.Tell(field, hold, text)) showStatus(field);
+}
+
+void MainWindow::EndStatus(const std::string& text) {
+    if (const std::optional<StatusField> field = statusLines_.End(text)) showStatus(*field);
+}
+
+void MainWindow::showStatus(StatusField field) {
+    (field == StatusField::A ? StatA : StatB)->Show(MessageText(statusLines_.Shown(field)));
+}
+
+QStringList MainWindow::StatusHistory() const { return QStringList(statusHistory_.begin(), statusHistory_.end()); }
+
+void MainWindow::ShowStatusHistory() {
+    if (!StatusList) {
+        StatusList = new QListWidget(this);
+        StatusList->setObjectName("StatusHistory");
+        StatusList->setWindowFlags(Qt::Popup);
+        StatusList->setWordWrap(true);
+        StatusList->setTextElideMode(Qt::ElideNone);
+        StatusList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        StatusList->setProperty("noPianoKeys", true);
+        auto* close = new QAction(StatusList);
+        close->setShortcut(Qt::Key_Escape);
+        close->setShortcutContext(Qt::WidgetShortcut);
+        connect(close, &QAction::triggered, StatusList, &QWidget::close);
+        StatusList->addAction(close);
+    }
+    StatusList->clear();
+    const QStringList texts = StatusHistory();
+    if (texts.isEmpty())
+        StatusList->addItem(QStringLiteral("(no status texts yet)"));
+    else
+        StatusList->addItems(texts);
+    // As wide as the status line, above it, inside the screen.
+    const QRect line(SSPanel1->mapToGlobal(QPoint(0, 0)), SSPanel1->size());
+    QRect room = line;
+    if (const QScreen* screen = SSPanel1->screen()) room = screen->availableGeometry();
+    const int width = std::min(line.width(), room.width());
+    StatusList->resize(width, 10);
+    int height = 2 * StatusList->frameWidth();
+    for (int row = 0; row < StatusList->count(); ++row) height += StatusList->sizeHintForRow(row);
+    height = std::min(height, std::max(line.top() - room.top(), room.height() / 3));
+    const int left = std::clamp(line.left(), room.left(), room.right() - width + 1);
+    const int top = std::clamp(line.top() - height, room.top(), room.bottom() - height + 1);
+    StatusList->setGeometry(left, top, width, height);
+    StatusList->show();
+    StatusList->setFocus();
+}
 
 void MainWindow::ShowModeLook(const ModeLook& look) {
     for (const char* key : ModeButtonKeys)

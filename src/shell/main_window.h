@@ -14,16 +14,20 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <QStringList>
 #include <QVector>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include "midi/receive_road.h"
+#include "midi/status_lines.h"
 #include "shell/help_window.h"
 #include "shell/modes.h"
 #include "shell/pc_piano.h"
 #include "shell/popup_menus.h"
+#include "shell/status_line_label.h"
 #include "widgets/shortcuts.h"
 #include "widgets/window_registry.h"
 #include "transfer/receive_dispatcher.h"
@@ -32,6 +36,7 @@ class QAction;
 class QCloseEvent;
 class QHBoxLayout;
 class QLabel;
+class QListWidget;
 class QMdiArea;
 class QMenu;
 class QProgressBar;
@@ -115,8 +120,8 @@ public:
     QMdiArea* MDIArea = nullptr;
     QToolBar* Toolbar1 = nullptr;
     QWidget* SSPanel1 = nullptr;
-    QLabel* StatA = nullptr;
-    QLabel* StatB = nullptr;
+    StatusLineLabel* StatA = nullptr;
+    StatusLineLabel* StatB = nullptr;
     QProgressBar* pbar = nullptr;
     QLabel* FLY = nullptr;
     QWidget* VPiano = nullptr;
@@ -179,9 +184,19 @@ public:
     bool FilesDropped(const QList<QUrl>& urls);
     HelpWindow* Help() const { return help_; }
 
-    // StatusSink: the two status labels.
+    // StatusSink: the two status labels, holding a text that stays (StatusHold).
     void SetStatA(const std::string& text) override;
     void SetStatB(const std::string& text) override;
+    void TellStatus(StatusField field, StatusHold hold, const std::string& text) override;
+    void EndStatus(const std::string& text) override;
+    // The recent status texts that were not echoes, newest first (at most
+    // StatusHistoryLength), each whole.
+    static constexpr int StatusHistoryLength = 40;
+    QStringList StatusHistory() const;
+    // A click on either label: the recent texts in a list above the status
+    // line, each wrapped to its width (StatusList, closed by a click outside or Esc).
+    void ShowStatusHistory();
+    QListWidget* StatusList = nullptr;
     // ModeView: the mode buttons, the mode tooltips and the Mode menu check.
     void ShowModeLook(const ModeLook& look) override;
 
@@ -219,8 +234,12 @@ private:
     int pianoKeyAt(const QPoint& global) const;
     bool pianoMouse(QObject* watched, QEvent* event);
 
+    void showStatus(StatusField field);
+
     AppState& state_;
     MainWindowLinks links_;
+    StatusLines statusLines_;
+    std::deque<QString> statusHistory_;  // newest first
     WindowRegistry windows_;
     ModeSwitcher modes_;
     // Whether the instrument is known to be on the slot the header names, by

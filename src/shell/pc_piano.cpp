@@ -40,7 +40,7 @@ void PcPiano::send(int status, int data1, int data2) {
     if (Transmit) Transmit->SendShortMsg(status, data1, data2);
 }
 
-void PcPiano::status(const std::string& text) { window_.SetStatA(text); }
+void PcPiano::status(const std::string& text) { window_.EchoStatA(text); }
 
 std::string PcPiano::modeCaption() const { return FromLatin1(window_.PiLab->text()); }
 

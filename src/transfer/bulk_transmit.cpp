@@ -76,7 +76,6 @@ BulkTransmit::~BulkTransmit() {
 void BulkTransmit::Prepare(int job, int bank) {
     TransmitJob = job;
     Tag = std::to_string(bank);
-    noteKept_ = false;
     status_.clear();
     progressMin_ = 0;
     progressMax_ = 100;
@@ -274,6 +273,9 @@ int CeilMs(OutTime t) {
 OutTime BulkTransmit::now() const { return tx_.Port().Outgoing().Now(); }
 
 void BulkTransmit::Start(bool syncToInstrument) {
+    // A new run: the last one's stop note is over.
+    if (StatusLine && !stopNote_.empty()) StatusLine->EndStatus(stopNote_);
+    stopNote_.clear();
     status("Preparing to send...");
     const int bank = parseBank(Tag);
     sync_ = syncToInstrument;
@@ -281,7 +283,7 @@ void BulkTransmit::Start(bool syncToInstrument) {
     leaveOwed();
     ++run_;
     state_ = State::Idle;
-    paused_ = dueWhilePaused_ = noteKept_ = false;
+    paused_ = dueWhilePaused_ = false;
     StartBulkTransmit(bank);
 }
 
@@ -610,10 +612,13 @@ void BulkTransmit::stop(const std::string& why) {
 // status line name the same record.
 void BulkTransmit::failed(const std::string& why) {
     stop(why);
-    if (StatusLine) {
-        StatusLine->SetStatA(why);
-        noteKept_ = true;
-    }
+    tellStop(why);
+}
+
+void BulkTransmit::tellStop(const std::string& note) {
+    if (!StatusLine) return;
+    StatusLine->KeepStatA(note);
+    stopNote_ = note;
 }
 
 BulkTransmit::Unsent BulkTransmit::LeftToSend() const {
@@ -650,9 +655,8 @@ void BulkTransmit::StopRun() {
     const Unsent left = LeftToSend();
     Unload();
     if (left.Count == 0 || !StatusLine) return;
-    StatusLine->SetStatA("Transmit stopped: " + left.First +
-                     (left.Count == 1 ? " not sent" : " and " + std::to_string(left.Count - 1) + " more not sent"));
-    noteKept_ = true;
+    tellStop("Transmit stopped: " + left.First +
+             (left.Count == 1 ? " not sent" : " and " + std::to_string(left.Count - 1) + " more not sent"));
 }
 
 // A run that ends while its last record's question is open leaves it open:

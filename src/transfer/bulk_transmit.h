@@ -162,8 +162,6 @@ public:
 
     // TransmitPacing.
     bool SyncToInstrument() const override { return sync_; }
-    bool KeepStopNote() override { return noteKept_; }
-    void StopNoteReplaced() override { noteKept_ = false; }
 
     // While the user is asked whether to stop, nothing more goes out: a pause
     // or a reply that falls due waits, and Resume sends what is due (the
@@ -187,7 +185,8 @@ public:
         int Count = 0;
     };
     Unsent LeftToSend() const;
-    // The status line (StatA) that tells a stopped run; unset, nothing is told.
+    // The status line (StatA) that tells a stopped run (a text that stays
+    // until the next run); unset, nothing is told.
     StatusSink* StatusLine = nullptr;
     // The last moment the output's device was seen connected (on the output
     // queue's clock); unset or nothing: not known. A port that stops
@@ -294,9 +293,10 @@ private:
     State state_ = State::Idle;
     bool paused_ = false;
     bool dueWhilePaused_ = false;
-    // After a stop the status line keeps its note against the instrument's
-    // answers to what was sent, until something else is shown there.
-    bool noteKept_ = false;
+    // The note of the last stop: it stays on the status line against the
+    // instrument's answers to what was sent, until the next run starts.
+    std::string stopNote_;
+    void tellStop(const std::string& note);
     std::uint64_t run_ = 0;  // numbers each run; a notice of an older run is ignored
     int skipped_ = 0, total_ = 0;
     int offLine_ = 0;  // records the run passed off-line (nothing goes out)

@@ -48,7 +48,7 @@ MidiRoad::MidiRoad(AppState& app, StatusSink& status, std::unique_ptr<MidiInPort
     };
     refusals_ = out_->Outgoing().AddListener([this](const OutDone& done) {
         // A record of a bulk transmit is told by the run itself.
-        if (done.Outcome == OutOutcome::Refused && !BulkTx.Tells(done.Id)) status_.SetStatB(NotSentText(done));
+        if (done.Outcome == OutOutcome::Refused && !BulkTx.Tells(done.Id)) status_.KeepStatB(NotSentText(done));
         noteStart(done);
     });
 }
@@ -232,7 +232,13 @@ PortsOpened MidiRoad::Open(PortChoice& choice, const ShowMessageFn& showMessage)
     const PortsOpened opened = OpenMidiPorts(app_, Ports(), choice, system ? showMessage : ShowMessageFn());
     const bool alsa = in_->InterfaceErrorNumber() == 0 && out_->InterfaceErrorNumber() == 0;
     const std::string told = !system ? NoMidiSystemText : !alsa ? NoAlsaWithJackText : std::string();
-    if (!told.empty() && told != systemTold_) status_.SetStatB(told);
+    if (!told.empty() && told != systemTold_) {
+        // Off-line for want of a MIDI system, the editor waits for one: that stays.
+        if (!system)
+            status_.KeepStatB(told);
+        else
+            status_.SetStatB(told);
+    }
     systemTold_ = told;
     Input.ForgetBankSelect();
     offLineForSystem_ = !opened.Interface;
@@ -341,7 +347,11 @@ PortLook MidiRoad::LookAtPorts() {
     }
     std::string text = PortLookText(look);
     if (const std::string system = jackText(jack); !system.empty()) text = text.empty() ? system : system + "; " + text;
-    if (!text.empty()) status_.SetStatB(text);
+    // A port gone, or the MIDI system: the editor waits for it, and the news stays.
+    if (!look.Gone.empty() || jack == JackChange::Went)
+        status_.KeepStatB(text);
+    else if (!text.empty())
+        status_.SetStatB(text);
     // A device renamed is the run's under its new name; the saved choice stays as the user made it.
     for (std::string* name : {&Choice.MidiInName, &Choice.MidiOutName, &Choice.KbdInName})
         if (const auto now = followed.find(*name); now != followed.end()) *name = now->second;
@@ -392,8 +402,10 @@ void MidiRoad::sendStart(int tries) {
         ledger.Follow(asked, [this](QuestionLedger::Id id, QuestionLedger::Ending why, const QuestionLedger::Answer& a) {
             startEnded(id, why, a);
         });
-        if (tries == 1 && in_->IsOpen() && !returnText_.empty())
-            status_.SetStatB(returnText_ + "; " + StartWaitingText);
+        if (tries == 1 && in_->IsOpen() && !returnText_.empty()) {
+            waitingText_ = returnText_ + "; " + StartWaitingText;
+            status_.KeepStatB(waitingText_);
+        }
     }
     // Nothing to send (off line), and no question waiting to go.
     if (start_->Last < start_->First && !start_->Question) start_.reset();
@@ -406,9 +418,11 @@ void MidiRoad::startEnded(QuestionLedger::Id id, QuestionLedger::Ending why, con
     start_.reset();
     switch (why) {
         case QuestionLedger::Ending::Answered:
-            if (answer.Refused) status_.SetStatB(StartRefusedText);
+            if (answer.Refused) status_.KeepStatB(StartRefusedText);
             else if (!returnText_.empty()) status_.SetStatB(returnText_);
+            else endWaiting();
             returnText_.clear();
+            waitingText_.clear();
             return;
         case QuestionLedger::Ending::Overdue:
             // Not answered within the wait: the whole sequence again, a few
@@ -417,15 +431,22 @@ void MidiRoad::startEnded(QuestionLedger::Id id, QuestionLedger::Ending why, con
                 sendStart(tries + 1);
             } else {
                 returnText_.clear();
-                status_.SetStatB(StartNotAnsweredText);
+                waitingText_.clear();
+                status_.KeepStatB(StartNotAnsweredText);
             }
             return;
         default:
             // Refused or given up by the output (the port closed: its return
             // sends it again), or given up for a later selection.
             returnText_.clear();
+            endWaiting();
             return;
     }
+}
+
+void MidiRoad::endWaiting() {
+    if (!waitingText_.empty()) status_.EndStatus(waitingText_);
+    waitingText_.clear();
 }
 
 void MidiRoad::noteStart(const OutDone& done) {
@@ -480,7 +501,7 @@ bool MidiRoad::PortsReady() const { return in_->IsOpen() && out_->IsOpen() && !w
 bool MidiRoad::StopOutgoing() {
     const std::vector<OutDone> given = out_->Outgoing().CancelAll();
     if (given.empty()) return false;
-    if (!BulkTx.Tells(given.front().Id)) status_.SetStatA(NotCompletedText(given.front()));
+    if (!BulkTx.Tells(given.front().Id)) status_.KeepStatA(NotCompletedText(given.front()));
     return true;
 }
 

@@ -12,7 +12,9 @@
 //   - the output's queue: after its wake-up, Out().Outgoing().Tick() on a timer
 //     until it returns nothing (see out_queue.h).
 // A message the output refuses is told in the status line (StatB); a transfer
-// given up when the ports close or on StopOutgoing is told in StatA.
+// given up when the ports close or on StopOutgoing is told in StatA. Both stay
+// there (StatusHold::Stays), as do a wait for the instrument after a return and
+// the news of a port gone.
 
 #include <chrono>
 #include <cstdint>
@@ -233,6 +235,9 @@ private:
     // The ports' news of the last return, told again once the instrument
     // answered the start sequence (until then with StartWaitingText).
     std::string returnText_;
+    // That news with StartWaitingText, while it stays on the status line.
+    std::string waitingText_;
+    void endWaiting();
 };
 
 }  // namespace velmoray

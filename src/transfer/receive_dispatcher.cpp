@@ -54,8 +54,19 @@ MIDI_Receive::MIDI_Receive(AppState& app, ReceiveState& state, StatusSink& statu
 
 void MIDI_Receive::ReceiveSysex(const Bytes& message) { Receive(message); }
 
+void MIDI_Receive::ReceiveUnsent(const Bytes& message) {
+    const bool was = unsent_;
+    unsent_ = true;
+    Receive(message);
+    unsent_ = was;
+}
+
 Dispatch MIDI_Receive::Receive(const Bytes& message) {
-    status_.SetStatB(" SYSEX SIZE: " + std::to_string(message.size()));
+    // The size and the bytes are echoes: a text that stays (a stop note, a
+    // message not sent, a wait) keeps its place. They go first, so that what
+    // the message brings about (a write done, a sound not taken) is read after them.
+    if (!unsent_) status_.EchoStatB(SysexSizeText(message.size()));
+    showHex(message);
     const KeptChangeScope kept(app_);
     Dispatch verdict = Dispatch::Refused;
     {
@@ -63,17 +74,12 @@ Dispatch MIDI_Receive::Receive(const Bytes& message) {
         LowerUpdatingAtEnd lower(app_);
         verdict = dispatch(message);
     }
-    // The instrument's answer to a record of a stopped run leaves the stop note
-    // where the user reads it.
-    const bool answer = IsOwnSysex(app_, message) && message.size() == RxLength::DataLoadCompleted &&
-                        (message.at(5) == RxFn::DataLoadCompleted || message.at(5) == RxFn::DataLoadError);
-    if (answer && Links.Pacing && Links.Pacing->KeepStopNote()) return verdict;
-    showHex(message);
-    if (Links.Pacing) Links.Pacing->StopNoteReplaced();
     return verdict;
 }
 
-void MIDI_Receive::showHex(const Bytes& message) { status_.SetStatA(SysexHexText(message)); }
+void MIDI_Receive::showHex(const Bytes& message) {
+    if (!unsent_) status_.EchoStatA(SysexHexText(message));
+}
 
 void MIDI_Receive::tell(const std::string& text) {
     if (Links.ShowMessage) Links.ShowMessage(text);

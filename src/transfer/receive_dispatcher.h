@@ -103,6 +103,7 @@ public:
 
     // ReceiveRoad.
     void ReceiveSysex(const Bytes& message) override;
+    void ReceiveUnsent(const Bytes& message) override;
     void ApplyParChange(const Bytes& body) override;
     void ApplyDrumParChange(const Bytes& body) override;
 
@@ -162,6 +163,7 @@ private:
     AppState& app_;
     ReceiveState& st_;
     StatusSink& status_;
+    bool unsent_ = false;  // the message taken did not go: its bytes are not shown
 };
 
 // True for a whole message of this instrument: the header with `app`'s global

@@ -83,12 +83,6 @@ class TransmitPacing {
 public:
     virtual ~TransmitPacing() = default;
     virtual bool SyncToInstrument() const = 0;  // "Sync to Karma" is on
-    // A data-load reply arrived; true when it answers a record of a
-    // run the user stopped, while the status line keeps the stop note: the
-    // reply is then not shown there.
-    virtual bool KeepStopNote() { return false; }
-    // Something else was shown in the status line: the stop note is gone.
-    virtual void StopNoteReplaced() {}
 };
 
 struct ReceiveLinks {

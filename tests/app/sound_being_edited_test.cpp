@@ -1192,7 +1192,8 @@ TEST_F(SoundBeingEdited, AnEditSentAfterTheInstrumentDidNotAnswerIsGivenBackAtTh
 }
 
 // After a return the status line says the ports are connected again and that
-// the editor waits for the instrument's answer, until the answer comes.
+// the editor waits for the instrument's answer, until the answer comes: the
+// sizes of what else arrives meanwhile do not replace it.
 TEST_F(SoundBeingEdited, AfterAReturnTheStatusLineSaysTheEditorWaitsUntilTheInstrumentAnswers) {
     using namespace std::chrono_literals;
     Application& a = Start();
@@ -1203,12 +1204,43 @@ TEST_F(SoundBeingEdited, AfterAReturnTheStatusLineSaysTheEditorWaitsUntilTheInst
     const std::string waiting = a.Window->StatB->text().toStdString();
     EXPECT_NE(waiting.find("connected again"), std::string::npos) << waiting;
     EXPECT_NE(waiting.find(StartWaitingText), std::string::npos) << waiting;
+    // What the instrument sends meanwhile shows no size over the wait.
+    karma->InjectDrumParChange(0, 36, 1, 10);
+    Settle();
+    EXPECT_EQ(a.Window->StatB->text().toStdString(), waiting);
     QTest::qWait(350);
     EXPECT_EQ(karma->SendDue(), 1);
     Settle();
     const std::string answered = a.Window->StatB->text().toStdString();
     EXPECT_NE(answered.find("connected again"), std::string::npos) << answered;
     EXPECT_EQ(answered.find(StartWaitingText), std::string::npos) << answered;
+}
+
+// SENDdump while the port refuses what it is handed: the status line says
+// "Not sent" and why, and neither the dump's echo (its size, its bytes) nor
+// what the instrument sends in the next two seconds takes its place.
+TEST_F(SoundBeingEdited, ADumpThePortRefusedStaysToldNotSentAfterItsEcho) {
+    for (const bool program : {true, false}) {
+        SCOPED_TRACE(program ? "Program" : "Combination");
+        Application& a = Start();
+        Enable();
+        Press(program ? Qt::Key_F3 : Qt::Key_F4);
+        karma->Close();  // every write is refused from now on
+        a.Window->SetStatA("before");
+        a.Window->Button("SENDdump")->trigger();
+        Settle();
+        const std::string told = a.Window->StatB->text().toStdString();
+        EXPECT_TRUE(told.starts_with(program ? "Not sent: F0,42,30,5D,40," : "Not sent: F0,42,30,5D,49,") &&
+                    told.ends_with(" (the port is closed)"))
+            << told;
+        EXPECT_EQ(a.Window->StatA->text().toStdString(), "before") << "the bytes of a dump that did not go are shown";
+        for (int i = 0; i < 4; ++i) {
+            karma->InjectDrumParChange(0, 36, 1, 10 + i);
+            QTest::qWait(500);
+        }
+        EXPECT_EQ(a.Window->StatB->text().toStdString(), told);
+        app.reset();
+    }
 }
 
 // A Write that waits for the instrument's program while an older request

@@ -280,6 +280,44 @@ TEST_F(Transmit, RequestsShowTheirMessageModeChangeDoesNot) {
     EXPECT_EQ(status.Writes, 1);
 }
 
+// The status line shows what went: a request for the current sound shows its
+// bytes, and the editor's own dump comes back as a message that went, only when
+// the port took it; refused, the editor still takes its own dump, and nothing
+// of its bytes is shown.
+TEST(TransmitEcho, OnlyWhatThePortTookIsShown) {
+    const struct {
+        const char* what;
+        bool (*send)(MIDI_Transmit&);
+        const char* hex;  // how its bytes begin on the status line
+    } cases[] = {
+        {"a request", [](MIDI_Transmit& tx) { return tx.RequestDump(Request::CurrentProgram, 0, 0); },
+         "F0,42,30,5D,10,"},
+        {"a program dump", [](MIDI_Transmit& tx) { return tx.SendProgramDump(PatternRecord(PcmProgramSize)); },
+         nullptr},
+        {"a slot write", [](MIDI_Transmit& tx) { return tx.SendProgramToSlot(PatternRecord(PcmProgramSize), 0, 3, true); },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        for (const bool refused : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (refused ? ", refused" : ", taken"));
+            TransmitRig t;
+            t.status.SetStatA("before");
+            if (refused) t.port.RefuseWrites = "device unplugged";
+            ASSERT_TRUE(c.send(t.tx));
+            EXPECT_EQ(t.port.Sent.size(), refused ? 0u : 1u);
+            if (c.hex) {
+                if (refused)
+                    EXPECT_EQ(t.status.StatA, "before");
+                else
+                    EXPECT_EQ(t.status.StatA.rfind(c.hex, 0), 0u) << t.status.StatA;
+            } else {
+                ASSERT_EQ(t.road.Received.size(), 1u) << "the editor takes its own dump";
+                EXPECT_EQ(t.road.Unsent.size(), refused ? 1u : 0u);
+            }
+        }
+    }
+}
+
 TEST_F(Transmit, HeaderFollowsTheGlobalChannel) {
     ASSERT_TRUE(tx.SetHeaderChannel(15));
     tx.RequestDump(14, 0, 0);

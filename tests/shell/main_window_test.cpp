@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
 #include <QTextBrowser>
@@ -371,6 +373,83 @@ TEST(MainWindow, TimersApplyReceivedChangesInArrivalOrder) {
     EXPECT_FALSE(rig.window.ParTmr->isActive());
     EXPECT_FALSE(rig.window.DmParTmr->isActive());
     EXPECT_EQ(rig.window.StatA->text(), "F0,42,30,5D,53,5,3C,0,2,0,40,F7");
+}
+
+// A text that says something was not done, or that the editor waits, stays on
+// its label against the echoes of what comes and goes (a received size, a
+// message in hexadecimal), on either label, until a text that is not an echo
+// replaces it or its teller ends it; the label then shows the latest echo.
+TEST(MainWindow, ATextThatStaysOutlivesTheEchoesUntilReplacedOrEnded) {
+    WindowRig rig;
+    ReceiveState received;
+    MIDI_Receive rx(rig.state, received, rig.window);
+    const Bytes change = Bytes::fromHex("F0 42 30 5D 53 05 3C 00 02 00 40 F7");
+    const std::string waiting = "MIDI port connected again: KARMA; the editor waits for the instrument's answer";
+    const std::string stopped = "Transmit stopped: Program INT-A4 X and 123 more not sent";
+    rig.window.KeepStatB(waiting);
+    rig.window.KeepStatA(stopped);
+    rx.Receive(change);
+    EXPECT_EQ(rig.window.StatB->text().toStdString(), waiting);
+    EXPECT_EQ(rig.window.StatA->text().toStdString(), stopped);
+    rig.window.ParTmr_Timer();  // the queued change is shown as it is applied: an echo too
+    EXPECT_EQ(rig.window.StatA->text().toStdString(), stopped);
+
+    // Its teller ends the wait: the latest size shows. A text that stays only
+    // leaves when it is the one shown.
+    rig.window.EndStatus("another text");
+    EXPECT_EQ(rig.window.StatB->text().toStdString(), waiting);
+    rig.window.EndStatus(waiting);
+    EXPECT_EQ(rig.window.StatB->text().toStdString(), " SYSEX SIZE: 12");
+    rx.Receive(change);
+    EXPECT_EQ(rig.window.StatB->text().toStdString(), " SYSEX SIZE: 12");
+
+    // A text that is not an echo replaces it, and echoes show again after it.
+    rig.window.SetStatA("Written to A003.");
+    EXPECT_EQ(rig.window.StatA->text().toStdString(), "Written to A003.");
+    rx.Receive(change);
+    EXPECT_EQ(rig.window.StatA->text().toStdString(), "F0,42,30,5D,53,5,3C,0,2,0,40,F7");
+    EXPECT_EQ(rig.window.StatusHistory(),
+              (QStringList{"Written to A003.", QString::fromStdString(stopped), QString::fromStdString(waiting)}))
+        << "the list holds no echo";
+}
+
+// At 1366x768 a text longer than its label shows cut at its end with "…", and
+// reads whole in the label's tooltip and in the list of recent texts a click on
+// the status line opens, wrapped inside the screen.
+TEST(MainWindow, ALongStatusTextReadsWholeInTheTooltipAndTheRecentList) {
+    WindowRig rig;
+    rig.window.resize(1366, 768);
+    rig.window.show();
+    QTest::qWait(20);
+    const std::string text = NotSentToAnotherSlotText(SlotRef{0, 47}, SlotRef{0, 48});
+    rig.window.SetStatA("Written to A003.");
+    rig.window.KeepStatB(text);
+    StatusLineLabel* label = rig.window.StatB;
+    const QString whole = QString::fromStdString(text);
+    EXPECT_EQ(label->text(), whole);
+    EXPECT_EQ(label->toolTip(), whole);
+    ASSERT_TRUE(label->Elided()) << "the label is " << label->width() << " px wide";
+    const QString shown = label->ShownText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_FALSE(rig.window.StatA->Elided());
+
+    QTest::mouseClick(label, Qt::LeftButton);
+    QListWidget* list = rig.window.StatusList;
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 2000));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), whole);
+    EXPECT_EQ(list->item(1)->text(), "Written to A003.");
+    const QRect room = rig.window.screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(list->frameGeometry())) << "the list runs off the screen";
+    // The first line holds the whole text, wrapped to the list's width.
+    const QRect line = list->visualItemRect(list->item(0));
+    const QRect needed = list->fontMetrics().boundingRect(QRect(0, 0, line.width() - 8, 10000),
+                                                          Qt::TextWordWrap, whole);
+    EXPECT_LE(line.right(), list->viewport()->width());
+    EXPECT_GE(line.height(), needed.height()) << "the line is cut";
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(list->isVisible());
 }
 
 TEST(MainWindow, CollaboratorsGivenAfterTheWindowReachEveryPart) {

@@ -133,7 +133,7 @@ void CntCnt::send(int controller, int value) {
     const int status = 0xB0 + (state_.PlayChannel & 0x0F);
     if (transmit_) transmit_->SendShortMsg(status, controller, value);
     if (mainStatus_)
-        mainStatus_->SetStatA(QString(" %1, %2, %3")
+        mainStatus_->EchoStatA(QString(" %1, %2, %3")
                                   .arg(QString::number(status, 16).toUpper(), QString::number(controller, 16).toUpper(),
                                        QString::number(value, 16).toUpper())
                                   .toStdString());

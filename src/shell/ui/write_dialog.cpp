@@ -172,29 +172,26 @@ WRITE_Edit::WRITE_Edit(AppState& state, ProgramContext program, CombiState& comb
         if (const std::optional<WaitingWrite> dropped = state_.Edit.DropWaitingWrite()) {
             // Its request is given up: nothing answers it any more.
             if (dropped->Request != 0) state_.Questions.Close(dropped->Request);
-            showWait(WriteCancelledText(SlotText(dropped->To)), true);
+            showWait(WriteCancelledText(SlotText(dropped->To)), StatusHold::Stays);
         }
         WaitLabel->clear();
     });
     state_.Edit.WaitDropped = [this](const WaitingWrite& dropped) {
-        showWait(WriteDroppedText(SlotText(dropped.To)), true);
+        showWait(WriteDroppedText(SlotText(dropped.To)), StatusHold::Stays);
     };
     showChosen();
 }
 
 WRITE_Edit::~WRITE_Edit() { state_.Edit.WaitDropped = nullptr; }
 
-void WRITE_Edit::showWait(const std::string& text, bool onStatusLine) {
+void WRITE_Edit::showWait(const std::string& text, StatusHold hold) {
     WaitLabel->setText(Latin1(text));
     // A text that needs more lines than the room kept (a wider font) makes the
     // room and the dialog grow, instead of running over the list above it: a
     // window's layout does not count the height a wrapped line needs.
     const int needed = WaitLabel->heightForWidth(WaitLabel->width());
     if (needed > WaitLabel->minimumHeight()) WaitLabel->setMinimumHeight(needed);
-    if (!onStatusLine || !links_.ShowStatus) return;
-    // Told after the slot write's echo, which shows the record's size where this is read.
-    if (sending_) toldWhileSending_ = text;
-    else links_.ShowStatus(text);
+    if (links_.StatusLine) links_.StatusLine->TellStatus(StatusField::A, hold, text);
 }
 
 bool WRITE_Edit::programModes() const {
@@ -289,7 +286,7 @@ void WRITE_Edit::Write() {
                                                       const QuestionLedger::Answer& answer) {
                                      if (self) self->requestEnded(wait, target, why, answer);
                                  });
-    if (state_.Edit.Waiting() && waits_ == wait) showWait(WriteWaitingText(SlotText(target)), true);
+    if (state_.Edit.Waiting() && waits_ == wait) showWait(WriteWaitingText(SlotText(target)), StatusHold::Stays);
 }
 
 void WRITE_Edit::requestEnded(std::uint64_t wait, SlotRef target, QuestionLedger::Ending why,
@@ -306,7 +303,7 @@ void WRITE_Edit::requestEnded(std::uint64_t wait, SlotRef target, QuestionLedger
         default: return;
     }
     state_.Edit.DropWaitingWrite();
-    showWait(text, true);
+    showWait(text, StatusHold::Stays);
 }
 
 void WRITE_Edit::writeEnded(EditKind kind, SlotRef target, const Bytes& record, QuestionLedger::Ending why,
@@ -315,7 +312,7 @@ void WRITE_Edit::writeEnded(EditKind kind, SlotRef target, const Bytes& record, 
     switch (why) {
         case QuestionLedger::Ending::Answered:
             if (answer.Refused) {
-                showWait(WriteRefusedText(slot), true);
+                showWait(WriteRefusedText(slot), StatusHold::Stays);
                 return;
             }
             break;
@@ -324,16 +321,16 @@ void WRITE_Edit::writeEnded(EditKind kind, SlotRef target, const Bytes& record, 
             // cannot answer here (the input from it is not open): it went.
             break;
         case QuestionLedger::Ending::NotSent:
-            showWait(WriteNotSentText(slot, answer.Why), true);
+            showWait(WriteNotSentText(slot, answer.Why), StatusHold::Stays);
             return;
         default:
-            showWait(WriteUnconfirmedText(slot), true);
+            showWait(WriteUnconfirmedText(slot), StatusHold::Stays);
             return;
     }
     // The instrument holds the record in the slot: the sound held, stored
     // where it came from, holds no unwritten changes any more.
     state_.Edit.Written(kind, target, record);
-    showWait(WrittenText(slot), false);
+    showWait(WrittenText(slot), StatusHold::Passing);
 }
 
 void WRITE_Edit::tell(const char* text) {
@@ -385,16 +382,12 @@ void WRITE_Edit::sendToSlot(EditKind kind, SlotRef target, const Bytes& record) 
                                                                      const QuestionLedger::Answer& answer) {
         if (self) self->writeEnded(kind, target, record, why, answer);
     };
-    sending_ = true;
-    toldWhileSending_.clear();
     const bool sent = kind == EditKind::Program ? tx->SendProgramToSlot(record, target.Bank, target.Slot, true, ended)
                                                 : tx->SendCombiToSlot(record, target.Bank, target.Slot, true, ended);
-    sending_ = false;
-    if (!toldWhileSending_.empty() && links_.ShowStatus) links_.ShowStatus(std::exchange(toldWhileSending_, {}));
     // Off line nothing is asked: the working bank alone is the store.
     if (sent && tx->LastAsked() == 0) {
         state_.Edit.Written(kind, target, record);
-        if (!WaitLabel->text().isEmpty()) showWait(WrittenText(SlotText(target)), false);
+        if (!WaitLabel->text().isEmpty()) showWait(WrittenText(SlotText(target)), StatusHold::Passing);
     }
 }
 

@@ -22,6 +22,7 @@
 
 #include "core/edit_buffer.h"
 #include "core/question_ledger.h"
+#include "midi/receive_road.h"
 #include "program/program_state.h"
 
 class QCheckBox;
@@ -45,8 +46,9 @@ struct WriteLinks {
     PcKeyboardPiano* Piano = nullptr; // key releases
     // Tells why a write stored nothing (unset: nothing is told).
     std::function<void(const std::string& text)> ShowMessage;
-    // The main window's status line.
-    std::function<void(const std::string& text)> ShowStatus;
+    // The main window's status line: the wait and a write not done stay
+    // there until the write is done or something else is told.
+    StatusSink* StatusLine = nullptr;
 };
 
 // What the dialog says when a write stores nothing.
@@ -123,8 +125,9 @@ private:
     // How the request of the waiting write numbered `wait` ended.
     void requestEnded(std::uint64_t wait, SlotRef target, QuestionLedger::Ending why,
                       const QuestionLedger::Answer& answer);
-    // The wait's news, in the dialog and on the status line.
-    void showWait(const std::string& text, bool onStatusLine);
+    // The wait's news, in the dialog and on the status line (where a wait
+    // and a write not done stay, and a write done ends them).
+    void showWait(const std::string& text, StatusHold hold);
 
     AppState& state_;
     ProgramContext program_;
@@ -132,8 +135,6 @@ private:
     WriteLinks links_;
     int chosenBank_ = 0;
     std::uint64_t waits_ = 0;  // numbers the writes that wait for the instrument's program
-    bool sending_ = false;           // a slot write is being handed on (sendToSlot)
-    std::string toldWhileSending_;  // what its end said meanwhile, for the status line
 };
 
 }  // namespace velmoray

@@ -40,8 +40,19 @@ struct WriteRig : InstrumentRig {
     std::unique_ptr<WRITE_Edit> dialog;
     std::vector<std::string> told;  // what the dialog said
     std::vector<std::string> statusLine;  // what it put on the status line
+    struct DialogStatus : StatusSink {
+        WriteRig* rig = nullptr;
+        void SetStatA(const std::string& text) override { TellStatus(StatusField::A, StatusHold::Passing, text); }
+        void SetStatB(const std::string& text) override { TellStatus(StatusField::B, StatusHold::Passing, text); }
+        void TellStatus(StatusField label, StatusHold hold, const std::string& text) override {
+            rig->statusLine.push_back(text);
+            rig->status.TellStatus(label, hold, text);
+        }
+        void EndStatus(const std::string& text) override { rig->status.EndStatus(text); }
+    } dialogStatus;
 
     explicit WriteRig(int mode, int bank = 2) {
+        dialogStatus.rig = this;
         receive.Links.Program = &editor;
         receive.Links.Karma = &karmaState;
         app.CurrentMode = mode;
@@ -61,11 +72,9 @@ struct WriteRig : InstrumentRig {
         links.Transmit = &tx;
         links.Config = &config;
         links.ShowMessage = [this](const std::string& text) { told.push_back(text); };
-        // The line the receive road's echo shows the record's size on, as in the editor.
-        links.ShowStatus = [this](const std::string& text) {
-            statusLine.push_back(text);
-            status.SetStatA(text);
-        };
+        // What the dialog tells the status line, kept in order, then shown by
+        // the main window's rules.
+        links.StatusLine = &dialogStatus;
         dialog = std::make_unique<WRITE_Edit>(app, ProgramContext{app, prg, karmaState, moss}, combi, links);
         receive.Links.WriteToLocation = [this](int b, int s) { dialog->WriteToLocation(b, s); };
         dialog->show();
@@ -264,6 +273,7 @@ TEST(WriteDialog, TheNameAndTheStoredSlotFollowADirectWrite) {
 // With the WRITE command the dialog asks for the instrument's program at once,
 // says that it waits, and writes the program when it arrives, also after
 // another bank was chosen in the dialog meanwhile (whose list stays as it is).
+// The status line says it waits until the write is done, whatever arrives.
 TEST(WriteDialog, WithTheWriteCommandTheInstrumentsProgramIsAskedForAndWritten) {
     WriteRig w(ModeProgram, 0);
     // The sound being edited came from the slot the instrument plays.
@@ -271,19 +281,28 @@ TEST(WriteDialog, WithTheWriteCommandTheInstrumentsProgramIsAskedForAndWritten) 
                       w.karma.Programs[0][static_cast<std::size_t>(w.app.CurPrgNo)]);
     w.clickLine(4);
     w.dialog->scnam->setText("Later");
+    w.karma.AnswerPace = std::chrono::milliseconds(30);  // the answer comes later
+    w.karma.HoldReplies = true;                          // and the write's reply never
     QTest::mouseClick(w.dialog->WriteButton, Qt::LeftButton);
     EXPECT_EQ(w.sysex(), std::vector<Bytes>{Bytes::fromHex("F0 42 30 5D 10 00 F7")});
     EXPECT_EQ(w.dialog->WaitLabel->text().toStdString(), WriteWaitingText("A004"));
+    EXPECT_EQ(w.status.StatA, WriteWaitingText("A004"));
     EXPECT_TRUE(w.app.WorkingSet.PrgData[0][4] == w.karma.Programs[0][4]);
     QTest::mouseClick(w.dialog->SSbnk[2], Qt::LeftButton);
     const QString c004 = w.dialog->Combo1->item(4)->text();
+    w.karma.InjectDrumParChange(0, 36, 1, 10);
+    w.Pump();
+    EXPECT_EQ(w.status.StatA, WriteWaitingText("A004")) << "what arrived meanwhile replaced the wait";
 
+    QTest::qWait(40);
+    ASSERT_EQ(w.karma.SendDue(), 1);
     w.Pump();
     EXPECT_EQ(w.dialog->Combo1->item(4)->text().toStdString(), c004.toStdString());
     EXPECT_FALSE(w.app.Edit.Waiting());
     EXPECT_EQ(ProgramName(w.app.WorkingSet.PrgData[0][4]), "Later           ");
     EXPECT_EQ(ProgramName(w.karma.Programs[0][4]), "Later           ");
     EXPECT_EQ(w.dialog->WaitLabel->text().toStdString(), WrittenText("A004"));
+    EXPECT_EQ(w.status.StatA, WrittenText("A004"));
 }
 
 // What the dialog tells of a waiting write (the longest: another program was

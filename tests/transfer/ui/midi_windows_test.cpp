@@ -498,7 +498,7 @@ TEST(TransmitWindow, ClosingTheWindowWhileItSendsAsksAndTellsWhatWasNotSent) {
 // question whether to stop is up nothing more goes out, so the question names
 // the last record sent (its reply had not come when it was asked) and the stop
 // note, after the reply came, the record that really comes next; the answers
-// that arrive after the stop leave the note in the status line.
+// and whatever else arrives after the stop leave the note in the status line.
 TEST(TransmitWindow, TheRunWaitsForTheAnswerToStopAndTheInstrumentsRepliesKeepTheStopNote) {
     for (const bool sync : {false, true}) {
         SCOPED_TRACE(sync ? "Sync to Karma" : "paced by the intervals");
@@ -545,10 +545,10 @@ TEST(TransmitWindow, TheRunWaitsForTheAnswerToStopAndTheInstrumentsRepliesKeepTh
         EXPECT_EQ(rig.status.StatA.rfind("Transmit stopped: " + next, 0), 0u) << rig.status.StatA;
         EXPECT_EQ(rig.karma->HeardSysex().size(), before);
 
-        // Anything else the instrument sends is shown as always.
+        // Nor does anything else the instrument sends: its bytes are an echo.
         rig.karma->Send(rig.H() + Bytes{0x4E, 0x00, 0xF7});
         rig.Process();
-        EXPECT_EQ(rig.status.StatA.find("Transmit stopped"), std::string::npos) << rig.status.StatA;
+        EXPECT_EQ(rig.status.StatA.rfind("Transmit stopped: " + next, 0), 0u) << rig.status.StatA;
     }
 }
 
