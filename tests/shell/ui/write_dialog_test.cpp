@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -301,6 +302,10 @@ TEST(WriteDialog, WithTheWriteCommandTheInstrumentsProgramIsAskedForAndWritten) 
     EXPECT_FALSE(w.app.Edit.Waiting());
     EXPECT_EQ(ProgramName(w.app.WorkingSet.PrgData[0][4]), "Later           ");
     EXPECT_EQ(ProgramName(w.karma.Programs[0][4]), "Later           ");
+    // Told written once the instrument confirmed the write.
+    EXPECT_NE(w.status.StatA, WrittenText("A004"));
+    for (const Bytes& reply : std::exchange(w.karma.Held, {})) w.karma.Send(reply);
+    w.Pump();
     EXPECT_EQ(w.dialog->WaitLabel->text().toStdString(), WrittenText("A004"));
     EXPECT_EQ(w.status.StatA, WrittenText("A004"));
 }
@@ -444,7 +449,9 @@ TEST(WriteDialog, ADirectWriteIsToldByTheInstrumentsAnswer) {
                 EXPECT_EQ(w.status.StatA, line) << "the slot write's echo took its place";
             }
         }
-        for (const std::string& told : w.statusLine) EXPECT_EQ(told.find("Written"), std::string::npos) << told;
+        if (!c.written) {
+            for (const std::string& told : w.statusLine) EXPECT_EQ(told.find("Written"), std::string::npos) << told;
+        }
         if (program) {
             EXPECT_EQ(w.app.Edit.Unwritten(EditKind::Program, stored), !c.written);
         }
