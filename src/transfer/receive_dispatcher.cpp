@@ -55,7 +55,9 @@ MIDI_Receive::MIDI_Receive(AppState& app, ReceiveState& state, StatusSink& statu
 void MIDI_Receive::ReceiveSysex(const Bytes& message) { Receive(message); }
 
 Dispatch MIDI_Receive::Receive(const Bytes& message) {
-    status_.SetStatB(" SYSEX SIZE: " + std::to_string(message.size()));
+    // A command waiting for the chosen slot's sound keeps saying so.
+    if (!Links.Transmit || !Links.Transmit->CommandsWait())
+        status_.SetStatB(" SYSEX SIZE: " + std::to_string(message.size()));
     const KeptChangeScope kept(app_);
     Dispatch verdict = Dispatch::Refused;
     {
@@ -352,6 +354,7 @@ void MIDI_Receive::LoadCurrentProgram(const Bytes& program) {
                           offered_.Question, offered_.At, bankRecord(EditKind::Program));
     if (Links.Banks) Links.Banks->ShowCurrentProgramName(ProgramName(record));
     if (writeTo && Links.WriteToLocation) Links.WriteToLocation(writeTo->Bank, writeTo->Slot);
+    if (Links.Transmit) Links.Transmit->HeldSoundCame(EditKind::Program);
 
     const int action = st_.PendingAction;
     st_.PendingAction = PendingNothing;
@@ -378,6 +381,7 @@ void MIDI_Receive::LoadCurrentCombi(const Bytes& combination) {
     app_.Edit.Arrived(EditKind::Combi, Links.Combi ? Links.Combi->GetCombiData() : set.CurCombi, offered_.Question,
                       offered_.At, bankRecord(EditKind::Combi));
     if (Links.Banks) Links.Banks->ShowCurrentCombiName(CombiName(set.CurCombi));
+    if (Links.Transmit) Links.Transmit->HeldSoundCame(EditKind::Combi);
 }
 
 void MIDI_Receive::ReceiveProgramStep(int bank, int slot, const Bytes& message) {
