@@ -465,9 +465,6 @@ void BankWindow::ShowCurrentName(const std::string& name) {
     const bool notCome = soundNotCome();
     CurSndT->setText(notCome ? QString(NotReceivedText) : Latin1(name));
     Cat->setText(notCome ? QString() : heldCategory_);
-    // Nor do its panels take an edit: it would be an edit of another slot's sound.
-    for (QWidget* panel : {overview_.data(), detail_.data(), moss_.data()})
-        if (panel) panel->setEnabled(!notCome);
 }
 
 void BankWindow::ShowCategory(const QString& caption) {
