@@ -165,6 +165,11 @@ void Application::RegisterBankWindows() {
         if (auto* w = qobject_cast<BankWindow*>(windows.Get(programs ? "BANKS_Prg" : "BANKS_Cmb")))
             w->FollowInstrument(bank, program);
     };
+    // A write into the slot chosen: its new sound becomes the one held.
+    Midi->Transmit.Hooks.ChosenSlotWritten = [&windows](EditKind kind, SlotRef slot) {
+        if (auto* w = qobject_cast<BankWindow*>(windows.Get(kind == EditKind::Program ? "BANKS_Prg" : "BANKS_Cmb")))
+            w->ChosenSlotWritten(slot.Bank, slot.Slot);
+    };
     // The Program window's edit panel (VScroll1) shows in Program Edit only.
     Window->Modes().ShowEditPanel = [&windows](bool visible) {
         if (BankWindow* w = Existing<BankWindow>(windows, "BANKS_Prg"))

@@ -140,6 +140,11 @@ public:
     // The sound of `slot`, given by `from`, is the one held now (at the start).
     void Loaded(EditKind kind, SlotRef slot, SoundSource from, const Bytes& held);
 
+    // The slot the sound held came from was written with another sound (an
+    // exchange, a paste or a load into it): the sound held is that slot's no
+    // more, and none is held until the slot's new sound comes.
+    void SlotRewritten(EditKind kind) { of(kind).From = SoundSource::Nowhere; }
+
     // Where the sound may be stored: the slot it came from; none before any came.
     std::optional<SlotRef> StoreSlot(EditKind kind) const;
     // The slot the instrument was put on, when the sound held came from

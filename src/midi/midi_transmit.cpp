@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/model.h"
 #include "core/par_pages.h"
 #include "midi/fx_addressing.h"
 
@@ -22,6 +23,14 @@ std::string NotSentToAnotherSlotText(SlotRef held, SlotRef plays) {
 std::string NotSentWhy(const OutDone& done) {
     if (done.Outcome == OutOutcome::Cancelled) return "it was given up before it went out";
     return done.Reason.empty() ? std::string("the MIDI output refused it") : done.Reason;
+}
+
+std::string WaitsForSoundText(const std::string& what, SlotRef slot) {
+    return what + ": waiting for the sound of " + SlotText(slot) + " to come";
+}
+
+std::string DroppedBeforeSoundText(const std::string& what, SlotRef slot, SlotRef chosen) {
+    return what + ": not done, " + SlotText(chosen) + " was chosen before the sound of " + SlotText(slot) + " came";
 }
 
 MIDI_Transmit::MIDI_Transmit(AppState& state, MidiOutPort& port, ReceiveRoad& road, StatusSink& status)
@@ -217,6 +226,11 @@ bool MIDI_Transmit::SendSoundAndEcho(EditKind kind, const Bytes& message, const 
     // The editor takes it as an edit of the sound held; the instrument keeps
     // the chosen slot's sound. (The start sequence, which asks, sends only the
     // sound of the slot it put the instrument on.)
+    // While the chosen slot's own sound has not come, the dump waits for it:
+    // what it sends then is an edit of that slot's sound.
+    if (!ended && !message.empty() &&
+        WaitForHeldSound(kind, "Sending the sound chosen", [this, message, buffer] { SendAndEcho(message, buffer); }))
+        return true;
     const std::optional<SlotRef> plays = state_.Edit.PlaysAnother(kind);
     if (!plays || ended || message.empty()) return SendAndEcho(message, buffer, std::move(ended));
     {
@@ -244,14 +258,18 @@ bool MIDI_Transmit::SendGlobalDump(const Bytes& global) {
 bool MIDI_Transmit::SendProgramToSlot(const Bytes& program, int bank, int slot, bool echo, Ended ended) {
     const Bytes message = BuildProgramToSlot(Header(), program, bank, slot);
     if (!ParkOrSend(message, std::move(ended), SlotWriteLabel(true, bank, slot, program))) return false;
-    if (echo) echoOwn(message);
+    if (!echo) return true;
+    echoOwn(message);
+    chosenSlotWritten(EditKind::Program, program, bank, slot);
     return true;
 }
 
 bool MIDI_Transmit::SendCombiToSlot(const Bytes& combi, int bank, int slot, bool echo, Ended ended) {
     const Bytes message = BuildCombiToSlot(Header(), combi, bank, slot);
     if (!ParkOrSend(message, std::move(ended), SlotWriteLabel(false, bank, slot, combi))) return false;
-    if (echo) echoOwn(message);
+    if (!echo) return true;
+    echoOwn(message);
+    chosenSlotWritten(EditKind::Combi, combi, bank, slot);
     return true;
 }
 
@@ -267,6 +285,22 @@ std::string SlotWriteLabel(bool program, int bank, int slot, const Bytes& record
     while (!name.empty() && name.back() == ' ') name.pop_back();
     return std::string(program ? "the write of program " : "the write of combination ") +
            SlotText(SlotRef{bank, slot}) + (name.empty() ? "" : " " + name);
+}
+
+void MIDI_Transmit::chosenSlotWritten(EditKind kind, const Bytes& record, int bank, int slot) {
+    if (BulkTransmitOn || !Hooks.ChosenSlotWritten) return;
+    const bool program = kind == EditKind::Program;
+    const int mode = state_.CurrentMode;
+    if (program ? mode != ModeProgram && mode != ModeProgramEdit : mode != ModeCombi && mode != ModeCombiEdit) return;
+    const SlotRef chosen = program ? SlotRef{state_.CurPrgBank, state_.CurPrgNo}
+                                   : SlotRef{state_.CurCmbBank, state_.CurCmbNo};
+    if (chosen != SlotRef{bank, slot}) return;
+    // The sound held is the chosen slot's and was written as it is (a Write): it stays.
+    const auto& pack = program ? Hooks.GetProgramData : Hooks.GetCombiData;
+    if (!state_.Edit.NotCome(kind) && state_.Edit.StoreSlot(kind) == chosen && pack && pack() == record) return;
+    // Otherwise the instrument plays, and the editor holds, the slot's new sound once it comes.
+    if (state_.Edit.StoreSlot(kind) == chosen) state_.Edit.SlotRewritten(kind);
+    Hooks.ChosenSlotWritten(kind, chosen);
 }
 
 bool MIDI_Transmit::SendDrumKitDump(const Bytes& kitRecord, int kit, bool echo) {
@@ -300,6 +334,7 @@ bool InSlot(int slot) { return slot >= 0 && slot < SlotsPerBank; }
 
 bool MIDI_Transmit::SendCurrentProgram() {
     if (!Hooks.GetProgramData) return false;
+    if (WaitForHeldSound(EditKind::Program, "SENDdump", [this] { SendCurrentProgram(); })) return true;
     const Bytes program = Hooks.GetProgramData();
     if (BuildProgramDump(Header(), program).empty()) return false;
     // The working bank set keeps the edit in the slot the sound came from, only
@@ -315,6 +350,7 @@ bool MIDI_Transmit::SendCurrentProgram() {
 
 bool MIDI_Transmit::SendCurrentCombi() {
     if (!Hooks.GetCombiData) return false;
+    if (WaitForHeldSound(EditKind::Combi, "SENDdump", [this] { SendCurrentCombi(); })) return true;
     const Bytes combi = Hooks.GetCombiData();
     if (combi.size() != CombiSize) return false;
     const std::optional<SlotRef> slot = state_.Edit.StoreSlot(EditKind::Combi);
@@ -322,6 +358,45 @@ bool MIDI_Transmit::SendCurrentCombi() {
         state_.WorkingSet.CmbData[slot->Bank][slot->Slot] = combi;
     }
     return SendCombiDump(combi);
+}
+
+// ---- commands waiting for the chosen slot's sound ------------------------------------
+
+MIDI_Transmit::CommandId MIDI_Transmit::WaitForHeldSound(EditKind kind, const std::string& what,
+                                                         std::function<void()> act) {
+    const std::optional<SlotRef> chosen = state_.Edit.NotCome(kind);
+    if (!chosen) return 0;
+    waitingCommands_.push_back({++lastCommand_, kind, *chosen, what, std::move(act)});
+    status_.KeepStatB(WaitsForSoundText(what, *chosen));
+    return lastCommand_;
+}
+
+void MIDI_Transmit::DropWaitingCommand(CommandId id) {
+    std::erase_if(waitingCommands_, [id](const WaitingCommand& c) { return c.Id == id; });
+}
+
+void MIDI_Transmit::SlotChosen(EditKind kind, SlotRef slot) {
+    std::string told;
+    std::erase_if(waitingCommands_, [&](const WaitingCommand& c) {
+        if (c.Kind != kind || c.For == slot) return false;
+        told = DroppedBeforeSoundText(c.What, c.For, slot);
+        return true;
+    });
+    if (!told.empty()) status_.KeepStatB(told);
+}
+
+void MIDI_Transmit::HeldSoundCame(EditKind kind) {
+    if (HeldSoundShown) HeldSoundShown(kind);
+    const std::optional<SlotRef> held = state_.Edit.StoreSlot(kind);
+    if (!held || state_.Edit.NotCome(kind)) return;
+    // Taken out first: what they send comes back through here.
+    std::vector<WaitingCommand> ready;
+    std::erase_if(waitingCommands_, [&](WaitingCommand& c) {
+        if (c.Kind != kind || c.For != *held) return false;
+        ready.push_back(std::move(c));
+        return true;
+    });
+    for (const WaitingCommand& c : ready) c.Act();
 }
 
 // ---- requests and mode -------------------------------------------------------------

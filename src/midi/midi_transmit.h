@@ -11,11 +11,13 @@
 // A sender given arguments that make no valid message builds nothing, sends
 // nothing, applies nothing and shows nothing; it returns false.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/app_state.h"
 #include "core/question_ledger.h"
@@ -43,12 +45,19 @@ std::string SlotWriteLabel(bool program, int bank, int slot, const Bytes& record
 // Why the sound held was not sent to the instrument's edit buffer: it plays
 // `plays`, whose own sound has not come, and would take the sound of `held` as its own.
 std::string NotSentToAnotherSlotText(SlotRef held, SlotRef plays);
+// What the status line says of a command ("SENDdump", "Paste", ...) that waits
+// for the sound of `slot`, and of one dropped because `chosen` was chosen first.
+std::string WaitsForSoundText(const std::string& what, SlotRef slot);
+std::string DroppedBeforeSoundText(const std::string& what, SlotRef slot, SlotRef chosen);
 
 // What the senders need from the editors that do not live here.
 struct TransmitHooks {
     std::function<Bytes()> GetProgramData;          // packs the program being edited
     std::function<Bytes()> GetCombiData;            // packs the combination being edited
     std::function<void(int kit)> SaveDrumKitStore;  // writes a user kit to the working store
+    // A slot write went into the slot chosen of its kind with another sound
+    // than the one held: that slot is chosen again and its new sound asked for.
+    std::function<void(EditKind kind, SlotRef slot)> ChosenSlotWritten;
 };
 
 class MIDI_Transmit {
@@ -159,6 +168,25 @@ public:
     bool RequestSelectedSound(EditKind kind);
     bool SendModeChange(int mode);
 
+    // A command that stores or sends the sound held (SENDdump, Write, Paste,
+    // Initialize, a library or Genetics sound), given while none is held (the
+    // chosen slot's own sound has not come), waits for that sound and acts on
+    // it once the editors hold it; until then the status line says it waits.
+    // Returns 0 when a sound is held (the caller acts now), else the id of the
+    // command that waits. A selection of another slot drops it, and says so.
+    using CommandId = std::uint64_t;
+    CommandId WaitForHeldSound(EditKind kind, const std::string& what, std::function<void()> act);
+    // The command's asker is gone (a Write window closed): it is dropped.
+    void DropWaitingCommand(CommandId id);
+    bool CommandsWait() const { return !waitingCommands_.empty(); }
+    // `slot` of `kind` was chosen: the commands waiting for another slot's sound are dropped.
+    void SlotChosen(EditKind kind, SlotRef slot);
+    // A current sound of `kind` was loaded into the editors: once it is the
+    // chosen slot's own, the commands waiting for it act, in the order given.
+    void HeldSoundCame(EditKind kind);
+    // Told when the sound held of a kind may have changed (a sound came, a slot was chosen).
+    std::function<void(EditKind)> HeldSoundShown;
+
     // True while OFF-LINE Editing is on (also when there is no MIDI system).
     bool OffLine() const { return state_.OffLineEditing; }
 
@@ -196,7 +224,19 @@ private:
     // only while the instrument plays the slot the sound held came from.
     bool SendSoundAndEcho(EditKind kind, const Bytes& message, const char* buffer, Ended ended);
     bool request(int code, int a, int b, bool selection, Ended ended = {});
+    // After the echo of a slot write: see TransmitHooks::ChosenSlotWritten.
+    void chosenSlotWritten(EditKind kind, const Bytes& record, int bank, int slot);
     void answerOffLine(int code, bool selection);
+
+    struct WaitingCommand {
+        CommandId Id = 0;
+        EditKind Kind = EditKind::Program;
+        SlotRef For;  // the chosen slot whose sound it waits for
+        std::string What;
+        std::function<void()> Act;
+    };
+    std::vector<WaitingCommand> waitingCommands_;
+    CommandId lastCommand_ = 0;
 
     // Off-line: the slot the last selection of each kind chose (bank, slot), until answered.
     std::optional<std::pair<int, int>> selectedProgram_, selectedCombi_;

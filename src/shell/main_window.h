@@ -225,6 +225,8 @@ private:
     void helpContents();
     bool inProgramModes() const;
     bool inCombiModes() const;
+    // SENDdump of the sound of `kind`: into the instrument's edit buffer and the working slot it came from.
+    void sendDump(EditKind kind);
     // Selects the header's slot of the current mode's kind on the instrument
     // and asks for its sound (on line only); false when it did not.
     bool putInstrumentOnHeaderSlot();

@@ -215,6 +215,25 @@ bool MainWindow::inCombiModes() const {
     return state_.CurrentMode == ModeCombi || state_.CurrentMode == ModeCombiEdit;
 }
 
+void MainWindow::sendDump(EditKind kind) {
+    MIDI_Transmit* transmit = links_.Transmit;
+    if (!transmit) return;
+    // While the chosen slot's own sound has not come, SENDdump waits for it.
+    if (transmit->WaitForHeldSound(kind, "SENDdump", [self = QPointer(this), kind] {
+            if (self) self->sendDump(kind);
+        }))
+        return;
+    // The dump also stores the sound in the slot it came from: the list shows its name.
+    const MainWindowActions& act = links_.Actions;
+    const std::optional<SlotRef> slot = state_.Edit.StoreSlot(kind);
+    if (kind == EditKind::Program) {
+        if (transmit->SendCurrentProgram() && slot && act.RefreshProgramBankNames)
+            act.RefreshProgramBankNames(slot->Bank);
+    } else if (transmit->SendCurrentCombi() && slot && act.RefreshCombiBankNames) {
+        act.RefreshCombiBankNames(slot->Bank);
+    }
+}
+
 void MainWindow::ButtonClick(const QString& key) {
     MIDI_Transmit* transmit = links_.Transmit;
     const MainWindowActions& act = links_.Actions;
@@ -225,16 +244,8 @@ void MainWindow::ButtonClick(const QString& key) {
         if (inProgramModes()) transmit->RequestDump(16, state_.CurPrgBank, state_.CurPrgNo);
         else if (inCombiModes()) transmit->RequestDump(25, state_.CurCmbBank, state_.CurCmbNo);
     } else if (key == "SENDdump") {
-        if (!transmit) return;
-        // The dump also stores the sound in the slot it came from: the list shows its name.
-        if (inProgramModes()) {
-            const std::optional<SlotRef> slot = state_.Edit.StoreSlot(EditKind::Program);
-            if (transmit->SendCurrentProgram() && slot && act.RefreshProgramBankNames)
-                act.RefreshProgramBankNames(slot->Bank);
-        } else if (inCombiModes()) {
-            const std::optional<SlotRef> slot = state_.Edit.StoreSlot(EditKind::Combi);
-            if (transmit->SendCurrentCombi() && slot && act.RefreshCombiBankNames) act.RefreshCombiBankNames(slot->Bank);
-        }
+        if (inProgramModes()) sendDump(EditKind::Program);
+        else if (inCombiModes()) sendDump(EditKind::Combi);
     } else if (key == "Open") {
         if (!act.AskLoadSetPart) return;
         if (inProgramModes() && state_.CurPrgBank != GMBankIndex) {

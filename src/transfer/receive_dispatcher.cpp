@@ -364,6 +364,7 @@ void MIDI_Receive::LoadCurrentProgram(const Bytes& program) {
                           offered_.Question, offered_.At, bankRecord(EditKind::Program));
     if (Links.Banks) Links.Banks->ShowCurrentProgramName(ProgramName(record));
     if (writeTo && Links.WriteToLocation) Links.WriteToLocation(writeTo->Bank, writeTo->Slot);
+    if (Links.Transmit) Links.Transmit->HeldSoundCame(EditKind::Program);
 
     const int action = st_.PendingAction;
     st_.PendingAction = PendingNothing;
@@ -390,6 +391,7 @@ void MIDI_Receive::LoadCurrentCombi(const Bytes& combination) {
     app_.Edit.Arrived(EditKind::Combi, Links.Combi ? Links.Combi->GetCombiData() : set.CurCombi, offered_.Question,
                       offered_.At, bankRecord(EditKind::Combi));
     if (Links.Banks) Links.Banks->ShowCurrentCombiName(CombiName(set.CurCombi));
+    if (Links.Transmit) Links.Transmit->HeldSoundCame(EditKind::Combi);
 }
 
 void MIDI_Receive::ReceiveProgramStep(int bank, int slot, const Bytes& message) {

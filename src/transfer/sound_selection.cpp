@@ -11,6 +11,7 @@ void sendSelection(AppState& app, MIDI_Transmit& tx, EditKind kind, SlotRef slot
     if (kind == EditKind::Program) tx.SendPrgSelect(app.GlobalChannel, slot.Bank, slot.Slot);
     else tx.SendCmbSelect(app.GlobalChannel, slot.Bank, slot.Slot);
     app.Edit.Selected(kind, slot);
+    tx.SlotChosen(kind, slot);
 }
 
 }  // namespace
@@ -22,8 +23,12 @@ Bytes HeldSound(MIDI_Transmit& tx, EditKind kind) {
 
 void SelectSound(AppState& app, MIDI_Transmit& tx, EditKind kind, SlotRef slot, bool selection) {
     if (selection) sendSelection(app, tx, kind, slot);
-    else app.Edit.Selected(kind, slot);
+    else {
+        app.Edit.Selected(kind, slot);
+        tx.SlotChosen(kind, slot);
+    }
     tx.RequestSelectedSound(kind);
+    if (tx.HeldSoundShown) tx.HeldSoundShown(kind);
 }
 
 void PutInstrumentOnSlot(AppState& app, MIDI_Transmit& tx, EditKind kind, SlotRef slot) {

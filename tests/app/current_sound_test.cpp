@@ -1131,10 +1131,10 @@ const BankKindCase kBothWindows[] = {{"Program window", true, Qt::Key_F3}, {"Com
 }  // namespace
 
 // From the start the header names the slot that is current, and SENDdump
-// stores the sound being edited into that slot; a click on that slot selects
-// and loads it like any other: on line the instrument is asked for it, a
-// second click on the same row asks again, off line it loads from the
-// working bank.
+// stores the sound being edited into that slot; a click on that slot, chosen
+// already, does nothing (nothing is sent, however often); another slot is
+// selected and loaded: on line the instrument is asked for it, off line it
+// loads from the working bank.
 TEST_F(CurrentSound, TheHeaderNamesTheCurrentSlotFromTheStart) {
     for (const BankKindCase& k : kBothWindows) {
         SCOPED_TRACE(k.name);
@@ -1171,8 +1171,12 @@ TEST_F(CurrentSound, TheHeaderNamesTheCurrentSlotFromTheStart) {
             karma->Heard.clear();
             ClickRow(listA, 0);
             Settle();
-            EXPECT_EQ(Hex(karma->Heard), Hex(SelectAndRequest(k.program, 0, 0, a.Midi->Transmit.BankMap)));
+            EXPECT_TRUE(karma->Heard.empty()) << Hex(karma->Heard);
         }
+        karma->Heard.clear();
+        ClickRow(listA, 1);
+        Settle();
+        EXPECT_EQ(Hex(karma->Heard), Hex(SelectAndRequest(k.program, 0, 1, a.Midi->Transmit.BankMap)));
         a.Window->OffLineItem->trigger();
         ASSERT_TRUE(a.State.OffLineEditing);
         karma->Heard.clear();

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -25,16 +26,20 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/application.h"
+#include "core/clipboards.h"
 #include "core/model.h"
 #include "core/records.h"
 #include "editor_on_fake.h"
 #include "global/drum_links.h"
 #include "global/ui/drum_kits_window.h"
+#include "library/library_send.h"
 #include "midi/channel_messages.h"
 #include "midi/fake_instrument.h"
 #include "midi/sysex_messages.h"
@@ -660,10 +665,10 @@ TEST_F(SoundBeingEdited, TheEditsSurviveEveryReturnWhateverCameBetween) {
 
 // With an instrument that has stopped answering, a double click on C005 while
 // C020 is edited leaves the editors holding C020's edited sound: the header
-// names C005 and says its sound has not come, and SENDdump stores the edits
-// into C020, where they came from, not into C005. The instrument coming back
-// is put on C005, the slot the user chose, and C005's sound comes, whether
-// the edits were stored or not.
+// names C005 and says its sound has not come, and SENDdump stores nothing
+// (neither into C020 nor into C005) but waits for C005's sound. The
+// instrument coming back is put on C005, the slot the user chose, and C005's
+// sound comes; a SENDdump that waited then stores that sound into C005.
 TEST_F(SoundBeingEdited, TheHeaderSaysWhenTheChosenSlotsSoundHasNotCome) {
     const std::pair<int, int> c005{2, 5}, c020{2, 20};
     for (const bool program : {true, false})
@@ -682,7 +687,7 @@ TEST_F(SoundBeingEdited, TheHeaderSaysWhenTheChosenSlotsSoundHasNotCome) {
             EditOnPanel(w);
             const Bytes edited = Held(program);
             auto& banks = program ? a.State.WorkingSet.PrgData : a.State.WorkingSet.CmbData;
-            const Bytes workingC005 = banks[2][5];
+            const Bytes workingC005 = banks[2][5], workingC020 = banks[2][20];
 
             ASSERT_FALSE(w->Cat->text().isEmpty());
             karma->Answers = false;
@@ -693,9 +698,11 @@ TEST_F(SoundBeingEdited, TheHeaderSaysWhenTheChosenSlotsSoundHasNotCome) {
             if (sendDump) {
                 a.Window->Button("SENDdump")->trigger();
                 Settle();
-                EXPECT_EQ(banks[2][20], edited);
+                EXPECT_EQ(banks[2][20], workingC020);
                 EXPECT_EQ(banks[2][5], workingC005);
                 EXPECT_EQ(Header(program), std::string("C005 ") + NotReceivedText);
+                const std::string told = a.Window->StatB->text().toStdString();
+                EXPECT_NE(told.find("waiting for the sound of C005"), std::string::npos) << told;
             }
 
             karma->Answers = true;
@@ -710,6 +717,8 @@ TEST_F(SoundBeingEdited, TheHeaderSaysWhenTheChosenSlotsSoundHasNotCome) {
             EXPECT_EQ(Held(program), KarmaStored(program, c005));
             EXPECT_EQ(Header(program), Named("C005", program, KarmaStored(program, c005)));
             EXPECT_FALSE(w->Cat->text().isEmpty()) << "C005's category does not show";
+            EXPECT_EQ(banks[2][20], workingC020);
+            EXPECT_EQ(banks[2][5], sendDump ? KarmaStored(program, c005) : workingC005);
             app.reset();
         }
 }
@@ -1001,17 +1010,22 @@ Bytes PanelEdit(const Bytes& stored) {
 // sent one), SENDdump after the second answer stores it only into that slot,
 // a Write after the fourth answer (or once the answers stopped) writes only
 // that slot's own sound, and at the end the last slot chosen is held under
-// its name. Also with one request lost on its way, and with an edit the
+// its name. Also with one request lost on its way, with an edit the
 // instrument sends of its own accord after the answers (then that edit is
-// what is held, stored and written).
+// what is held, stored and written), with a Paste or a Write to another slot
+// given right after the last key (each waits for the chosen slot's sound and
+// then acts on it), and with the chosen slot exchanged with another bank's,
+// then SENDdump at once (the slot's new sound is the one held and stored).
 TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAnothers) {
     using namespace std::chrono_literals;
+    enum class Then { Nothing, Paste, Write, WriteWithoutWriteCommand, Exchange };
     struct Row {
         const char* name;
         bool program;
         int downs;
         int lost;      // the request lost on its way, counted from 1 (0: none)
         bool ownDump;  // the instrument sends an edit on its panel after the second answer
+        Then then = Then::Nothing;  // what the user does right after the last key
     };
     const Row rows[] = {
         {"F3, 6 Downs", true, 6, 0, false},
@@ -1022,6 +1036,14 @@ TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAno
         {"F4, 6 Downs, the first request lost", false, 6, 1, false},
         {"F3, 6 Downs, the instrument's own edit between", true, 6, 0, true},
         {"F4, 14 Downs, the instrument's own edit between", false, 14, 0, true},
+        {"F3, 14 Downs, Ctrl+V at once", true, 14, 0, false, Then::Paste},
+        {"F4, 14 Downs, Ctrl+V at once", false, 14, 0, false, Then::Paste},
+        {"F3, 14 Downs, Write to bank B at once", true, 14, 0, false, Then::Write},
+        {"F3, 14 Downs, Write to bank B without the WRITE command at once", true, 14, 0, false,
+         Then::WriteWithoutWriteCommand},
+        {"F4, 14 Downs, Write to bank B at once", false, 14, 0, false, Then::Write},
+        {"F3, 6 Downs, the slot exchanged with bank B's, SENDdump at once", true, 6, 0, false, Then::Exchange},
+        {"F4, 6 Downs, the slot exchanged with bank B's, SENDdump at once", false, 6, 0, false, Then::Exchange},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1038,11 +1060,37 @@ TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAno
         for (const auto& bank : program ? karma->Programs : karma->Combis)
             stored.emplace_back(bank.begin(), bank.end());
         const auto storedOf = [&](SlotRef s) { return stored[static_cast<std::size_t>(s.Bank)][static_cast<std::size_t>(s.Slot)]; };
-        // What the sound held may be: the stored sound of the slot it came
-        // from, or the instrument's own edit of it.
+        const SlotRef chosen{first.first, first.second + row.downs};
+        const SlotRef inBankB{first.first + 1, chosen.Slot};  // a Write's target, or the exchange's other slot
+        // The sound a slot owns: as the instrument stored it, or as an exchange wrote it.
+        std::map<std::pair<int, int>, Bytes> exchanged;
+        const auto ownOf = [&](SlotRef s) {
+            const auto it = exchanged.find({s.Bank, s.Slot});
+            return it != exchanged.end() ? it->second : storedOf(s);
+        };
+        // What a slot may hold: the sound it owns, or the instrument's own edit
+        // of it; the chosen slot also what a Paste put there; a Write's target a
+        // copy of the chosen slot's sound.
         bool edited = false;
-        const auto mayHold = [&](SlotRef s, const Bytes& held) {
-            return held == storedOf(s) || (edited && held == PanelEdit(storedOf(s)));
+        std::optional<Bytes> pasted;
+        std::optional<SlotRef> writtenTo;
+        std::function<bool(SlotRef, const Bytes&)> mayHold = [&](SlotRef s, const Bytes& held) {
+            if (writtenTo && s == *writtenTo && mayHold(chosen, held)) return true;
+            if (s == chosen && pasted && held == *pasted) return true;
+            return held == ownOf(s) || (edited && held == PanelEdit(ownOf(s)));
+        };
+        // Only the chosen slot, a Write's target and the exchange's other slot
+        // change, each only to what it may hold.
+        const auto expectOnlyOwnSounds = [&](const char* what, const std::vector<std::vector<Bytes>>& before,
+                                             const auto& now) {
+            for (std::size_t b = 0; b < before.size(); ++b)
+                for (std::size_t i = 0; i < before[b].size(); ++i) {
+                    const SlotRef at{static_cast<int>(b), static_cast<int>(i)};
+                    const bool may = at == chosen || at == writtenTo || (at == inBankB && !exchanged.empty());
+                    if (now[b][i] != before[b][i] && !(may && mayHold(at, now[b][i])))
+                        ADD_FAILURE() << what << SlotText(at) << " holds "
+                                      << (program ? ProgramName(now[b][i]) : CombiName(now[b][i]));
+                }
         };
 
         karma->AnswerPace = 300ms;
@@ -1080,14 +1128,50 @@ TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAno
                                                                                        : AnswerKind::CombiDump);
         };
 
+        if (row.then == Then::Paste) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+            pasted = (program ? a.State.Clips.PrgClipboard : a.State.Clips.CmbClipboard).Items[0];
+            ASSERT_EQ(pasted, storedOf(SlotRef{first.first, first.second}));
+        }
         for (int down = 0; down < row.downs; ++down) {
             QWidget* to = QApplication::focusWidget();
             ASSERT_NE(to, nullptr);
             QTest::keyClick(to, Qt::Key_Down);
             QTest::qWait(33);
         }
-        const SlotRef chosen{first.first, first.second + row.downs};
         ASSERT_EQ(Current(program), std::pair(chosen.Bank, chosen.Slot));
+
+        if (row.then == Then::Paste) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        } else if (row.then == Then::Write || row.then == Then::WriteWithoutWriteCommand) {
+            // The dialog names the chosen slot's sound, and writes that sound.
+            writtenTo = inBankB;
+            std::string caption;
+            ASSERT_TRUE(WithWriteDialog([&](WRITE_Edit* d) {
+                if (row.then == Then::WriteWithoutWriteCommand) d->WriteType->setChecked(false);
+                QTest::mouseClick(d->SSbnk[static_cast<std::size_t>(inBankB.Bank)], Qt::LeftButton);
+                QListWidget* list = d->Combo1;
+                list->scrollToItem(list->item(inBankB.Slot));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(list->item(inBankB.Slot)).center());
+                QTest::mouseClick(d->WriteButton, Qt::LeftButton);
+                waitUntil([&] { return KarmaStored(program, {inBankB.Bank, inBankB.Slot}) != storedOf(inBankB); },
+                          8s);
+                caption = d->windowTitle().trimmed().toStdString();
+            }));
+            EXPECT_EQ(caption, Named("Write", program, storedOf(chosen)));
+        } else if (row.then == Then::Exchange) {
+            waitUntil(quiet, 6s);
+            ASSERT_EQ(Held(program), storedOf(chosen));
+            if (program) w->DragDropItem->setChecked(true);
+            ASSERT_TRUE(w->StartSlotDrag(chosen.Bank, chosen.Slot));
+            const auto working = WorkingBanks(program);
+            exchanged[{chosen.Bank, chosen.Slot}] = working[static_cast<std::size_t>(inBankB.Bank)][static_cast<std::size_t>(inBankB.Slot)];
+            exchanged[{inBankB.Bank, inBankB.Slot}] = working[static_cast<std::size_t>(chosen.Bank)][static_cast<std::size_t>(chosen.Slot)];
+            w->DropOnList(inBankB.Bank, inBankB.Slot);
+            a.Window->Button("SENDdump")->trigger();
+            Settle();
+        }
 
         waitUntil([&] { return answers >= 2 || quiet(); }, 6s);
         if (row.ownDump) {
@@ -1105,14 +1189,7 @@ TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAno
         if (const std::optional<SlotRef> into = a.State.Edit.StoreSlot(kind)) {
             SCOPED_TRACE("SENDdump into " + SlotText(*into));
             EXPECT_TRUE(mayHold(*into, Held(program)));
-            const auto now = WorkingBanks(program);
-            for (std::size_t b = 0; b < now.size(); ++b)
-                for (std::size_t i = 0; i < now[b].size(); ++i) {
-                    const SlotRef at{static_cast<int>(b), static_cast<int>(i)};
-                    if (now[b][i] != workingBefore[b][i] && !(at == *into && mayHold(at, now[b][i])))
-                        ADD_FAILURE() << "the working " << SlotText(at) << " holds "
-                                      << (program ? ProgramName(now[b][i]) : CombiName(now[b][i]));
-                }
+            expectOnlyOwnSounds("the working ", workingBefore, WorkingBanks(program));
         }
 
         waitUntil([&] { return answers >= 4 || quiet(); }, 8s);
@@ -1126,18 +1203,17 @@ TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAno
         poll.stop();
         EXPECT_EQ(fault, "");
 
-        // No slot of the instrument took another slot's sound.
+        // No slot of the instrument or of the working banks took another slot's sound.
         const auto& now = program ? karma->Programs : karma->Combis;
-        for (std::size_t b = 0; b < stored.size(); ++b)
-            for (std::size_t i = 0; i < stored[b].size(); ++i) {
-                const SlotRef at{static_cast<int>(b), static_cast<int>(i)};
-                if (now[b][i] != stored[b][i] && !(at == chosen && mayHold(at, now[b][i])))
-                    ADD_FAILURE() << "the instrument's " << SlotText(at) << " holds "
-                                  << (program ? ProgramName(now[b][i]) : CombiName(now[b][i]));
-            }
+        expectOnlyOwnSounds("the instrument's ", stored, now);
+        expectOnlyOwnSounds("the working ", workingBefore, WorkingBanks(program));
         EXPECT_EQ(now[static_cast<std::size_t>(chosen.Bank)][static_cast<std::size_t>(chosen.Slot)],
-                  row.ownDump ? PanelEdit(storedOf(chosen)) : storedOf(chosen))
+                  pasted ? *pasted : row.ownDump ? PanelEdit(ownOf(chosen)) : ownOf(chosen))
             << "the Write did not write the chosen slot's own sound";
+        if (writtenTo) {
+            EXPECT_EQ(KarmaStored(program, {writtenTo->Bank, writtenTo->Slot}), storedOf(chosen))
+                << "the Write at once did not write the chosen slot's sound";
+        }
         // The chosen slot's own sound is held, under its name.
         EXPECT_EQ(a.State.Edit.StoreSlot(kind), std::optional<SlotRef>(chosen));
         EXPECT_TRUE(mayHold(chosen, Held(program)));
@@ -1272,4 +1348,152 @@ TEST_F(SoundBeingEdited, AWaitingWriteWritesTheAnswerToItsOwnRequestNotAnOlderOn
     EXPECT_EQ(karma->Programs[1][5], panelEdit);
     EXPECT_EQ(a.State.WorkingSet.PrgData[1][5], panelEdit);
     EXPECT_EQ(Held(true), panelEdit);
+}
+
+// SENDdump, Paste, Initialize and a library's sound given while the chosen
+// slot's own sound has not come (C005 double-clicked while C020 is held, its
+// answer still on the cable): the status line says the command waits,
+// nothing is stored or sent, and once C005's sound came
+// the command acts on it, in C005 and the instrument's edit buffer only. A
+// command overtaken by another slot chosen does nothing, and the status line
+// says so.
+TEST_F(SoundBeingEdited, ACommandGivenBeforeTheChosenSlotsSoundCameWaitsForItAndActsOnIt) {
+    using namespace std::chrono_literals;
+    struct Command {
+        const char* name;
+        std::function<void(SoundBeingEdited&, bool program)> give;
+        // What the editor and the instrument's edit buffer hold once it acted
+        // (given C005's stored sound); empty: the command was dropped.
+        std::function<Bytes(bool program, const Bytes& c005)> result;
+        bool stores;  // the working C005 takes it
+    };
+    const auto userSound = [](bool program) { return UserRecord(program, 1, 30); };
+    const Command rows[] = {
+        {"SENDdump", [](SoundBeingEdited& t, bool) { t.app->Window->Button("SENDdump")->trigger(); },
+         [](bool, const Bytes& c005) { return c005; }, true},
+        {"Paste",
+         [userSound](SoundBeingEdited& t, bool program) {
+             if (program) CopyProgram(t.app->State, userSound(program), 0);
+             else CopyCombi(t.app->State, userSound(program), 0);
+             QAction* paste = t.EditItem(program, "&Paste");
+             ASSERT_NE(paste, nullptr);
+             paste->trigger();
+         },
+         [userSound](bool program, const Bytes&) { return userSound(program); }, true},
+        {"Initialize",
+         [](SoundBeingEdited& t, bool program) {
+             QAction* init = t.EditItem(program, "Initialize");
+             ASSERT_NE(init, nullptr);
+             init->trigger();
+         },
+         [](bool program, const Bytes&) { return program ? InitialPrg(2) : InitialCmb(); }, true},
+        {"a library's sound",
+         [userSound](SoundBeingEdited& t, bool program) {
+             SendLibraryRecord(t.app->State, t.app->Midi->Transmit,
+                               program ? SoundKind::Program : SoundKind::Combination, userSound(program), false);
+         },
+         [userSound](bool program, const Bytes&) { return userSound(program); }, false},
+        {"SENDdump, then C006 chosen",
+         [](SoundBeingEdited& t, bool program) {
+             t.app->Window->Button("SENDdump")->trigger();
+             Settle();
+             DoubleClickRow(t.Bank(program)->PrGrid[2], 6);
+         },
+         {}, false},
+    };
+    const std::pair<int, int> c005{2, 5}, c006{2, 6};
+    const auto dumps = [this](bool program) {
+        return std::count_if(karma->Heard.begin(), karma->Heard.end(), [program](const Bytes& m) {
+            return m.size() > 5 && m.at(5) == (program ? 0x40 : 0x49);
+        });
+    };
+    for (const bool program : {true, false})
+        for (const Command& row : rows) {
+            SCOPED_TRACE(std::string(program ? "Program, " : "Combination, ") + row.name);
+            const EditKind kind = program ? EditKind::Program : EditKind::Combi;
+            Application& a = Start();
+            Enable();  // the user chose the instrument's ports
+            BankWindow* w = EditAt(program, {2, 20});
+            ASSERT_NE(w, nullptr);
+            const auto before = WorkingBanks(program);
+            const Bytes heldC020 = Held(program);
+            karma->AnswerPace = 300ms;  // the answers wait on the cable until sent
+            karma->Heard.clear();
+            DoubleClickRow(w->PrGrid[2], 5);
+            ASSERT_EQ(Header(program), std::string("C005 ") + NotReceivedText);
+
+            row.give(*this, program);
+            Settle();
+            if (::testing::Test::HasFatalFailure()) return;
+            if (row.result) {
+                karma->Send(karma->IdentityReply());  // a message read meanwhile leaves the text as it is
+                Settle();
+            }
+            const std::string told = a.Window->StatB->text().toStdString();
+            if (row.result) EXPECT_NE(told.find("waiting for the sound of C005"), std::string::npos) << told;
+            else EXPECT_NE(told.find("not done, C006 was chosen"), std::string::npos) << told;
+            EXPECT_EQ(dumps(program), 0) << "sent before C005's sound came";
+            EXPECT_EQ(Held(program), heldC020);
+            ExpectWorkingBanks(program, before, c005, before[2][5]);
+
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    karma->SendDue();
+                    return karma->AnswersOnTheirWay() == 0 &&
+                           !a.State.Questions.Out(program ? AnswerKind::ProgramDump : AnswerKind::CombiDump);
+                },
+                5000));
+            Settle();
+            const std::pair<int, int> chosen = row.result ? c005 : c006;
+            const Bytes sound = row.result ? row.result(program, KarmaStored(program, c005)) : KarmaStored(program, c006);
+            EXPECT_EQ(a.State.Edit.StoreSlot(kind), std::optional<SlotRef>(SlotRef{chosen.first, chosen.second}));
+            EXPECT_EQ(Held(program), sound);
+            EXPECT_EQ(KarmaHolds(program), sound);
+            EXPECT_EQ(Header(program), Named(SlotText(SlotRef{chosen.first, chosen.second}), program, sound));
+            ExpectWorkingBanks(program, before, c005, row.stores ? sound : before[2][5]);
+            app.reset();
+        }
+}
+
+// A click on the slot already chosen does nothing: nothing is sent to the
+// instrument, and an edit or a rename not written yet stays.
+TEST_F(SoundBeingEdited, ChoosingTheSlotAlreadyChosenKeepsTheEditsNotWritten) {
+    struct Again {
+        const char* name;
+        bool bankView;  // a click in the bank view, else a double click in the edit view
+    };
+    const Again rows[] = {{"a click in the bank view", true}, {"a double click in the edit view", false}};
+    for (const bool program : {true, false})
+        for (const Again& row : rows) {
+            SCOPED_TRACE(std::string(program ? "Program, " : "Combination, ") + row.name);
+            Start();
+            Enable();  // the user chose the instrument's ports
+            BankWindow* w = EditAt(program, {2, 20});
+            ASSERT_NE(w, nullptr);
+            EditOnPanel(w);
+            w->StartRename();
+            w->ReText->setText("MY OWN NAME");
+            w->CommitRename();
+            const Bytes edited = Held(program);
+            ASSERT_NE(edited, KarmaStored(program, {2, 20}));
+            if (row.bankView) {
+                QTest::mouseClick(w->SEdit, Qt::LeftButton);  // BANKS
+                Settle();
+            }
+            karma->Heard.clear();
+            if (row.bankView) ClickRow(w->PrGrid[2], 20);
+            else DoubleClickRow(w->PrGrid[2], 20);
+            Settle();
+            // No program change and no request (the list's focus may tell the mode).
+            const std::vector<Bytes> shorts = karma->HeardShort();
+            EXPECT_EQ(std::count_if(shorts.begin(), shorts.end(),
+                                    [](const Bytes& m) { return (m.at(1) & 0xF0) == 0xC0; }),
+                      0)
+                << Hex(karma->Heard);
+            EXPECT_EQ(std::count(karma->Heard.begin(), karma->Heard.end(), AskForSound(program)), 0)
+                << Hex(karma->Heard);
+            EXPECT_EQ(Held(program), edited);
+            EXPECT_EQ(Header(program), Named("C020", program, edited));
+            app.reset();
+        }
 }

@@ -580,12 +580,15 @@ void BankWindow::markRow(int bank, int slot) {
 }
 
 void BankWindow::Change_Selection(int bank, int slot) {
-    // The current slot too is selected and loaded again: the editor may hold
-    // another sound than the one stored there.
+    // The slot already chosen stays as it is: an edit or a rename not written
+    // yet is the user's work, and its sound (or the wait for it) stays.
+    if (bank == curBank() && slot == curNo()) return;
     select(bank, slot, true);
 }
 
 void BankWindow::FollowInstrument(int bank, int slot) { select(bank, slot, false); }
+
+void BankWindow::ChosenSlotWritten(int bank, int slot) { select(bank, slot, true); }
 
 void BankWindow::select(int bank, int slot, bool onInstrument) {
     makeLists();
@@ -750,13 +753,15 @@ bool CatRow(const QTableWidget* grid, int row, int& bank, int& slot) {
 void BankWindow::CatGridDoubleClick(int row) {
     int bank = 0, slot = 0;
     if (!CatRow(CatGrid, row, bank, slot) || bank < 0 || bank >= BankCount()) return;
+    // Compared with the slot chosen before this double click, which changes the bank.
+    const bool chosen = bank == curBank() && slot == curNo();
     changeBank(bank);
     {
         const QSignalBlocker quiet(PrGrid[static_cast<size_t>(bank)]);
         PrGrid[static_cast<size_t>(bank)]->setCurrentCell(slot, 0);
     }
     if (state_.CurrentMode == editMode()) main_.Modes().HideWindowsOfMode(editMode());
-    Change_Selection(bank, slot);
+    if (!chosen) select(bank, slot, true);
 }
 
 // ---- drum kit list ------------------------------------------------------------------------

@@ -235,6 +235,9 @@ public:
     // The instrument chose this slot itself: the header follows and the editor
     // asks for the sound, as a selection does, without selecting it again.
     void FollowInstrument(int bank, int slot);
+    // The chosen slot was written (an exchange, a paste or a load into it):
+    // the instrument is put on it again and asked for its new sound.
+    void ChosenSlotWritten(int bank, int slot);
     void MENUSHORT(int key);
     // Rewrites column 1 of a list row (a slot or a bank changed).
     void ShowSlotName(int bank, int slot, const std::string& name);

@@ -97,12 +97,24 @@ void BankWindow::bindOwnCommands() {
         if (const std::optional<SlotRef> slot = EditedSlot(state_, kind_))
             ShowSlotName(slot->Bank, slot->Slot, slotName(slot->Bank, slot->Slot));
     };
-    Actions.PasteCurrent = [this, showEditedSlot] {
+    // While the chosen slot's own sound has not come, both wait for it and
+    // then act on it: they never store into the slot of the sound held before.
+    const EditKind edited = program() ? EditKind::Program : EditKind::Combi;
+    Actions.PasteCurrent = [this, showEditedSlot, edited] {
+        MIDI_Transmit* tx = main_.links().Transmit;
+        if (tx && tx->WaitForHeldSound(edited, "Paste", [self = QPointer(this)] {
+                if (self) self->Actions.PasteCurrent();
+            }))
+            return;
         if (velmoray::PasteCurrent(state_, kind_)) showEditedSlot();
     };
-    Actions.InitializeCurrent = [this, showEditedSlot] {
+    Actions.InitializeCurrent = [this, showEditedSlot, edited] {
         MIDI_Transmit* tx = main_.links().Transmit;
         if (!tx) return;
+        if (tx->WaitForHeldSound(edited, "Initialize", [self = QPointer(this)] {
+                if (self) self->Actions.InitializeCurrent();
+            }))
+            return;
         velmoray::InitializeCurrent(state_, *tx, kind_);
         showEditedSlot();
     };

@@ -18,6 +18,7 @@
 #include "core/records.h"
 #include "midi/midi_transmit.h"
 #include "program/program_pack.h"
+#include "shell/ui/bank_window.h"
 #include "widgets/controls.h"
 #include "widgets/settings.h"
 #include "widgets/shortcuts.h"
@@ -49,6 +50,10 @@ QString BoxText(const QString& name) {
 
 std::string WriteWaitingText(const std::string& target) {
     return "Waiting for the instrument's program to write it to " + target + "...";
+}
+
+std::string WriteWaitsForSoundText(const std::string& chosen, const std::string& target) {
+    return "Waiting for the sound of " + chosen + " to write it to " + target + "...";
 }
 
 std::string WriteDroppedText(const std::string& target) {
@@ -168,7 +173,9 @@ WRITE_Edit::WRITE_Edit(AppState& state, ProgramContext program, CombiState& comb
     connect(WriteButton, &QPushButton::clicked, this, &WRITE_Edit::Write);
     // However the dialog closes (Cancel, Esc, the window's close), a write
     // still waiting for the instrument's program is given up.
+    connect(scnam, &QLineEdit::textEdited, this, [this] { nameTyped_ = true; });
     connect(this, &QDialog::finished, this, [this] {
+        dropWaitingCommand();
         if (const std::optional<WaitingWrite> dropped = state_.Edit.DropWaitingWrite()) {
             // Its request is given up: nothing answers it any more.
             if (dropped->Request != 0) state_.Questions.Close(dropped->Request);
@@ -179,10 +186,43 @@ WRITE_Edit::WRITE_Edit(AppState& state, ProgramContext program, CombiState& comb
     state_.Edit.WaitDropped = [this](const WaitingWrite& dropped) {
         showWait(WriteDroppedText(SlotText(dropped.To)), StatusHold::Stays);
     };
+    if (links_.Transmit)
+        links_.Transmit->HeldSoundShown = [this](EditKind) {
+            if (isVisible()) FollowHeldSound();
+        };
     showChosen();
 }
 
-WRITE_Edit::~WRITE_Edit() { state_.Edit.WaitDropped = nullptr; }
+WRITE_Edit::~WRITE_Edit() {
+    state_.Edit.WaitDropped = nullptr;
+    if (links_.Transmit) {
+        links_.Transmit->HeldSoundShown = nullptr;
+        links_.Transmit->DropWaitingCommand(waitingCommand_);
+    }
+}
+
+void WRITE_Edit::dropWaitingCommand() {
+    if (waitingCommand_ == 0 || !links_.Transmit) return;
+    links_.Transmit->DropWaitingCommand(waitingCommand_);
+    waitingCommand_ = 0;
+}
+
+void WRITE_Edit::FollowHeldSound() {
+    if (nameTyped_) return;
+    const bool programs = programModes();
+    if (!programs && !combiModes()) return;
+    const EditKind kind = programs ? EditKind::Program : EditKind::Combi;
+    const bool moss = programs && (state_.CurPrgBank == MossBank || state_.IsMossProgram);
+    const QString write = moss ? "Write MOSS " : "Write ";
+    if (const std::optional<SlotRef> chosen = state_.Edit.NotCome(kind)) {
+        scnam->clear();
+        setWindowTitle(write + Latin1(SlotText(*chosen)) + " " + NotReceivedText);
+        return;
+    }
+    const QString name = Latin1(programs ? program_.Prg.PrgRec.Name.text() : combi_.CmbRec.Name.text());
+    scnam->setText(BoxText(name));
+    setWindowTitle(write + name);
+}
 
 void WRITE_Edit::showWait(const std::string& text, StatusHold hold) {
     WaitLabel->setText(Latin1(text));
@@ -203,6 +243,7 @@ bool WRITE_Edit::combiModes() const {
 }
 
 void WRITE_Edit::Activate() {
+    nameTyped_ = false;
     if (links_.Config) UCSChek->setChecked(links_.Config->UpdateCubaseScript == 1);
     if (programModes()) {
         const QString name = Latin1(program_.Prg.PrgRec.Name.text());
@@ -226,7 +267,9 @@ void WRITE_Edit::Activate() {
         ChooseBank(state_.CurCmbBank >= 0 && state_.CurCmbBank < BankCount ? state_.CurCmbBank : 0);
     } else {
         close();
+        return;
     }
+    FollowHeldSound();
 }
 
 void WRITE_Edit::ChooseBank(int bank) {
@@ -266,6 +309,26 @@ void WRITE_Edit::Write() {
         return;
     }
     const SlotRef target{chosenBank_, Combo1->row(line)};
+    // While the chosen slot's own sound has not come, the write waits for it
+    // and then writes it: never the sound of the slot held before.
+    dropWaitingCommand();
+    const EditKind kind = programModes() ? EditKind::Program : EditKind::Combi;
+    if (const std::optional<SlotRef> chosen = state_.Edit.NotCome(kind); chosen && links_.Transmit) {
+        const QPointer<WRITE_Edit> self(this);
+        waitingCommand_ = links_.Transmit->WaitForHeldSound(kind, "Write to " + SlotText(target), [self, target] {
+            if (!self) return;
+            self->waitingCommand_ = 0;
+            self->writeTo(target);
+        });
+        if (waitingCommand_ != 0) {
+            showWait(WriteWaitsForSoundText(SlotText(*chosen), SlotText(target)), StatusHold::Stays);
+            return;
+        }
+    }
+    writeTo(target);
+}
+
+void WRITE_Edit::writeTo(SlotRef target) {
     // Off-line the instrument sends no program to write on: the write runs now.
     const bool waits = programModes() && WriteType->isChecked() && !state_.OffLineEditing && links_.Transmit;
     // A write still waiting gives its place to this one: its request is given up.

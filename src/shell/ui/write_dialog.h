@@ -16,6 +16,7 @@
 // bank holds it, in the dialog and on the status line.
 
 #include <QDialog>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ inline constexpr const char* WriteDoesNotFitText =
     "The program does not fit that bank: MOSS programs go to bank F, the others to banks A to E.";
 // What it says of a write that waits for the instrument's program, by its target ("B005").
 std::string WriteWaitingText(const std::string& target);
+// A write to `target` that waits for the sound of the chosen slot `chosen`.
+std::string WriteWaitsForSoundText(const std::string& chosen, const std::string& target);
 std::string WriteDroppedText(const std::string& target);    // another program was chosen first
 std::string WriteCancelledText(const std::string& target);  // the dialog closed first
 std::string WrittenText(const std::string& target);
@@ -102,6 +105,9 @@ public:
     // Writes the sound being edited, under the name in the name box, to
     // (bank, slot): into the working bank and to the instrument's slot.
     void WriteToLocation(int bank, int slot);
+    // The caption and the name box name the sound held (or say that the
+    // chosen slot's sound has not come), until the user types a name.
+    void FollowHeldSound();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -128,6 +134,9 @@ private:
     // The wait's news, in the dialog and on the status line (where a wait
     // and a write not done stay, and a write done ends them).
     void showWait(const std::string& text, StatusHold hold);
+    // The write to `target` once a sound is held.
+    void writeTo(SlotRef target);
+    void dropWaitingCommand();
 
     AppState& state_;
     ProgramContext program_;
@@ -135,6 +144,8 @@ private:
     WriteLinks links_;
     int chosenBank_ = 0;
     std::uint64_t waits_ = 0;  // numbers the writes that wait for the instrument's program
+    bool nameTyped_ = false;             // the user typed in the name box since it opened
+    std::uint64_t waitingCommand_ = 0;  // a Write waiting for the chosen slot's sound
 };
 
 }  // namespace velmoray

@@ -266,10 +266,9 @@ TEST(BankWindows, MenuBarsInFull) {
 TEST(BankWindows, SelectingInProgramModeAsksTheInstrumentAndTheReplyLoadsTheEditor) {
     BankRig r(ModeProgram);
     r.programs->Me_show(ModeProgram);
-    // The current slot too: the editor may hold another sound than the one stored there.
-    r.click(r.programs, 0, 0);
+    r.click(r.programs, 0, 1);
     ASSERT_EQ(r.heard().size(), 4u);
-    EXPECT_EQ(r.heard()[2], (Bytes{0xC0, 0}));
+    EXPECT_EQ(r.heard()[2], (Bytes{0xC0, 1}));
     r.Pump();  // its answer: the next request goes at once
     r.karma.Heard.clear();
 
