@@ -440,6 +440,21 @@ void JackClient::ConfirmOutput() {
     if (held) out_.Confirm(mark, JackOutStream::Clock::now());
 }
 
+void JackClient::WaitHandedOn(std::chrono::milliseconds limit) const {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    const auto waitFor = [&](auto done) {
+        while (!done() && IsOpen() && slot(JackPort::Out).open.load() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(kCycleLook);
+        return done();
+    };
+    const std::uint64_t written = out_.Written();
+    if (!waitFor([&] { return out_.Handed() >= written; })) return;
+    // The cycle running now (the count is odd while one runs) ends, then two more.
+    const std::uint64_t now = cycles_.load();
+    const std::uint64_t over = now + now % 2 + 4;
+    waitFor([&] { return cycles_.load() >= over; });
+}
+
 WireResult JackClient::Write(const Bytes& bytes) {
     if (!slot(JackPort::Out).open.load()) return WireResult::Error("the port is closed");
     if (ended_) return WireResult::Error("JACK closed the editor's client");

@@ -30,6 +30,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -143,6 +144,13 @@ public:
     // to its device (and told again once it is). Calls nothing that waits for
     // the server.
     void ConfirmOutput();
+    // Returns once the cycles have handed on everything written so far and
+    // two more cycles have run after the one that handed the last of it (the
+    // port connected to the output has taken it then, whichever of the two
+    // programs the server runs first in a cycle), or once `limit` has passed
+    // or no cycle can come (the output or the client closed, JACK ended the
+    // client). The last messages before a close are not dropped with the port.
+    void WaitHandedOn(std::chrono::milliseconds limit) const;
 
     // ---- the inputs
     // Who takes an input's messages (any thread; nullptr: nobody).

@@ -9,6 +9,7 @@
 // in-process ports whole messages at once unless a test sets a pace.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -113,6 +114,11 @@ public:
     // time since), for Arrival to tell. Whoever reads Arrival calls it once
     // per look at the ports and once per tick of its timer, never per read.
     virtual void ConfirmArrival() {}
+    // Returns once what was written has been handed on to the device (or
+    // `limit` has passed): before a close, so that the last messages are not
+    // dropped with the port. A port that hands everything on as it takes it
+    // returns at once; on JACK the server's cycles hand it on.
+    virtual void WaitHandedOn(std::chrono::milliseconds) {}
 
     // One channel message: program change and channel pressure travel as two
     // bytes, every other channel message as three (see ShortMessageBytes).

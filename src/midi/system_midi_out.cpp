@@ -125,6 +125,10 @@ std::optional<OutArrival> SystemMidiOut::Arrival() const {
     return arrival;
 }
 
+void SystemMidiOut::WaitHandedOn(std::chrono::milliseconds limit) {
+    if (side_ == Side::Jack) jack_->WaitHandedOn(limit);
+}
+
 void SystemMidiOut::ConfirmArrival() {
     if (jackAccount_) jack_->ConfirmOutput();
 }

@@ -40,6 +40,7 @@ public:
     void UseJack(bool on) override;
     std::optional<OutArrival> Arrival() const override;
     void ConfirmArrival() override;
+    void WaitHandedOn(std::chrono::milliseconds limit) override;
 
 protected:
     WireResult Write(const Bytes& bytes) override;
