@@ -20,6 +20,7 @@
 
 #include "core/model.h"
 #include "midi/child_program.h"
+#include "midi/cycle_guard.h"
 #include "midi/jack_client.h"
 #include "midi/jack_programs.h"
 #include "midi/jack_server.h"
@@ -316,6 +317,61 @@ TEST(JackClients, BytesHandedNearAnXrunNeverCountAsArrived) {
     for (int tries = 0; tries < 5 && after == NearXrun; ++tries) after = writeAndSettle();
     EXPECT_EQ(after, Arrived) << "a record after the xrun arrives";
     EXPECT_FALSE(instrument.WaitForLine("sysex ", cutLine).empty()) << "the instrument took it";
+}
+
+// The server runs a few cycles without the editor's process callback and
+// tells no one (PipeWire's JACK does so with a client late with its cycle):
+// the cycle after them finds the gap in the server's count of frames, and
+// what it hands on never counts as arrived, as near an xrun; a record written
+// once the cycles run in step again arrives.
+TEST(JackClients, BytesHandedAfterCyclesPassedOverNeverCountAsArrived) {
+    JackServer server;
+    if (!server.Why().empty()) GTEST_SKIP() << server.Why();
+    const std::string synth = "synth-" + std::to_string(getpid());
+    velmoray::testing::Instrument instrument(synth, {"--silent"});
+    ASSERT_TRUE(instrument.WaitReady()) << instrument.Errors();
+    JackClient client;
+    ASSERT_TRUE(client.Open());
+    ASSERT_TRUE(client.OpenPort(JackPort::Out, instrument.In()));
+    // A note written; true once it arrived, false once it was lost.
+    struct Record {
+        std::uint64_t From, To;
+    };
+    const auto write = [&client](int note) {
+        const Record r{client.Output().Written(), client.Output().Written() + 3};
+        EXPECT_EQ(client.Write(Bytes{0x90, static_cast<std::uint8_t>(note), 0x01}).status, WireResult::Done);
+        return r;
+    };
+    const auto settled = [&client](const Record& r) {
+        OutArrival now;
+        Until([&] {
+            client.ConfirmOutput();
+            now = client.Output().Account();
+            return now.Arrived(r.From, r.To) || now.Lost(r.From, r.To);
+        });
+        return now;
+    };
+    // Before and after: lost only near an xrun of the machine's own.
+    const auto arrives = [&](int note) {
+        for (int tries = 0; tries < 5; ++tries, ++note) {
+            const Record r = write(note);
+            if (settled(r).Arrived(r.From, r.To)) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(arrives(0x30)) << "a note before the cycles passed over";
+
+    const std::uint64_t xruns = client.Output().Xruns(), passed = velmoray::testing::CyclesPassedOver();
+    velmoray::testing::PassOverCycles(3);
+    ASSERT_TRUE(Until([&] { return velmoray::testing::CyclesPassedOver() > passed; }));
+    const Record after = write(0x40);
+    ASSERT_TRUE(Until([&] { return velmoray::testing::CyclesPassedOver() == passed + 3; }));
+    const OutArrival arrival = settled(after);
+    EXPECT_TRUE(arrival.LostNearXrun(after.From, after.To))
+        << "handed in the cycle after those passed over: settled before " << arrival.Settled << ", lost "
+        << arrival.LostFrom << ".." << arrival.LostBefore << ", the note " << after.From << ".." << after.To;
+    EXPECT_GT(client.Output().Xruns(), xruns);
+    EXPECT_TRUE(arrives(0x50)) << "a note once the cycles run in step again";
 }
 
 // A test process that dies while a JACK server of its own runs (a crash, a
