@@ -86,6 +86,13 @@ public:
     std::string EndReason() const;
     // Whether the last Open that failed reached a server (which then refused the client).
     bool ServerAnswered() const { return serverAnswered_; }
+    // The registry of the JACK servers' shared memory that libjack (JACK2's)
+    // holds in this process, as the last Open found it: Current (or none),
+    // Renewed (its file had been removed and made again by a server started
+    // since: the new one was taken up), or Stale (removed, and not made again
+    // yet or not taken up: a server started since cannot be joined).
+    enum class Registry { Current, Renewed, Stale };
+    Registry RegistryFound() const { return registry_; }
     // The client's name as JACK gave it ("Velmoray-01" beside another editor); "" while closed.
     const std::string& Name() const { return given_; }
 
@@ -197,6 +204,9 @@ private:
     const Slot& slot(JackPort p) const { return slots_[static_cast<std::size_t>(p)]; }
 
     friend struct JackCallbacks;  // what JACK's threads run (jack_client.cpp)
+    // Takes up a registry file made again since libjack mapped it (see
+    // RegistryFound); only while no client of the process is open.
+    static Registry renewRegistry();
     // Opens and activates a client under `name`, its callbacks set; nullptr when it cannot.
     jack_client_t* openClient(const std::string& name);
     // Connects the slot's port and `device`; true once this client sees the connection.
@@ -219,6 +229,7 @@ private:
     // it is activated (client_ is set only after).
     std::atomic<jack_client_t*> cycleClient_{nullptr};
     bool serverAnswered_ = false;
+    Registry registry_ = Registry::Current;
     std::atomic<bool> ended_{false};
     std::atomic<bool> endTold_{false};
     std::array<char, 256> endReason_{};  // written once by the shutdown callback, before ended_
