@@ -759,7 +759,9 @@ void Application::WaitForOutput() {
     if (stopped) Midi->StopOutgoing();
 }
 
-// The last few short messages (notes off) go out before the ports close.
+// The last few short messages (notes off) go out before the ports close: the
+// queue hands them to the port, and the port on to the instrument (on JACK the
+// server's cycles carry them, after the queue is done).
 void Application::FlushOutput(std::chrono::milliseconds limit) {
     OutQueue& q = Midi->Out().Outgoing();
     const auto until = std::chrono::steady_clock::now() + limit;
@@ -768,6 +770,8 @@ void Application::FlushOutput(std::chrono::milliseconds limit) {
         if (!next) break;
         std::this_thread::sleep_for(std::clamp<OutTime>(*next, OutTime{100}, OutTime{10000}));
     }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left > std::chrono::milliseconds::zero()) Midi->Out().WaitHandedOn(left);
 }
 
 // Settings and the chosen ports first, then the working banks (every time), then

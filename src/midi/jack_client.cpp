@@ -3,12 +3,17 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/session.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <tuple>
 
@@ -190,9 +195,56 @@ std::string ListedName(jack_client_t* client) {
 
 }  // namespace
 
+namespace {
+
+// Where JACK2's libjack finds the registry of its servers' shared memory.
+constexpr const char* kRegistryFile = "/dev/shm/jack-shm-registry";
+
+}  // namespace
+
+// libjack maps the registry file once per process, at its first client, and
+// keeps that mapping for good. A server started after the file was removed
+// (the cure for a stuck JACK2: its files in /dev/shm taken away) makes a new
+// one, which libjack never reads: it looks the new server's segments up in the
+// old registry, and every client it opens fails ("Cannot open shm segment").
+// The new file is mapped where the old one was (the same address, length and
+// access), as libjack would map it at its first client.
+JackClient::Registry JackClient::renewRegistry() {
+    std::ifstream maps("/proc/self/maps");
+    const std::string removed = std::string(kRegistryFile) + " (deleted)";
+    for (std::string line; std::getline(maps, line);) {
+        if (!line.ends_with(" " + removed)) continue;
+        // "start-end perms offset device inode path"
+        std::istringstream fields(line);
+        std::string span, perms;
+        fields >> span >> perms;
+        const std::size_t dash = span.find('-');
+        if (dash == std::string::npos || perms.size() < 4 || perms[3] != 's') return Registry::Stale;
+        const std::uintptr_t start = std::stoull(span.substr(0, dash), nullptr, 16);
+        const std::uintptr_t end = std::stoull(span.substr(dash + 1), nullptr, 16);
+        const int fd = ::open(kRegistryFile, (perms[1] == 'w' ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) return Registry::Stale;
+        // A mapping covers whole pages: the file ends in its last one.
+        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        struct stat file {};
+        void* at = MAP_FAILED;
+        const bool whole = fstat(fd, &file) == 0 && S_ISREG(file.st_mode) &&
+                           static_cast<std::uintptr_t>(file.st_size) + page > end - start;
+        if (whole)
+            at = mmap(reinterpret_cast<void*>(start), end - start,
+                      (perms[0] == 'r' ? PROT_READ : 0) | (perms[1] == 'w' ? PROT_WRITE : 0), MAP_SHARED | MAP_FIXED,
+                      fd, 0);
+        ::close(fd);
+        return at == reinterpret_cast<void*>(start) ? Registry::Renewed : Registry::Stale;
+    }
+    return Registry::Current;
+}
+
 bool JackClient::Open() {
     if (client_) return !ended_;
     const auto lock = JackClientLock();
+    // No client of the editor's is open: libjack holds no segment the registry names.
+    registry_ = renewRegistry();
     ended_ = false;
     endTold_ = false;
     endReason_.fill(0);
@@ -547,6 +599,21 @@ void JackClient::ConfirmOutput() {
     const bool held = !std::exchange(broke_, false) && reachesNow();
     out_.SetLinked(held);
     if (held) out_.Confirm(mark, JackOutStream::Clock::now());
+}
+
+void JackClient::WaitHandedOn(std::chrono::milliseconds limit) const {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    const auto waitFor = [&](auto done) {
+        while (!done() && IsOpen() && slot(JackPort::Out).open.load() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(kCycleLook);
+        return done();
+    };
+    const std::uint64_t written = out_.Written();
+    if (!waitFor([&] { return out_.Handed() >= written; })) return;
+    // The cycle running now (the count is odd while one runs) ends, then two more.
+    const std::uint64_t now = cycles_.load();
+    const std::uint64_t over = now + now % 2 + 4;
+    waitFor([&] { return cycles_.load() >= over; });
 }
 
 WireResult JackClient::Write(const Bytes& bytes) {

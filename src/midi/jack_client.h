@@ -35,6 +35,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -88,6 +89,13 @@ public:
     std::string EndReason() const;
     // Whether the last Open that failed reached a server (which then refused the client).
     bool ServerAnswered() const { return serverAnswered_; }
+    // The registry of the JACK servers' shared memory that libjack (JACK2's)
+    // holds in this process, as the last Open found it: Current (or none),
+    // Renewed (its file had been removed and made again by a server started
+    // since: the new one was taken up), or Stale (removed, and not made again
+    // yet or not taken up: a server started since cannot be joined).
+    enum class Registry { Current, Renewed, Stale };
+    Registry RegistryFound() const { return registry_; }
     // The client's name as JACK gave it ("Velmoray-01" beside another editor); "" while closed.
     const std::string& Name() const { return given_; }
 
@@ -154,6 +162,13 @@ public:
     // to its device (and told again once it is). Calls nothing that waits for
     // the server.
     void ConfirmOutput();
+    // Returns once the cycles have handed on everything written so far and
+    // two more cycles have run after the one that handed the last of it (the
+    // port connected to the output has taken it then, whichever of the two
+    // programs the server runs first in a cycle), or once `limit` has passed
+    // or no cycle can come (the output or the client closed, JACK ended the
+    // client). The last messages before a close are not dropped with the port.
+    void WaitHandedOn(std::chrono::milliseconds limit) const;
 
     // ---- the inputs
     // Who takes an input's messages (any thread; nullptr: nobody).
@@ -208,6 +223,9 @@ private:
     const Slot& slot(JackPort p) const { return slots_[static_cast<std::size_t>(p)]; }
 
     friend struct JackCallbacks;  // what JACK's threads run (jack_client.cpp)
+    // Takes up a registry file made again since libjack mapped it (see
+    // RegistryFound); only while no client of the process is open.
+    static Registry renewRegistry();
     // Opens and activates a client under `name`, its callbacks set; nullptr when it cannot.
     jack_client_t* openClient(const std::string& name);
     // Connects the slot's port and `device`; true once JACK told this client of the connection.
@@ -239,6 +257,7 @@ private:
     // it is activated (client_ is set only after).
     std::atomic<jack_client_t*> cycleClient_{nullptr};
     bool serverAnswered_ = false;
+    Registry registry_ = Registry::Current;
     std::atomic<bool> ended_{false};
     std::atomic<bool> endTold_{false};
     std::array<char, 256> endReason_{};  // written once by the shutdown callback, before ended_

@@ -54,7 +54,7 @@ void JackOutStream::Settle(Clock::time_point now) {
         // known to have arrived.
         toldXruns_ = xruns;
         waiting_.clear();
-        lost_.Lose(settled_.load(std::memory_order_relaxed), taken_.load());
+        lost_.Lose(settled_.load(std::memory_order_relaxed), taken_.load(), true);
         return;
     }
     const std::uint64_t cycles = cycles_.load(std::memory_order_acquire);
@@ -75,8 +75,12 @@ void JackOutStream::Drop() {
 OutArrival JackOutStream::Account() const {
     OutArrival a = lost_;
     a.Settled = settled_.load(std::memory_order_relaxed);
+    // The whole span first: the cycle widens the unlinked one before it, so
+    // a loss read there for want of the link is read so in the unlinked one too.
     const std::uint64_t before = cycleLostBefore_.load(std::memory_order_acquire);
-    a.Lose(cycleLostFrom_.load(std::memory_order_relaxed), before);
+    a.Lose(cycleLostFrom_.load(std::memory_order_relaxed), before, true);
+    const std::uint64_t unlinked = cycleUnlinkedBefore_.load(std::memory_order_acquire);
+    a.Lose(cycleUnlinkedFrom_.load(std::memory_order_relaxed), unlinked);
     return a;
 }
 

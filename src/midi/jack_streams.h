@@ -153,8 +153,8 @@ public:
 private:
     // The last byte the editor confirmed while the link held, or settled.
     std::uint64_t lastGood() const;
-    // The cycle's: [from, before) is lost.
-    void loseInCycle(std::uint64_t from, std::uint64_t before);
+    // The cycle's: [from, before) is lost, near an xrun or for want of the link.
+    void loseInCycle(std::uint64_t from, std::uint64_t before, bool nearXrun = false);
 
     ByteRing ring_;
     std::atomic<std::uint64_t> written_{0};
@@ -171,6 +171,8 @@ private:
     // end is 0), and cycles over; the word and the xruns it last saw, and how
     // many cycles still lose what they hand.
     std::atomic<std::uint64_t> taken_{0}, cycleLostFrom_{0}, cycleLostBefore_{0}, cycles_{0};
+    // Of the span it knows lost, what went for want of the link (none while the end is 0).
+    std::atomic<std::uint64_t> cycleUnlinkedFrom_{0}, cycleUnlinkedBefore_{0};
     std::uint64_t seenLink_ = 0, seenXruns_ = 0;
     int losing_ = 0;
     std::uint32_t holding_ = 0;  // cycles a new link still waits
@@ -230,7 +232,7 @@ void JackOutStream::Cycle(PortBuffer& port) {
     if (handed && !linked) loseInCycle(start, taken);
     if (losing_ > 0) {
         --losing_;
-        loseInCycle(std::min(settled_.load(std::memory_order_relaxed), start), taken);
+        loseInCycle(std::min(settled_.load(std::memory_order_relaxed), start), taken, true);
     }
     // What went while the editor's word changed is lost too. The store of
     // taken_ and then the look at the word pair with SetLinked's store of the
@@ -248,12 +250,16 @@ inline void JackOutStream::CycleStarts(std::uint32_t start, std::uint32_t frames
     if (expected != NoFrame && expected != start) XrunTold();
 }
 
-inline void JackOutStream::loseInCycle(std::uint64_t from, std::uint64_t before) {
+inline void JackOutStream::loseInCycle(std::uint64_t from, std::uint64_t before, bool nearXrun) {
     if (before <= from) return;
-    const std::uint64_t end = cycleLostBefore_.load(std::memory_order_relaxed);
-    if (end == 0 || from < cycleLostFrom_.load(std::memory_order_relaxed))
-        cycleLostFrom_.store(from, std::memory_order_relaxed);
-    if (before > end) cycleLostBefore_.store(before, std::memory_order_release);
+    const auto widen = [from, before](std::atomic<std::uint64_t>& spanFrom, std::atomic<std::uint64_t>& spanBefore) {
+        const std::uint64_t end = spanBefore.load(std::memory_order_relaxed);
+        if (end == 0 || from < spanFrom.load(std::memory_order_relaxed))
+            spanFrom.store(from, std::memory_order_relaxed);
+        if (before > end) spanBefore.store(before, std::memory_order_release);
+    };
+    if (!nearXrun) widen(cycleUnlinkedFrom_, cycleUnlinkedBefore_);
+    widen(cycleLostFrom_, cycleLostBefore_);
 }
 
 // Joins the pieces of a system-exclusive message that a sender handed over

@@ -9,6 +9,7 @@
 // in-process ports whole messages at once unless a test sets a pace.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,16 +37,32 @@ struct OutArrival {
     // LostBefore) (none while LostBefore is 0); a byte past Settled and
     // outside it has not been settled yet.
     std::uint64_t LostFrom = 0, LostBefore = 0;
+    // Of those, the bytes lost for want of the connection (the output not
+    // connected to its device, the connection broken, the port closed) lie
+    // in [UnlinkedFrom, UnlinkedBefore) (none while UnlinkedBefore is 0); the
+    // others were handed near an xrun, which the MIDI system may have lost.
+    std::uint64_t UnlinkedFrom = 0, UnlinkedBefore = 0;
     // Whether some of the bytes [from, to) are not known to have arrived.
     bool Lost(std::uint64_t from, std::uint64_t to) const { return LostBefore > from && to > LostFrom; }
+    // Whether some of the bytes [from, to) are not known to have arrived, and
+    // only for an xrun near them (the connection held).
+    bool LostNearXrun(std::uint64_t from, std::uint64_t to) const {
+        return Lost(from, to) && !(UnlinkedBefore > from && to > UnlinkedFrom);
+    }
     // Whether the bytes [from, to) all reached the device.
     bool Arrived(std::uint64_t from, std::uint64_t to) const { return to <= Settled && !Lost(from, to); }
-    // Adds [from, before) to the lost span (which then covers what lies between too).
-    void Lose(std::uint64_t from, std::uint64_t before) {
+    // Adds [from, before) to the lost span (which then covers what lies
+    // between too), and to the unlinked one unless lost near an xrun.
+    void Lose(std::uint64_t from, std::uint64_t before, bool nearXrun = false) {
         if (before <= from) return;
-        if (LostBefore == 0) LostFrom = from;
-        else LostFrom = std::min(LostFrom, from);
-        LostBefore = std::max(LostBefore, before);
+        widen(LostFrom, LostBefore, from, before);
+        if (!nearXrun) widen(UnlinkedFrom, UnlinkedBefore, from, before);
+    }
+
+private:
+    static void widen(std::uint64_t& spanFrom, std::uint64_t& spanBefore, std::uint64_t from, std::uint64_t before) {
+        spanFrom = spanBefore == 0 ? from : std::min(spanFrom, from);
+        spanBefore = std::max(spanBefore, before);
     }
 };
 
@@ -105,6 +122,11 @@ public:
     // time since), for Arrival to tell. Whoever reads Arrival calls it once
     // per look at the ports and once per tick of its timer, never per read.
     virtual void ConfirmArrival() {}
+    // Returns once what was written has been handed on to the device (or
+    // `limit` has passed): before a close, so that the last messages are not
+    // dropped with the port. A port that hands everything on as it takes it
+    // returns at once; on JACK the server's cycles hand it on.
+    virtual void WaitHandedOn(std::chrono::milliseconds) {}
 
     // One channel message: program change and channel pressure travel as two
     // bytes, every other channel message as three (see ShortMessageBytes).

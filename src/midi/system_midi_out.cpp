@@ -131,8 +131,13 @@ std::optional<OutArrival> SystemMidiOut::Arrival() const {
     if (!jackAccount_) return std::nullopt;
     const OutArrival own = jack_->Output().Account();
     OutArrival arrival{own.Settled + jackBase_};
-    if (own.LostBefore > 0) arrival.Lose(own.LostFrom + jackBase_, own.LostBefore + jackBase_);
+    if (own.LostBefore > 0) arrival.Lose(own.LostFrom + jackBase_, own.LostBefore + jackBase_, true);
+    if (own.UnlinkedBefore > 0) arrival.Lose(own.UnlinkedFrom + jackBase_, own.UnlinkedBefore + jackBase_);
     return arrival;
+}
+
+void SystemMidiOut::WaitHandedOn(std::chrono::milliseconds limit) {
+    if (side_ == Side::Jack) jack_->WaitHandedOn(limit);
 }
 
 void SystemMidiOut::ConfirmArrival() {

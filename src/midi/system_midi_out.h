@@ -41,6 +41,7 @@ public:
     void SetInstrument(const std::string& device) override;
     std::optional<OutArrival> Arrival() const override;
     void ConfirmArrival() override;
+    void WaitHandedOn(std::chrono::milliseconds limit) override;
 
 protected:
     WireResult Write(const Bytes& bytes) override;

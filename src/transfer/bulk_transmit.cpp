@@ -188,6 +188,7 @@ void BulkTransmit::StartBulkTransmit(int bank) {
     whole_.clear();
     answered_ = handedOn_ = 0;
     refused_.reset();
+    overdue_.reset();
     // An instrument that answered before answers now; one whose replies cannot
     // come now may be another when they can again.
     if (RepliesCanCome && !RepliesCanCome()) answeredBefore_ = false;
@@ -377,6 +378,14 @@ bool BulkTransmit::recordLost() const {
     return arrival && first < whole_.size() && arrival->Lost(whole_[first].From, whole_[first].To);
 }
 
+const char* BulkTransmit::lostText() const {
+    const std::optional<OutArrival> arrival = tx_.Port().Arrival();
+    const std::size_t first = received();
+    const bool nearXrun = arrival && first < whole_.size() && arrival->LostNearXrun(whole_[first].From, whole_[first].To);
+    if (!nearXrun) return LostText;
+    return overdue_ == first ? NotAnsweredText : XrunText;
+}
+
 // The record's question ended: its answer, its refusal, or no answer in time.
 void BulkTransmit::ended(std::uint64_t run, QuestionLedger::Id id, QuestionLedger::Ending why,
                          const QuestionLedger::Answer& answer) {
@@ -413,6 +422,7 @@ void BulkTransmit::ended(std::uint64_t run, QuestionLedger::Id id, QuestionLedge
     // The first record of an instrument not known to answer, without "Sync to
     // Karma": from now on the output's account tells, until a reply comes.
     if (answers_ == Answers::Unknown && !sync_) {
+        if (why == QuestionLedger::Ending::Overdue) overdue_ = record;
         byTheAccount();
         return;
     }
@@ -459,7 +469,7 @@ void BulkTransmit::byTheAccount() {
     answers_ = Answers::No;
     account();
     if (recordLost()) {
-        stopOn(LostText);
+        stopOn(lostText());
         return;
     }
     pauseAfter(whole_.size() - 1);
@@ -531,7 +541,7 @@ void BulkTransmit::TimerTick() {
 void BulkTransmit::lastRecords() {
     account();
     if (recordLost()) {
-        stopOn(LostText);
+        stopOn(lostText());
         return;
     }
     // Without replies and without the port's own account the records are taken as they went.
@@ -554,7 +564,7 @@ void BulkTransmit::next() {
     if (answers_ == Answers::No) {
         account();
         if (recordLost()) {
-            stopOn(LostText);
+            stopOn(lostText());
             return;
         }
         if (lastUnsettled()) {

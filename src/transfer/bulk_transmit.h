@@ -210,6 +210,7 @@ public:
     bool Tells(std::uint64_t id) const { return id != 0 && (id == toldAbout_ || id == lastId_); }
     // Why a record written whole did not arrive.
     static constexpr const char* LostText = "its connection to the instrument ended";
+    static constexpr const char* XrunText = "JACK lost part of it in an xrun";
     static constexpr const char* UnsettledText = "the MIDI system did not hand it on";
     static constexpr const char* NotAnsweredText = "the instrument did not answer";
     static constexpr const char* RefusedText = "the instrument refused it";
@@ -253,6 +254,10 @@ private:
     // Of the records written whole, how many from the first are known taken.
     std::size_t received() const;
     bool recordLost() const;
+    // Why the first record not known taken was lost: for want of its
+    // connection, or near an xrun (the connection held); a record lost near
+    // an xrun whose reply was due and did not come is told unanswered.
+    const char* lostText() const;
     void lastRecords();
     // The run stops: the window and the status line name the first record not
     // known taken and `reason`; or `ownText`, the message that did not go out,
@@ -313,6 +318,7 @@ private:
     std::size_t answered_ = 0;  // of whole_: answered by the instrument, from the first
     std::size_t handedOn_ = 0;  // of whole_: arrived by the output's account, from the first
     std::optional<std::size_t> refused_;  // of whole_: the record the instrument refused
+    std::optional<std::size_t> overdue_;  // of whole_: the record whose reply was due and did not come
     Answers answers_ = Answers::Unknown;
     // The instrument answered a record of an earlier run: it answers, and a
     // run whose replies do not come stops instead of counting bytes.

@@ -350,5 +350,36 @@ TEST_P(EditorOnRealPorts, ATransmitWithTheSavedInstrumentAbsentStopsAtItsFirstRe
     }
 }
 
+// The editor closes on SIGTERM (a logout, `kill`) with the instrument
+// connected, ten times over: its closing all-notes-off (controller 123 on
+// each of the sixteen channels) reaches the instrument every time, whatever
+// cycle the close falls in, before the editor's client leaves the server.
+TEST_P(EditorOnRealPorts, TheClosingAllNotesOffReachesTheInstrumentEveryTime) {
+    Instrument& synth = StartProgram("synth");
+    ASSERT_NO_FATAL_FAILURE(SaveChoice(synth));
+    for (int close = 1; close <= 10; ++close) {
+        SCOPED_TRACE("close " + std::to_string(close));
+        EditorProgram& editor = StartEditorAgain();
+        ASSERT_TRUE(WaitUntil([&] { return ConnectedBothWays(synth); }, 10s)) << Saw(editor, synth);
+        ASSERT_TRUE(BytesGoThrough(synth, 0x30)) << Saw(editor, synth);
+        const std::size_t from = synth.LineCount();
+        ASSERT_TRUE(editor.End(SIGTERM)) << editor.Errors();
+        EXPECT_EQ(editor.Status(), 0) << editor.Errors();
+        std::string missing;
+        WaitUntil(
+            [&] {
+                missing.clear();
+                for (int channel = 0; channel < 16; ++channel) {
+                    char hex[16];
+                    std::snprintf(hex, sizeof hex, "short B%X 7B 00", channel);
+                    if (!synth.Heard(hex, from)) missing += std::string(missing.empty() ? "" : ", ") + (hex + 6);
+                }
+                return missing.empty();
+            },
+            2s);
+        EXPECT_EQ(missing, "") << "not heard; heard: " << Joined(synth.LinesFrom(from), " / ");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, EditorOnRealPorts, ServerKinds(), ServerKindName);
 INSTANTIATE_TEST_SUITE_P(Servers, EditorOnAFullServer, ServerKinds(), ServerKindName);

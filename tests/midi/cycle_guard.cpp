@@ -341,6 +341,11 @@ std::int64_t periodNs(const Callback& c, jack_nframes_t frames) {
     return static_cast<std::int64_t>(std::max(frames, c.frames)) * 1000000000LL / c.rate;
 }
 
+// The longest a callback may hold its cycle: one period, times the tests'
+// time scale (a program built with ThreadSanitizer runs that much slower, and
+// the tests' servers wait that much longer for it).
+std::int64_t boundNs(std::int64_t period) { return period * velmoray::testing::kCycleTimeScale; }
+
 // "<ms>.<tenth> ms" into `to`, without allocating.
 void writeMs(std::int64_t ns, char* to) {
     char digits[24];
@@ -389,8 +394,34 @@ std::int64_t waitedForACore(int fd) {
     return ns;
 }
 
+// The thread's /proc/thread-self/schedstat, opened at its first callback and
+// closed as the thread ends (-1: not yet, or it could not be opened).
+__attribute__((tls_model("initial-exec"))) thread_local int schedstatFd = -1;
+pthread_key_t schedstatKey;
+pthread_once_t schedstatOnce = PTHREAD_ONCE_INIT;
+
+int threadSchedstat() {
+    if (schedstatFd >= 0) return schedstatFd;
+    pthread_once(&schedstatOnce, [] {
+        pthread_key_create(&schedstatKey, [](void* fd) { ::close(static_cast<int>(reinterpret_cast<std::intptr_t>(fd)) - 1); });
+    });
+    schedstatFd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    if (schedstatFd >= 0) pthread_setspecific(schedstatKey, reinterpret_cast<void*>(std::intptr_t{schedstatFd} + 1));
+    return schedstatFd;
+}
+
+// Cycles still to pass over (PassOverCycles), and those passed over so far.
+std::atomic<int> toPassOver{0};
+std::atomic<std::uint64_t> passedOver{0};
+
 int guarded(jack_nframes_t frames, void* arg) {
     const Callback* c = static_cast<const Callback*>(arg);
+    // As PipeWire's server runs a cycle without a client late with it, and tells no one.
+    for (int left = toPassOver.load(); left > 0;)
+        if (toPassOver.compare_exchange_weak(left, left - 1)) {
+            passedOver.fetch_add(1);
+            return 0;
+        }
     if (cycles.fetch_add(1) == 0) writeLine("cycle", "");
     // The thread's waits for a core, read just before and just after the
     // callback, each read between two looks at the clock: a wait counted
@@ -398,7 +429,7 @@ int guarded(jack_nframes_t frames, void* arg) {
     // their span is taken for one (a callback is never found shorter than it
     // was; a wait for a core in both a read and the callback, both long, could
     // find it longer).
-    const int waits = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    const int waits = threadSchedstat();
     timespec before{}, start{}, end{}, after{};
     clock_gettime(CLOCK_MONOTONIC, &before);
     const std::int64_t waitedBefore = waitedForACore(waits);
@@ -409,7 +440,6 @@ int guarded(jack_nframes_t frames, void* arg) {
     clock_gettime(CLOCK_MONOTONIC, &end);
     const std::int64_t waitedAfter = waitedForACore(waits);
     clock_gettime(CLOCK_MONOTONIC, &after);
-    if (waits >= 0) ::close(waits);
     const std::int64_t took = nsSince(start, end);
     std::int64_t waited = 0;
     if (waitedBefore >= 0 && waitedAfter >= waitedBefore)
@@ -421,9 +451,9 @@ int guarded(jack_nframes_t frames, void* arg) {
             longestPeriodNs = period;
             break;
         }
-    if (held > period) {
+    if (held > boundNs(period)) {
         late.fetch_add(1);
-        if (!longTold.exchange(true)) tellLong(held, period);
+        if (!longTold.exchange(true)) tellLong(held, boundNs(period));
     }
     return result;
 }
@@ -602,6 +632,9 @@ void ForgetCycleGuard() {
     late = 0;
     longTold = false;
 }
+
+void PassOverCycles(int n) { toPassOver.fetch_add(n); }
+std::uint64_t CyclesPassedOver() { return passedOver.load(); }
 
 void CycleHeldOnPurpose() { heldOnPurpose = true; }
 bool CycleWasHeldOnPurpose() { return heldOnPurpose.load(); }

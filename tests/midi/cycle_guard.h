@@ -18,6 +18,13 @@ namespace velmoray::testing {
 // real-time scheduling, and on a busy machine their threads wait for a core
 // now and then, which no callback can help.
 inline constexpr std::chrono::milliseconds kLongestWithoutPeriod{100};
+// How many times slower the guarded programs run than their plain build
+// (ThreadSanitizer's several times): the bound of a period grows alike, as
+// the tests' servers wait as much longer for a late client (jack_server.h).
+#ifndef VELMORAY_TEST_TIME_SCALE
+#define VELMORAY_TEST_TIME_SCALE 1
+#endif
+inline constexpr int kCycleTimeScale = VELMORAY_TEST_TIME_SCALE;
 
 struct CycleGuardReport {
     std::uint64_t Cycles = 0;  // process callbacks run
@@ -32,6 +39,11 @@ struct CycleGuardReport {
 CycleGuardReport CycleGuard();
 // Starts the counts and the longest callback afresh (for a test of the guard itself).
 void ForgetCycleGuard();
+// The server runs this program's next `n` cycles without its process
+// callbacks, and tells no one (as PipeWire's does with a client late with its
+// cycle); how many it passed over so far.
+void PassOverCycles(int n);
+std::uint64_t CyclesPassedOver();
 // The test holds a cycle on purpose (as a debugger's breakpoint would): the
 // callbacks late by the clock are said, not held against it.
 void CycleHeldOnPurpose();

@@ -116,8 +116,8 @@ WireResult FakeInstrument::Write(const Bytes& bytes) {
 void FakeInstrument::Cycle() {
     if (Stalled) return;
     for (const Bytes& b : buffer_) {
-        if (Disconnected)
-            account_.Lose(account_.Settled, account_.Settled + b.size());
+        if (Disconnected || Xrun)
+            account_.Lose(account_.Settled, account_.Settled + b.size(), !Disconnected);
         else
             take(b);
         account_.Settled += b.size();

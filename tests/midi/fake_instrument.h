@@ -121,13 +121,15 @@ public:
     // with room set, what is written waits (up to that many bytes, then the
     // write is answered "full") until a cycle hands it to the instrument, and
     // Arrival() keeps the account. A stalled system runs no cycle; one whose
-    // connection to the instrument has ended loses what it hands on.
+    // connection to the instrument has ended loses what it hands on, and so
+    // does one in an xrun (its connection held).
     std::size_t BufferRoom = 0;  // 0: everything arrives at once
     bool Stalled = false;
     bool Disconnected = false;
     // Non-empty: every write is refused with these words, as JACK refuses
     // bytes while no instrument is connected to the output.
     std::string Refusing;
+    bool Xrun = false;
     void Cycle();
     std::optional<OutArrival> Arrival() const override;
 

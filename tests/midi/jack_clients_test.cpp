@@ -11,6 +11,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -21,6 +23,7 @@
 
 #include "core/model.h"
 #include "midi/child_program.h"
+#include "midi/cycle_guard.h"
 #include "midi/jack_client.h"
 #include "midi/jack_programs.h"
 #include "midi/jack_server.h"
@@ -360,6 +363,116 @@ TEST(JackClients, BytesHandedNearAnXrunNeverCountAsArrived) {
     for (int tries = 0; tries < 5 && after == NearXrun; ++tries) after = writeAndSettle();
     EXPECT_EQ(after, Arrived) << "a record after the xrun arrives";
     EXPECT_FALSE(instrument.WaitForLine("sysex ", cutLine).empty()) << "the instrument took it";
+}
+
+// The server runs a few cycles without the editor's process callback and
+// tells no one (PipeWire's JACK does so with a client late with its cycle):
+// the cycle after them finds the gap in the server's count of frames, and
+// what it hands on never counts as arrived, as near an xrun; a record written
+// once the cycles run in step again arrives.
+TEST(JackClients, BytesHandedAfterCyclesPassedOverNeverCountAsArrived) {
+    JackServer server;
+    if (!server.Why().empty()) GTEST_SKIP() << server.Why();
+    const std::string synth = "synth-" + std::to_string(getpid());
+    velmoray::testing::Instrument instrument(synth, {"--silent"});
+    ASSERT_TRUE(instrument.WaitReady()) << instrument.Errors();
+    JackClient client;
+    ASSERT_TRUE(client.Open());
+    ASSERT_TRUE(client.OpenPort(JackPort::Out, instrument.In()));
+    // A note written; true once it arrived, false once it was lost.
+    struct Record {
+        std::uint64_t From, To;
+    };
+    const auto write = [&client](int note) {
+        const Record r{client.Output().Written(), client.Output().Written() + 3};
+        EXPECT_EQ(client.Write(Bytes{0x90, static_cast<std::uint8_t>(note), 0x01}).status, WireResult::Done);
+        return r;
+    };
+    const auto settled = [&client](const Record& r) {
+        OutArrival now;
+        Until([&] {
+            client.ConfirmOutput();
+            now = client.Output().Account();
+            return now.Arrived(r.From, r.To) || now.Lost(r.From, r.To);
+        });
+        return now;
+    };
+    // Before and after: lost only near an xrun of the machine's own.
+    const auto arrives = [&](int note) {
+        for (int tries = 0; tries < 5; ++tries, ++note) {
+            const Record r = write(note);
+            if (settled(r).Arrived(r.From, r.To)) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(arrives(0x30)) << "a note before the cycles passed over";
+
+    const std::uint64_t xruns = client.Output().Xruns(), passed = velmoray::testing::CyclesPassedOver();
+    velmoray::testing::PassOverCycles(3);
+    ASSERT_TRUE(Until([&] { return velmoray::testing::CyclesPassedOver() > passed; }));
+    const Record after = write(0x40);
+    ASSERT_TRUE(Until([&] { return velmoray::testing::CyclesPassedOver() == passed + 3; }));
+    const OutArrival arrival = settled(after);
+    EXPECT_TRUE(arrival.LostNearXrun(after.From, after.To))
+        << "handed in the cycle after those passed over: settled before " << arrival.Settled << ", lost "
+        << arrival.LostFrom << ".." << arrival.LostBefore << ", the note " << after.From << ".." << after.To;
+    EXPECT_GT(client.Output().Xruns(), xruns);
+    EXPECT_TRUE(arrives(0x50)) << "a note once the cycles run in step again";
+}
+
+// The server stops (killed, as a stuck one is), its files in /dev/shm are
+// removed (the shared-memory registry and the clients' semaphores: the usual
+// cure for a stuck JACK2) and a server starts again under the same name: the
+// editor's client, which had joined the first one, joins the new one as it
+// joins any server started again, its port registered there. The files of
+// every JACK server on the computer lie in /dev/shm, so the test runs again in
+// a process of its own that has a /dev/shm of its own.
+TEST(JackClients, AServerStartedAgainAfterItsShmFilesWereRemovedIsJoined) {
+    if (velmoray::testing::OnPipeWire()) GTEST_SKIP() << "PipeWire's JACK keeps no files in /dev/shm";
+    if (!std::getenv("VELMORAY_OWN_SHM")) {
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        const std::string filter =
+            std::string("--gtest_filter=") + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
+            "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        if (!RunTool({"unshare", "--mount", "--propagation", "private", "true"}))
+            GTEST_SKIP() << "no mount namespace of its own can be made here";
+        ChildProgram test({"env", "-u", "VELMORAY_TEST_JACK_SERVER", "VELMORAY_OWN_SHM=1", "unshare", "--mount",
+                           "--propagation", "private", "sh", "-c",
+                           "mount -t tmpfs -o mode=1777 velmoray-shm /dev/shm && exec \"$0\" \"$1\"", self, filter});
+        ASSERT_TRUE(test.Ended(60s * velmoray::testing::kTestTimeScale));
+        const int status = test.Stop();
+        std::string said;
+        for (const std::string& line : test.Lines()) said += line + "\n";
+        EXPECT_EQ(status, 0) << said;
+        EXPECT_EQ(said.find("[  SKIPPED ]"), std::string::npos) << said;
+        return;
+    }
+    JackServer server("velmoray-shm-" + std::to_string(getpid()));
+    if (!server.Why().empty()) GTEST_SKIP() << server.Why();
+    JackClient client;
+    ASSERT_TRUE(client.Open());
+    ASSERT_TRUE(client.OpenPort(JackPort::Out, ""));
+    // Stopped, the server takes its segments out of the registry; killed, it leaves them.
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(strsignal(signal));
+        server.Stop(signal);
+        ASSERT_TRUE(Until([&] { return client.Ended(); })) << "JACK did not end the client";
+        client.Close();
+        std::size_t removed = 0;
+        for (const auto& file : std::filesystem::directory_iterator("/dev/shm"))
+            if (file.path().filename().string().starts_with("jack")) removed += std::filesystem::remove_all(file.path());
+        // JACK1 stopped cleanly may have taken its own away already.
+        if (velmoray::testing::OnJack2()) ASSERT_GT(removed, 0u) << "the server kept no files in /dev/shm";
+
+        // The server's own look for an answer opens a plain client in this
+        // process, which libjack's old registry may keep from joining too.
+        server.Start();
+        ASSERT_TRUE(Until([&] { return client.Open(); })) << "the client does not join the server started again";
+        EXPECT_TRUE(client.OpenPort(JackPort::Out, ""));
+        EXPECT_NE(client.PortName(JackPort::Out), "");
+        EXPECT_TRUE(client.Sync());
+        EXPECT_NE(client.RegistryFound(), JackClient::Registry::Stale);
+    }
 }
 
 // A test process that dies while a JACK server of its own runs (a crash, a

@@ -270,13 +270,15 @@ struct OutRun {
             }
         }
     }
-    // Whether each record arrived, and whether each is lost.
-    void Expect(const std::vector<bool>& arrived, const std::vector<bool>& lost) const {
+    // Whether each record arrived, and whether each is lost: near an xrun
+    // (`nearXrun`, the link held) or for want of the link.
+    void Expect(const std::vector<bool>& arrived, const std::vector<bool>& lost, bool nearXrun = false) const {
         const OutArrival arrival = out.Account();
         for (std::size_t i = 0; i < records.size(); ++i) {
             SCOPED_TRACE("record " + std::to_string(i + 1));
             EXPECT_EQ(arrival.Arrived(records[i].first, records[i].second), arrived[i]);
             EXPECT_EQ(arrival.Lost(records[i].first, records[i].second), lost[i]);
+            EXPECT_EQ(arrival.LostNearXrun(records[i].first, records[i].second), lost[i] && nearXrun);
         }
     }
 };
@@ -407,7 +409,8 @@ TEST(JackOutput, AConfirmationWaitsItsDelayAndNoXrunOrBreakMeanwhile) {
         run.Run({{Link}, {Cycle}, {Cycle}});
         ASSERT_EQ(run.handed.size(), 3u);
         run.Run(c.steps);
-        run.Expect(c.arrived, c.lost);
+        const bool xrun = std::any_of(c.steps.begin(), c.steps.end(), [](const OutStep& s) { return s.kind == Xrun; });
+        run.Expect(c.arrived, c.lost, xrun);
     }
 }
 
@@ -433,6 +436,7 @@ TEST(JackOutput, TheCycleThatSeesAnXrunLosesWhatItAndTheNextCycleHand) {
     run.Run({{Mark}, {Confirm}, {Later}});
     const OutArrival arrival = run.out.Account();
     EXPECT_FALSE(arrival.Arrived(run.records[2].first, end(2)));
+    EXPECT_TRUE(arrival.LostNearXrun(run.records[1].first, end(2)));
     EXPECT_TRUE(arrival.Arrived(run.records[3].first, end(3)));
 }
 
@@ -484,7 +488,7 @@ TEST(JackOutput, ACycleAfterCyclesTheClientMissedCountsAsAnXrun) {
     write(120);
     run.Run({{Cycle}, {Mark}, {Confirm}, {Later}});
     ASSERT_EQ(run.handed.size(), 4u);
-    run.Expect({true, false, false, true}, {false, true, true, false});
+    run.Expect({true, false, false, true}, {false, true, true, false}, true);
 }
 
 // The link goes while a cycle hands bytes on: whichever of the two comes

@@ -797,12 +797,14 @@ TEST(BulkTransmit, WithoutRepliesTheOutputsAccountTellsWhatWasTaken) {
         int lostLater;   // ... or this many of the window's ticks later
         std::string named;  // empty: the run ends, all taken
         const char* why;
+        bool xrun = false;  // lost near an xrun, the connection held
     };
     const Case cases[] = {
         {"every record arrives", 64, false, 0, "", ""},
         {"the last record is lost", 63, true, 0, "Drum Kit 63 ", BulkTransmit::LostText},
         {"the last record is lost after the run's end was due", 63, true, 30, "Drum Kit 63 ", BulkTransmit::LostText},
         {"a record in the middle is lost", 20, true, 0, "Drum Kit 20 ", BulkTransmit::LostText},
+        {"a record in the middle is lost near an xrun", 20, true, 0, "Drum Kit 20 ", BulkTransmit::XrunText, true},
         {"nothing is handed on: the second record waits, then the MIDI system is given up", 0, false, 0,
          "Drum Kit 0 ", BulkTransmit::UnsettledText},
     };
@@ -822,8 +824,8 @@ TEST(BulkTransmit, WithoutRepliesTheOutputsAccountTellsWhatWasTaken) {
             const int written = static_cast<int>(cable.done.size());
             if (written <= c.handedOn) {
                 rig.karma.Cycle();
-            } else if (c.lostNext && !rig.karma.Disconnected && ticksAfter++ >= c.lostLater) {
-                rig.karma.Disconnected = true;
+            } else if (c.lostNext && !rig.karma.Disconnected && !rig.karma.Xrun && ticksAfter++ >= c.lostLater) {
+                (c.xrun ? rig.karma.Xrun : rig.karma.Disconnected) = true;
                 rig.karma.Cycle();
             }
             // Never more than the last record on its way unknown.

@@ -180,10 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
         // (the instrument makes the server tell of one) is never counted, nor
         // one after it; at the end of a run the last records are waited for.
         Answering{"JackDefaultsSilentCutFifthRecord", ServerKind::JackDefaults, {"cut drop 5"}, false, false, 5,
-                  BulkTransmit::LostText, 0, false, false},
+                  BulkTransmit::XrunText, 0, false, false},
         // At a cable's pace the record cut goes out piece by piece, the one
         // before it long known taken: the news of the xrun comes only at the
         // run's end (JACK1 tells at the end of the instrument's stall).
         Answering{"PatientSilentCutLastRecord", ServerKind::Patient, {"cut repeat 8 1500"}, false, false, 8,
-                  BulkTransmit::LostText, 0, false, false, 8, true}),
+                  BulkTransmit::XrunText, 0, false, false, 8, true}),
     [](const auto& info) { return std::string(info.param.name); });
