@@ -32,6 +32,9 @@ inline constexpr const char* OffLineAnswerText = "The editor is OFF-LINE: nothin
 // Why the sound held was not sent to the instrument's edit buffer: it plays
 // `plays`, whose own sound has not come, and would take the sound of `held` as its own.
 std::string NotSentToAnotherSlotText(SlotRef held, SlotRef plays);
+// What the status line says when the instrument did not answer the request
+// for the chosen slot's sound: the working bank's record of it is held.
+std::string BankRecordHeldText(SlotRef chosen);
 
 // What the senders need from the editors that do not live here.
 struct TransmitHooks {
@@ -161,6 +164,12 @@ private:
     bool SendSoundAndEcho(EditKind kind, const Bytes& message, const char* buffer, Ended ended);
     bool request(int code, int a, int b, bool selection);
     void answerOffLine(int code, bool selection);
+    // The instrument did not answer the request for `slot`, the slot chosen:
+    // the working bank's record of it becomes the sound held, said so.
+    void holdBankRecord(EditKind kind, SlotRef slot);
+    // The program change of a selection on the global channel goes with a
+    // notice that tells the sound being edited when it left the cable.
+    void sendSelection(EditKind kind, const std::vector<ShortMsg>& list);
 
     // Off-line: the slot the last selection of each kind chose (bank, slot), until answered.
     std::optional<std::pair<int, int>> selectedProgram_, selectedCombi_;

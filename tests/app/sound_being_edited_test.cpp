@@ -374,10 +374,8 @@ TEST_F(SoundBeingEdited, AWaitingWriteIsDroppedWhenTheSlotChanges) {
         karma->SitOn(true, 2, 20, true);  // chosen on the instrument's panel
         Settle();
         after = WaitText(d);
-        // The request for C020 goes once the write's own is overdue.
-        skew += Waits::Reply + std::chrono::seconds(1);
-        a.State.Questions.Expire(karma->Outgoing().Now());
-        Settle();
+        // The write's request ended with it: the request for C020 went at once.
+        EXPECT_EQ(a.State.WorkingSet.CurProgram, karma->Programs[2][20]);
         QTest::mouseClick(d->CancelButton, Qt::LeftButton);
     }));
     EXPECT_NE(waiting.find("Waiting"), std::string::npos) << waiting;
@@ -826,7 +824,18 @@ TEST_F(SoundBeingEdited, AnInstrumentsOwnDumpCrossingTheStartSequenceIsNotTheSto
         (program ? karma->CurrentProgram : karma->CurrentCombi) = panelEdit;
         karma->Crossing = DumpOf(program, panelEdit);
         karma->Heard.clear();
+        // At a cable's pace: the dump it had begun completes before the answer could.
+        karma->Outgoing().SetPace(OutPace::Wire());
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [this] { karma->SendDue(); });
+        poll.start(3);
         Reconnect();
+        const AnswerKind dumps = program ? AnswerKind::ProgramDump : AnswerKind::CombiDump;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return karma->AnswersOnTheirWay() == 0 && !app->State.Questions.Out(dumps); }, 3000));
+        Settle();
+        poll.stop();
+        karma->Outgoing().SetPace(OutPace::Unpaced());
         ASSERT_NE(std::count(karma->Heard.begin(), karma->Heard.end(), AskForSound(program)), 0) << Hex(karma->Heard);
         EXPECT_EQ(Held(program), stored);
         EXPECT_EQ(Header(program), Named("B020", program, stored));
@@ -905,8 +914,9 @@ TEST_F(SoundBeingEdited, SendDumpPasteAndInitializeStayUnwrittenForTheInstrument
 }
 
 // A Write that waits for the program of a slot whose sound never came (the
-// request for it went unanswered past the reply wait) writes nothing with the
-// program that comes next: the editor cannot tell it is that slot's.
+// request for it went unanswered past the reply wait, and the editor holds
+// the editor holds the working bank's record of it) waits for the
+// instrument's program and writes nothing while none comes.
 TEST_F(SoundBeingEdited, AWaitingWriteWritesOnlyTheProgramOfItsOwnSlot) {
     Application& a = Start();
     Enable();  // the user chose the instrument's ports
@@ -918,7 +928,6 @@ TEST_F(SoundBeingEdited, AWaitingWriteWritesOnlyTheProgramOfItsOwnSlot) {
     ASSERT_EQ(Header(true), std::string("C005 ") + NotReceivedText);
     skew += Waits::Reply + std::chrono::seconds(1);  // C005's request is overdue
     a.State.Questions.Expire(karma->Outgoing().Now());
-    karma->Answers = true;
     const Bytes instrumentB005 = karma->Programs[1][5];
     std::string waiting;
     ASSERT_TRUE(WithWriteDialog([&](WRITE_Edit* d) {
@@ -929,7 +938,7 @@ TEST_F(SoundBeingEdited, AWaitingWriteWritesOnlyTheProgramOfItsOwnSlot) {
     EXPECT_NE(waiting.find("Waiting"), std::string::npos) << waiting;
     EXPECT_EQ(karma->Programs[1][5], instrumentB005);
     EXPECT_EQ(a.State.WorkingSet.PrgData[1][5], UserRecord(true, 1, 5));
-    EXPECT_EQ(Header(true), std::string("C005 ") + NotReceivedText);
+    EXPECT_EQ(Header(true), Named("C005", true, a.State.WorkingSet.PrgData[2][5]));
 }
 
 // A GETdump and a double click on C007 whose answers are both on their way,
@@ -994,24 +1003,82 @@ Bytes PanelEdit(const Bytes& stored) {
 }  // namespace
 
 // Browsing a bank list with the arrow keys faster than a MIDI cable carries
-// the answers: the instrument answers each request it hears in order, one
-// answer 300 ms after the one before, with the sound of the slot it played
-// when the request came. At every moment the sound held is the stored sound
-// of the slot the header names (or the instrument's own edit of it, once it
-// sent one), SENDdump after the second answer stores it only into that slot,
-// a Write after the fourth answer (or once the answers stopped) writes only
-// that slot's own sound, and at the end the last slot chosen is held under
-// its name. Also with one request lost on its way, and with an edit the
-// instrument sends of its own accord after the answers (then that edit is
-// what is held, stored and written).
+// the answers: the editor's output goes at a cable's pace, and the instrument
+// answers each request it hears in order, each answer its own cable time (or
+// the pace set, if longer) after the one before, with the sound of the slot it
+// played when it read the request. At every moment the sound held is the
+// stored sound of the slot the header names (or the instrument's own edit of
+// it, once it sent one, or the working bank's record of it where the
+// instrument did not answer in time), SENDdump after the second answer stores
+// it only into that slot, a Write after the fourth answer (or once the answers
+// stopped) writes only that slot's own sound, and at the end the last slot
+// chosen is held under its name. Also with one request lost on its way, with
+// an edit the instrument sends of its own accord after the answers (then that
+// edit is what is held, stored and written), and with something else between
+// the first selection and the next: GETdump, EDIT, a selection on the
+// instrument's own panel, answers that come later than the wait, an edit the
+// instrument had begun to send as the first request reached it (the chosen
+// slot's answer lost), the instrument coming back while a request waits.
 TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAnothers) {
     using namespace std::chrono_literals;
+    // Done right after the first Down, 33 ms after it; `t.waitQuiet` waits until
+    // no answer is on its way.
+    struct Context {
+        SoundBeingEdited& t;
+        BankWindow* w;
+        bool program;
+        std::pair<int, int> first;  // the slot the keys started from
+        std::function<void(std::chrono::milliseconds)> waitQuiet;
+    };
+    using Between = std::function<void(Context&)>;
+    const auto down = [](Context&) {
+        QWidget* to = QApplication::focusWidget();
+        if (to) QTest::keyClick(to, Qt::Key_Down);
+    };
+    const Between getDump = [down](Context& c) {
+        c.t.app->Window->Button("GETdump")->trigger();
+        QTest::qWait(33);
+        down(c);
+    };
+    const Between edit = [](Context& c) {
+        QTest::mouseClick(c.w->SEdit, Qt::LeftButton);
+        QTest::qWait(33);
+        // In the edit view a double click selects.
+        DoubleClickRow(c.w->PrGrid[static_cast<std::size_t>(c.first.first)], c.first.second + 2);
+    };
+    const Between panel = [](Context& c) {
+        c.t.app->Window->Button("GETdump")->trigger();
+        QTest::qWait(33);
+        c.t.karma->SitOn(c.program, c.first.first, c.first.second + 2, true);
+        Settle();  // the editor reads the instrument's program change
+    };
+    const Between late = [down](Context& c) {
+        c.waitQuiet(3s);
+        c.t.karma->AnswerPace = 2900ms;
+        down(c);
+        QTest::qWait(3500);
+        c.t.karma->AnswerPace = 4000ms;
+        down(c);
+    };
+    const Between comesBack = [down](Context& c) {
+        down(c);  // its request waits behind the first one's
+        c.t.karma->Devices.clear();
+        c.t.app->LookAtPorts();
+        // Away, it was put on another slot.
+        c.t.karma->SitOn(c.program, 3, 9);
+        c.t.karma->Devices = {"Fake KARMA"};
+        c.t.app->LookAtPorts();
+    };
     struct Row {
         const char* name;
         bool program;
         int downs;
         int lost;      // the request lost on its way, counted from 1 (0: none)
         bool ownDump;  // the instrument sends an edit on its panel after the second answer
+        Between between{};
+        // An edit of the first slot's sound the instrument had begun to send as
+        // the first request reached it; every request it reads on the chosen slot is lost.
+        bool crossing = false;
     };
     const Row rows[] = {
         {"F3, 6 Downs", true, 6, 0, false},
@@ -1022,6 +1089,17 @@ TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAno
         {"F4, 6 Downs, the first request lost", false, 6, 1, false},
         {"F3, 6 Downs, the instrument's own edit between", true, 6, 0, true},
         {"F4, 14 Downs, the instrument's own edit between", false, 14, 0, true},
+        {"F3, Down, GETdump, Down", true, 1, 0, false, getDump},
+        {"F4, Down, GETdump, Down", false, 1, 0, false, getDump},
+        {"F3, Down, EDIT, a double click on the slot below", true, 1, 0, false, edit},
+        {"F4, Down, EDIT, a double click on the slot below", false, 1, 0, false, edit},
+        {"F3, Down, GETdump, the slot below chosen on the instrument", true, 1, 0, false, panel},
+        {"F4, Down, GETdump, the slot below chosen on the instrument", false, 1, 0, false, panel},
+        {"F3, Down, Down answered 2.9 s late, Down answered 4.0 s late", true, 1, 0, false, late},
+        {"F4, Down, Down answered 2.9 s late, Down answered 4.0 s late", false, 1, 0, false, late},
+        {"F3, 6 Downs, the instrument's own edit crossing the first request", true, 6, 0, false, {}, true},
+        {"F4, 6 Downs, the instrument's own edit crossing the first request", false, 6, 0, false, {}, true},
+        {"F4, Down, Down, the instrument back while the second request waits", false, 1, 0, false, comesBack},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1029,6 +1107,8 @@ TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAno
         const EditKind kind = program ? EditKind::Program : EditKind::Combi;
         Application& a = Start();
         Enable();  // the user chose the instrument's ports
+        // At a cable's pace where a sound's own cable time tells whose it may be.
+        if (row.between || row.crossing) karma->Outgoing().SetPace(OutPace::Wire());
         Press(program ? Qt::Key_F3 : Qt::Key_F4);
         BankWindow* w = Bank(program);
         ASSERT_TRUE(w && w->isVisible());
@@ -1037,17 +1117,30 @@ TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAno
         std::vector<std::vector<Bytes>> stored;  // the instrument's slots before
         for (const auto& bank : program ? karma->Programs : karma->Combis)
             stored.emplace_back(bank.begin(), bank.end());
-        const auto storedOf = [&](SlotRef s) { return stored[static_cast<std::size_t>(s.Bank)][static_cast<std::size_t>(s.Slot)]; };
+        const auto at = [](const std::vector<std::vector<Bytes>>& banks, SlotRef s) -> const Bytes& {
+            return banks[static_cast<std::size_t>(s.Bank)][static_cast<std::size_t>(s.Slot)];
+        };
+        const auto storedOf = [&](SlotRef s) -> const Bytes& { return at(stored, s); };
         // What the sound held may be: the stored sound of the slot it came
-        // from, or the instrument's own edit of it.
+        // from, the instrument's own edit of it, or the working bank's record
+        // of it (the instrument did not answer).
         bool edited = false;
+        const auto nameOf = [program](const Bytes& r) { return program ? ProgramName(r) : CombiName(r); };
         const auto mayHold = [&](SlotRef s, const Bytes& held) {
-            return held == storedOf(s) || (edited && held == PanelEdit(storedOf(s)));
+            return held == storedOf(s) || nameOf(held) == nameOf(at(workingBefore, s)) ||
+                   (edited && held == PanelEdit(storedOf(s)));
         };
 
         karma->AnswerPace = 300ms;
         karma->Requests = 0;
-        karma->HearsRequest = [&row](int request) { return request != row.lost; };
+        const std::pair<int, int> last{first.first, first.second + row.downs};
+        if (row.crossing) {
+            const Bytes& firstSound = program ? karma->CurrentProgram : karma->CurrentCombi;
+            karma->Crossing = DumpOf(program, PanelEdit(firstSound));
+            karma->HearsRequest = [this, program, last](int) { return KarmaSlot(program) != last; };
+        } else {
+            karma->HearsRequest = [&row](int request) { return request != row.lost; };
+        }
         int answers = 0;
         std::string fault;  // the first moment the editor was wrong
         const auto look = [&] {
@@ -1080,14 +1173,18 @@ TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAno
                                                                                        : AnswerKind::CombiDump);
         };
 
-        for (int down = 0; down < row.downs; ++down) {
+        Context context{*this, w, program, first, [&](std::chrono::milliseconds most) { waitUntil(quiet, most); }};
+        for (int d = 0; d < row.downs; ++d) {
             QWidget* to = QApplication::focusWidget();
             ASSERT_NE(to, nullptr);
             QTest::keyClick(to, Qt::Key_Down);
             QTest::qWait(33);
+            if (d == 0 && row.between) row.between(context);
         }
-        const SlotRef chosen{first.first, first.second + row.downs};
-        ASSERT_EQ(Current(program), std::pair(chosen.Bank, chosen.Slot));
+        const SlotRef chosen{Current(program).first, Current(program).second};
+        if (!row.between) {
+            ASSERT_EQ(std::pair(chosen.Bank, chosen.Slot), last);
+        }
 
         waitUntil([&] { return answers >= 2 || quiet(); }, 6s);
         if (row.ownDump) {
@@ -1100,22 +1197,30 @@ TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAno
             karma->Send(DumpOf(program, current));
             Settle();
         }
-        a.Window->Button("SENDdump")->trigger();
-        Settle();
-        if (const std::optional<SlotRef> into = a.State.Edit.StoreSlot(kind)) {
-            SCOPED_TRACE("SENDdump into " + SlotText(*into));
-            EXPECT_TRUE(mayHold(*into, Held(program)));
-            const auto now = WorkingBanks(program);
-            for (std::size_t b = 0; b < now.size(); ++b)
-                for (std::size_t i = 0; i < now[b].size(); ++i) {
-                    const SlotRef at{static_cast<int>(b), static_cast<int>(i)};
-                    if (now[b][i] != workingBefore[b][i] && !(at == *into && mayHold(at, now[b][i])))
-                        ADD_FAILURE() << "the working " << SlotText(at) << " holds "
-                                      << (program ? ProgramName(now[b][i]) : CombiName(now[b][i]));
-                }
+        {
+            // The slot SENDdump stores into, read before it is pressed: an
+            // answer may come meanwhile.
+            const std::optional<SlotRef> into = a.State.Edit.StoreSlot(kind);
+            const Bytes sent = Held(program);
+            a.Window->Button("SENDdump")->trigger();
+            Settle();
+            if (into) {
+                SCOPED_TRACE("SENDdump into " + SlotText(*into));
+                EXPECT_TRUE(mayHold(*into, sent));
+                const auto now = WorkingBanks(program);
+                for (std::size_t b = 0; b < now.size(); ++b)
+                    for (std::size_t i = 0; i < now[b].size(); ++i) {
+                        const SlotRef s{static_cast<int>(b), static_cast<int>(i)};
+                        if (now[b][i] != workingBefore[b][i] && !(s == *into && mayHold(s, now[b][i])))
+                            ADD_FAILURE() << "the working " << SlotText(s) << " holds "
+                                          << (program ? ProgramName(now[b][i]) : CombiName(now[b][i]));
+                    }
+            }
         }
 
         waitUntil([&] { return answers >= 4 || quiet(); }, 8s);
+        // A Write stores the chosen slot's sound: given once it is held.
+        waitUntil([&] { return !a.State.Edit.NotCome(kind); }, 8s);
         const auto target = Current(program);
         ASSERT_TRUE(WithWriteDialog([&](WRITE_Edit* d) {
             ChooseAndWrite(d, target.first, target.second, program);
@@ -1130,14 +1235,16 @@ TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAno
         const auto& now = program ? karma->Programs : karma->Combis;
         for (std::size_t b = 0; b < stored.size(); ++b)
             for (std::size_t i = 0; i < stored[b].size(); ++i) {
-                const SlotRef at{static_cast<int>(b), static_cast<int>(i)};
-                if (now[b][i] != stored[b][i] && !(at == chosen && mayHold(at, now[b][i])))
-                    ADD_FAILURE() << "the instrument's " << SlotText(at) << " holds "
+                const SlotRef s{static_cast<int>(b), static_cast<int>(i)};
+                if (now[b][i] != stored[b][i] && !(s == chosen && mayHold(s, now[b][i])))
+                    ADD_FAILURE() << "the instrument's " << SlotText(s) << " holds "
                                   << (program ? ProgramName(now[b][i]) : CombiName(now[b][i]));
             }
-        EXPECT_EQ(now[static_cast<std::size_t>(chosen.Bank)][static_cast<std::size_t>(chosen.Slot)],
-                  row.ownDump ? PanelEdit(storedOf(chosen)) : storedOf(chosen))
-            << "the Write did not write the chosen slot's own sound";
+        const Bytes& written = now[static_cast<std::size_t>(chosen.Bank)][static_cast<std::size_t>(chosen.Slot)];
+        if (row.ownDump)
+            EXPECT_EQ(written, PanelEdit(storedOf(chosen))) << "the Write did not write the instrument's own edit";
+        else
+            EXPECT_TRUE(mayHold(chosen, written)) << "the Write did not write the chosen slot's own sound";
         // The chosen slot's own sound is held, under its name.
         EXPECT_EQ(a.State.Edit.StoreSlot(kind), std::optional<SlotRef>(chosen));
         EXPECT_TRUE(mayHold(chosen, Held(program)));
@@ -1179,6 +1286,8 @@ TEST_F(SoundBeingEdited, AnEditSentAfterTheInstrumentDidNotAnswerIsGivenBackAtTh
         EXPECT_EQ(a.Window->StatB->text().toStdString(), StartNotAnsweredText);
 
         karma->Answers = true;
+        // Some time later: a dump read soon after a request went unanswered may be its late answer.
+        skew += 2 * Waits::Reply + std::chrono::seconds(1);
         const Bytes edit = PanelEdit(stored);
         (program ? karma->CurrentProgram : karma->CurrentCombi) = edit;
         karma->Send(DumpOf(program, edit));
@@ -1187,6 +1296,59 @@ TEST_F(SoundBeingEdited, AnEditSentAfterTheInstrumentDidNotAnswerIsGivenBackAtTh
         karma->Heard.clear();
         Reconnect();
         ExpectGivenBack(program, b020, edit, stored);
+        app.reset();
+    }
+}
+
+// An answer counts from when the instrument's input took it: one taken in
+// time but read by the window thread after the wait ended (a busy computer)
+// is the chosen slot's sound all the same.
+TEST_F(SoundBeingEdited, AnAnswerCountsFromWhenTheInputTookIt) {
+    const std::pair<int, int> c005{2, 5};
+    for (const bool program : {true, false}) {
+        SCOPED_TRACE(program ? "Program" : "Combination");
+        Start();
+        Enable();  // the user chose the instrument's ports
+        Press(program ? Qt::Key_F3 : Qt::Key_F4);
+        BankWindow* w = Bank(program);
+        ASSERT_TRUE(w && w->isVisible());
+        skew = OutTime{0};
+        RunClockAhead();
+        // The answer is taken as the request goes; the window thread reads it 3 s later.
+        ClickRow(w->PrGrid[2], 5);
+        skew += Waits::Reply + std::chrono::seconds(1);
+        Settle();
+        EXPECT_EQ(Held(program), KarmaStored(program, c005));
+        EXPECT_EQ(Header(program), Named("C005", program, KarmaStored(program, c005)));
+        app.reset();
+    }
+}
+
+// The chosen slot's sound has not come and nothing asks for it any more (its
+// request was given up): the mode of the other kind and back asks for it
+// again, and its own sound comes.
+TEST_F(SoundBeingEdited, BackInAModeWhoseChosenSoundHasNotComeItIsAskedForAgain) {
+    const std::pair<int, int> c005{2, 5};
+    for (const bool program : {true, false}) {
+        SCOPED_TRACE(program ? "Program" : "Combination");
+        Application& a = Start();
+        Enable();  // the user chose the instrument's ports
+        Press(program ? Qt::Key_F3 : Qt::Key_F4);
+        BankWindow* w = Bank(program);
+        ASSERT_TRUE(w && w->isVisible());
+        karma->Answers = false;
+        ClickRow(w->PrGrid[2], 5);
+        Settle();
+        ASSERT_EQ(Header(program), std::string("C005 ") + NotReceivedText);
+        const EditKind kind = program ? EditKind::Program : EditKind::Combi;
+        std::vector<std::uint64_t> asked;
+        for (const EditBuffers::Request& r : a.State.Edit.Of(kind).Asked) asked.push_back(r.Id);
+        for (const std::uint64_t id : asked) a.State.Questions.Close(id);
+        karma->Answers = true;
+        Press(program ? Qt::Key_F4 : Qt::Key_F3);
+        Press(program ? Qt::Key_F3 : Qt::Key_F4);
+        EXPECT_EQ(Header(program), Named("C005", program, KarmaStored(program, c005)));
+        EXPECT_EQ(Held(program), KarmaStored(program, c005));
         app.reset();
     }
 }
