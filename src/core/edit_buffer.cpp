@@ -16,11 +16,14 @@ std::string SlotText(SlotRef slot) {
 void EditBuffers::Selected(EditKind kind, SlotRef slot) {
     Sound& s = of(kind);
     s.Selected = slot;
-    s.CrossedUntil.reset();
+    ++s.Selections;
+    s.SelectionLeft = EditTime::max();  // until its notice tells
     s.Awaited.reset();  // until this selection's own request is made
     if (!waiting_ || waiting_->Kind != kind || waiting_->From == slot) return;
     const WaitingWrite dropped = *waiting_;
     waiting_.reset();
+    // Its request answers nothing any more (the caller closes it in the ledger).
+    if (dropped.Request != 0) Unasked(kind, dropped.Request);
     if (WaitDropped) WaitDropped(dropped);
 }
 
@@ -47,8 +50,59 @@ bool EditBuffers::CameBack(EditKind kind, const Bytes& held) {
                         std::any_of(s.Asked.begin(), s.Asked.end(), [](const Request& r) { return r.Slot.has_value(); });
     s.Asked.clear();
     s.Awaited.reset();
-    s.CrossedUntil.reset();
     return !chosen && Unwritten(kind, held);
+}
+
+void EditBuffers::SelectionOffWire(EditKind kind, std::uint64_t selection, EditTime offWire) {
+    Sound& s = of(kind);
+    if (selection == s.Selections) s.SelectionLeft = offWire;
+}
+
+std::optional<SlotRef> EditBuffers::Unanswered(EditKind kind, std::uint64_t question, EditTime at, bool mayComeLate) {
+    Sound& s = of(kind);
+    const auto asked = std::find_if(s.Asked.begin(), s.Asked.end(), [question](const Request& r) { return r.Id == question; });
+    if (asked == s.Asked.end()) return std::nullopt;
+    const std::optional<SlotRef> slot = asked->Slot;
+    s.Asked.erase(asked);
+    std::erase_if(s.LateMayCome, [at](EditTime t) { return at > t + 2 * Waits::Reply; });
+    if (mayComeLate) s.LateMayCome.push_back(at);
+    if (!slot || !NotCome(kind) || *NotCome(kind) != *slot || AskingForChosen(kind)) return std::nullopt;
+    return slot;
+}
+
+bool EditBuffers::OwnEdit(EditKind kind, EditTime at, EditTime cable) const {
+    const Sound& s = Of(kind);
+    // While the chosen slot's own sound has not come, nothing it sends is an
+    // edit of it: asked once more, it sends that sound with its edits.
+    if (NotCome(kind)) return false;
+    if (s.SelectionLeft == EditTime::max() || (s.SelectionLeft != EditTime::min() && at < s.SelectionLeft + cable))
+        return false;  // it may have left before the instrument read the selection
+    return !AfterUnanswered(kind, at);
+}
+
+bool EditBuffers::AfterUnanswered(EditKind kind, EditTime at) const {
+    const Sound& s = Of(kind);
+    return std::any_of(s.LateMayCome.begin(), s.LateMayCome.end(),
+                       [at](EditTime t) { return at <= t + 2 * Waits::Reply; });
+}
+
+void EditBuffers::LateAnswerDropped(EditKind kind, EditTime at) {
+    Sound& s = of(kind);
+    const auto oldest = std::find_if(s.LateMayCome.begin(), s.LateMayCome.end(),
+                                     [at](EditTime t) { return at <= t + 2 * Waits::Reply; });
+    if (oldest != s.LateMayCome.end()) s.LateMayCome.erase(oldest);
+}
+
+bool EditBuffers::AskingForChosen(EditKind kind) const {
+    const Sound& s = Of(kind);
+    return s.Selected && std::any_of(s.Asked.begin(), s.Asked.end(), [&s](const Request& r) { return r.Slot == s.Selected; });
+}
+
+bool EditBuffers::AskAgain(EditKind kind) {
+    Sound& s = of(kind);
+    if (!s.Selected || s.AskedAgain == s.Selections || AskingForChosen(kind)) return false;
+    s.AskedAgain = s.Selections;
+    return true;
 }
 
 std::optional<SlotRef> EditBuffers::NotCome(EditKind kind) const {
@@ -58,13 +112,9 @@ std::optional<SlotRef> EditBuffers::NotCome(EditKind kind) const {
 }
 
 std::optional<SlotRef> EditBuffers::Arrived(EditKind kind, const Bytes& held, std::optional<std::uint64_t> question,
-                                            EditTime at, const BankRecord& inBank) {
+                                            EditTime, const BankRecord&) {
     Sound& s = of(kind);
     if (answering_ == SoundSource::Nowhere) return std::nullopt;  // the editor's own dump: an edit of the sound held
-    const auto agrees = [&](SlotRef slot) {
-        const Bytes* record = inBank ? inBank(slot) : nullptr;
-        return record && *record == held;
-    };
     std::optional<SlotRef> stored;  // the slot whose sound as stored this is
     bool own = false;               // the answer to the waiting Write's own request
     if (answering_ == SoundSource::WorkingBank) {
@@ -76,15 +126,7 @@ std::optional<SlotRef> EditBuffers::Arrived(EditKind kind, const Bytes& held, st
             stored = asked->Slot;
             own = waiting_ && waiting_->Kind == kind && waiting_->Request == *question;
             s.Asked.erase(asked);
-            // A sound of its own the instrument sent just before the answer may
-            // have been taken as it: the slot's sound as the bank keeps it may follow.
-            if (stored && !agrees(*stored)) s.CrossedUntil = at + Waits::Reply;
-            else s.CrossedUntil.reset();
         }
-    } else if (s.CrossedUntil && at <= *s.CrossedUntil && s.From == SoundSource::Instrument && agrees(s.Slot)) {
-        // A dump the instrument sent by itself came first; this is the slot's sound.
-        stored = s.Slot;
-        s.CrossedUntil.reset();
     }
     if (stored) {
         s.Slot = *stored;

@@ -8,25 +8,42 @@
 //
 // A current sound reaches the editor through the receive road as the
 // instrument's answer to a request, or as a sound it sends by itself, or, off
-// line, as the working bank's answer for it, or as the editor's own dump fed
-// back; the callers mark which by an Arrivals scope. Where a sound came from is
-// told by the editor's own requests, never by the order sounds arrive in: each
+// line or where the instrument did not answer, as the working bank's record of
+// the chosen slot, or as the editor's own dump fed back; the callers mark which
+// by an Arrivals scope. Where a sound came from is told by the editor's own
+// requests, never by the order sounds arrive in nor by what they hold: each
 // request is a question of the ledger (question_ledger.h), which goes out only
 // when no other request of its kind is out and takes the answer that comes in
-// its window. Here is kept only which question asked for which slot. The
-// answer to the request a selection made is the selected slot's sound as
-// stored: the sound now comes from that slot and holds no unwritten changes.
-// Every other sound that arrives (the answer to GETdump, EDIT, a MOSS
-// oscillator pick, a dump the instrument sends by itself, the editor's own
-// dumps) is the instrument's edit buffer, with whatever was edited since: it
-// changes the sound held, not where it came from. So edits given back to the
-// instrument when it returns survive any number of returns.
+// its window, no sooner than the answer's own cable time after the request
+// left the cable (a sound that completes sooner left the instrument before it
+// read the request). Here is kept only which question asked for which slot.
 //
-// A dump the instrument sends by itself just as a selection's request reaches
-// it comes inside that request's window, before the answer, and is taken as
-// the answer. Where the sound taken differs from the working bank's record of
-// its slot, a sound no question took that comes within the reply wait and
-// agrees with that record is the slot's sound as stored instead.
+// A selection (a click, a key, the instrument's own program change, a
+// return's start sequence) ends the sound held: from then on the sound held is
+// the chosen slot's own, or none ("(not received yet)"). A request means what
+// the instrument plays when it reads it, so every request of the kind still
+// waiting when a selection goes is dropped, never sent (a Write waiting for
+// another slot's program is dropped with its request), and a return gives up
+// every request waiting or out before its start sequence asks. The answer to
+// the request a selection made is the selected slot's sound as stored: the
+// sound now comes from that slot and holds no unwritten changes. Where that
+// request goes unanswered (overdue, or no answer can come), the working bank's
+// record of the chosen slot becomes the sound held, said so in the status line.
+// Every other answer (GETdump, EDIT, a MOSS oscillator pick) and the editor's
+// own dumps are the instrument's edit buffer, with whatever was edited since:
+// they change the sound held, not where it came from. So edits given back to
+// the instrument when it returns survive any number of returns.
+//
+// A sound nobody asked for is the instrument's own edit of the chosen slot's
+// sound only when that sound came, it could not have left before the
+// instrument read the last selection (it completes later than that
+// selection's off-wire time plus its own cable time) and no request of its
+// kind went unanswered in the last two reply waits; the first answer a
+// question takes in those two waits may be the late answer of the one
+// unanswered (the instrument answers in order). Otherwise
+// it is dropped and the chosen slot asked once more (once per selection: a
+// slow instrument asked again is late again). Every sound is timed when the
+// instrument's input took it, not when the window thread read it.
 
 #include <chrono>
 #include <cstdint>
@@ -81,9 +98,16 @@ public:
         std::optional<SlotRef> Selected;         // the slot the instrument was last put on, or chose
         std::optional<SlotRef> Awaited;          // the slot chosen whose stored sound has not come yet
         std::vector<Request> Asked;              // the requests not ended yet
-        // The selection's answer was taken but differs from the working bank's
-        // record of its slot: until then a sound that agrees with it takes its place.
-        std::optional<EditTime> CrossedUntil;
+        std::uint64_t Selections = 0;            // how many selections were made (the last one's number)
+        // When the last selection could have left the cable (EditTime::max():
+        // not off it yet; EditTime::min(): none made). A sound the instrument
+        // sent by itself that completes sooner than its own cable time after
+        // this may have left before the instrument read the selection.
+        EditTime SelectionLeft = EditTime::min();
+        // When the requests of this kind that went unanswered in the last two
+        // reply waits did: each may still be answered late, once.
+        std::vector<EditTime> LateMayCome;
+        std::uint64_t AskedAgain = 0;            // the selection whose slot was asked once more
     };
     const Sound& Of(EditKind kind) const { return kind == EditKind::Program ? program_ : combi_; }
 
@@ -103,6 +127,23 @@ public:
         SoundSource was_;
     };
     SoundSource Answering() const { return answering_; }
+    // While one lives, the message being read was taken by the instrument's
+    // input at `at` (the output's clock; none: not known, now): an answer
+    // counts from then.
+    class TakenAtScope {
+    public:
+        TakenAtScope(EditBuffers& edit, std::optional<EditTime> at) : edit_(edit), was_(edit.takenAt_) {
+            edit.takenAt_ = at;
+        }
+        ~TakenAtScope() { edit_.takenAt_ = was_; }
+        TakenAtScope(const TakenAtScope&) = delete;
+        TakenAtScope& operator=(const TakenAtScope&) = delete;
+
+    private:
+        EditBuffers& edit_;
+        std::optional<EditTime> was_;
+    };
+    std::optional<EditTime> TakenAt() const { return takenAt_; }
 
     // The instrument was put on `slot` (a selection was sent) or chose it
     // itself: its sound has not come until its own request is answered. A
@@ -125,6 +166,36 @@ public:
     // The slot chosen whose stored sound has not come yet while the sound held
     // came from another slot: the header says so instead of naming that sound.
     std::optional<SlotRef> NotCome(EditKind kind) const;
+
+    // The last selection, number `selection` (Sound::Selections), could leave
+    // the cable at `offWire` (one made on the instrument's own panel: when the
+    // editor read it). A later selection's time is not overwritten.
+    void SelectionOffWire(EditKind kind, std::uint64_t selection, EditTime offWire);
+    // The question ended without its answer at `at`: overdue, or handed while
+    // no answer could come. Returns the slot chosen whose sound the working
+    // bank's record now stands for (the question was the request of the
+    // selection still waiting for its sound); none otherwise.
+    // `mayComeLate`: it went out to the instrument and was overdue (a question
+    // handed while no answer could come never is answered later).
+    std::optional<SlotRef> Unanswered(EditKind kind, std::uint64_t question, EditTime at, bool mayComeLate = true);
+    // A current sound no question took, read at `at`, whose own cable time is
+    // `cable`: whether it is the instrument's own edit of the chosen slot's
+    // sound. Only when that sound came, the dump could not have left before
+    // the instrument read the last selection, and no request of its kind went
+    // unanswered in the last two reply waits (a late answer looks just like
+    // it); otherwise the caller drops it and asks for the chosen slot once more.
+    bool OwnEdit(EditKind kind, EditTime at, EditTime cable) const;
+    // Whether a request of this kind went unanswered within the last two
+    // reply waits before `at`: a sound read then may be its late answer.
+    bool AfterUnanswered(EditKind kind, EditTime at) const;
+    // A sound read at `at` was dropped as the possible late answer of the
+    // oldest of those requests: it is not waited for any more.
+    void LateAnswerDropped(EditKind kind, EditTime at);
+    // Whether a request for the chosen slot's sound is still waiting or out.
+    bool AskingForChosen(EditKind kind) const;
+    // True once per selection: the chosen slot may be asked once more after
+    // a sound was dropped (a late answer asked again would be late again).
+    bool AskAgain(EditKind kind);
 
     // A current sound arrived through the receive road, read at `at`;
     // `question` is the ledger's question it answered (none: no question took
@@ -176,6 +247,7 @@ private:
     Sound program_, combi_;
     std::optional<WaitingWrite> waiting_;
     SoundSource answering_ = SoundSource::Nowhere;
+    std::optional<EditTime> takenAt_;
 };
 
 }  // namespace velmoray

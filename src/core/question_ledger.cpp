@@ -51,6 +51,7 @@ void QuestionLedger::Handed(Id id, LedgerTime handedAt, LedgerTime offWireAt) {
     }
     e->At = Entry::Stage::Open;
     e->HandedAt = handedAt;
+    e->OffWire = std::max(offWireAt, handedAt);
     e->Due = std::max(offWireAt, handedAt) + Waits::Reply;
     woke();
 }
@@ -77,10 +78,21 @@ void QuestionLedger::DropWaiting(AnswerKind kind, const std::string& replaces) {
     }
 }
 
-std::optional<QuestionLedger::Id> QuestionLedger::Take(AnswerKind kind, LedgerTime at, bool refused) {
+void QuestionLedger::DropWaiting(AnswerKind kind) {
+    for (;;) {
+        const auto waiting = std::find_if(entries_.begin(), entries_.end(), [kind](const Entry& e) {
+            return e.At == Entry::Stage::Waiting && e.Q.Kind == kind;
+        });
+        if (waiting == entries_.end()) return;
+        end(waiting, Ending::GivenUp);
+    }
+}
+
+std::optional<QuestionLedger::Id> QuestionLedger::Take(AnswerKind kind, LedgerTime at, bool refused, LedgerTime cable) {
     Expire(at);
-    const auto open = std::find_if(entries_.begin(), entries_.end(), [kind, at](const Entry& e) {
-        return e.Q.Kind == kind && e.At == Entry::Stage::Open && e.HandedAt <= at && at <= e.Due;
+    const auto open = std::find_if(entries_.begin(), entries_.end(), [kind, at, cable](const Entry& e) {
+        const LedgerTime earliest = cable > LedgerTime{0} ? e.OffWire + cable : e.HandedAt;
+        return e.Q.Kind == kind && e.At == Entry::Stage::Open && earliest <= at && at <= e.Due;
     });
     if (open == entries_.end()) return std::nullopt;
     const Id id = open->Num;

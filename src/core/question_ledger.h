@@ -109,10 +109,16 @@ public:
     // An answer of `kind` was read at `at`: the open question it answers takes
     // it and is told (refused: a 24h reply). Returns that question, or none:
     // the answer is the instrument's own.
-    std::optional<Id> Take(AnswerKind kind, LedgerTime at, bool refused = false);
+    // `cable`: how long the answer itself takes on the cable; a question takes
+    // only an answer that could have left the instrument after it read the
+    // question, one that completes no sooner than `cable` after the question
+    // was off the wire (0: no more than that it came after the question went).
+    std::optional<Id> Take(AnswerKind kind, LedgerTime at, bool refused = false, LedgerTime cable = {});
     // Drops the questions of `kind` still waiting to go under the key
     // `replaces` (told GivenUp): what they would carry is no longer wanted.
     void DropWaiting(AnswerKind kind, const std::string& replaces);
+    // Drops every question of `kind` still waiting to go, whatever its key.
+    void DropWaiting(AnswerKind kind);
     // Closes every open question whose wait ended by `now`.
     void Expire(LedgerTime now);
 
@@ -143,7 +149,7 @@ private:
         Question Q;
         std::vector<EndedFn> Followers{};
         enum class Stage { Waiting, Going, Open } At = Stage::Waiting;
-        LedgerTime HandedAt{0}, Due{0};
+        LedgerTime HandedAt{0}, OffWire{0}, Due{0};
     };
     using Entries = std::deque<Entry>;
     Entries::iterator find(Id id);

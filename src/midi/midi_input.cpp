@@ -25,17 +25,30 @@ void MidiInputQueue::Push(Bytes message) {
     const bool wasEmpty = messages_.empty();
     bytes_ += message.size();
     messages_.push_back(std::move(message));
+    stamps_.push_back(clock_ ? std::optional(clock_()) : std::nullopt);
     // Under the lock: once SetWake has replaced it, the old one is never running.
     if (wasEmpty && !held_ && wake_) wake_();
 }
 
 bool MidiInputQueue::Take(Bytes& message) {
+    std::optional<std::chrono::microseconds> takenAt;
+    return Take(message, takenAt);
+}
+
+bool MidiInputQueue::Take(Bytes& message, std::optional<std::chrono::microseconds>& takenAt) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (held_ || messages_.empty()) return false;
     message = std::move(messages_.front());
     messages_.pop_front();
+    takenAt = stamps_.front();
+    stamps_.pop_front();
     bytes_ -= message.size();
     return true;
+}
+
+void MidiInputQueue::SetClock(std::function<std::chrono::microseconds()> clock) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    clock_ = std::move(clock);
 }
 
 std::size_t MidiInputQueue::Size() const {
@@ -46,6 +59,7 @@ std::size_t MidiInputQueue::Size() const {
 void MidiInputQueue::Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     messages_.clear();
+    stamps_.clear();
     bytes_ = 0;
 }
 

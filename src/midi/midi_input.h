@@ -6,10 +6,12 @@
 // from there. So every message is handled on the window thread, one at a time,
 // in order of arrival.
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,13 @@ public:
     void Push(Bytes message);
     // Window thread: the oldest message, false when there is none or while held.
     bool Take(Bytes& message);
+    // The same, with the time the input took it on the clock given to SetClock
+    // (none without one).
+    bool Take(Bytes& message, std::optional<std::chrono::microseconds>& takenAt);
+    // The clock each message is stamped with as it is pushed (steady time
+    // when none): the output's, which times the questions the messages answer.
+    // It is called on the pushing thread.
+    void SetClock(std::function<std::chrono::microseconds()> clock);
     std::size_t Size() const;  // the messages waiting, held ones too
     void Clear();
     // Any thread; once it returns, the wake-up it replaced is not running and
@@ -55,6 +64,8 @@ public:
 private:
     mutable std::mutex mutex_;
     std::deque<Bytes> messages_;
+    std::deque<std::optional<std::chrono::microseconds>> stamps_;  // one per message
+    std::function<std::chrono::microseconds()> clock_;
     std::size_t bytes_ = 0;
     bool held_ = false;
     HeldInputDropped dropped_;

@@ -1,5 +1,6 @@
 #include "midi/midi_input_events.h"
 
+#include <chrono>
 #include <exception>
 #include <tuple>
 
@@ -21,12 +22,15 @@ MidiInputHandler::MidiInputHandler(AppState& app, MidiOutPort& out, ReceiveRoad&
 int MidiInputHandler::OnInstrumentInput(MidiInPort& in) {
     int taken = 0;
     Bytes message;
-    while (in.Queue().Take(message)) {
+    std::optional<std::chrono::microseconds> takenAt;
+    while (in.Queue().Take(message, takenAt)) {
         ++taken;
         try {
             if (message.at(1) == 0xF0) {
                 if (!app_.OffLineEditing) {
                     if (SysexFromInstrument) SysexFromInstrument(message);
+                    // An answer counts from when the input took it, not from now.
+                    const EditBuffers::TakenAtScope stamped(app_.Edit, takenAt);
                     road_.ReceiveSysex(message);
                 }
             } else if (isChannelMessage(message)) {

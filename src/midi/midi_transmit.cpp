@@ -33,6 +33,10 @@ std::string DroppedBeforeSoundText(const std::string& what, SlotRef slot, SlotRe
     return what + ": not done, " + SlotText(chosen) + " was chosen before the sound of " + SlotText(slot) + " came";
 }
 
+std::string BankRecordHeldText(SlotRef chosen) {
+    return "The instrument did not answer: " + SlotText(chosen) + " holds the working bank's record of it";
+}
+
 MIDI_Transmit::MIDI_Transmit(AppState& state, MidiOutPort& port, ReceiveRoad& road, StatusSink& status)
     : state_(state), port_(&port), road_(road), status_(status) {}
 
@@ -422,9 +426,22 @@ bool MIDI_Transmit::request(int code, int a, int b, bool selection, Ended ended)
         const QuestionLedger::Id asked = Ask(
             message, kind == EditKind::Program ? AnswerKind::ProgramDump : AnswerKind::CombiDump,
             selection ? "the selected sound" : "the current sound",
-            [&edit, kind, ended = std::move(ended)](QuestionLedger::Id id, QuestionLedger::Ending why,
-                                                    const QuestionLedger::Answer& answer) {
-                if (why != QuestionLedger::Ending::Answered) edit.Unasked(kind, id);
+            [this, &edit, kind, ended = std::move(ended)](QuestionLedger::Id id, QuestionLedger::Ending why,
+                                                          const QuestionLedger::Answer& answer) {
+                if (why != QuestionLedger::Ending::Answered) {
+                    const bool unanswered =
+                        why == QuestionLedger::Ending::Overdue || why == QuestionLedger::Ending::Unanswerable;
+                    if (!unanswered) {
+                        edit.Unasked(kind, id);
+                    } else {
+                        // Where the instrument did not answer, the chosen slot's sound
+                        // is the working bank's record of it.
+                        const bool overdue = why == QuestionLedger::Ending::Overdue;
+                        if (const std::optional<SlotRef> chosen =
+                                edit.Unanswered(kind, id, port_->Outgoing().Now(), overdue))
+                            holdBankRecord(kind, *chosen);
+                    }
+                }
                 if (ended) ended(id, why, answer);
             },
             selection ? "selection" : "");
@@ -488,6 +505,22 @@ void MIDI_Transmit::answerOffLine(int code, bool selection) {
     if (!dump.empty()) road_.ReceiveSysex(dump);
 }
 
+void MIDI_Transmit::holdBankRecord(EditKind kind, SlotRef slot) {
+    const bool program = kind == EditKind::Program;
+    const auto& banks = program ? state_.WorkingSet.PrgData : state_.WorkingSet.CmbData;
+    if (slot.Bank < 0 || slot.Bank >= static_cast<int>(banks.size()) || !InSlot(slot.Slot) ||
+        slot.Slot >= static_cast<int>(banks[static_cast<std::size_t>(slot.Bank)].size()))
+        return;
+    const Bytes& record = banks[static_cast<std::size_t>(slot.Bank)][static_cast<std::size_t>(slot.Slot)];
+    const Bytes dump = program ? BuildProgramDump(Header(), record) : BuildCombiDump(Header(), record);
+    if (dump.empty()) return;
+    {
+        const EditBuffers::Arrivals answers(state_.Edit, SoundSource::WorkingBank);
+        road_.ReceiveSysex(dump);
+    }
+    status_.KeepStatB(BankRecordHeldText(slot));
+}
+
 bool MIDI_Transmit::SendModeChange(int mode) {
     const Bytes message = BuildModeChange(Header(), mode);
     if (message.empty()) return false;
@@ -511,9 +544,32 @@ bool MIDI_Transmit::SendPrgSelect(int channel, int bank, int program) {
         // the sound held before, still waiting behind an unanswered question,
         // would land there as if it were that slot's.
         state_.Questions.DropWaiting(AnswerKind::LoadReply, ProgramBufferKey);
+        const std::vector<ShortMsg> list = PrgSelectMessages(channel, bank, program, BankMap);
+        sendSelection(EditKind::Program, list);
+        return !list.empty();
     }
     return SendShortList(PrgSelectMessages(channel, bank, program, BankMap));
 }
+void MIDI_Transmit::sendSelection(EditKind kind, const std::vector<ShortMsg>& list) {
+    // The sound being edited counts its selections: the notice of an older
+    // one tells nothing.
+    const std::uint64_t selection = state_.Edit.Of(kind).Selections;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const ShortMsg& m = list[i];
+        if (m.data1 < 0 || m.status < 0x80 || m.status > 0xEF || state_.OffLineEditing) continue;
+        const auto clamp = [](int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : v > 127 ? 127 : v); };
+        const Bytes bytes = ShortMessageBytes(static_cast<std::uint8_t>(m.status), clamp(m.data1), clamp(m.data2));
+        if (i + 1 < list.size()) {
+            port_->Outgoing().Enqueue(bytes);
+            continue;
+        }
+        EditBuffers& edit = state_.Edit;
+        port_->Outgoing().Enqueue(bytes, {}, [&edit, kind, selection](const OutDone& done) {
+            edit.SelectionOffWire(kind, selection, done.Outcome == OutOutcome::Sent ? done.OffWireAt : done.DoneAt);
+        });
+    }
+}
+
 bool MIDI_Transmit::SendExbPrgSelect(int channel, int bank, int program) {
     return SendShortList(ExbPrgSelectMessages(channel, bank, program, BankMap));
 }
@@ -522,6 +578,9 @@ bool MIDI_Transmit::SendCmbSelect(int channel, int bank, int program) {
         if (OffLine()) selectedCombi_ = std::pair{bank, program};
         else selectedCombi_.reset();
         state_.Questions.DropWaiting(AnswerKind::LoadReply, CombiBufferKey);
+        const std::vector<ShortMsg> list = CmbSelectMessages(channel, bank, program, BankMap);
+        sendSelection(EditKind::Combi, list);
+        return !list.empty();
     }
     return SendShortList(CmbSelectMessages(channel, bank, program, BankMap));
 }

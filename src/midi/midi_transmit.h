@@ -49,6 +49,9 @@ std::string NotSentToAnotherSlotText(SlotRef held, SlotRef plays);
 // for the sound of `slot`, and of one dropped because `chosen` was chosen first.
 std::string WaitsForSoundText(const std::string& what, SlotRef slot);
 std::string DroppedBeforeSoundText(const std::string& what, SlotRef slot, SlotRef chosen);
+// What the status line says when the instrument did not answer the request
+// for the chosen slot's sound: the working bank's record of it is held.
+std::string BankRecordHeldText(SlotRef chosen);
 
 // What the senders need from the editors that do not live here.
 struct TransmitHooks {
@@ -227,6 +230,12 @@ private:
     // After the echo of a slot write: see TransmitHooks::ChosenSlotWritten.
     void chosenSlotWritten(EditKind kind, const Bytes& record, int bank, int slot);
     void answerOffLine(int code, bool selection);
+    // The instrument did not answer the request for `slot`, the slot chosen:
+    // the working bank's record of it becomes the sound held, said so.
+    void holdBankRecord(EditKind kind, SlotRef slot);
+    // The program change of a selection on the global channel goes with a
+    // notice that tells the sound being edited when it left the cable.
+    void sendSelection(EditKind kind, const std::vector<ShortMsg>& list);
 
     struct WaitingCommand {
         CommandId Id = 0;

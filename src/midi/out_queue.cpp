@@ -30,6 +30,8 @@ OutQueue::OutQueue(WireWriter writer) : writer_(std::move(writer)) {}
 
 OutTime OutQueue::Now() const { return clock_ ? clock_() : SteadyNow(); }
 
+OutTime OutQueue::CableTime(std::size_t bytes) const { return BytesTime(pace_, bytes); }
+
 // ---- pacing -------------------------------------------------------------------------
 
 // The first write of a message may go while the wire still carries up to one

@@ -120,6 +120,8 @@ public:
     // The clock (steady time); a test gives its own.
     void SetClock(OutClock clock) { clock_ = std::move(clock); }
     OutTime Now() const;
+    // How long the cable needs for `bytes` at the set pace (0 unpaced).
+    OutTime CableTime(std::size_t bytes) const;
 
     // Queues one message (empty: nothing). The label names it in notices and in
     // the status line; empty: its first bytes in hexadecimal. Sends at once what

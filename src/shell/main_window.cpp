@@ -28,6 +28,7 @@
 #include "widgets/message_boxes.h"
 #include "widgets/placement.h"
 #include "widgets/shell_pictures.h"
+#include "transfer/sound_selection.h"
 
 namespace velmoray {
 
@@ -72,8 +73,14 @@ MainWindow::MainWindow(AppState& state, MainWindowLinks links, QWidget* parent)
     modes_.View = this;
     // The first entry into a kind's modes since the instrument's slot became
     // unknown puts the instrument on that kind's header slot.
+    // A later one, while the chosen slot's sound has not come and nothing
+    // asks for it any more, asks for it again.
     modes_.ModeChanged.push_back([this](int) {
-        if ((inProgramModes() && !programSlotKnown_) || (inCombiModes() && !combiSlotKnown_)) putInstrumentOnHeaderSlot();
+        if ((inProgramModes() && !programSlotKnown_) || (inCombiModes() && !combiSlotKnown_)) {
+            putInstrumentOnHeaderSlot();
+        } else if (links_.Transmit && (inProgramModes() || inCombiModes())) {
+            AskAgainIfNotCome(state_, *links_.Transmit, inProgramModes() ? EditKind::Program : EditKind::Combi);
+        }
     });
     if (const ModeLook* look = ModeLookOf(state_.CurrentMode)) ShowModeLook(*look);
 

@@ -28,6 +28,8 @@ MidiRoad::MidiRoad(AppState& app, StatusSink& status, std::unique_ptr<MidiInPort
       status_(status),
       watch_(std::make_unique<PortWatch>()) {
     Receive.Links.Transmit = &Transmit;
+    // What the instrument sends is stamped on the output's clock as the input takes it.
+    in_->Queue().SetClock([out = out_.get()] { return out->Outgoing().Now(); });
     Receive.Links.Receive = &BulkRx;
     Receive.Links.Pacing = &BulkTx;
     BulkTx.StatusLine = &status;
@@ -112,6 +114,7 @@ MidiRoad::~MidiRoad() {
     out_->Outgoing().CancelAll();
     CloseMidiPorts(Ports());
     in_->Queue().SetWake({});
+    in_->Queue().SetClock({});
     kbd_->Queue().SetWake({});
 }
 

@@ -168,7 +168,9 @@ Dispatch MIDI_Receive::onDataLoadReply(bool refused) {
     // The open question it answers (a dump or a write the editor sent) takes
     // it and tells its asker; one no question takes is the instrument's own
     // and counts for nothing.
-    if (Links.Transmit) app_.Questions.Take(AnswerKind::LoadReply, Links.Transmit->Port().Outgoing().Now(), refused);
+    if (Links.Transmit)
+        app_.Questions.Take(AnswerKind::LoadReply,
+                            app_.Edit.TakenAt().value_or(Links.Transmit->Port().Outgoing().Now()), refused);
     return Dispatch::Taken;
 }
 
@@ -177,8 +179,12 @@ Dispatch MIDI_Receive::onProgramDump(const Bytes& message) {
     if (n != RxLength::PcmProgramDump && n != RxLength::MossProgramDump) return Dispatch::Refused;
     Bytes program = unpack(message, 7);
     if (program.size() != PcmProgramSize && program.size() != MossProgramSize) return Dispatch::Refused;
+    // Offered first: a question it ends may load the working bank's record
+    // of the chosen slot before this is loaded.
+    const Offered offered = offer(AnswerKind::ProgramDump, n);
+    if (stray(EditKind::Program, offered, n)) return Dispatch::Taken;
     app_.WorkingSet.CurProgram = std::move(program);
-    offered_ = offer(AnswerKind::ProgramDump);
+    offered_ = offered;
     LoadCurrentProgram(app_.WorkingSet.CurProgram);
     offered_ = {};
     return Dispatch::Taken;
@@ -188,25 +194,51 @@ Dispatch MIDI_Receive::onCombiDump(const Bytes& message) {
     if (message.size() != RxLength::CombiDump) return Dispatch::Refused;
     Bytes combi = unpack(message, 7);
     if (combi.size() != CombiSize) return Dispatch::Refused;
-    offered_ = offer(AnswerKind::CombiDump);
+    const Offered offered = offer(AnswerKind::CombiDump, message.size());
+    if (stray(EditKind::Combi, offered, message.size())) return Dispatch::Taken;
+    offered_ = offered;
     LoadCurrentCombi(combi);
     offered_ = {};
     return Dispatch::Taken;
 }
 
-MIDI_Receive::Offered MIDI_Receive::offer(AnswerKind kind) {
+MIDI_Receive::Offered MIDI_Receive::offer(AnswerKind kind, std::size_t bytes) {
     // Only what the instrument sent answers a question; read on the output's
-    // clock, which times the questions.
+    // clock, which times the questions. It answers a request only when it
+    // could have left the instrument after the request was read.
     if (app_.Edit.Answering() != SoundSource::Instrument || !Links.Transmit) return {};
-    const EditTime at = Links.Transmit->Port().Outgoing().Now();
-    return {app_.Questions.Take(kind, at), at};
+    const OutQueue& out = Links.Transmit->Port().Outgoing();
+    const EditTime at = app_.Edit.TakenAt().value_or(out.Now());
+    return {app_.Questions.Take(kind, at, false, out.CableTime(bytes)), at};
+}
+
+bool MIDI_Receive::stray(EditKind kind, const Offered& offered, std::size_t bytes) {
+    if (app_.Edit.Answering() != SoundSource::Instrument || !Links.Transmit) return false;
+    // Soon after a request of its kind went unanswered, the first sound read
+    // may be that request's late answer, also when a question takes it.
+    const bool mayBeLate = app_.Edit.AfterUnanswered(kind, offered.At);
+    if (offered.Question) {
+        if (!mayBeLate) return false;
+        app_.Edit.Unasked(kind, *offered.Question);
+    } else if (app_.Edit.OwnEdit(kind, offered.At, Links.Transmit->Port().Outgoing().CableTime(bytes))) {
+        return false;
+    }
+    if (mayBeLate) app_.Edit.LateAnswerDropped(kind, offered.At);
+    // A late answer, or a sound that may have left before the instrument read
+    // the last selection: no slot's sound for certain. The chosen slot is
+    // asked once more, in its own modes, unless a request for it is on its way.
+    const int mode = app_.CurrentMode;
+    const bool inModes = kind == EditKind::Program ? mode == ModeProgram || mode == ModeProgramEdit
+                                                   : mode == ModeCombi || mode == ModeCombiEdit;
+    if (inModes && app_.Edit.AskAgain(kind)) Links.Transmit->RequestSelectedSound(kind);
+    return true;
 }
 
 Dispatch MIDI_Receive::onGlobalDump(const Bytes& message) {
     if (message.size() != RxLength::GlobalDump) return Dispatch::Refused;
     Bytes global = unpack(message, 7);
     if (global.size() != GlobalSize) return Dispatch::Refused;
-    offer(AnswerKind::OtherDump);
+    offer(AnswerKind::OtherDump, message.size());
     // A receive-all run goes no further than the kind it is receiving.
     if (Links.Receive) Links.Receive->ClearReceiveAll();
     BankSet& set = app_.WorkingSet;
@@ -225,7 +257,7 @@ Dispatch MIDI_Receive::onDrumKitDump(const Bytes& message) {
     const int layout = message.at(6);
     if (layout == 0) {
         if (message.size() != RxLength::AllDrumKitsDump) return Dispatch::Refused;
-        offer(AnswerKind::OtherDump);
+        offer(AnswerKind::OtherDump, message.size());
         if (!Links.Drums) return Dispatch::Shown;
         return Links.Drums->ReceiveAllDrumKits(message) == DrumDumpResult::Refused ? Dispatch::Refused
                                                                                     : Dispatch::Taken;
@@ -233,7 +265,7 @@ Dispatch MIDI_Receive::onDrumKitDump(const Bytes& message) {
     if (layout == 1) {
         const int kit = message.at(7);
         if (message.size() != RxLength::DrumKitDump || kit > LastUserKit) return Dispatch::Refused;
-        offer(AnswerKind::OtherDump);
+        offer(AnswerKind::OtherDump, message.size());
         if (!Links.Drums) return Dispatch::Shown;
         return Links.Drums->ReceiveDrumKitStep(kit, message) == DrumDumpResult::Refused ? Dispatch::Refused
                                                                                          : Dispatch::Taken;
@@ -244,7 +276,7 @@ Dispatch MIDI_Receive::onDrumKitDump(const Bytes& message) {
 Dispatch MIDI_Receive::onGEDump(const Bytes& message) {
     const int ge = message.at(7) * 128 + message.at(8);
     if (message.size() != RxLength::GEDump || !IsGENumber(ge)) return Dispatch::Refused;
-    offer(AnswerKind::OtherDump);
+    offer(AnswerKind::OtherDump, message.size());
     BankSet& set = app_.WorkingSet;
     if (!StoreGEDef(set, ge, unpack(message, 10))) return Dispatch::Refused;
     if (Links.Karma) ShowGEDef(app_, *Links.Karma, message.at(6), ge, set);
@@ -265,7 +297,7 @@ Dispatch MIDI_Receive::onProgramSlot(const Bytes& message) {
                   : std::string("Bank F holds MOSS programs only: the program was not stored."));
         return Dispatch::Refused;
     }
-    offer(AnswerKind::OtherDump);
+    offer(AnswerKind::OtherDump, message.size());
     ReceiveProgramStep(bank, slot, message);
     return Dispatch::Taken;
 }
@@ -274,7 +306,7 @@ Dispatch MIDI_Receive::onCombiSlot(const Bytes& message) {
     if (message.size() != RxLength::CombiSlotDump || message.at(7) / 16 != 2) return Dispatch::Refused;
     const int bank = message.at(7) % 16, slot = message.at(8);
     if (bank >= CmbBankCount || slot >= SlotsPerBank) return Dispatch::Refused;
-    offer(AnswerKind::OtherDump);
+    offer(AnswerKind::OtherDump, message.size());
     ReceiveCombiStep(bank, slot, message);
     return Dispatch::Taken;
 }

@@ -144,8 +144,12 @@ private:
         std::optional<std::uint64_t> Question;
         EditTime At{0};
     };
-    Offered offer(AnswerKind kind);
+    Offered offer(AnswerKind kind, std::size_t bytes);
     Offered offered_;
+    // A current sound no question took that is not the instrument's own edit
+    // of the chosen slot's sound (EditBuffers::OwnEdit), or one a question
+    // took that may be an unanswered request's late answer: dropped, true.
+    bool stray(EditKind kind, const Offered& offered, std::size_t bytes);
     Dispatch dispatch(const Bytes& message);
     Dispatch onIdentity(const Bytes& message);
     Dispatch onDataLoadReply(bool refused);

@@ -7,14 +7,32 @@ namespace velmoray {
 
 namespace {
 
+AnswerKind dumpOf(EditKind kind) { return kind == EditKind::Program ? AnswerKind::ProgramDump : AnswerKind::CombiDump; }
+
+// The selection ends what was asked before it: a request still waiting would
+// reach the instrument after the selection and be answered with the chosen
+// slot's sound, so it is dropped, never sent; a Write waiting for another
+// slot's program is given up with its request.
+void selected(AppState& app, EditKind kind, SlotRef slot) {
+    app.Questions.DropWaiting(dumpOf(kind));
+    const std::optional<WaitingWrite> waiting = app.Edit.Waiting();
+    app.Edit.Selected(kind, slot);
+    if (waiting && waiting->Request != 0 && !app.Edit.Waiting()) app.Questions.Close(waiting->Request);
+}
+
 void sendSelection(AppState& app, MIDI_Transmit& tx, EditKind kind, SlotRef slot) {
+    selected(app, kind, slot);
     if (kind == EditKind::Program) tx.SendPrgSelect(app.GlobalChannel, slot.Bank, slot.Slot);
     else tx.SendCmbSelect(app.GlobalChannel, slot.Bank, slot.Slot);
-    app.Edit.Selected(kind, slot);
     tx.SlotChosen(kind, slot);
 }
 
 }  // namespace
+
+void AskAgainIfNotCome(AppState& app, MIDI_Transmit& tx, EditKind kind) {
+    if (app.OffLineEditing || !app.Edit.NotCome(kind) || app.Edit.AskingForChosen(kind)) return;
+    tx.RequestSelectedSound(kind);
+}
 
 Bytes HeldSound(MIDI_Transmit& tx, EditKind kind) {
     const auto& pack = kind == EditKind::Program ? tx.Hooks.GetProgramData : tx.Hooks.GetCombiData;
@@ -22,9 +40,12 @@ Bytes HeldSound(MIDI_Transmit& tx, EditKind kind) {
 }
 
 void SelectSound(AppState& app, MIDI_Transmit& tx, EditKind kind, SlotRef slot, bool selection) {
-    if (selection) sendSelection(app, tx, kind, slot);
-    else {
-        app.Edit.Selected(kind, slot);
+    if (selection) {
+        sendSelection(app, tx, kind, slot);
+    } else {
+        // Chosen on the instrument's panel: it read the selection as it sent it.
+        selected(app, kind, slot);
+        app.Edit.SelectionOffWire(kind, app.Edit.Of(kind).Selections, tx.Port().Outgoing().Now());
         tx.SlotChosen(kind, slot);
     }
     tx.RequestSelectedSound(kind);
@@ -33,8 +54,10 @@ void SelectSound(AppState& app, MIDI_Transmit& tx, EditKind kind, SlotRef slot, 
 
 void PutInstrumentOnSlot(AppState& app, MIDI_Transmit& tx, EditKind kind, SlotRef slot) {
     const Bytes held = HeldSound(tx, kind);
-    // What was asked before is answered no more: the requests still out are
-    // given up, so the sequence's own goes at once.
+    // What was asked before is answered no more: the requests still waiting
+    // are dropped first (closing one out would send the next), then those
+    // out are given up, so the sequence's own goes at once.
+    app.Questions.DropWaiting(dumpOf(kind));
     std::vector<std::uint64_t> asked;
     for (const EditBuffers::Request& r : app.Edit.Of(kind).Asked) asked.push_back(r.Id);
     const bool given = app.Edit.CameBack(kind, held);

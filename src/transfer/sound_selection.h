@@ -21,6 +21,10 @@ void SelectSound(AppState& app, MIDI_Transmit& tx, EditKind kind, SlotRef slot, 
 // nothing stored, nothing asked); else it is asked for its sound.
 void PutInstrumentOnSlot(AppState& app, MIDI_Transmit& tx, EditKind kind, SlotRef slot);
 
+// Back in the kind's modes: when the chosen slot's sound has not come and
+// nothing asks for it any more, it is asked for again.
+void AskAgainIfNotCome(AppState& app, MIDI_Transmit& tx, EditKind kind);
+
 // The sound being edited, packed (empty without an editor to pack it).
 Bytes HeldSound(MIDI_Transmit& tx, EditKind kind);
 

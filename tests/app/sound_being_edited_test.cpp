@@ -379,10 +379,8 @@ TEST_F(SoundBeingEdited, AWaitingWriteIsDroppedWhenTheSlotChanges) {
         karma->SitOn(true, 2, 20, true);  // chosen on the instrument's panel
         Settle();
         after = WaitText(d);
-        // The request for C020 goes once the write's own is overdue.
-        skew += Waits::Reply + std::chrono::seconds(1);
-        a.State.Questions.Expire(karma->Outgoing().Now());
-        Settle();
+        // The write's request ended with it: the request for C020 went at once.
+        EXPECT_EQ(a.State.WorkingSet.CurProgram, karma->Programs[2][20]);
         QTest::mouseClick(d->CancelButton, Qt::LeftButton);
     }));
     EXPECT_NE(waiting.find("Waiting"), std::string::npos) << waiting;
@@ -835,7 +833,18 @@ TEST_F(SoundBeingEdited, AnInstrumentsOwnDumpCrossingTheStartSequenceIsNotTheSto
         (program ? karma->CurrentProgram : karma->CurrentCombi) = panelEdit;
         karma->Crossing = DumpOf(program, panelEdit);
         karma->Heard.clear();
+        // At a cable's pace: the dump it had begun completes before the answer could.
+        karma->Outgoing().SetPace(OutPace::Wire());
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [this] { karma->SendDue(); });
+        poll.start(3);
         Reconnect();
+        const AnswerKind dumps = program ? AnswerKind::ProgramDump : AnswerKind::CombiDump;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return karma->AnswersOnTheirWay() == 0 && !app->State.Questions.Out(dumps); }, 3000));
+        Settle();
+        poll.stop();
+        karma->Outgoing().SetPace(OutPace::Unpaced());
         ASSERT_NE(std::count(karma->Heard.begin(), karma->Heard.end(), AskForSound(program)), 0) << Hex(karma->Heard);
         EXPECT_EQ(Held(program), stored);
         EXPECT_EQ(Header(program), Named("B020", program, stored));
@@ -914,8 +923,9 @@ TEST_F(SoundBeingEdited, SendDumpPasteAndInitializeStayUnwrittenForTheInstrument
 }
 
 // A Write that waits for the program of a slot whose sound never came (the
-// request for it went unanswered past the reply wait) writes nothing with the
-// program that comes next: the editor cannot tell it is that slot's.
+// request for it went unanswered past the reply wait, and the editor holds
+// the editor holds the working bank's record of it) waits for the
+// instrument's program and writes nothing while none comes.
 TEST_F(SoundBeingEdited, AWaitingWriteWritesOnlyTheProgramOfItsOwnSlot) {
     Application& a = Start();
     Enable();  // the user chose the instrument's ports
@@ -927,7 +937,6 @@ TEST_F(SoundBeingEdited, AWaitingWriteWritesOnlyTheProgramOfItsOwnSlot) {
     ASSERT_EQ(Header(true), std::string("C005 ") + NotReceivedText);
     skew += Waits::Reply + std::chrono::seconds(1);  // C005's request is overdue
     a.State.Questions.Expire(karma->Outgoing().Now());
-    karma->Answers = true;
     const Bytes instrumentB005 = karma->Programs[1][5];
     std::string waiting;
     ASSERT_TRUE(WithWriteDialog([&](WRITE_Edit* d) {
@@ -938,7 +947,7 @@ TEST_F(SoundBeingEdited, AWaitingWriteWritesOnlyTheProgramOfItsOwnSlot) {
     EXPECT_NE(waiting.find("Waiting"), std::string::npos) << waiting;
     EXPECT_EQ(karma->Programs[1][5], instrumentB005);
     EXPECT_EQ(a.State.WorkingSet.PrgData[1][5], UserRecord(true, 1, 5));
-    EXPECT_EQ(Header(true), std::string("C005 ") + NotReceivedText);
+    EXPECT_EQ(Header(true), Named("C005", true, a.State.WorkingSet.PrgData[2][5]));
 }
 
 // A GETdump and a double click on C007 whose answers are both on their way,
@@ -1003,28 +1012,87 @@ Bytes PanelEdit(const Bytes& stored) {
 }  // namespace
 
 // Browsing a bank list with the arrow keys faster than a MIDI cable carries
-// the answers: the instrument answers each request it hears in order, one
-// answer 300 ms after the one before, with the sound of the slot it played
-// when the request came. At every moment the sound held is the stored sound
-// of the slot the header names (or the instrument's own edit of it, once it
-// sent one), SENDdump after the second answer stores it only into that slot,
-// a Write after the fourth answer (or once the answers stopped) writes only
-// that slot's own sound, and at the end the last slot chosen is held under
-// its name. Also with one request lost on its way, with an edit the
-// instrument sends of its own accord after the answers (then that edit is
-// what is held, stored and written), with a Paste or a Write to another slot
-// given right after the last key (each waits for the chosen slot's sound and
-// then acts on it), and with the chosen slot exchanged with another bank's,
-// then SENDdump at once (the slot's new sound is the one held and stored).
+// the answers: the editor's output goes at a cable's pace, and the instrument
+// answers each request it hears in order, each answer its own cable time (or
+// the pace set, if longer) after the one before, with the sound of the slot it
+// played when it read the request. At every moment the sound held is the
+// stored sound of the slot the header names (or the instrument's own edit of
+// it, once it sent one, or the working bank's record of it where the
+// instrument did not answer in time), SENDdump after the second answer stores
+// it only into that slot, a Write after the fourth answer (or once the answers
+// stopped) writes only that slot's own sound, and at the end the last slot
+// chosen is held under its name. Also with one request lost on its way, with
+// an edit the instrument sends of its own accord after the answers (then that
+// edit is what is held, stored and written), and with something else between
+// the first selection and the next: GETdump, EDIT, a selection on the
+// instrument's own panel, answers that come later than the wait, an edit the
+// instrument had begun to send as the first request reached it (the chosen
+// slot's answer lost), the instrument coming back while a request waits.
+// Also with a Paste or a Write to another slot given right after the last key
+// (each waits for the chosen slot's sound and then acts on it), and with the
+// chosen slot exchanged with another bank's, then SENDdump at once (the slot's
+// new sound is the one held and stored).
 TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAnothers) {
     using namespace std::chrono_literals;
     enum class Then { Nothing, Paste, Write, WriteWithoutWriteCommand, Exchange };
+    // Done right after the first Down, 33 ms after it; `t.waitQuiet` waits until
+    // no answer is on its way.
+    struct Context {
+        SoundBeingEdited& t;
+        BankWindow* w;
+        bool program;
+        std::pair<int, int> first;  // the slot the keys started from
+        std::function<void(std::chrono::milliseconds)> waitQuiet;
+    };
+    using Between = std::function<void(Context&)>;
+    const auto down = [](Context&) {
+        QWidget* to = QApplication::focusWidget();
+        if (to) QTest::keyClick(to, Qt::Key_Down);
+    };
+    const Between getDump = [down](Context& c) {
+        c.t.app->Window->Button("GETdump")->trigger();
+        QTest::qWait(33);
+        down(c);
+    };
+    const Between edit = [](Context& c) {
+        QTest::mouseClick(c.w->SEdit, Qt::LeftButton);
+        QTest::qWait(33);
+        // In the edit view a double click selects.
+        DoubleClickRow(c.w->PrGrid[static_cast<std::size_t>(c.first.first)], c.first.second + 2);
+    };
+    const Between panel = [](Context& c) {
+        c.t.app->Window->Button("GETdump")->trigger();
+        QTest::qWait(33);
+        c.t.karma->SitOn(c.program, c.first.first, c.first.second + 2, true);
+        Settle();  // the editor reads the instrument's program change
+    };
+    const Between late = [down](Context& c) {
+        c.waitQuiet(3s);
+        c.t.karma->AnswerPace = 2900ms;
+        down(c);
+        QTest::qWait(3500);
+        c.t.karma->AnswerPace = 4000ms;
+        down(c);
+    };
+    const Between comesBack = [down](Context& c) {
+        down(c);  // its request waits behind the first one's
+        c.t.karma->Devices.clear();
+        c.t.app->LookAtPorts();
+        // Away, it was put on another slot.
+        c.t.karma->SitOn(c.program, 3, 9);
+        c.t.karma->Devices = {"Fake KARMA"};
+        c.t.app->LookAtPorts();
+    };
     struct Row {
         const char* name;
         bool program;
         int downs;
         int lost;      // the request lost on its way, counted from 1 (0: none)
         bool ownDump;  // the instrument sends an edit on its panel after the second answer
+        Between between{};
+        // An edit of the first slot's sound the instrument had begun to send as
+        // the first request reached it; every request it reads on the chosen slot is lost.
+        bool crossing = false;
         Then then = Then::Nothing;  // what the user does right after the last key
     };
     const Row rows[] = {
@@ -1036,14 +1104,25 @@ TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAno
         {"F4, 6 Downs, the first request lost", false, 6, 1, false},
         {"F3, 6 Downs, the instrument's own edit between", true, 6, 0, true},
         {"F4, 14 Downs, the instrument's own edit between", false, 14, 0, true},
-        {"F3, 14 Downs, Ctrl+V at once", true, 14, 0, false, Then::Paste},
-        {"F4, 14 Downs, Ctrl+V at once", false, 14, 0, false, Then::Paste},
-        {"F3, 14 Downs, Write to bank B at once", true, 14, 0, false, Then::Write},
-        {"F3, 14 Downs, Write to bank B without the WRITE command at once", true, 14, 0, false,
+        {"F3, 14 Downs, Ctrl+V at once", true, 14, 0, false, {}, false, Then::Paste},
+        {"F4, 14 Downs, Ctrl+V at once", false, 14, 0, false, {}, false, Then::Paste},
+        {"F3, 14 Downs, Write to bank B at once", true, 14, 0, false, {}, false, Then::Write},
+        {"F3, 14 Downs, Write to bank B without the WRITE command at once", true, 14, 0, false, {}, false,
          Then::WriteWithoutWriteCommand},
-        {"F4, 14 Downs, Write to bank B at once", false, 14, 0, false, Then::Write},
-        {"F3, 6 Downs, the slot exchanged with bank B's, SENDdump at once", true, 6, 0, false, Then::Exchange},
-        {"F4, 6 Downs, the slot exchanged with bank B's, SENDdump at once", false, 6, 0, false, Then::Exchange},
+        {"F4, 14 Downs, Write to bank B at once", false, 14, 0, false, {}, false, Then::Write},
+        {"F3, 6 Downs, the slot exchanged with bank B's, SENDdump at once", true, 6, 0, false, {}, false, Then::Exchange},
+        {"F4, 6 Downs, the slot exchanged with bank B's, SENDdump at once", false, 6, 0, false, {}, false, Then::Exchange},
+        {"F3, Down, GETdump, Down", true, 1, 0, false, getDump},
+        {"F4, Down, GETdump, Down", false, 1, 0, false, getDump},
+        {"F3, Down, EDIT, a double click on the slot below", true, 1, 0, false, edit},
+        {"F4, Down, EDIT, a double click on the slot below", false, 1, 0, false, edit},
+        {"F3, Down, GETdump, the slot below chosen on the instrument", true, 1, 0, false, panel},
+        {"F4, Down, GETdump, the slot below chosen on the instrument", false, 1, 0, false, panel},
+        {"F3, Down, Down answered 2.9 s late, Down answered 4.0 s late", true, 1, 0, false, late},
+        {"F4, Down, Down answered 2.9 s late, Down answered 4.0 s late", false, 1, 0, false, late},
+        {"F3, 6 Downs, the instrument's own edit crossing the first request", true, 6, 0, false, {}, true},
+        {"F4, 6 Downs, the instrument's own edit crossing the first request", false, 6, 0, false, {}, true},
+        {"F4, Down, Down, the instrument back while the second request waits", false, 1, 0, false, comesBack},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1051,6 +1130,8 @@ TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAno
         const EditKind kind = program ? EditKind::Program : EditKind::Combi;
         Application& a = Start();
         Enable();  // the user chose the instrument's ports
+        // At a cable's pace where a sound's own cable time tells whose it may be.
+        if (row.between || row.crossing) karma->Outgoing().SetPace(OutPace::Wire());
         Press(program ? Qt::Key_F3 : Qt::Key_F4);
         BankWindow* w = Bank(program);
         ASSERT_TRUE(w && w->isVisible());
@@ -1059,16 +1140,22 @@ TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAno
         std::vector<std::vector<Bytes>> stored;  // the instrument's slots before
         for (const auto& bank : program ? karma->Programs : karma->Combis)
             stored.emplace_back(bank.begin(), bank.end());
-        const auto storedOf = [&](SlotRef s) { return stored[static_cast<std::size_t>(s.Bank)][static_cast<std::size_t>(s.Slot)]; };
-        const SlotRef chosen{first.first, first.second + row.downs};
-        const SlotRef inBankB{first.first + 1, chosen.Slot};  // a Write's target, or the exchange's other slot
+        const auto at = [](const std::vector<std::vector<Bytes>>& banks, SlotRef s) -> const Bytes& {
+            return banks[static_cast<std::size_t>(s.Bank)][static_cast<std::size_t>(s.Slot)];
+        };
+        const auto storedOf = [&](SlotRef s) -> const Bytes& { return at(stored, s); };
+        const auto nameOf = [program](const Bytes& r) { return program ? ProgramName(r) : CombiName(r); };
+        // Where the keys end: read again after them (something between may choose another slot).
+        SlotRef chosen{first.first, first.second + row.downs};
+        SlotRef inBankB{first.first + 1, chosen.Slot};  // a Write's target, or the exchange's other slot
         // The sound a slot owns: as the instrument stored it, or as an exchange wrote it.
         std::map<std::pair<int, int>, Bytes> exchanged;
         const auto ownOf = [&](SlotRef s) {
             const auto it = exchanged.find({s.Bank, s.Slot});
             return it != exchanged.end() ? it->second : storedOf(s);
         };
-        // What a slot may hold: the sound it owns, or the instrument's own edit
+        // What a slot may hold: the sound it owns, the working bank's record of it
+        // (the instrument did not answer), or the instrument's own edit
         // of it; the chosen slot also what a Paste put there; a Write's target a
         // copy of the chosen slot's sound.
         bool edited = false;
@@ -1077,7 +1164,8 @@ TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAno
         std::function<bool(SlotRef, const Bytes&)> mayHold = [&](SlotRef s, const Bytes& held) {
             if (writtenTo && s == *writtenTo && mayHold(chosen, held)) return true;
             if (s == chosen && pasted && held == *pasted) return true;
-            return held == ownOf(s) || (edited && held == PanelEdit(ownOf(s)));
+            return held == ownOf(s) || nameOf(held) == nameOf(at(workingBefore, s)) ||
+                   (edited && held == PanelEdit(ownOf(s)));
         };
         // Only the chosen slot, a Write's target and the exchange's other slot
         // change, each only to what it may hold.
@@ -1085,17 +1173,24 @@ TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAno
                                              const auto& now) {
             for (std::size_t b = 0; b < before.size(); ++b)
                 for (std::size_t i = 0; i < before[b].size(); ++i) {
-                    const SlotRef at{static_cast<int>(b), static_cast<int>(i)};
-                    const bool may = at == chosen || at == writtenTo || (at == inBankB && !exchanged.empty());
-                    if (now[b][i] != before[b][i] && !(may && mayHold(at, now[b][i])))
-                        ADD_FAILURE() << what << SlotText(at) << " holds "
+                    const SlotRef s{static_cast<int>(b), static_cast<int>(i)};
+                    const bool may = s == chosen || s == writtenTo || (s == inBankB && !exchanged.empty());
+                    if (now[b][i] != before[b][i] && !(may && mayHold(s, now[b][i])))
+                        ADD_FAILURE() << what << SlotText(s) << " holds "
                                       << (program ? ProgramName(now[b][i]) : CombiName(now[b][i]));
                 }
         };
 
         karma->AnswerPace = 300ms;
         karma->Requests = 0;
-        karma->HearsRequest = [&row](int request) { return request != row.lost; };
+        const std::pair<int, int> last{first.first, first.second + row.downs};
+        if (row.crossing) {
+            const Bytes& firstSound = program ? karma->CurrentProgram : karma->CurrentCombi;
+            karma->Crossing = DumpOf(program, PanelEdit(firstSound));
+            karma->HearsRequest = [this, program, last](int) { return KarmaSlot(program) != last; };
+        } else {
+            karma->HearsRequest = [&row](int request) { return request != row.lost; };
+        }
         int answers = 0;
         std::string fault;  // the first moment the editor was wrong
         const auto look = [&] {
@@ -1128,18 +1223,24 @@ TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAno
                                                                                        : AnswerKind::CombiDump);
         };
 
+        Context context{*this, w, program, first, [&](std::chrono::milliseconds most) { waitUntil(quiet, most); }};
         if (row.then == Then::Paste) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
             pasted = (program ? a.State.Clips.PrgClipboard : a.State.Clips.CmbClipboard).Items[0];
             ASSERT_EQ(pasted, storedOf(SlotRef{first.first, first.second}));
         }
-        for (int down = 0; down < row.downs; ++down) {
+        for (int d = 0; d < row.downs; ++d) {
             QWidget* to = QApplication::focusWidget();
             ASSERT_NE(to, nullptr);
             QTest::keyClick(to, Qt::Key_Down);
             QTest::qWait(33);
+            if (d == 0 && row.between) row.between(context);
         }
-        ASSERT_EQ(Current(program), std::pair(chosen.Bank, chosen.Slot));
+        chosen = SlotRef{Current(program).first, Current(program).second};
+        inBankB = SlotRef{chosen.Bank + 1, chosen.Slot};
+        if (!row.between) {
+            ASSERT_EQ(std::pair(chosen.Bank, chosen.Slot), last);
+        }
 
         if (row.then == Then::Paste) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
@@ -1184,15 +1285,23 @@ TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAno
             karma->Send(DumpOf(program, current));
             Settle();
         }
-        a.Window->Button("SENDdump")->trigger();
-        Settle();
-        if (const std::optional<SlotRef> into = a.State.Edit.StoreSlot(kind)) {
-            SCOPED_TRACE("SENDdump into " + SlotText(*into));
-            EXPECT_TRUE(mayHold(*into, Held(program)));
-            expectOnlyOwnSounds("the working ", workingBefore, WorkingBanks(program));
+        {
+            // The slot SENDdump stores into, read before it is pressed: an
+            // answer may come meanwhile.
+            const std::optional<SlotRef> into = a.State.Edit.StoreSlot(kind);
+            const Bytes sent = Held(program);
+            a.Window->Button("SENDdump")->trigger();
+            Settle();
+            if (into) {
+                SCOPED_TRACE("SENDdump into " + SlotText(*into));
+                EXPECT_TRUE(mayHold(*into, sent));
+                expectOnlyOwnSounds("the working ", workingBefore, WorkingBanks(program));
+            }
         }
 
         waitUntil([&] { return answers >= 4 || quiet(); }, 8s);
+        // A Write stores the chosen slot's sound: given once it is held.
+        waitUntil([&] { return !a.State.Edit.NotCome(kind); }, 8s);
         const auto target = Current(program);
         ASSERT_TRUE(WithWriteDialog([&](WRITE_Edit* d) {
             ChooseAndWrite(d, target.first, target.second, program);
@@ -1207,9 +1316,13 @@ TEST_F(SoundBeingEdited, BrowsingFasterThanTheCableNeverLabelsOneSlotsSoundAsAno
         const auto& now = program ? karma->Programs : karma->Combis;
         expectOnlyOwnSounds("the instrument's ", stored, now);
         expectOnlyOwnSounds("the working ", workingBefore, WorkingBanks(program));
-        EXPECT_EQ(now[static_cast<std::size_t>(chosen.Bank)][static_cast<std::size_t>(chosen.Slot)],
-                  pasted ? *pasted : row.ownDump ? PanelEdit(ownOf(chosen)) : ownOf(chosen))
-            << "the Write did not write the chosen slot's own sound";
+        const Bytes& written = now[static_cast<std::size_t>(chosen.Bank)][static_cast<std::size_t>(chosen.Slot)];
+        if (pasted)
+            EXPECT_EQ(written, *pasted) << "the Write did not write what was pasted";
+        else if (row.ownDump)
+            EXPECT_EQ(written, PanelEdit(ownOf(chosen))) << "the Write did not write the instrument's own edit";
+        else
+            EXPECT_TRUE(mayHold(chosen, written)) << "the Write did not write the chosen slot's own sound";
         if (writtenTo) {
             EXPECT_EQ(KarmaStored(program, {writtenTo->Bank, writtenTo->Slot}), storedOf(chosen))
                 << "the Write at once did not write the chosen slot's sound";
@@ -1255,6 +1368,8 @@ TEST_F(SoundBeingEdited, AnEditSentAfterTheInstrumentDidNotAnswerIsGivenBackAtTh
         EXPECT_EQ(a.Window->StatB->text().toStdString(), StartNotAnsweredText);
 
         karma->Answers = true;
+        // Some time later: a dump read soon after a request went unanswered may be its late answer.
+        skew += 2 * Waits::Reply + std::chrono::seconds(1);
         const Bytes edit = PanelEdit(stored);
         (program ? karma->CurrentProgram : karma->CurrentCombi) = edit;
         karma->Send(DumpOf(program, edit));
@@ -1263,6 +1378,59 @@ TEST_F(SoundBeingEdited, AnEditSentAfterTheInstrumentDidNotAnswerIsGivenBackAtTh
         karma->Heard.clear();
         Reconnect();
         ExpectGivenBack(program, b020, edit, stored);
+        app.reset();
+    }
+}
+
+// An answer counts from when the instrument's input took it: one taken in
+// time but read by the window thread after the wait ended (a busy computer)
+// is the chosen slot's sound all the same.
+TEST_F(SoundBeingEdited, AnAnswerCountsFromWhenTheInputTookIt) {
+    const std::pair<int, int> c005{2, 5};
+    for (const bool program : {true, false}) {
+        SCOPED_TRACE(program ? "Program" : "Combination");
+        Start();
+        Enable();  // the user chose the instrument's ports
+        Press(program ? Qt::Key_F3 : Qt::Key_F4);
+        BankWindow* w = Bank(program);
+        ASSERT_TRUE(w && w->isVisible());
+        skew = OutTime{0};
+        RunClockAhead();
+        // The answer is taken as the request goes; the window thread reads it 3 s later.
+        ClickRow(w->PrGrid[2], 5);
+        skew += Waits::Reply + std::chrono::seconds(1);
+        Settle();
+        EXPECT_EQ(Held(program), KarmaStored(program, c005));
+        EXPECT_EQ(Header(program), Named("C005", program, KarmaStored(program, c005)));
+        app.reset();
+    }
+}
+
+// The chosen slot's sound has not come and nothing asks for it any more (its
+// request was given up): the mode of the other kind and back asks for it
+// again, and its own sound comes.
+TEST_F(SoundBeingEdited, BackInAModeWhoseChosenSoundHasNotComeItIsAskedForAgain) {
+    const std::pair<int, int> c005{2, 5};
+    for (const bool program : {true, false}) {
+        SCOPED_TRACE(program ? "Program" : "Combination");
+        Application& a = Start();
+        Enable();  // the user chose the instrument's ports
+        Press(program ? Qt::Key_F3 : Qt::Key_F4);
+        BankWindow* w = Bank(program);
+        ASSERT_TRUE(w && w->isVisible());
+        karma->Answers = false;
+        ClickRow(w->PrGrid[2], 5);
+        Settle();
+        ASSERT_EQ(Header(program), std::string("C005 ") + NotReceivedText);
+        const EditKind kind = program ? EditKind::Program : EditKind::Combi;
+        std::vector<std::uint64_t> asked;
+        for (const EditBuffers::Request& r : a.State.Edit.Of(kind).Asked) asked.push_back(r.Id);
+        for (const std::uint64_t id : asked) a.State.Questions.Close(id);
+        karma->Answers = true;
+        Press(program ? Qt::Key_F4 : Qt::Key_F3);
+        Press(program ? Qt::Key_F3 : Qt::Key_F4);
+        EXPECT_EQ(Header(program), Named("C005", program, KarmaStored(program, c005)));
+        EXPECT_EQ(Held(program), KarmaStored(program, c005));
         app.reset();
     }
 }

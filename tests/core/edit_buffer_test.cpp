@@ -105,12 +105,15 @@ TEST(EditBuffers, TheSlotAndTheChangesFollowWhatArrives) {
              Arrives(e, Edited);
          },
          SlotA000, SoundSource::WorkingBank, Edited, true},
-        {"B007 selected, the instrument's own dump taken as the answer, then the slot's sound",
+        // What a sound holds never tells where it came from (a dump the
+        // instrument began before it read the request is no question's: the
+        // ledger takes no answer sooner than its cable time after the request).
+        {"B007 answered, then a sound no question took that agrees with the working bank: an edit",
          [&](EditBuffers& e) {
              Arrives(e, Edited, Select(e, SlotB007), 1100ms);
              Arrives(e, B007, {}, 1400ms);
          },
-         SlotB007, SoundSource::Instrument, B007, false},
+         SlotB007, SoundSource::Instrument, B007, true},
         {"B007's answer differs from the working bank, then a sound that differs too: an edit",
          [&](EditBuffers& e) {
              Arrives(e, Edited, Select(e, SlotB007), 1100ms);
@@ -305,5 +308,128 @@ TEST(EditBuffers, AWaitingWriteTakesOnlyTheAnswerToItsOwnRequest) {
             Arrives(e, row.answers == 2 ? B007 : Edited,
                     row.answers < 4 ? std::optional(ids[row.answers]) : std::nullopt);
         EXPECT_EQ(to ? SlotText(*to) : "", row.written ? SlotText(SlotC001) : "");
+    }
+}
+
+// A program dump no question took is the instrument's own edit of the chosen
+// slot's sound only when that sound came, the dump could not have left before
+// the instrument read the last selection (it completes later than the
+// selection's off-wire time plus its own cable time, 0.3 s here) and no
+// request went unanswered in the last two reply waits; else it is dropped.
+TEST(EditBuffers, ADumpNobodyAskedForIsAnEditOnlyWhenItLeftAfterTheSelection) {
+    struct Row {
+        const char* name;
+        std::function<void(EditBuffers&)> steps;
+        EditTime at;  // when the dump completes
+        bool edit;
+    };
+    constexpr std::uint64_t first = 1;  // the selection's number: B007 is the first chosen
+    const auto chosen = [](EditBuffers& e) { Arrives(e, B007, Select(e, SlotB007), 1s); };
+    const Row rows[] = {
+        {"no selection made", [](EditBuffers&) {}, 1s, true},
+        {"the selection not off the wire yet",
+         [&](EditBuffers& e) {
+             chosen(e);
+             e.Selected(EditKind::Program, SlotB007);
+             Arrives(e, B007, Ask(e, true), 1s);
+         },
+         5s, false},
+        {"completes sooner than its cable time after the selection",
+         [&](EditBuffers& e) {
+             e.Selected(EditKind::Program, SlotB007);
+             e.SelectionOffWire(EditKind::Program, first, 1s);
+             Arrives(e, B007, Ask(e, true), 1500ms);
+         },
+         1200ms, false},
+        {"completes its cable time after the selection",
+         [&](EditBuffers& e) {
+             e.Selected(EditKind::Program, SlotB007);
+             e.SelectionOffWire(EditKind::Program, first, 1s);
+             Arrives(e, B007, Ask(e, true), 1500ms);
+         },
+         1300ms, true},
+        {"an older selection's notice tells nothing",
+         [&](EditBuffers& e) {
+             e.Selected(EditKind::Program, SlotB007);
+             e.Selected(EditKind::Program, SlotB007);
+             e.SelectionOffWire(EditKind::Program, first, 1s);
+             Arrives(e, B007, Ask(e, true), 1500ms);
+         },
+         5s, false},
+        {"the chosen slot's sound not come",
+         [&](EditBuffers& e) {
+             e.Selected(EditKind::Program, SlotB007);
+             e.SelectionOffWire(EditKind::Program, first, 1s);
+             Ask(e, true);
+         },
+         5s, false},
+        {"a request went unanswered within two reply waits",
+         [&](EditBuffers& e) {
+             e.Selected(EditKind::Program, SlotB007);
+             e.SelectionOffWire(EditKind::Program, first, 1s);
+             Arrives(e, B007, Ask(e, true), 1500ms);
+             e.Unanswered(EditKind::Program, Ask(e, false), 2s);
+         },
+         2s + 2 * Waits::Reply, false},
+        {"a request went unanswered longer ago",
+         [&](EditBuffers& e) {
+             e.Selected(EditKind::Program, SlotB007);
+             e.SelectionOffWire(EditKind::Program, first, 1s);
+             Arrives(e, B007, Ask(e, true), 1500ms);
+             e.Unanswered(EditKind::Program, Ask(e, false), 2s);
+         },
+         2s + 2 * Waits::Reply + 1ms, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EditBuffers e;
+        e.Loaded(EditKind::Program, SlotA000, SoundSource::WorkingBank, A000);
+        row.steps(e);
+        EXPECT_EQ(e.OwnEdit(EditKind::Program, row.at, 300ms), row.edit);
+    }
+}
+
+// A request that went unanswered names the slot whose working bank record the
+// editor now holds only when it was the request of the selection still
+// waiting for its sound, and nothing else asks for that slot.
+TEST(EditBuffers, AnUnansweredSelectionLeavesTheChosenSlotToTheWorkingBank) {
+    struct Row {
+        const char* name;
+        std::function<std::uint64_t(EditBuffers&)> unanswered;  // the request that goes unanswered
+        std::optional<SlotRef> bank;
+    };
+    const Row rows[] = {
+        {"the selection's request", [](EditBuffers& e) { return Select(e, SlotB007); }, SlotB007},
+        {"GETdump's", [](EditBuffers& e) { return Ask(e, false); }, std::nullopt},
+        {"an older selection's, a later one waiting",
+         [](EditBuffers& e) {
+             const std::uint64_t older = Select(e, SlotB007);
+             Select(e, SlotC001);
+             return older;
+         },
+         std::nullopt},
+        {"the selection's, its slot's sound come",
+         [](EditBuffers& e) {
+             const std::uint64_t asked = Select(e, SlotB007);
+             Arrives(e, B007, Ask(e, true));
+             return asked;
+         },
+         std::nullopt},
+        {"the selection's, asked for again meanwhile",
+         [](EditBuffers& e) {
+             const std::uint64_t asked = Select(e, SlotB007);
+             Ask(e, true);
+             return asked;
+         },
+         std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EditBuffers e;
+        e.Loaded(EditKind::Program, SlotA000, SoundSource::WorkingBank, A000);
+        const std::uint64_t asked = row.unanswered(e);
+        const std::optional<SlotRef> bank = e.Unanswered(EditKind::Program, asked, 3s);
+        EXPECT_EQ(bank ? SlotText(*bank) : "", row.bank ? SlotText(*row.bank) : "");
+        EXPECT_TRUE(e.AfterUnanswered(EditKind::Program, 3s + 2 * Waits::Reply));
     }
 }

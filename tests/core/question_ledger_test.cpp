@@ -135,6 +135,35 @@ TEST(QuestionLedger, AWaitingQuestionWithAKeyTakesThePlaceOfTheOneBefore) {
     EXPECT_EQ(t.Log, (std::vector<std::string>{"send A001", "A002 replaced", "A001 answered", "send A003"}));
 }
 
+// A selection drops every request of its kind still waiting, whatever its
+// key (GETdump's, a selection's): read after the selection, each would be
+// answered with the chosen slot's sound. The one out and other kinds stay.
+TEST(QuestionLedger, DroppingAKindDropsEveryWaitingQuestionOfIt) {
+    Ledger t;
+    const auto out = t.Ask("A001", AnswerKind::ProgramDump, "selection");
+    t.Ask("GETdump", AnswerKind::ProgramDump);
+    t.Ask("A002", AnswerKind::ProgramDump, "selection");
+    t.Ask("B", AnswerKind::CombiDump);
+    t.Ask("C", AnswerKind::CombiDump);
+    t.L.DropWaiting(AnswerKind::ProgramDump);
+    EXPECT_TRUE(t.L.Pending(out));
+    t.Hand(out, 1s);
+    EXPECT_EQ(t.L.Take(AnswerKind::ProgramDump, 1600ms), out);
+    EXPECT_EQ(t.Log, (std::vector<std::string>{"send A001", "send B", "GETdump given up", "A002 given up",
+                                               "A001 answered"}));
+}
+
+// An answer whose own last byte needs `cable` on the wire is a question's only
+// when it completes that long after the question was off the wire: one that
+// completes sooner had left the instrument before it read the question.
+TEST(QuestionLedger, AnAnswerCompletesItsOwnCableTimeAfterTheQuestionLeft) {
+    Ledger t;
+    const auto a = t.Ask("A001", AnswerKind::ProgramDump);
+    t.Hand(a, 1s);  // off the wire at 1.3 s
+    EXPECT_FALSE(t.L.Take(AnswerKind::ProgramDump, 1500ms, false, 300ms));
+    EXPECT_EQ(t.L.Take(AnswerKind::ProgramDump, 1600ms, false, 300ms), a);
+}
+
 TEST(QuestionLedger, AnAskerMayAskAgainWhenItHearsTheEnd) {
     // A transmit sends its next record when the reply to the last came.
     QuestionLedger l;

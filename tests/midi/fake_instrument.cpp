@@ -98,6 +98,8 @@ WireResult FakeInstrument::Write(const Bytes& bytes) {
     if (!open_) return WireResult::Error("the port is closed");
     if (!Refusing.empty()) return WireResult::Error(Refusing);
     if (bytes.empty()) return WireResult::Ok();
+    // The cable carries what it was handed one byte after another.
+    wireFree_ = std::max(wireFree_, Outgoing().Now()) + Outgoing().CableTime(bytes.size());
     written_ += bytes.size();
     if (BufferRoom > 0) {
         if (buffered_ + bytes.size() > BufferRoom) {
@@ -215,18 +217,22 @@ void FakeInstrument::answer(const Bytes& m) {
     const bool slotOk = slot >= 0 && slot < SlotsPerBank;
     if (m.at(5) == Fn::ProgramRequest || m.at(5) == Fn::CombiRequest) {
         ++Requests;
-        if (HearsRequest && !HearsRequest(Requests)) return;
+        // What it had begun to send goes on, whatever becomes of the request.
         if (!Crossing.empty()) {
             Send(Crossing);
             Crossing.clear();
         }
+        if (HearsRequest && !HearsRequest(Requests)) return;
         const Bytes dump =
             m.at(5) == Fn::ProgramRequest ? BuildProgramDump(h, CurrentProgram) : BuildCombiDump(h, CurrentCombi);
-        if (AnswerPace <= OutTime{0}) {
+        // On a paced cable the request is read once it is off the wire, and
+        // the answer is there once its own last byte is.
+        const OutTime cable = Outgoing().CableTime(dump.size());
+        if (AnswerPace <= OutTime{0} && cable <= OutTime{0}) {
             Send(dump);
             return;
         }
-        lastDue_ = std::max(Outgoing().Now(), lastDue_) + AnswerPace;
+        lastDue_ = std::max(std::max(wireFree_, Outgoing().Now()), lastDue_) + std::max(AnswerPace, cable);
         later_.emplace_back(lastDue_, dump);
         return;
     }

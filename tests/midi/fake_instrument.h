@@ -78,13 +78,15 @@ public:
     bool HoldReplies = false;  // the replies wait in Held (a late answer) until the test sends them
     std::vector<Bytes> Held;
     // A message of its own it had begun to send when the next request for its
-    // current sound reached it: it goes out just before that answer (crossing
-    // the request), once.
+    // current sound reached it: it goes out at once, before that answer
+    // (crossing the request), also when that request is lost; once.
     Bytes Crossing;
-    // A MIDI cable's pace: with AnswerPace set, each request for the current
-    // sound is answered (with the sound it played when the request came) that
-    // long after the answer before it went, or after the request when none is
-    // on its way; SendDue sends the answers due by the output's clock.
+    // A MIDI cable's pace: with AnswerPace set, or the editor's output paced
+    // (Outgoing().SetPace), each request for the current sound is answered
+    // (with the sound it played when the request came) that long after the
+    // answer before it went, or after the request was off the wire when none
+    // is on its way, and never sooner than the answer's own cable time; SendDue
+    // sends the answers due by the output's clock.
     OutTime AnswerPace{0};
     int SendDue();  // how many went
     std::size_t AnswersOnTheirWay() const { return later_.size(); }
@@ -152,6 +154,7 @@ private:
     int bankMsb_ = 0, bankLsb_ = 0;  // the bank select heard last
     std::deque<std::pair<OutTime, Bytes>> later_;  // answers on their way at a cable's pace, when due
     OutTime lastDue_{0};
+    OutTime wireFree_{0};  // when what it was handed last is off the cable
 };
 
 // Records which of the main window's timers the dispatcher switched on.

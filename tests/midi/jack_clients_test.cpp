@@ -462,7 +462,9 @@ TEST(JackClients, AServerStartedAgainAfterItsShmFilesWereRemovedIsJoined) {
         for (const auto& file : std::filesystem::directory_iterator("/dev/shm"))
             if (file.path().filename().string().starts_with("jack")) removed += std::filesystem::remove_all(file.path());
         // JACK1 stopped cleanly may have taken its own away already.
-        if (velmoray::testing::OnJack2()) ASSERT_GT(removed, 0u) << "the server kept no files in /dev/shm";
+        if (velmoray::testing::OnJack2()) {
+            ASSERT_GT(removed, 0u) << "the server kept no files in /dev/shm";
+        }
 
         // The server's own look for an answer opens a plain client in this
         // process, which libjack's old registry may keep from joining too.
