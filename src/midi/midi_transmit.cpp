@@ -400,7 +400,11 @@ void MIDI_Transmit::HeldSoundCame(EditKind kind) {
         ready.push_back(std::move(c));
         return true;
     });
-    for (const WaitingCommand& c : ready) c.Act();
+    // What they waited for is there: the status line no longer says they wait.
+    for (const WaitingCommand& c : ready) {
+        status_.EndStatus(WaitsForSoundText(c.What, c.For));
+        c.Act();
+    }
 }
 
 // ---- requests and mode -------------------------------------------------------------

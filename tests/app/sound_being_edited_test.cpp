@@ -1619,6 +1619,10 @@ TEST_F(SoundBeingEdited, ACommandGivenBeforeTheChosenSlotsSoundCameWaitsForItAnd
             EXPECT_EQ(KarmaHolds(program), sound);
             EXPECT_EQ(Header(program), Named(SlotText(SlotRef{chosen.first, chosen.second}), program, sound));
             ExpectWorkingBanks(program, before, c005, row.stores ? sound : before[2][5]);
+            // Done, it no longer says it waits; dropped, it still says so.
+            const std::string after = a.Window->StatB->text().toStdString();
+            EXPECT_EQ(after.find("waiting for the sound of"), std::string::npos) << after;
+            if (!row.result) EXPECT_NE(after.find("not done, C006 was chosen"), std::string::npos) << after;
             app.reset();
         }
 }
