@@ -33,6 +33,10 @@ std::string DroppedBeforeSoundText(const std::string& what, SlotRef slot, SlotRe
     return what + ": not done, " + SlotText(chosen) + " was chosen before the sound of " + SlotText(slot) + " came";
 }
 
+std::string EditNotTakenText(SlotRef chosen) {
+    return "Edit not taken: the sound of " + SlotText(chosen) + " has not come yet";
+}
+
 std::string BankRecordHeldText(SlotRef chosen) {
     return "The instrument did not answer: " + SlotText(chosen) + " holds the working bank's record of it";
 }
@@ -108,20 +112,35 @@ bool MIDI_Transmit::SendParMessage(const Bytes& message) {
     return true;
 }
 
+bool MIDI_Transmit::noSoundToEdit(int mode) {
+    EditKind kind;
+    if (mode == ModeProgram || mode == ModeProgramEdit) kind = EditKind::Program;
+    else if (mode == ModeCombi || mode == ModeCombiEdit) kind = EditKind::Combi;
+    else return false;
+    const std::optional<SlotRef> chosen = state_.Edit.NotCome(kind);
+    if (!chosen) return false;
+    status_.KeepStatB(EditNotTakenText(*chosen));
+    return true;
+}
+
 bool MIDI_Transmit::SendParChange(int mode, int page, int parameter, int msb, int lsb) {
+    if (noSoundToEdit(mode)) return false;
     return SendParMessage(BuildParChangeSplit(Header(), mode, page, parameter, msb, lsb));
 }
 
 bool MIDI_Transmit::SendPrgPar(int mode, int page, int parameter, int value) {
+    if (noSoundToEdit(mode)) return false;
     if (mode == ModeProgramEdit) page = ProgramParPage(page, state_.IsMossProgram);
     return SendParMessage(BuildParChange(Header(), mode, page, parameter, value));
 }
 
 bool MIDI_Transmit::SendCmbPar(int mode, int page, int parameter, int value) {
+    if (noSoundToEdit(mode)) return false;
     return SendParMessage(BuildParChange(Header(), mode, page, parameter, value));
 }
 
 bool MIDI_Transmit::SendFxPar(int mode, int page, int parameter, int value) {
+    if (noSoundToEdit(mode)) return false;
     return SendParMessage(BuildParChange(Header(), mode, page, parameter, value));
 }
 

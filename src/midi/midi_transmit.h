@@ -49,6 +49,9 @@ std::string NotSentToAnotherSlotText(SlotRef held, SlotRef plays);
 // for the sound of `slot`, and of one dropped because `chosen` was chosen first.
 std::string WaitsForSoundText(const std::string& what, SlotRef slot);
 std::string DroppedBeforeSoundText(const std::string& what, SlotRef slot, SlotRef chosen);
+// What the status line says of an edit made while the sound of the chosen
+// slot `chosen` has not come: nothing is held to take it.
+std::string EditNotTakenText(SlotRef chosen);
 // What the status line says when the instrument did not answer the request
 // for the chosen slot's sound: the working bank's record of it is held.
 std::string BankRecordHeldText(SlotRef chosen);
@@ -200,6 +203,10 @@ public:
     bool SendIntCmbSelect(int channel, int bank, int program);
 
 private:
+    // An edit of the current program (Program modes) or combination (Combination
+    // modes) while the chosen slot's own sound has not come: there is no sound
+    // held to edit, so it is neither sent nor applied, and the status line says so.
+    bool noSoundToEdit(int mode);
     bool SendParMessage(const Bytes& message);
     bool SendShortList(const std::vector<ShortMsg>& list);
     bool ParkOrSend(const Bytes& message, Ended ended = {}, std::string what = {});

@@ -721,6 +721,47 @@ TEST_F(SoundBeingEdited, TheHeaderSaysWhenTheChosenSlotsSoundHasNotCome) {
         }
 }
 
+// A move on the edit panel while the chosen slot's own sound is still on the
+// cable (C020 held, C005 double-clicked) edits nothing: no parameter change
+// goes to the instrument, the sound held stays as it was, and the status line
+// says why. Once C005's sound came, the same move is sent and edits it.
+TEST_F(SoundBeingEdited, ThePanelTakesNoEditUntilTheChosenSlotsSoundCame) {
+    using namespace std::chrono_literals;
+    const auto parChanges = [this] {
+        return std::count_if(karma->Heard.begin(), karma->Heard.end(),
+                             [](const Bytes& m) { return m.size() > 5 && m.at(5) == 0x41; });
+    };
+    for (const bool program : {true, false}) {
+        SCOPED_TRACE(program ? "Program" : "Combination");
+        Application& a = Start();
+        Enable();  // the user chose the instrument's ports
+        BankWindow* w = EditAt(program, {2, 20});
+        ASSERT_NE(w, nullptr);
+        karma->AnswerPace = 300ms;  // C005's answer waits until SendDue
+        DoubleClickRow(w->PrGrid[2], 5);
+        ASSERT_TRUE(a.State.Edit.NotCome(program ? EditKind::Program : EditKind::Combi));
+        const Bytes before = Held(program);
+        karma->Heard.clear();
+        EditOnPanel(w);
+        EXPECT_EQ(parChanges(), 0) << Hex(karma->Heard);
+        EXPECT_EQ(Held(program), before) << "the edit was applied to the sound held";
+        const std::string told = a.Window->StatB->text().toStdString();
+        EXPECT_NE(told.find("sound of C005 has not come"), std::string::npos) << told;
+
+        QTest::qWait(350);
+        EXPECT_EQ(karma->SendDue(), 1);
+        Settle();
+        const Bytes c005 = KarmaStored(program, {2, 5});
+        ASSERT_FALSE(a.State.Edit.NotCome(program ? EditKind::Program : EditKind::Combi));
+        ASSERT_EQ(Held(program), c005);
+        karma->Heard.clear();
+        EditOnPanel(w);
+        EXPECT_EQ(parChanges(), 1) << Hex(karma->Heard);
+        EXPECT_NE(Held(program), c005) << "the edit was not applied once the sound came";
+        app.reset();
+    }
+}
+
 // One request for the sound being edited that the instrument never answers
 // (GETdump, a double click, EDIT, a Write waiting for the program and left)
 // shifts no later answer: the slot chosen next is the one whose sound comes,
