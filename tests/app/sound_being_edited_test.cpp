@@ -1663,7 +1663,9 @@ TEST_F(SoundBeingEdited, ACommandGivenBeforeTheChosenSlotsSoundCameWaitsForItAnd
             // Done, it no longer says it waits; dropped, it still says so.
             const std::string after = a.Window->StatB->text().toStdString();
             EXPECT_EQ(after.find("waiting for the sound of"), std::string::npos) << after;
-            if (!row.result) EXPECT_NE(after.find("not done, C006 was chosen"), std::string::npos) << after;
+            if (!row.result) {
+                EXPECT_NE(after.find("not done, C006 was chosen"), std::string::npos) << after;
+            }
             app.reset();
         }
 }
